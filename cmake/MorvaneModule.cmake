@@ -1,0 +1,41 @@
+# morvane_module(<target>
+#     [EXCLUDE <regex>...]          source paths (relative to the folder) to leave out
+#     [DEPENDS <target>...]         libraries this module builds on (public)
+#     [TEST_DEPENDS <target>...])   extra libraries for the test binary only
+#
+# Builds every .cpp below the calling folder into one static library and every
+# *_test.cpp into one GoogleTest binary registered with CTest as <target>.
+function(morvane_module target)
+    cmake_parse_arguments(M "" "" "EXCLUDE;DEPENDS;TEST_DEPENDS" ${ARGN})
+
+    file(GLOB_RECURSE all_sources CONFIGURE_DEPENDS
+         RELATIVE ${CMAKE_CURRENT_SOURCE_DIR}
+         ${CMAKE_CURRENT_SOURCE_DIR}/*.cpp ${CMAKE_CURRENT_SOURCE_DIR}/*.h)
+    foreach(pattern IN LISTS M_EXCLUDE)
+        list(FILTER all_sources EXCLUDE REGEX "${pattern}")
+    endforeach()
+
+    set(test_sources ${all_sources})
+    list(FILTER test_sources INCLUDE REGEX "(_test\\.cpp|_test\\.h|testsupport/.*)$")
+    set(lib_sources ${all_sources})
+    list(FILTER lib_sources EXCLUDE REGEX "(_test\\.cpp|_test\\.h|testsupport/.*)$")
+
+    add_library(${target} STATIC ${lib_sources})
+    set_target_properties(${target} PROPERTIES AUTOMOC ON)
+    target_include_directories(${target} PUBLIC ${PROJECT_SOURCE_DIR})
+    target_link_libraries(${target} PUBLIC Qt6::Core ${M_DEPENDS})
+
+    if(MORVANE_TESTS AND test_sources)
+        add_executable(${target}_tests ${test_sources})
+        set_target_properties(${target}_tests PROPERTIES AUTOMOC ON)
+        target_link_libraries(${target}_tests PRIVATE ${target} ${M_TEST_DEPENDS}
+                              GTest::gtest GTest::gmock GTest::gtest_main)
+        target_compile_definitions(${target}_tests PRIVATE
+            MORVANE_SOURCE_DIR="${PROJECT_SOURCE_DIR}"
+            MORVANE_TEST_DATA="${CMAKE_CURRENT_SOURCE_DIR}")
+        add_test(NAME ${target} COMMAND ${target}_tests)
+        set_tests_properties(${target} PROPERTIES
+            ENVIRONMENT "QT_QPA_PLATFORM=offscreen;ASAN_OPTIONS=detect_leaks=1:abort_on_error=0;UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1"
+            TIMEOUT 900)
+    endif()
+endfunction()

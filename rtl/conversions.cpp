@@ -147,7 +147,8 @@ QString FloatToStrF(double value, FloatFormat format, int precision, int digits,
         const DecimalNumber d = floatToDecimal(value, precision);
         if (d.kind != DecimalNumber::Kind::Finite)
             return specialText(d);
-        return generalText(d, precision, std::clamp(digits, 0, 4), fs);
+        // The general form never pads the exponent.
+        return generalText(d, precision, 0, fs);
     }
     case FloatFormat::Exponent: {
         const DecimalNumber d = floatToDecimal(value, precision);

@@ -15,7 +15,8 @@ enum class FloatFormat { General, Exponent, Fixed, Number, Currency };
 // General format with 15 significant digits: "0.333333333333333", "1E15".
 QString FloatToStr(double value, const FormatSettings &settings = defaultFormatSettings());
 // `precision` significant digits (1..18); `digits` is the exponent's minimum
-// length (Exponent), the decimals (Fixed, Number, Currency) or unused.
+// length (Exponent, 0..4), the decimals (Fixed, Number, Currency; 0..18) or
+// unused (General).
 QString FloatToStrF(double value, FloatFormat format, int precision, int digits,
                     const FormatSettings &settings = defaultFormatSettings());
 

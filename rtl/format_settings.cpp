@@ -31,6 +31,7 @@ FormatSettings makeEnglish()
     s.longMonthNames = {u"January"_qs, u"February"_qs, u"March"_qs,     u"April"_qs,
                         u"May"_qs,     u"June"_qs,     u"July"_qs,      u"August"_qs,
                         u"September"_qs, u"October"_qs, u"November"_qs, u"December"_qs};
+    s.collationLocale = QStringLiteral("en-US");
     s.shortDayNames = {u"Sun"_qs, u"Mon"_qs, u"Tue"_qs, u"Wed"_qs, u"Thu"_qs, u"Fri"_qs, u"Sat"_qs};
     s.longDayNames = {u"Sunday"_qs,   u"Monday"_qs, u"Tuesday"_qs, u"Wednesday"_qs,
                       u"Thursday"_qs, u"Friday"_qs, u"Saturday"_qs};
@@ -62,6 +63,7 @@ FormatSettings makeTurkish()
     s.longMonthNames = {u"Ocak"_qs,   u"Şubat"_qs,   u"Mart"_qs,  u"Nisan"_qs,
                         u"Mayıs"_qs,  u"Haziran"_qs, u"Temmuz"_qs, u"Ağustos"_qs,
                         u"Eylül"_qs,  u"Ekim"_qs,    u"Kasım"_qs, u"Aralık"_qs};
+    s.collationLocale = QStringLiteral("tr-TR");
     s.shortDayNames = {u"Paz"_qs, u"Pzt"_qs, u"Sal"_qs, u"Çar"_qs, u"Per"_qs, u"Cum"_qs, u"Cmt"_qs};
     s.longDayNames = {u"Pazar"_qs,    u"Pazartesi"_qs, u"Salı"_qs,     u"Çarşamba"_qs,
                       u"Perşembe"_qs, u"Cuma"_qs,      u"Cumartesi"_qs};
@@ -209,6 +211,7 @@ FormatSettings formatSettingsFromLocale(const QLocale &locale)
         s.longDayNames[d] = locale.dayName(qtDay, QLocale::LongFormat);
     }
 
+    s.collationLocale = locale.bcp47Name();
     s.currencyString = locale.currencySymbol();
     const QString one = locale.toCurrencyString(1.0);
     const qsizetype decimalAt = one.lastIndexOf(s.decimalSeparator);

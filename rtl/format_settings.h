@@ -44,6 +44,10 @@ struct FormatSettings {
     std::array<QString, 7> shortDayNames;
     std::array<QString, 7> longDayNames;
 
+    // The locale whose collation AnsiCompareStr/AnsiCompareText follow
+    // (a BCP 47 name such as "tr-TR").
+    QString collationLocale;
+
     // A two-digit year read by StrToDate falls in the hundred years that
     // start this many years before the current year (0: the current century).
     int twoDigitYearCenturyWindow = 50;

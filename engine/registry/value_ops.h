@@ -1,0 +1,153 @@
+#pragma once
+// The operators of the machine on script values.
+//
+// Arithmetic (+ - * /) and comparison of two values are decided by one rule
+// table in value_ops.cpp: the kind of the result (or of the comparison) for
+// every pair of operand classes, which one coercion routine then carries out.
+// The pairs scripts meet all the time (Integer with Integer, Double with
+// Double, the two mixed, UnicodeString with UnicodeString) are handled inline
+// here before the table is consulted.
+//
+// In short: numbers combine numerically and integers widen to Int64 (then to
+// Double) instead of overflowing; Booleans are the numbers -1 and 0; text
+// beside a number is read as a number, two texts add by concatenation and
+// compare by character codes; Null makes arithmetic Null and is below every
+// value but Empty in comparisons; Empty is 0 (empty text beside text) in
+// arithmetic, and below everything in comparisons; Currency stays exact;
+// a Date moved by a number stays a Date.
+//
+// The integer operators (and, or, xor, shl, shr, div, mod, not) round their
+// operands to 64-bit integers (integers exactly, floats half to even; True is
+// -1, Null and Empty 0). and/or/xor combine the low 32 bits into an Integer;
+// the others give an Integer when the result fits in 32 bits, else an Int64.
+//
+// Errors: a text that is no number raises EVariantError "Could not convert
+// variant of type (...) into type (...)"; an operand without arithmetic (an
+// array, an object) EVariantError "Invalid variant operation"; "/" by zero
+// EZeroDivide "Floating point division by zero" (0/0 EInvalidOp "Invalid
+// floating point operation"); div and mod by zero EZeroDivide "Division by
+// zero"; INT64_MIN div -1 EIntOverflow "Integer overflow"; a shift count
+// outside 0..63 ERangeError "Range check error"; a NaN or out-of-range float
+// where an integer is needed EInvalidOp "Invalid floating point operation".
+
+#include "engine/registry/value.h"
+
+namespace engine {
+
+enum class ArithOp : std::uint8_t { Add, Sub, Mul, Divide };
+enum class CompareOp : std::uint8_t { Equal, NotEqual, Less, LessEqual, Greater, GreaterEqual };
+
+namespace detail {
+Value arithmeticSlow(ArithOp op, const Value &left, const Value &right);
+bool compareSlow(CompareOp op, const Value &left, const Value &right);
+
+inline bool holds(CompareOp op, int order)
+{
+    switch (op) {
+    case CompareOp::Equal: return order == 0;
+    case CompareOp::NotEqual: return order != 0;
+    case CompareOp::Less: return order < 0;
+    case CompareOp::LessEqual: return order <= 0;
+    case CompareOp::Greater: return order > 0;
+    case CompareOp::GreaterEqual: return order >= 0;
+    }
+    return false;
+}
+
+inline bool holdsDouble(CompareOp op, double a, double b)
+{
+    switch (op) {
+    case CompareOp::Equal: return a == b;
+    case CompareOp::NotEqual: return a != b; // true for NaN, as unordered values differ
+    case CompareOp::Less: return a < b;
+    case CompareOp::LessEqual: return a <= b;
+    case CompareOp::Greater: return a > b;
+    case CompareOp::GreaterEqual: return a >= b;
+    }
+    return false;
+}
+} // namespace detail
+
+// ---- arithmetic ----------------------------------------------------------------
+
+inline Value VariantArithmetic(ArithOp op, const Value &left, const Value &right)
+{
+    if (left.isInteger() && right.isInteger() && op != ArithOp::Divide) {
+        std::int64_t a = left.asInteger(), b = right.asInteger();
+        // 32-bit operands never overflow 64 bits, not even in a product.
+        return Value::makeInt(op == ArithOp::Add ? a + b : op == ArithOp::Sub ? a - b : a * b);
+    }
+    if ((left.isDouble() || left.isInteger()) && (right.isDouble() || right.isInteger())) {
+        double a = left.isDouble() ? left.asDouble() : left.asInteger();
+        double b = right.isDouble() ? right.asDouble() : right.asInteger();
+        switch (op) {
+        case ArithOp::Add: return Value::makeDouble(a + b);
+        case ArithOp::Sub: return Value::makeDouble(a - b);
+        case ArithOp::Mul: return Value::makeDouble(a * b);
+        case ArithOp::Divide:
+            if (b != 0)
+                return Value::makeDouble(a / b);
+            break; // the error is raised on the slow path
+        }
+    }
+    if (op == ArithOp::Add && left.isUString() && right.isUString())
+        return Value::makeUString(left.asText() + right.asText());
+    return detail::arithmeticSlow(op, left, right);
+}
+
+inline Value VariantAdd(const Value &left, const Value &right) { return VariantArithmetic(ArithOp::Add, left, right); }
+inline Value VariantSub(const Value &left, const Value &right) { return VariantArithmetic(ArithOp::Sub, left, right); }
+inline Value VariantMul(const Value &left, const Value &right) { return VariantArithmetic(ArithOp::Mul, left, right); }
+// "/": always a floating division (Currency stays Currency).
+inline Value VariantDivide(const Value &left, const Value &right) { return VariantArithmetic(ArithOp::Divide, left, right); }
+
+// left := left + right, appending in place when left is an unshared
+// UnicodeString and right is text (amortised O(1) for `s := s + x`).
+void VariantAddAssign(Value &left, const Value &right);
+
+Value VariantNeg(const Value &operand);
+// Text of left followed by text of right (Null and Empty give no text).
+Value VariantConcat(const Value &left, const Value &right);
+// left := left concatenated with right, in place when left is an unshared
+// UnicodeString.
+void VariantConcatAssign(Value &left, const Value &right);
+// left raised to the power right, a Double.
+Value VariantPower(const Value &left, const Value &right);
+
+// ---- comparison ------------------------------------------------------------------
+
+inline bool VariantCompare(CompareOp op, const Value &left, const Value &right)
+{
+    if (left.isInteger() && right.isInteger())
+        return detail::holds(op, (left.asInteger() > right.asInteger()) - (left.asInteger() < right.asInteger()));
+    if ((left.isDouble() || left.isInteger()) && (right.isDouble() || right.isInteger())) {
+        double a = left.isDouble() ? left.asDouble() : left.asInteger();
+        double b = right.isDouble() ? right.asDouble() : right.asInteger();
+        return detail::holdsDouble(op, a, b);
+    }
+    if (left.isUString() && right.isUString())
+        return detail::holds(op, left.asText().compare(right.asText(), Qt::CaseSensitive));
+    return detail::compareSlow(op, left, right);
+}
+
+inline bool VariantEquals(const Value &left, const Value &right) { return VariantCompare(CompareOp::Equal, left, right); }
+
+// ---- integer operators -------------------------------------------------------------
+
+Value VariantAnd(const Value &left, const Value &right);
+Value VariantOr(const Value &left, const Value &right);
+Value VariantXor(const Value &left, const Value &right);
+Value VariantShl(const Value &left, const Value &right);
+// Logical: zeros come in from the left.
+Value VariantShr(const Value &left, const Value &right);
+Value VariantIntDiv(const Value &left, const Value &right);
+Value VariantMod(const Value &left, const Value &right);
+// True when the operand rounds to 0.
+Value VariantNot(const Value &operand);
+// An operand of the integer operators as a 64-bit integer.
+std::int64_t VariantOperandToInt64(const Value &operand);
+
+// A new one-dimensional array 0..n of Empty, n the rounded operand.
+Value VariantNewArray(const Value &highBound);
+
+} // namespace engine

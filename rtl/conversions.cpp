@@ -226,12 +226,65 @@ QString CurrToStr(Currency value, const FormatSettings &fs)
     return text;
 }
 
+namespace {
+
+// "INF", "-INF", "NAN" in any letter case, as the platform's reader takes them.
+bool specialFloat(const QString &trimmed, double &value)
+{
+    QStringView body(trimmed);
+    bool negative = false;
+    if (body.startsWith(u'+') || body.startsWith(u'-')) {
+        negative = body.startsWith(u'-');
+        body = body.mid(1);
+    }
+    if (body.compare(u"INF", Qt::CaseInsensitive) == 0) {
+        value = negative ? -std::numeric_limits<double>::infinity()
+                         : std::numeric_limits<double>::infinity();
+        return true;
+    }
+    if (body.compare(u"NAN", Qt::CaseInsensitive) == 0) {
+        value = std::numeric_limits<double>::quiet_NaN();
+        return true;
+    }
+    return false;
+}
+
+// Decimal order of magnitude of "[sign]digits[.digits][e[sign]digits]".
+long orderOfMagnitude(const std::string &plain)
+{
+    const size_t e = plain.find('e');
+    const std::string mantissa = plain.substr(0, e);
+    long exponent = 0;
+    if (e != std::string::npos) {
+        const std::string digits = plain.substr(e + 1);
+        // Clamp absurd exponents; only the sign of the order matters then.
+        exponent = digits.size() > 7 ? (digits[0] == '-' ? -9999999 : 9999999) : std::stol(digits);
+    }
+    const size_t point = mantissa.find('.');
+    const std::string integerPart = mantissa.substr(0, point);
+    const size_t firstNonZero = integerPart.find_first_not_of("+-0");
+    if (firstNonZero != std::string::npos)
+        return long(integerPart.size() - firstNonZero) - 1 + exponent;
+    const std::string fraction = point == std::string::npos ? "" : mantissa.substr(point + 1);
+    const size_t firstFractionDigit = fraction.find_first_not_of('0');
+    return firstFractionDigit == std::string::npos ? 0 : -long(firstFractionDigit) - 1 + exponent;
+}
+
+} // namespace
+
 bool TryStrToFloat(const QString &text, double &value, const FormatSettings &fs)
 {
     const qsizetype n = text.size();
     qsizetype i = 0;
     while (i < n && isBlank(text[i]))
         ++i;
+    {
+        qsizetype end = n;
+        while (end > i && isBlank(text[end - 1]))
+            --end;
+        if (specialFloat(text.mid(i, end - i), value))
+            return true;
+    }
     std::string plain;
     if (i < n && (text[i] == u'+' || text[i] == u'-'))
         plain += char(text[i++].unicode());
@@ -273,15 +326,13 @@ bool TryStrToFloat(const QString &text, double &value, const FormatSettings &fs)
     double parsed = 0;
     const auto result = std::from_chars(begin, plain.data() + plain.size(), parsed);
     if (result.ec == std::errc::result_out_of_range) {
-        // Underflow reads as zero; overflow is no number of ours.
-        if (std::fabs(parsed) > 1)
+        // Too small reads as zero; too large is no double at all.
+        if (orderOfMagnitude(plain) > 0)
             return false;
-        parsed = 0;
+        parsed = plain[0] == '-' ? -0.0 : 0.0;
     } else if (result.ec != std::errc() || result.ptr != plain.data() + plain.size()) {
         return false;
     }
-    if (!std::isfinite(parsed))
-        return false;
     value = parsed;
     return true;
 }

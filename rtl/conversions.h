@@ -32,7 +32,10 @@ QString CurrToStrF(Currency value, FloatFormat format, int digits,
                    const FormatSettings &settings = defaultFormatSettings());
 
 // Blanks around the number are allowed; the only decimal separator accepted
-// is the one of the settings (so "1.5" is not a number under tr-TR).
+// is the one of the settings (so "1.5" is not a number under tr-TR, while the
+// script engine's own variant conversion swaps the first "," for "." -- the
+// two differ on purpose). "INF", "-INF" and "NAN" are read in any case; a
+// value beyond the double range is an error, one below it reads as zero.
 // Raises EConvertError "'%s' is not a valid floating point value".
 double StrToFloat(const QString &text, const FormatSettings &settings = defaultFormatSettings());
 bool TryStrToFloat(const QString &text, double &value,

@@ -175,6 +175,19 @@ QString FloatToStrF(double value, FloatFormat format, int precision, int digits,
     return {};
 }
 
+QString FloatToFixedText(double value, FloatFormat format, int digits, const FormatSettings &fs)
+{
+    digits = std::clamp(digits, 0, kMaxFixedDigits);
+    const DecimalNumber d = floatToDecimal(value, kMaxPrecision, digits);
+    if (d.kind != DecimalNumber::Kind::Finite)
+        return specialText(d);
+    QString integerPart, fraction;
+    splitFixed(d, digits, integerPart, fraction);
+    if (format != FloatFormat::Number && format != FloatFormat::Currency)
+        format = FloatFormat::Fixed;
+    return fixedLayout(d.negative && !d.isZero(), integerPart, fraction, format, fs);
+}
+
 QString FloatToStr(double value, const FormatSettings &settings)
 {
     return FloatToStrF(value, FloatFormat::General, 15, 0, settings);

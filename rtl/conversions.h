@@ -20,6 +20,12 @@ QString FloatToStr(double value, const FormatSettings &settings = defaultFormatS
 QString FloatToStrF(double value, FloatFormat format, int precision, int digits,
                     const FormatSettings &settings = defaultFormatSettings());
 
+// Fixed, Number or Currency layout with `digits` decimals that never turns
+// to the scientific form, however large the value (Format's f, n and m):
+// digits past the 18th significant one are zeros.
+QString FloatToFixedText(double value, FloatFormat format, int digits,
+                         const FormatSettings &settings = defaultFormatSettings());
+
 // A currency is an integer count of ten-thousandths.
 using Currency = qint64;
 constexpr qint64 kCurrencyScale = 10000;

@@ -2,6 +2,7 @@
 
 #include "rtl/exception.h"
 
+#include <algorithm>
 #include <optional>
 
 namespace rtl {
@@ -183,7 +184,9 @@ private:
             isCurrency ? double(arg.integerValue()) / double(kCurrencyScale) : arg.floatValue();
         switch (type.unicode()) {
         case u'e':
-            return FloatToStrF(value, FloatFormat::Exponent, precision < 0 ? 15 : precision, 3, fs_);
+            // At least two digits: "5.0E+000" for a precision of 0 or 1.
+            return FloatToStrF(value, FloatFormat::Exponent,
+                               precision < 0 ? 15 : std::max(precision, 2), 3, fs_);
         case u'g':
             return FloatToStrF(value, FloatFormat::General, precision < 0 ? 15 : precision, 3, fs_);
         default: break;
@@ -196,7 +199,7 @@ private:
             digits = layout == FloatFormat::Currency ? fs_.currencyDecimals : 2;
         if (isCurrency)
             return CurrToStrF(arg.integerValue(), layout, digits, fs_);
-        return FloatToStrF(value, layout, 15, digits, fs_);
+        return FloatToFixedText(value, layout, digits, fs_);
     }
 
     const QString &format_;

@@ -119,8 +119,14 @@ QString doubleField(double value)
 QString textField(const QString &value)
 {
     QString out = QStringLiteral("s:");
-    for (QChar c : value) {
-        if (c == u'\\')
+    for (qsizetype i = 0; i < value.size(); ++i) {
+        const QChar c = value[i];
+        const bool pairStart = c.isHighSurrogate() && i + 1 < value.size() && value[i + 1].isLowSurrogate();
+        const bool pairEnd = c.isLowSurrogate() && i > 0 && value[i - 1].isHighSurrogate();
+        const bool control = (c.unicode() < 32 && c != u'\t' && c != u'\n' && c != u'\r') || c.unicode() == 127;
+        if ((c.isSurrogate() && !pairStart && !pairEnd) || control)
+            out += u"\\u"_qs + QStringLiteral("%1").arg(c.unicode(), 4, 16, QChar(u'0')).toUpper();
+        else if (c == u'\\')
             out += QStringLiteral("\\\\");
         else if (c == u'\t')
             out += QStringLiteral("\\t");

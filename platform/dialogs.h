@@ -1,0 +1,55 @@
+#pragma once
+// Every dialog the runtime shows goes through one injectable service: the
+// application installs its window-system implementation, tests install a
+// ScriptedDialogs that answers from a script. All calls are made on the main
+// thread (helpers that may run elsewhere hand over first).
+
+#include <QString>
+#include <QStringList>
+
+namespace platform {
+
+// Result of a task dialog: the identifiers of its custom buttons (the first
+// is 100 and means Yes), or kTaskDialogCancel when it is closed otherwise.
+constexpr int kTaskDialogFirstButton = 100;
+constexpr int kTaskDialogCancel = 2;
+
+class DialogService {
+public:
+    virtual ~DialogService();
+    // An information box with an OK button; returns when it is closed.
+    virtual void showMessage(const QString &text) = 0;
+    // A confirmation with the buttons Yes and No, neither of them default;
+    // true for Yes.
+    virtual bool askYesNo(const QString &question) = 0;
+    // A task dialog whose custom buttons get the identifiers 100, 101, ...
+    virtual int taskDialog(const QString &title, const QString &text, const QStringList &buttons) = 0;
+    // A line input prefilled with `value`; false when cancelled (value kept).
+    virtual bool inputQuery(const QString &caption, const QString &prompt, QString &value) = 0;
+};
+
+// The service in place when nothing was installed: no window system, so
+// messages go to the log, questions are answered No and inputs cancelled.
+class HeadlessDialogs final : public DialogService {
+public:
+    void showMessage(const QString &text) override;
+    bool askYesNo(const QString &question) override;
+    int taskDialog(const QString &title, const QString &text, const QStringList &buttons) override;
+    bool inputQuery(const QString &caption, const QString &prompt, QString &value) override;
+};
+
+DialogService &dialogs();
+
+// Installs a service for its own lifetime and puts the previous one back.
+class ScopedDialogs {
+public:
+    explicit ScopedDialogs(DialogService &service);
+    ~ScopedDialogs();
+    ScopedDialogs(const ScopedDialogs &) = delete;
+    ScopedDialogs &operator=(const ScopedDialogs &) = delete;
+
+private:
+    DialogService *previous_;
+};
+
+} // namespace platform

@@ -345,6 +345,11 @@ bool detail::compareSlow(CompareOp op, const Value &leftIn, const Value &rightIn
     case Flt: {
         long double a = exactNumber(left);
         long double b = exactNumber(right);
+        // Beside a Date the other number is read as a date, so it must lie
+        // in the date range, as in date arithmetic.
+        if ((l == cD && r != cD && !(b >= kMinDate && b < kMaxDateExclusive)) ||
+            (r == cD && l != cD && !(a >= kMinDate && a < kMaxDateExclusive)))
+            RaiseTypeCast(l == cD ? right.type() : left.type(), "Date");
         if (std::isnan(a) || std::isnan(b))
             return op == CompareOp::NotEqual;
         return holds(op, sign(a, b));

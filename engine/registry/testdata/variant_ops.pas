@@ -18,7 +18,7 @@ program variant_ops;
 uses cwstring, SysUtils, Variants;
 
 const
-  ValueCount = 24;  { keep in step with the loop in regenerate_variant_ops.sh }
+  ValueCount = 28;  { keep in step with the loop in regenerate_variant_ops.sh }
 
 var
   Names: array[0..ValueCount - 1] of string;
@@ -61,6 +61,13 @@ begin
   ans := '2.5'; Define(21, 'str2_5', ans);
   ole := 'abc'; Define(22, 'abc', ole);
   ole := 'abd'; Define(23, 'abd', ole);
+  { Stand-ins for operands the engine reads differently (see the override
+    rules of value_ops_test.cpp): Empty as 0 or empty text, True as -1,
+    text beside a date as the number it spells. }
+  Define(24, 'zero', Integer(0));
+  Define(25, 'intm1', Integer(-1));
+  ole := ''; Define(26, 'emptytext', ole);
+  Define(27, 'int12', Integer(12));
 end;
 
 function ResultText(const V: Variant): string;

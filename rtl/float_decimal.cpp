@@ -1,5 +1,6 @@
 #include "rtl/float_decimal.h"
 
+#include <algorithm>
 #include <charconv>
 #include <cmath>
 #include <cstdlib>
@@ -25,7 +26,7 @@ bool incrementDigits(std::string &digits)
 
 } // namespace
 
-DecimalNumber floatToDecimal(double value, int precision, int decimals)
+DecimalNumber floatToDecimal(double value, int precision, int decimals, int sourceDigits)
 {
     DecimalNumber result;
     if (std::isnan(value)) {
@@ -43,13 +44,14 @@ DecimalNumber floatToDecimal(double value, int precision, int decimals)
 
     if (precision < 1)
         precision = 1;
-    if (precision > kSourceDigits)
-        precision = kSourceDigits;
+    sourceDigits = std::clamp(sourceDigits, 1, kSourceDigits);
+    if (precision > sourceDigits)
+        precision = sourceDigits;
 
-    // "d.ddddddddddddddddde+XX": kSourceDigits significant digits.
+    // "d.ddddddddddddddddde+XX": sourceDigits significant digits.
     char buffer[64];
     const auto conv = std::to_chars(buffer, buffer + sizeof buffer, std::fabs(value),
-                                    std::chars_format::scientific, kSourceDigits - 1);
+                                    std::chars_format::scientific, sourceDigits - 1);
     std::string digits;
     const char *p = buffer;
     for (; p < conv.ptr && *p != 'e'; ++p)

@@ -22,8 +22,10 @@ struct DecimalNumber {
 constexpr int kNoDecimalLimit = 9999;
 constexpr int kSourceDigits = 18;
 
-// At most `precision` significant digits (1..18) and, unless `decimals` is
-// kNoDecimalLimit, at most `decimals` digits after the decimal point.
-DecimalNumber floatToDecimal(double value, int precision, int decimals = kNoDecimalLimit);
+// At most `precision` significant digits (1..sourceDigits) and, unless
+// `decimals` is kNoDecimalLimit, at most `decimals` digits after the decimal
+// point. FormatFloat reads 17 source digits, the other routines 18.
+DecimalNumber floatToDecimal(double value, int precision, int decimals = kNoDecimalLimit,
+                             int sourceDigits = kSourceDigits);
 
 } // namespace rtl::detail

@@ -14,7 +14,9 @@ using detail::floatToDecimal;
 
 namespace {
 
-constexpr int kMaxDigits = 18;
+// A double carries 17 significant digits into a picture; with more integer
+// digits than that the picture gives way to FloatToStr's text.
+constexpr int kMaxDigits = 17;
 
 // Splits the picture at unquoted ";".
 QStringList sections(const QString &format)
@@ -129,16 +131,18 @@ QString render(const QString &section, const Picture &p, const DecimalNumber &d,
     int exponent = 0;
     if (p.scientific) {
         // The integer placeholders take the leading digits.
-        const int integerCount = std::max(p.integerPlaceholders, d.isZero() ? 0 : 1);
+        const int integerCount = std::max(p.integerPlaceholders, 1);
         exponent = d.isZero() ? 0 : d.exponent - integerCount;
         integerDigits = digitsOf(d, 0, integerCount);
+        if (d.isZero())
+            integerDigits = QStringLiteral("0");
         fraction = digitsOf(d, integerCount, p.fractionPlaceholders);
     } else {
         if (d.exponent > 0)
             integerDigits = digitsOf(d, 0, d.exponent);
         fraction = digitsOf(d, d.exponent, p.fractionPlaceholders);
     }
-    while (integerDigits.startsWith(u'0'))
+    while (integerDigits.startsWith(u'0') && !(p.scientific && integerDigits.size() == 1))
         integerDigits.remove(0, 1);
     if (integerDigits.size() < p.leadingZeros)
         integerDigits = QString(p.leadingZeros - integerDigits.size(), u'0') + integerDigits;
@@ -210,7 +214,8 @@ QString render(const QString &section, const Picture &p, const DecimalNumber &d,
             continue;
         out += c;
     }
-    writeInteger(totalInteger);
+    if (p.integerPlaceholders + p.fractionPlaceholders > 0)
+        writeInteger(totalInteger);
     return out;
 }
 
@@ -218,8 +223,9 @@ DecimalNumber roundFor(const Picture &p, double magnitude)
 {
     if (p.scientific)
         return floatToDecimal(magnitude,
-                              std::clamp(p.integerPlaceholders + p.fractionPlaceholders, 1, kMaxDigits));
-    return floatToDecimal(magnitude, kMaxDigits, p.fractionPlaceholders);
+                              std::clamp(p.integerPlaceholders + p.fractionPlaceholders, 1, kMaxDigits),
+                              detail::kNoDecimalLimit, kMaxDigits);
+    return floatToDecimal(magnitude, kMaxDigits, p.fractionPlaceholders, kMaxDigits);
 }
 
 } // namespace
@@ -233,15 +239,16 @@ QString FormatFloat(const QString &format, double value, const FormatSettings &f
     int chosen = 0;
     if (negative && parts.size() > 1 && !parts[1].isEmpty())
         chosen = 1;
-    Picture picture = analyse(parts[size_t(chosen)]);
-    DecimalNumber d = roundFor(picture, std::fabs(value));
-    if (d.isZero() && parts.size() > 2 && !parts[2].isEmpty()) {
+    // The zero section is for a value that is zero, not one that rounds to it.
+    if (value == 0 && parts.size() > 2 && !parts[2].isEmpty())
         chosen = 2;
-        picture = analyse(parts[2]);
-        d = roundFor(picture, 0);
-    }
-    const bool minus = negative && chosen == 0 && !d.isZero();
-    return render(parts[size_t(chosen)], picture, d, minus, fs);
+    const Picture picture = analyse(parts[chosen]);
+    const DecimalNumber d = roundFor(picture, std::fabs(value));
+    if (!picture.scientific && d.exponent > kMaxDigits)
+        return FloatToStr(value, fs);
+    // A small negative value that rounds to zero keeps its sign ("-0.00").
+    const bool minus = negative && chosen == 0;
+    return render(parts[chosen], picture, d, minus, fs);
 }
 
 } // namespace rtl

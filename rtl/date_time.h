@@ -52,7 +52,7 @@ QDateTime QDateTimeFromDateTime(DateTime value);
 
 // The picture language: d dd ddd dddd ddddd dddddd, m mm mmm mmmm (minutes
 // when right after an hour), yy yyyy, h hh, n nn, s ss, z zzz, t tt, c,
-// am/pm a/p ampm (12-hour clock for the hours before them), / and : for the
+// am/pm a/p ampm (any of them puts the picture's hours on the 12-hour clock), / and : for the
 // separators, '...' and "..." for literal text. An empty picture means "c".
 QString FormatDateTime(const QString &format, DateTime value,
                        const FormatSettings &settings = defaultFormatSettings());

@@ -72,7 +72,7 @@ public:
             case u'H': {
                 i += count;
                 int hour = p_.hour;
-                if (twelveHourClockAhead(format, i)) {
+                if (twelveHourClock(format)) {
                     hour %= 12;
                     if (hour == 0)
                         hour = 12;
@@ -146,13 +146,13 @@ private:
 
     void number(int value, int width) { out_ += QStringLiteral("%1").arg(value, width, 10, QChar(u'0')); }
 
-    // An hour is on the 12-hour clock when, reading on, an am/pm marker comes
-    // before the next hour token.
-    static bool twelveHourClockAhead(const QString &format, qsizetype from)
+    // Hours are on the 12-hour clock when the picture holds an am/pm marker
+    // anywhere outside quotes, before or after the hour.
+    static bool twelveHourClock(const QString &format)
     {
         bool quoted = false;
         QChar quote;
-        for (qsizetype i = from; i < format.size(); ++i) {
+        for (qsizetype i = 0; i < format.size(); ++i) {
             const QChar c = format[i];
             if (quoted) {
                 if (c == quote)
@@ -162,12 +162,11 @@ private:
             if (c == u'\'' || c == u'"') {
                 quoted = true;
                 quote = c;
-            } else if (c == u'a' || c == u'A') {
-                return startsWithNoCase(format, i, QLatin1StringView("am/pm"))
-                       || startsWithNoCase(format, i, QLatin1StringView("a/p"))
-                       || startsWithNoCase(format, i, QLatin1StringView("ampm"));
-            } else if (c == u'h' || c == u'H') {
-                return false;
+            } else if ((c == u'a' || c == u'A')
+                       && (startsWithNoCase(format, i, QLatin1StringView("am/pm"))
+                           || startsWithNoCase(format, i, QLatin1StringView("a/p"))
+                           || startsWithNoCase(format, i, QLatin1StringView("ampm")))) {
+                return true;
             }
         }
         return false;

@@ -124,8 +124,11 @@ QString AnsiUpperCase(const QString &s)
 QString AnsiLowerCase(const QString &s)
 {
     QString out = s;
-    for (QChar &c : out)
-        c = c.toLower();
+    for (QChar &c : out) {
+        // Unicode's simple mapping takes capital dotted I to "i"; Qt leaves it
+        // alone because the full mapping needs two code units.
+        c = c.unicode() == 0x0130 ? QChar(u'i') : c.toLower();
+    }
     return out;
 }
 

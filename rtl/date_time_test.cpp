@@ -45,6 +45,12 @@ TEST(DateTime, MatchesTheOracleInBothSettings)
              DecodeTime(doubleArg(r.args[0]), h, n, s, z);
              return textField(QStringLiteral("%1:%2:%3.%4").arg(h).arg(n).arg(s).arg(z));
          }},
+        {u"IsLeapYear"_qs,
+         [](const OracleRow &r) { return integerField(IsLeapYear(int(integerArg(r.args[0]))) ? 1 : 0); }},
+        {u"DaysInMonth"_qs,
+         [](const OracleRow &r) {
+             return integerField(DaysInMonth(int(integerArg(r.args[0])), int(integerArg(r.args[1]))));
+         }},
         {u"DayOfWeek"_qs,
          [](const OracleRow &r) { return integerField(DayOfWeek(doubleArg(r.args[0]))); }},
         {u"IncMonth"_qs,

@@ -211,7 +211,7 @@ FormatSettings formatSettingsFromLocale(const QLocale &locale)
         s.longDayNames[d] = locale.dayName(qtDay, QLocale::LongFormat);
     }
 
-    s.collationLocale = locale.bcp47Name();
+    s.collationLocale = locale.name().replace(u'_', u'-');
     s.currencyString = locale.currencySymbol();
     const QString one = locale.toCurrencyString(1.0);
     const qsizetype decimalAt = one.lastIndexOf(s.decimalSeparator);

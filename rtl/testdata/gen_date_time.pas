@@ -74,6 +74,9 @@ const
     'hh ampm', 'ampm hh', 'am/pm', 'h:n:s.z', 'yy yyy yyyy y', 'm mm', 'd', '''literal dd'' dd', '"x:y" /', 'hh:mm:ss.zzz',
     'dddd, d mmmm yyyy', 'h.nn', 'mmmm yyyy', 'hhh nnn sss zz', '', 'yyyymmdd', 'hh:mm m', 'hh:ss mm');
 
+const
+  Years: array[0..7] of Word = (1, 4, 100, 1900, 2000, 2023, 2024, 9999);
+
 var
   Serials: array[0..13] of Double;
   k, p: Integer;
@@ -93,6 +96,11 @@ begin
     EncodeTimeCase(0, 0, 0, 0); EncodeTimeCase(13, 45, 30, 0); EncodeTimeCase(23, 59, 59, 999); EncodeTimeCase(12, 0, 0, 0);
     EncodeTimeCase(24, 0, 0, 0); EncodeTimeCase(0, 60, 0, 0); EncodeTimeCase(0, 0, 60, 0); EncodeTimeCase(0, 0, 0, 1000);
     for k := 0 to High(Serials) do SerialCases(Serials[k]);
+    for k := 0 to High(Years) do
+    begin
+      Row(Here, 'IsLeapYear', [I(Years[k])], I(Ord(IsLeapYear(Years[k]))));
+      Row(Here, 'DaysInMonth', [I(Years[k]), I(2)], I(DaysInAMonth(Years[k], 2)));
+    end;
     IncMonthCase(EncodeDate(2024, 1, 31), 1); IncMonthCase(EncodeDate(2023, 1, 31), 1); IncMonthCase(EncodeDate(2024, 3, 31), -1);
     IncMonthCase(EncodeDate(2024, 2, 29), 12); IncMonthCase(EncodeDate(2024, 2, 29), -12); IncMonthCase(EncodeDate(2024, 11, 15), 3);
     IncMonthCase(EncodeDate(2024, 1, 15), -13); IncMonthCase(45351.5732638889, 1); IncMonthCase(-1.25, 1); IncMonthCase(-1.25, -1);

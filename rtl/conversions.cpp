@@ -472,10 +472,14 @@ qint64 StrToInt64Def(const QString &text, qint64 fallback)
 
 QString IntToStr(qint64 value) { return QString::number(value); }
 
+// Pads no further than a Format width may reach; a script asking for more
+// gets that many digits, not an allocation of its choosing.
+constexpr int kMaxHexDigits = 1000000;
+
 QString IntToHex(qint32 value, int digits)
 {
     QString text = QString::number(quint32(value), 16).toUpper();
-    digits = std::min(digits, 32);
+    digits = std::min(digits, kMaxHexDigits);
     if (text.size() < digits)
         text = QString(digits - text.size(), u'0') + text;
     return text;
@@ -484,7 +488,7 @@ QString IntToHex(qint32 value, int digits)
 QString IntToHex(qint64 value, int digits)
 {
     QString text = QString::number(quint64(value), 16).toUpper();
-    digits = std::min(digits, 32);
+    digits = std::min(digits, kMaxHexDigits);
     if (text.size() < digits)
         text = QString(digits - text.size(), u'0') + text;
     return text;

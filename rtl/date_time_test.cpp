@@ -114,6 +114,17 @@ TEST(DateTime, SerialsRoundTripAcrossTheEpoch)
     }
 }
 
+// Settings come from outside; formats that name each other must not loop.
+TEST(DateTime, SelfReferringSettingsFormatsStop)
+{
+    FormatSettings fs = englishFormatSettings();
+    fs.shortDateFormat = u"c"_qs;
+    fs.longTimeFormat = u"ddddd tt"_qs;
+    const QString text = FormatDateTime(u"c"_qs, 45351.5, fs);
+    EXPECT_FALSE(text.isEmpty());
+    EXPECT_LT(text.size(), 200);
+}
+
 TEST(DateTime, QtConversionKeepsLocalWallTime)
 {
     const QDateTime wall(QDate(2024, 2, 29), QTime(13, 45, 30, 250));

@@ -114,6 +114,16 @@ TEST(DateTime, SerialsRoundTripAcrossTheEpoch)
     }
 }
 
+// Letters that are no token, and an "a" that starts no am/pm marker, stand
+// for themselves.
+TEST(DateTime, OtherLettersAreLiteral)
+{
+    const DateTime value = ComposeDateTime(EncodeDate(2024, 2, 29), EncodeTime(13, 5, 0, 0));
+    EXPECT_EQ(FormatDateTime(u"g e x hh"_qs, value, englishFormatSettings()), u"g e x 13"_qs);
+    EXPECT_EQ(FormatDateTime(u"a hh:nn"_qs, value, englishFormatSettings()), u"a 13:05"_qs);
+    EXPECT_EQ(FormatDateTime(u"hh:nn a/p"_qs, value, turkishFormatSettings()), u"01:05 p"_qs);
+}
+
 // Settings come from outside; formats that name each other must not loop.
 TEST(DateTime, SelfReferringSettingsFormatsStop)
 {

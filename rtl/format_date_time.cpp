@@ -136,10 +136,12 @@ public:
     QString result() const { return out_; }
 
 private:
+    // A token's letters may mix cases: "Mm" is "mm".
     static qsizetype runLength(const QString &format, qsizetype at)
     {
+        const QChar letter = format[at].toUpper();
         qsizetype count = 1;
-        while (at + count < format.size() && format[at + count] == format[at])
+        while (at + count < format.size() && format[at + count].toUpper() == letter)
             ++count;
         return count;
     }

@@ -68,7 +68,10 @@ begin
 end;
 
 const
-  Pictures: array[0..37] of UnicodeString = (
+  { Letters that are no token are left out: fpc writes them upper-cased, or
+    raises for a lone "a"; ours are literal (see date_time_test.cpp). }
+  Pictures: array[0..38] of UnicodeString = (
+    'Mm mM HhNn hH:Mm',
     'yyyy-mm-dd hh:nn:ss.zzz', 'd/m/yy', 'dd/mm/yyyy', 'ddd dddd', 'mmm mmmm', 'ddddd', 'dddddd', 'c', 't', 'tt',
     'h:m', 'hh:mm', 'mm:ss', 'hh:mm:ss', 'hh"h"mm', 'h:nn am/pm', 'h:nn AM/PM', 'h:nn a/p', 'h:nn A/P', 'h:nn ampm',
     'hh ampm', 'ampm hh', 'am/pm', 'h:n:s.z', 'yy yyy yyyy y', 'm mm', 'd', '''literal dd'' dd', '"x:y" /', 'hh:mm:ss.zzz',

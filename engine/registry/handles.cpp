@@ -40,8 +40,9 @@ std::uint32_t HandleTable::handleOf(QObject *object)
     if (std::uint32_t known = find(object))
         return known;
     std::uint32_t handle = registerObject(object, HandleKind::QtObject);
+    // Direct, so the handle is gone before the object's memory is.
     QObject::connect(object, &QObject::destroyed, &connections_,
-                     [this](QObject *gone) { release(gone); });
+                     [this](QObject *gone) { release(gone); }, Qt::DirectConnection);
     return handle;
 }
 

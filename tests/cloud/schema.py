@@ -84,7 +84,7 @@ def _texts(*names):
 
 
 _THREAD_LINKS = ["TType", "Item", "Group", "Product", "Task", "Customer", "Employee", "Master", "Activity",
-                 "Pollex"]
+                 "Pollex", "Member"]
 _THREAD_OWN = ([("Thread_%s_GUID" % k, TEXT) for k in _THREAD_LINKS]
                + [("Thread_Date", TEXT), ("Thread_Quantity", REAL), ("Thread_Piece", REAL), ("Thread_Price", REAL),
                   ("Thread_Discount", REAL), ("Thread_Amount", REAL), ("Thread_Total_Factor", REAL),
@@ -93,7 +93,10 @@ _THREAD_OWN = ([("Thread_%s_GUID" % k, TEXT) for k in _THREAD_LINKS]
                   ("Thread_Value_End_Date", TEXT), ("Thread_Img_GUID", TEXT)])
 # Thread lists are filtered by the linked record's own GUID column ("Item_GUID = '..'").
 _THREAD_FILTER_ALIASES = {"%s_GUID" % k: "Thread_%s_GUID" % k for k in _THREAD_LINKS}
+# Member_GUID of a thread list is the thread's author, not the linked member.
 _THREAD_FILTER_ALIASES["Member_GUID"] = "Rec_Member_GUID"
+# The selected-records part of a thread post names the type link Thread_Type_GUID.
+_THREAD_INPUT_ALIASES = {"Thread_Type_GUID": "Thread_TType_GUID"}
 
 _MEMBER_OWN = _texts("Member_EMail", "Member_Phone", "Member_Group_GUID") + [("Member_Profile", INT)]
 # The member list reads Member_* columns, the profile page PMember_* ones: rows carry both.
@@ -123,7 +126,7 @@ TABLES = [
         "Employee_Group_GUID")), 5, "ListOfFirmProjectEmployees", "InsertUpdatePEmployee", with_rights=True),
     Table("Threads", "Thread", _record("Thread", _THREAD_OWN), 6,
           "ListOfFirmProjectThreads", "InsertUpdatePThread", filter_aliases=_THREAD_FILTER_ALIASES,
-          with_rights=True),
+          input_aliases=_THREAD_INPUT_ALIASES, with_rights=True),
     Table("TTypes", "TType", _record("TType", _texts("TType_Group_GUID")), 7,
           "ListOfFirmProjectTTypes", "InsertUpdatePTType", words=("Types",), with_rights=True),
     Table("Members", "Member", _record("Member", _MEMBER_OWN, images=False), 8,

@@ -560,6 +560,16 @@ class StandInTest(unittest.TestCase):
         limited = pollex("ListOfFirmProjectPollexs", "Pollexs.Pollex_GUID=" + quoted(POLLEX)
                          + " AND ISNULL(Pollexs.Rec_Deleted,0)=0")
         self.assertEqual(limited[0]["Pollex_Limit"], 2)
+        # Marking the run completed: the thread post of an answering run, as the runtime writes it.
+        completed = ('[{"Thread_GUID":"%s","Thread_Code":"T1","Thread_Name":"run","Thread_Type_GUID":"TY",'
+                     '"Thread_Member_GUID":"","Thread_Pollex_GUID":"%s","Thread_Value_Integer":1 }]'
+                     % (THREADS[0], POLLEX))
+        self.assertEqual(self.rows("InsertUpdatePThread", common(ALICE) + ",N" + quoted(completed))[0]["Result_ID"], 1)
+        for member_part in ("", " AND Member_GUID=" + quoted(ALICE)):
+            runs = pollex("ListOfFirmProjectThreadsView", "Pollex_GUID=" + quoted(POLLEX) + member_part
+                          + " AND  Thread_Value_Integer=1 AND ISNULL(Rec_Deleted,0)=0")
+            self.assertEqual([(r["Thread_GUID"], r["Thread_TType_GUID"], r["Pollex_GUID"]) for r in runs],
+                             [(THREADS[0], "TY", POLLEX)], member_part)
 
     # ---------------------------------------------------- upload, metafiles
     def upload(self, token, firm=FIRM, project=PROJ, data=b"\xff\xd8jpeg"):

@@ -5,6 +5,7 @@ import base64
 import http.server
 import json
 import os
+import shutil
 import socket
 import ssl
 import sys
@@ -31,8 +32,6 @@ class StandIn:
         self.state_dir = state_dir
         self.media_dir = os.path.join(state_dir, "media")
         self.files_dir = os.path.join(state_dir, "files")
-        for folder in (self.media_dir, self.files_dir):
-            os.makedirs(folder, exist_ok=True)
         self.store = store_module.Store(os.path.join(state_dir, "cloud.sqlite"))
         self.issuer = tokens.TokenIssuer()
         self.scrambler = scrambler
@@ -48,6 +47,9 @@ class StandIn:
         self.reset(with_seed=True)
 
     def reset(self, with_seed):
+        for folder in (self.media_dir, self.files_dir):
+            shutil.rmtree(folder, ignore_errors=True)
+            os.makedirs(folder)
         self.store.reset()
         self.recorder.clear()
         self.canned.clear()

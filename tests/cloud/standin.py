@@ -66,7 +66,7 @@ def main(argv=None):
     temporary = args.state_dir is None
     state_dir = tempfile.mkdtemp(prefix="standin-") if temporary else os.path.abspath(args.state_dir)
     os.makedirs(state_dir, exist_ok=True)
-    listeners = []
+    listeners, started = [], []
     try:
         app = server.StandIn(state_dir, seed, textcipher.Scrambler(multiplier, addend), args.verbose)
         ca = None
@@ -86,6 +86,7 @@ def main(argv=None):
                     "state_dir": state_dir, "scramble": [multiplier, addend]}
         for listener in listeners:
             server.serve(listener)
+            started.append(listener)
 
         stop = threading.Event()
         for sig in (signal.SIGTERM, signal.SIGINT):
@@ -95,8 +96,9 @@ def main(argv=None):
         while not stop.wait(0.1):
             pass
     finally:
-        for listener in listeners:
+        for listener in started:
             listener.shutdown()
+        for listener in listeners:
             listener.server_close()
         if temporary:
             shutil.rmtree(state_dir, ignore_errors=True)

@@ -11,7 +11,6 @@ import string
 import threading
 import uuid
 
-import fixtures
 import schema
 import sqlfilter
 import textcipher
@@ -371,9 +370,11 @@ class Store:
 
     def _upsert_row(self, db, table, firm, project, member, row):
         values = {}
-        for name, value in row.items():
+        # A column named itself wins over an alias of it in the same row.
+        for name, value in sorted(row.items(), key=lambda item: item[0] not in table.types):
             real = table.resolve_input(name)
-            if real is None or real in schema.SERVER_COLUMNS or real == "Rec_Deleted":
+            if real is None or real in schema.SERVER_COLUMNS or real == "Rec_Deleted" \
+                    or (name not in table.types and real in values):
                 continue
             values[real] = _coerce(table, real, value)
         key = (values.pop(table.key, None) or "").strip()

@@ -1,0 +1,87 @@
+#include "services/base_files.h"
+
+#include "services/errors.h"
+
+#include <QFile>
+#include <QSaveFile>
+#include <QStringDecoder>
+
+#include <nlohmann/json.hpp>
+
+namespace services {
+
+namespace {
+
+QStringList splitLines(const QString &text)
+{
+    QStringList lines;
+    QString line;
+    for (qsizetype i = 0; i < text.size(); ++i) {
+        const QChar c = text[i];
+        if (c == u'\r' || c == u'\n') {
+            lines.append(line);
+            line.clear();
+            if (c == u'\r' && i + 1 < text.size() && text[i + 1] == u'\n')
+                ++i;
+        } else {
+            line += c;
+        }
+    }
+    if (!line.isEmpty())
+        lines.append(line);
+    return lines;
+}
+
+QString decode(const QByteArray &bytes)
+{
+    QStringDecoder utf8(QStringDecoder::Utf8);
+    QString text = utf8(bytes);
+    if (!utf8.hasError())
+        return text;
+    QStringDecoder turkish("windows-1254");
+    if (turkish.isValid()) {
+        text = turkish(bytes);
+        if (!turkish.hasError())
+            return text;
+    }
+    return QString::fromLatin1(bytes);
+}
+
+} // namespace
+
+void SaveTextToFile(const QString &path, const QString &text)
+{
+    QByteArray bytes;
+    for (const QString &line : splitLines(text))
+        bytes += line.toUtf8() + "\r\n";
+    QSaveFile file(path);
+    if (!file.open(QIODevice::WriteOnly) || file.write(bytes) != bytes.size() || !file.commit())
+        throw EFCreateError(QStringLiteral("Cannot create file \"%1\". %2").arg(path, file.errorString()));
+}
+
+QString LoadTextFromFile(const QString &path)
+{
+    QFile file(path);
+    if (!file.exists() || !file.open(QIODevice::ReadOnly))
+        return QString();
+    QString result;
+    for (const QString &line : splitLines(decode(file.readAll())))
+        result += line + QStringLiteral("\r\n");
+    return result;
+}
+
+QString JSONMemberValue(const QString &jsonObjectText, const QString &memberName)
+{
+    const nlohmann::ordered_json document =
+        nlohmann::ordered_json::parse(jsonObjectText.toStdString(), nullptr, false);
+    if (document.is_discarded() || !document.is_object())
+        return QString();
+    const auto member = document.find(memberName.toStdString());
+    if (member == document.end())
+        return QString();
+    if (member->is_string())
+        return QString::fromStdString(member->get<std::string>());
+    return QString::fromStdString(member->dump(-1, ' ', false, nlohmann::ordered_json::error_handler_t::replace));
+}
+
+} // namespace services

@@ -1,0 +1,22 @@
+#pragma once
+// Text files and JSON members.
+//
+// Files are written as UTF-8 (the system's 8-bit code page on this platform),
+// one line per line of the text, each ended by CR LF. Reading takes UTF-8 and
+// falls back to Windows-1254 for files written by the old 8-bit code page, so
+// no character is lost either way.
+
+#include <QString>
+
+namespace services {
+
+// Raises EFCreateError when the file cannot be written.
+void SaveTextToFile(const QString &path, const QString &text);
+// The file's lines joined by CR LF, with a CR LF after the last one; the
+// empty text when the file does not exist.
+QString LoadTextFromFile(const QString &path);
+// The member's value as text (a string's value, the JSON text of any other
+// value); the empty text when the text is not a JSON object or lacks it.
+QString JSONMemberValue(const QString &jsonObjectText, const QString &memberName);
+
+} // namespace services

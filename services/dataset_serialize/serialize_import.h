@@ -1,0 +1,39 @@
+#pragma once
+// JSON to dataset: rows (with row states and merging), structure, and the
+// validation of required fields.
+
+#include "services/dataset_serialize/serialize_config.h"
+#include "services/dataset_serialize/serialize_utils.h"
+
+namespace services {
+
+class TJSONSerialize {
+public:
+    // An array or an object; any other JSON value counts as none.
+    explicit TJSONSerialize(Json json);
+
+    // Objects become rows, nested arrays are walked, other values become rows
+    // of a one-field dataset. An empty closed dataset gets one field per
+    // member of the first object. Raises "JSON not defined" for no JSON.
+    void ToDataSet(platform::DataSet &dataSet);
+    // ToDataSet that updates rows instead of appending them.
+    void Merge(platform::DataSet &dataSet);
+    // Creates the fields of a closed, field-less dataset from a structure array.
+    void LoadStructure(platform::DataSet &dataSet);
+    // The required fields that the object leaves empty, as {"field", "error"}.
+    Json Validate(platform::DataSet &dataSet, TLanguageType language = TLanguageType::enUS);
+
+private:
+    void importArray(const Json &array, platform::DataSet &dataSet);
+    void importObject(const Json &object, platform::DataSet &dataSet, bool nested);
+    void importValue(const Json &value, platform::DataSet &dataSet);
+    void prepareFields(const Json &object, platform::DataSet &dataSet);
+    void applyRowState(const QString &rowState, const Json &object, platform::DataSet &dataSet, bool &done);
+    bool locateByKeys(const Json &object, platform::DataSet &dataSet);
+    void fillFields(const Json &object, platform::DataSet &dataSet);
+
+    bool FMerging = false;
+    Json FJSON;
+};
+
+} // namespace services

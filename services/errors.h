@@ -1,0 +1,19 @@
+#pragma once
+// Errors of the common services that have no class of their own elsewhere.
+
+#include "rtl/exception.h"
+
+namespace services {
+
+// The text cipher refused its input (empty key, damaged cipher text) or its
+// settings.
+RTL_DECLARE_EXCEPTION(ECipherError, rtl::Exception)
+
+} // namespace services
+
+namespace services {
+
+// A text file could not be written: "Cannot create file "path". reason".
+RTL_DECLARE_EXCEPTION(EFCreateError, rtl::Exception)
+
+} // namespace services

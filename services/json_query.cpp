@@ -1,0 +1,246 @@
+#include "services/json_query.h"
+
+#include "services/base_text.h"
+#include "services/dataset_serialize/serialize_export.h"
+#include "services/dataset_serialize/serialize_import.h"
+
+#include "rtl/date_time.h"
+
+#include <map>
+
+namespace services {
+
+using platform::Field;
+using platform::FieldType;
+
+TMvJSONQuery::TMvJSONQuery(QObject *owner) : platform::DataSet(owner) {}
+
+void TMvJSONQuery::SetJSON(const QStringList *list)
+{
+    if (!list) {
+        fJSON.clear();
+        return;
+    }
+    fJSON = *list;
+    UpdateDataset();
+}
+
+void TMvJSONQuery::LoadFromJSONText(const QString &text)
+{
+    const QString trimmed = text.trimmed();
+    if (!trimmed.startsWith(u'{') && !trimmed.startsWith(u'['))
+        return;
+    Json document = Json::parse(toUtf8(trimmed), nullptr, false);
+    if (document.is_discarded())
+        throw EDataSetSerializeException(QStringLiteral("JSON not defined"));
+    TJSONSerialize(std::move(document)).ToDataSet(*this);
+}
+
+namespace {
+
+// The member keys of one row object with their double quotes removed.
+std::map<QString, const Json *> cleanedMembers(const Json &object)
+{
+    std::map<QString, const Json *> members;
+    for (auto it = object.begin(); it != object.end(); ++it)
+        members.emplace(fromUtf8(it.key()).remove(u'"'), &it.value());
+    return members;
+}
+
+} // namespace
+
+void TMvJSONQuery::UpdateDataset()
+{
+    close();
+    clearFieldDefs();
+    const Json wrapped =
+        Json::parse(toUtf8(QStringLiteral("{ \"data\": ") + fJSON.join(QStringLiteral("\r\n")) + u'}'),
+                    nullptr, false);
+    if (wrapped.is_discarded())
+        return;
+    const Json &data = wrapped["data"];
+    if (!data.is_array() || data.empty())
+        return;
+
+    std::vector<FieldDef> defs;
+    auto findDef = [&defs](const QString &name) -> FieldDef & {
+        for (FieldDef &def : defs)
+            if (def.name.compare(name, Qt::CaseInsensitive) == 0)
+                return def;
+        defs.push_back({name, FieldType::Unknown, 0, false});
+        return defs.back();
+    };
+    for (const Json &element : data) {
+        if (!element.is_object() || element.empty())
+            break;
+        for (auto it = element.begin(); it != element.end(); ++it) {
+            FieldDef &def = findDef(fromUtf8(it.key()).remove(u'"'));
+            const Json &value = it.value();
+            if (value.is_string()) {
+                if (def.type == FieldType::Unknown)
+                    def.type = FieldType::String;
+                def.size = std::max(def.size, static_cast<int>(fromUtf8(value.get<std::string>()).size()));
+            } else if (value.is_number()) {
+                if (def.type == FieldType::Unknown)
+                    def.type = FieldType::Float;
+                else if (def.type != FieldType::Float)
+                    throw EDataTypeCoersion(QString());
+            } else if (value.is_boolean()) {
+                if (def.type == FieldType::Unknown)
+                    def.type = FieldType::Boolean;
+                else if (def.type != FieldType::Boolean)
+                    throw EDataTypeCoersion(QString());
+            } else if (value.is_null()) {
+                def.type = FieldType::String;
+                def.size = std::max(def.size, 4);
+            } else {
+                throw EDataTypeUnsupported(QString());
+            }
+        }
+    }
+    for (FieldDef &def : defs) {
+        if (def.type == FieldType::Unknown)
+            throw EUnknownDataType(QStringLiteral("field: ") + def.name);
+        // Strings get a size that holds the longest value seen.
+        if (def.type == FieldType::String)
+            def.size = std::max(def.size, 1);
+        addFieldDef(def);
+    }
+    open();
+
+    disableControls();
+    try {
+        for (const Json &element : data) {
+            if (!element.is_object())
+                continue;
+            const auto members = cleanedMembers(element);
+            append();
+            for (int i = 0; i < fieldCount(); ++i) {
+                Field &target = field(i);
+                const auto found = members.find(target.name());
+                if (found == members.end())
+                    continue;
+                const Json &value = *found->second;
+                // Numbers keep their value: their JSON text would not read
+                // back under a locale with a decimal comma.
+                if (value.is_number() && platform::isRealType(target.type()))
+                    target.setAsFloat(value.get<double>());
+                else
+                    target.setAsString(jsonValueText(value));
+            }
+            Post(false);
+        }
+    } catch (...) {
+        enableControls();
+        throw;
+    }
+    enableControls();
+    first();
+}
+
+void TMvJSONQuery::Post(bool DoDateSQL)
+{
+    if (DoDateSQL && (state() == State::Edit || state() == State::Insert)) {
+        const QChar dateSeparator = rtl::defaultFormatSettings().dateSeparator;
+        const QString zeroDate = QStringLiteral("00") + dateSeparator + QStringLiteral("00");
+        for (int i = 0; i < fieldCount(); ++i) {
+            Field &f = field(i);
+            if (platform::isDateTimeType(f.type())) {
+                if (!f.isNull())
+                    f.setAsDateTime(SQLTextToDateTime(DateTimeToSQLText(f.asDateTime())));
+                continue;
+            }
+            if (!platform::isTextType(f.type()) || f.isNull())
+                continue;
+            const QString upperName = f.name().toUpper();
+            if (!upperName.contains(QLatin1String("DATE")) || upperName.contains(QLatin1String("DATEEXPL")))
+                continue;
+            // Only text that reads as a date is normalised: names such as
+            // CANDIDATE or UPDATE_NOTE carry other text.
+            rtl::DateTime value = 0;
+            if (f.asString().contains(u'-')) {
+                if (!TrySQLTextToDateTime(f.asString(), value))
+                    continue;
+                f.setAsDateTime(value);
+            }
+            if (f.asString().contains(zeroDate))
+                f.clear();
+            else if (rtl::TryStrToDateTime(f.asString(), value))
+                f.setAsString(DateTimeToSQLText(value));
+        }
+    }
+    post();
+}
+
+bool TMvJSONQuery::IfFieldExists(const QString &xFieldName) const
+{
+    return findField(xFieldName) != nullptr;
+}
+
+bool TMvJSONQuery::KeyLocate(const QString &FieldList, const QString &ValueList)
+{
+    first();
+    return locate(FieldList, ValueList, platform::LocateOptions{true, true});
+}
+
+bool TMvJSONQuery::GetFound()
+{
+    if (!active())
+        return false;
+    first();
+    return !isEmpty();
+}
+
+QString TMvJSONQuery::GetJSONString()
+{
+    return jsonText(DataSetToJSONArray(*this, false, true, true, true), 4);
+}
+
+Json DataSetToJSONArray(platform::DataSet &dataSet, bool AOnlyUpdatedRecords, bool AChildRecords,
+                        bool AValueRecords, bool AEncodeBase64Blob)
+{
+    return TDataSetSerialize(dataSet, AOnlyUpdatedRecords, AChildRecords, AValueRecords, AEncodeBase64Blob)
+        .ToJSONArray();
+}
+
+QString DataSetToJSONText(platform::DataSet &dataSet, bool AOnlyUpdatedRecords, bool AChildRecords,
+                          bool AValueRecords, bool AEncodeBase64Blob)
+{
+    return jsonText(DataSetToJSONArray(dataSet, AOnlyUpdatedRecords, AChildRecords, AValueRecords,
+                                       AEncodeBase64Blob));
+}
+
+void CopyDataSetFields(platform::DataSet &source, platform::DataSet &target)
+{
+    if (!source.active() || !target.active())
+        return;
+    for (int i = 0; i < source.fieldCount(); ++i) {
+        const Field &from = source.field(i);
+        Field *to = target.findField(from.name());
+        if (!to || to->type() == FieldType::AutoInc)
+            continue;
+        const FieldType type = from.type();
+        if (from.isNull()) {
+            if (platform::isRealType(type))
+                to->setAsFloat(0);
+            else
+                to->clear();
+        } else if (type == FieldType::Boolean) {
+            to->setAsBoolean(from.asBoolean());
+        } else if (platform::isRealType(type)) {
+            to->setAsFloat(from.asFloat());
+        } else if (type == FieldType::DateTime || type == FieldType::TimeStamp) {
+            to->setAsDateTime(from.asDateTime());
+        } else if (platform::isBlobType(type)) {
+            try {
+                to->setAsBytes(from.asBytes());
+            } catch (const rtl::Exception &) {
+                // A blob that the target cannot take is left out, as before.
+            }
+        } else {
+            to->setAsString(from.asString());
+        }
+    }
+}
+
+} // namespace services

@@ -1,0 +1,221 @@
+#pragma once
+// TseSyntaxParser turns source text into a parse tree by interpreting a
+// grammar given as text, one rule a line. It knows nothing of the languages:
+// keywords, operators, string delimiters and comment pairs all come from the
+// grammar text and from the settings below. Languages hook handlers on rule
+// indexes; the compiler checks the source (CheckLanguage) and then walks the
+// tree (ScanSyntaxTree), its handlers emitting code as nodes are visited.
+//
+// Matching is ordered choice with greedy repetition and no memoisation: the
+// order of alternatives in the grammar decides, and a failed branch is undone
+// (its nodes dropped) before the next one is tried.
+
+#include "engine/parser/compiled_syntax.h"
+#include "engine/parser/no_terminal.h"
+#include "engine/parser/node_pool.h"
+#include "engine/parser/parser_types.h"
+#include "engine/parser/syntax_comments.h"
+#include "engine/parser/syntax_node.h"
+
+#include <QString>
+#include <QStringList>
+#include <array>
+#include <functional>
+#include <memory>
+#include <vector>
+
+class TseSyntaxParser {
+public:
+    using NodeNotifyEvent = std::function<void(TNoTerminalNode *node)>;
+    // Called for every comment the matcher skips, with its first and last
+    // positions; the handler may move CurrentInputPos/CurrentMaxInputPos,
+    // switch ContinueOnRemarks or call IncludeInput.
+    using ExtractRemarkEvent = std::function<void(TseSyntaxParser *parser, int startPos, int finalPos)>;
+    // A failed branch began before the end of the last extracted remark.
+    using RefuseRemarksEvent = std::function<void(TInclude *include, int inputPos)>;
+    // Supplies the text (and an info object) of an include not met before.
+    using IncludeInputEvent =
+        std::function<void(TseSyntaxParser *parser, const QString &name, QVariant &infoObject, QString &inputBuffer)>;
+
+    // Nested matching deeper than this ends the check with a syntax error at
+    // the position reached, instead of exhausting the native stack.
+    static constexpr int kMaxNestingDepth = 4000;
+
+    TseSyntaxParser();
+    ~TseSyntaxParser();
+    TseSyntaxParser(const TseSyntaxParser &) = delete;
+    TseSyntaxParser &operator=(const TseSyntaxParser &) = delete;
+
+    // ---- grammar ---------------------------------------------------------
+    const QStringList &Grammar() const { return grammar_; }
+    // One rule a line; every line counts, an empty one included.
+    void SetGrammar(const QStringList &lines);
+    // The same from one text (lines split at CR LF, LF or CR).
+    void SetGrammarText(const QString &text);
+    TNoTerminals &NoTerminals() { return noTerminals_; }
+    const TNoTerminals &NoTerminals() const { return noTerminals_; }
+
+    // ---- source ----------------------------------------------------------
+    const QStringList &Strings() const { return strings_; }
+    // Sets Input to the lines joined by CR LF.
+    void SetStrings(const QStringList &lines);
+    // Splits the text at CR LF, LF or CR, then as SetStrings.
+    void SetStringsText(const QString &text);
+    // The text being matched; positions are 1-based indexes into it.
+    const QString &Input() const { return input_; }
+    // Only while processing remarks (inside OnExtractRemark).
+    void SetInput(const QString &text);
+
+    // ---- lexical settings ------------------------------------------------
+    // A new parser has one pair, "{" and "}".
+    TSyntaxComments &Comments() { return comments_; }
+    const TSyntaxComments &Comments() const { return comments_; }
+    QChar StringDelimitter() const { return stringDelimitter_; }
+    void SetStringDelimitter(QChar delimiter) { stringDelimitter_ = delimiter; }
+    QString GetCustomLexeme(int index) const;
+    void SetCustomLexeme(int index, const QString &characters);
+    // The "@" element also accepts any Unicode letter.
+    bool AllowUnicodeIds = false;
+    // A keyword written in the grammar does not match when an identifier
+    // character follows it in the input: "repeatCount" is an identifier, not
+    // "repeat" and "Count". Off by default; the languages switch it on.
+    bool WholeWordKeywords = false;
+    // When above 0, matching stops at this position and input that ends
+    // early counts as matched (completion at a cursor).
+    int TargetPos = 0;
+
+    // ---- checking --------------------------------------------------------
+    // Parses all of Input with rule 0 into a fresh tree under Node().
+    void CheckLanguage(TParsingResults &result);
+    // Matches the start syntax without touching the tree.
+    void CheckExpression(TParsingResults &result);
+    // Drops the tree and the include state; refused while parsing.
+    void Clear();
+    TNoTerminalNode *Node() const { return root_; }
+    // Matcher calls in the last check.
+    int Effort() const { return effort_; }
+    bool Parsing() const { return parsing_; }
+
+    // ---- tree walk -------------------------------------------------------
+    bool ScanSyntaxTree();
+    void ScanNode(TNoTerminalNode *node);
+    // The start of the node whose before-handler runs, or the end of the node
+    // whose after-handler runs.
+    int ScanningInputPos() const { return scanningInputPos_; }
+    // A before-handler sets this to skip the children of its node.
+    bool DisableBranching = false;
+
+    // ---- positions -------------------------------------------------------
+    // The deepest node enclosing `pos`.
+    TNoTerminalNode *FindNodeByPosition(int pos) const;
+    bool TestInputString(int APos, const QString &text, bool ACaseSensitive = false) const;
+
+    // ---- rewriting -------------------------------------------------------
+    void ChangeNodeString(TNoTerminalNode *node, const QString &text);
+    // Replaces the text of every node whose rule has OnNodeStringChange,
+    // children first, and returns the new Input.
+    QString RebuildFromNodes();
+
+    // ---- remarks and includes --------------------------------------------
+    NodeNotifyEvent OnNewNode;
+    NodeNotifyEvent OnRefuseNode;
+    ExtractRemarkEvent OnExtractRemark;
+    RefuseRemarksEvent OnRefuseRemarks;
+    IncludeInputEvent OnIncludeInput;
+
+    bool ProcessingRemarks() const { return processingRemarks_; }
+    bool ContinueOnRemarks() const { return continueOnRemarks_; }
+    void SetContinueOnRemarks(bool value);
+    int CurrentInputPos() const { return currentInputPos_; }
+    void SetCurrentInputPos(int pos);
+    int CurrentMaxInputPos() const { return currentMaxInputPos_; }
+    void SetCurrentMaxInputPos(int pos);
+    TInclude *CurrentInclude() const { return currentInclude_; }
+    // Continues matching at the start of the named text; the interrupted
+    // input resumes where white space runs past the included text's end.
+    void IncludeInput(const QString &name);
+
+private:
+    friend class TNoTerminalNode;
+    friend class TNoTerminalNodes;
+
+    struct SavedInput {
+        TInclude *include;
+        int inputPos;
+        int maxInputPos;
+        QString inputBuffer;
+    };
+
+    // matcher.cpp
+    TSyntaxResult matchSequence(TNoTerminalNode *owner, int sequenceId, TParsingResults &result,
+                                int ruleIndex, int pos);
+    TSyntaxResult matchRuleReference(TNoTerminalNode *owner, int ruleIndex, TParsingResults &result,
+                                     int pos);
+    void prepareMatching();
+    void rollback(TNoTerminalNode *owner, int childMark, int poolMark, int branchStart);
+    int skipRemarks(int pos, TParsingResults &result);
+    int skipRemarksSlow(int pos, TParsingResults &result);
+    // The last position of a comment opening at `pos` within `limit`, or 0.
+    int commentAt(const QChar *text, int pos, int limit) const;
+    int skipBlanks(int pos, TParsingResults &result);
+    int restoreSavedInput(TParsingResults &result);
+    void restoreMainInput();
+    void useBuffer();
+    bool isLetter(char16_t c) const;
+    bool isIdentifierChar(char16_t c) const;
+    [[noreturn]] void raiseGrammarError(int messageIndex) const;
+
+    // syntax_parser.cpp
+    void loadGrammar();
+    void freezeTree();
+    const QString &bufferOf(const TNoTerminalNode *node) const;
+    int strTokenLength(const TNoTerminalNode *node) const;
+    void requireProcessingRemarks(const char *operation) const;
+
+    // rewriting.cpp
+    void collectNodes(TNoTerminalNode *node, std::vector<TNoTerminalNode *> &out) const;
+    void rebuildNode(TNoTerminalNode *node);
+
+    QStringList grammar_;
+    TNoTerminals noTerminals_;
+    std::unique_ptr<syntax_parser::CompiledSyntax> compiled_;
+    int startSequence_ = -1;
+
+    QStringList strings_;
+    QString input_;
+    TSyntaxComments comments_;
+    QChar stringDelimitter_ = QLatin1Char('\'');
+    std::array<QString, 10> customLexemes_;
+
+    NodePool pool_;
+    TNoTerminalNode *root_ = nullptr;
+    std::vector<TNoTerminalNode *> childArray_;
+    // Nodes of a running RebuildFromNodes, final position highest first.
+    std::vector<TNoTerminalNode *> *rewriteNodes_ = nullptr;
+
+    int effort_ = 0;
+    bool parsing_ = false;
+    int scanningInputPos_ = 0;
+
+    bool processingRemarks_ = false;
+    bool continueOnRemarks_ = false;
+    int currentInputPos_ = 0;
+    int currentMaxInputPos_ = 0;
+    int lastRemarkEnd_ = 0;
+    TInclude *currentInclude_ = nullptr;
+    std::vector<SavedInput> savedInputs_;
+    std::vector<std::unique_ptr<TInclude>> includes_;
+
+    // Matching state: the buffer being read, its last position, and the end
+    // of the main input (TargetPos, or the input's length).
+    const QChar *text_ = nullptr;
+    int endPos_ = 0;
+    int mainEndPos_ = 0;
+    int depth_ = 0;
+    bool depthExceeded_ = false;
+    int depthExceededPos_ = 0;
+    int depthExceededRule_ = -1;
+    // Bit c set: an ASCII character c may open a comment.
+    std::array<quint64, 2> commentStarts_{};
+    bool commentStartsNonAscii_ = false;
+};

@@ -471,8 +471,10 @@ class StandInTest(unittest.TestCase):
         bob = self.cloud.sign_in("bob@example.com", "Secret2")
         post = lambda rows, token: self.rows("InsertUpdatePMember", common(claims_of(token)["User"]) + ",N"
                                              + quoted(json.dumps(rows)), token)
-        self.assertEqual(post([{"PMember_GUID": BOB, "PMember_Phone": "555", "PMember_Profile": 1}], bob)[0]
-                         ["Result_ID"], 1)
+        # The profile page posts the whole row it read, both names of every column, one of them edited.
+        row = self.rows("ListOfFirmProjectMembers", common(BOB) + "," + quoted(BOB) + ",''", bob)[0]
+        row.update({"PMember_Phone": "555", "Member_Profile": 1})
+        self.assertEqual(post([row], bob)[0]["Result_ID"], 1)
         self.assertEqual(post([{"PMember_GUID": ALICE, "PMember_Phone": "1"}], bob)[0]["Result_ID"], -1)
         self.assertEqual(post([{"Member_GUID": BOB, "Member_Name": "Robert"}], self.alice)[0]["Result_ID"], 1)
         rows = self.rows("ListOfFirmProjectMembers", common(ALICE) + "," + quoted(BOB) + ",''")

@@ -287,7 +287,7 @@ def tls_context(cert_file, key_file):
 
 
 def serve(listener):
-    thread = threading.Thread(target=listener.serve_forever, name="listener-%d" % listener.server_port,
-                              daemon=True)
+    thread = threading.Thread(target=listener.serve_forever, kwargs={"poll_interval": 0.05},
+                              name="listener-%d" % listener.server_port, daemon=True)
     thread.start()
     return thread

@@ -369,20 +369,24 @@ class Store:
         return last_key
 
     def _upsert_row(self, db, table, firm, project, member, row):
-        values = {}
-        # A column named itself wins over an alias of it in the same row.
+        # Every posted value by stored column; a column may come under its own name and an alias.
+        candidates = {}
         for name, value in sorted(row.items(), key=lambda item: item[0] not in table.types):
             real = table.resolve_input(name)
-            if real is None or real in schema.SERVER_COLUMNS or real == "Rec_Deleted" \
-                    or (name not in table.types and real in values):
+            if real is None or real in schema.SERVER_COLUMNS or real == "Rec_Deleted":
                 continue
-            values[real] = _coerce(table, real, value)
-        key = (values.pop(table.key, None) or "").strip()
-        existing = None
+            candidates.setdefault(real, []).append(_coerce(table, real, value))
+        key = next((str(v).strip() for v in candidates.pop(table.key, []) if v and str(v).strip()), "")
+        stored = None
         if key:
-            found = db.execute('SELECT seq FROM "%s" WHERE "Project_GUID"=? AND "%s"=?'
-                               % (table.sql_name, table.key), (project, key)).fetchone()
-            existing = found["seq"] if found else None
+            stored = db.execute('SELECT * FROM "%s" WHERE "Project_GUID"=? AND "%s"=?'
+                                % (table.sql_name, table.key), (project, key)).fetchone()
+        existing = stored["seq"] if stored else None
+        values = {}
+        for real, posted in candidates.items():
+            # A row read back carries both names; the one the client edited is the one that changed.
+            changed = [v for v in posted if stored is None or v != stored[real]]
+            values[real] = changed[0] if changed else posted[0]
         stamp = now_text()
         if _is_deleted_flag(row.get("Rec_Deleted", "")):
             if existing is None:

@@ -405,7 +405,7 @@ void DataSet::setFilter(const QString &text)
         filterExpression_ = std::move(expression);
     }
     filterText_ = text;
-    if (active()) {
+    if (active() && filtered_) {
         rebuildView(nullptr);
         first();
         notifyLayout();

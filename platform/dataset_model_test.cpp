@@ -26,9 +26,6 @@ TEST(DataSetModelTest, ShowsVisibleFieldsAndFollowsTheDataSet)
     }
 
     platform::DataSetModel model(&data);
-    model.setParent(nullptr);
-    // The layout signal above came before the model existed; a refilter resets it.
-    data.setFilter(QString());
     ASSERT_EQ(model.columnCount(), 2);
     EXPECT_EQ(model.rowCount(), 3);
     EXPECT_EQ(model.headerData(1, Qt::Horizontal).toString(), QStringLiteral("Miktar"));

@@ -1,0 +1,236 @@
+// TseScript: life cycle, source and the compile pipeline.
+
+#include "engine/compiler/script.h"
+
+#include "engine/compiler/debug_positions.h"
+#include "engine/compiler/scripts.h"
+#include "engine/parser/text_lines.h"
+#include "engine/registry/errors.h"
+#include "engine/scripter.h"
+
+namespace {
+
+const QString kNoMachineMessage = QStringLiteral(
+    "Virtual Machine class not specified. Please add unit \"ScriptMachineInit\" to the uses clause of your "
+    "application");
+
+// Sets a flag for the lifetime of the guard and puts the old value back,
+// also when an error leaves early.
+class FlagGuard {
+public:
+    FlagGuard(bool &flag, bool value) : flag_(flag), saved_(flag) { flag_ = value; }
+    ~FlagGuard() { flag_ = saved_; }
+    FlagGuard(const FlagGuard &) = delete;
+    FlagGuard &operator=(const FlagGuard &) = delete;
+
+private:
+    bool &flag_;
+    bool saved_;
+};
+
+} // namespace
+
+TseScript::TseScript(TseScripts &collection)
+    : collection_(&collection), scriptInfo_(this), internalObject_(this)
+{
+    TseCustomScripter &scripter = collection.Scripter();
+    internalClass_ = &scripter.Classes().Add(internalObject_.ClassName());
+    defInstances_.Add(QString(), &internalObject_, internalClass_);
+    if (scripter.MachineFactory)
+        machines_.push_back(scripter.MachineFactory(*this));
+}
+
+TseScript::~TseScript()
+{
+    if (OnDestroy)
+        OnDestroy(*this);
+    UndoDirectives();
+    clearCode();
+    // The internal class stays in the registry, so the class indexes that
+    // other scripts compiled against do not move; it only loses its members,
+    // whose callbacks may refer to this script.
+    internalClass_->ClearMembers();
+    machines_.clear();
+}
+
+TseCustomScripter &TseScript::Scripter() const { return collection_->Scripter(); }
+
+IScriptMachine &TseScript::AddMachine()
+{
+    TseCustomScripter &scripter = Scripter();
+    if (!scripter.MachineFactory)
+        seInternalError(kNoMachineMessage);
+    return *machines_.emplace_back(scripter.MachineFactory(*this));
+}
+
+bool TseScript::Running() const
+{
+    for (const auto &machine : machines_)
+        if (machine->Running())
+            return true;
+    return false;
+}
+
+void TseScript::requireMachine() const
+{
+    if (!VirtualMachine())
+        seInternalError(kNoMachineMessage);
+}
+
+// ---- source ----------------------------------------------------------------
+
+void TseScript::SetSourceCode(const QStringList &lines)
+{
+    // The old lines stay where they are: nothing has been changed yet.
+    if (VirtualMachine() && VirtualMachine()->Running())
+        seFatalError(QStringLiteral("Cannot change script source code while script is running."));
+    parser_.SetStrings(lines);
+    Clear();
+    if (!isDebugScript_)
+        Scripter().SourceChanged(*this);
+}
+
+void TseScript::SetSourceText(const QString &text) { SetSourceCode(SplitTextLines(text)); }
+
+void TseScript::GetRowColFromSource(int offset, int &row, int &col) const
+{
+    StringsPosToRowCol(SourceCode(), offset, row, col);
+}
+
+QString TseScript::WatchScriptText(const QString &, const QString &) const { return QString(); }
+
+void TseScript::SetDebugScript(bool value) { isDebugScript_ = value; }
+
+// ---- compilation -----------------------------------------------------------
+
+void TseScript::Compile() { compileScript(false); }
+
+void TseScript::SilentCompile() { compileScript(true); }
+
+void TseScript::SetCompiled(bool value)
+{
+    if (value) {
+        if (!compiled_)
+            Compile();
+    } else {
+        Clear();
+    }
+}
+
+void TseScript::compileScript(bool silent)
+{
+    requireMachine();
+    if (VirtualMachine()->Running())
+        seFatalError(QStringLiteral("Cannot compile script while script is running."));
+
+    FlagGuard silentGuard(silentCompilation_, silent);
+    FlagGuard compilingGuard(compiling_, true);
+    Scripter().BeforeCompile(*this);
+    Clear();
+
+    TParsingResults results;
+    parser_.CheckLanguage(results);
+    if (results.Result != srCorrect)
+        CompileErrorAt(QStringLiteral("Syntax error"), results.MaxInputPos);
+
+    parser_.ScanSyntaxTree();
+    checkLabels();
+
+    compiled_ = !silent;
+    silentCompiled_ = true;
+    scriptInfo_.CodeSize = instructions_.Count();
+    scriptInfo_.UnitName = UnitName;
+    if (!silent)
+        ExpandDebugInfo(false);
+}
+
+void TseScript::checkLabels()
+{
+    for (int i = 0; i < labels_.Count(); ++i) {
+        TLabelSpec &label = labels_.Items(i);
+        if (label.References.empty())
+            continue;
+        // A debug script calls the routines of the script it runs in: their
+        // entries are instructions of that script, which the machine reaches
+        // through vPointer; vInteger -1 says there is no index of our own.
+        TseRoutineInfo *routine = isDebugScript_ ? scriptInfo_.RoutineByName(label.Name) : nullptr;
+        if (routine && routine->DeclarationInstruction) {
+            for (const TAddress &reference : label.References) {
+                reference.Code->vInteger = -1;
+                reference.Code->vPointer.Instruction = routine->DeclarationInstruction;
+            }
+            label.References.clear();
+            continue;
+        }
+        CompileErrorAt(QStringLiteral("Unknown method ou subroutine: '%1'").arg(label.Name),
+                       label.References.front().Code->vDebugInfo);
+    }
+}
+
+void TseScript::Clear()
+{
+    if (clearing_)
+        return;
+    requireMachine();
+    if (VirtualMachine()->Running())
+        seFatalError(QStringLiteral("Cannot clear script while script is running."));
+    FlagGuard clearingGuard(clearing_, true);
+    UndoDirectives();
+    if (!isDebugScript_)
+        scriptInfo_.Clear();
+    machines_.resize(1);
+    VirtualMachine()->Clear();
+    clearCode();
+}
+
+void TseScript::clearCode()
+{
+    labels_.Clear();
+    stacks_.Clear();
+    instructions_.Clear();
+    lastLabelAddress_ = -2;
+    compiled_ = false;
+    silentCompiled_ = false;
+    solvedAddressing_ = false;
+    expandedDebugInfo_ = false;
+    currentRoutine_ = nullptr;
+    usedUnits_.Clear();
+    FileName.clear();
+}
+
+void TseScript::ExpandDebugInfo(bool requiresCompilation)
+{
+    if (requiresCompilation) {
+        if (!compiled_)
+            Compile();
+        if (!solvedAddressing_) {
+            requireMachine();
+            VirtualMachine()->SolveAbsoluteAddressing();
+        }
+    }
+    if (expandedDebugInfo_)
+        return;
+    ExpandDebugPositions(instructions_, parser_.Input());
+    expandedDebugInfo_ = true;
+}
+
+// ---- errors ----------------------------------------------------------------
+
+void TseScript::CompileErrorAt(const QString &message, int sourcePos)
+{
+    if (silentCompilation_)
+        return;
+    int row = 0;
+    int col = 0;
+    StringsPosToRowCol(SourceCode(), sourcePos - 1, row, col);
+    Scripter().CompileError(*this, message, row, col);
+}
+
+void TseScript::RuntimeError(const QString &message) { Scripter().RuntimeError(*this, message); }
+
+void TseScript::DoUnknownElement(TElementContext &context)
+{
+    TseCustomScripter &scripter = Scripter();
+    if (scripter.OnUnknownElement)
+        scripter.OnUnknownElement(scripter, context);
+}

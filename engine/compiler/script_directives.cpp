@@ -1,0 +1,81 @@
+// TseScript: the class and form directives, which make a script the code of
+// a class or of a form class the scripter knows.
+
+#include "engine/compiler/script.h"
+
+#include "engine/registry/handles.h"
+#include "engine/scripter.h"
+
+#include <QFile>
+
+namespace {
+
+const QString kSelf = QStringLiteral("Self");
+
+QString readFormFile(const QString &path)
+{
+    QFile file(path);
+    if (path.isEmpty() || !file.open(QIODevice::ReadOnly))
+        return QString();
+    return QString::fromUtf8(file.readAll());
+}
+
+} // namespace
+
+void TseScript::defineSelfProperty(const QString &className)
+{
+    TseClasses &classes = Scripter().Classes();
+    TseClass *entry = classes.ClassByName(className);
+    if (!entry)
+        entry = &classes.Add(className);
+    entry->BaseScript = this;
+    directiveClassName_ = className;
+
+    internalClass_->RemoveProperty(kSelf);
+    TseProperty &self = internalClass_->AddProperty(kSelf);
+    self.DataType = engine::tkVariant;
+    // The getter runs while this script's code runs, on its machine.
+    self.Getter = [this](TseVirtualMachine &) {
+        if (IScriptMachine *machine = VirtualMachine())
+            machine->ReturnOutputArg(engine::ObjectToVariant(OriginalObject.data()));
+    };
+}
+
+void TseScript::ApplyClassDirective(const QString &className)
+{
+    scriptInfo_.ScriptClassName = className;
+    scriptInfo_.Behavior = sbClass;
+    defineSelfProperty(className);
+}
+
+void TseScript::ApplyFormDirective(const QString &className, const QString &formFileName)
+{
+    scriptInfo_.ScriptClassName = className;
+    if (!DesignFormResource.isEmpty()) {
+        scriptInfo_.FormResource = DesignFormResource;
+    } else {
+        TseCustomScripter &scripter = Scripter();
+        const QString path = scripter.FormFileSearch ? scripter.FormFileSearch(formFileName) : formFileName;
+        const QString text = readFormFile(path);
+        if (text.isNull())
+            CompileErrorAt(QStringLiteral("Cannot find form file \"%1\".").arg(formFileName),
+                           parser_.ScanningInputPos());
+        scriptInfo_.FormResource = text;
+    }
+    scriptInfo_.Behavior = sbForm;
+    defineSelfProperty(className);
+}
+
+void TseScript::UndoDirectives()
+{
+    internalClass_->RemoveProperty(kSelf);
+    if (directiveClassName_.isEmpty())
+        return;
+    TseClasses &classes = Scripter().Classes();
+    if (TseClass *entry = classes.ClassByName(directiveClassName_)) {
+        defInstances_.RemoveByClass(entry);
+        if (entry->BaseScript == this)
+            classes.Remove(entry);
+    }
+    directiveClassName_.clear();
+}

@@ -1,0 +1,89 @@
+#pragma once
+// TseCustomScripter: the component through which the host uses the script
+// engine.
+//
+// This is the part compilation needs: the script collection with its current
+// script, the class registry, the options the compiler reads, the error
+// reporting of compile and run-time errors, the identifier hook, and the
+// factories for scripts (the language's class) and machines.
+
+#include "engine/compiler/element_context.h"
+#include "engine/compiler/scripts.h"
+#include "engine/registry/class_registry.h"
+#include "rtl/exception.h"
+
+#include <QString>
+
+#include <functional>
+#include <memory>
+
+class IScriptMachine;
+class TseScript;
+
+// The silent abort: ends a run or a compilation without an error report.
+RTL_DECLARE_EXCEPTION(EAbort, rtl::Exception)
+
+class TseCustomScripter {
+public:
+    using ScriptFactoryProc = std::function<std::unique_ptr<TseScript>(TseScripts &)>;
+    using MachineFactoryProc = std::function<std::unique_ptr<IScriptMachine>(TseScript &)>;
+    // May rewrite the message, or clear `show` to end the compilation silently.
+    using CompileErrorEvent = std::function<void(TseCustomScripter &sender, QString &message, int row, int col,
+                                                 bool &show)>;
+    using UnknownElementEvent = std::function<void(TseCustomScripter &sender, TElementContext &context)>;
+
+    // The machine factory every new scripter starts with; the machine's
+    // initialisation installs it.
+    static MachineFactoryProc &DefaultMachineFactory();
+
+    // `scriptFactory` makes the scripts of the scripter's language; without
+    // it scripts are plain TseScript. The default script is made here.
+    explicit TseCustomScripter(ScriptFactoryProc scriptFactory = {});
+    virtual ~TseCustomScripter();
+    TseCustomScripter(const TseCustomScripter &) = delete;
+    TseCustomScripter &operator=(const TseCustomScripter &) = delete;
+
+    TseScripts &Scripts() { return *scripts_; }
+    TseClasses &Classes() { return classes_; }
+    // The script the forwarding operations use; the default script at first.
+    TseScript *CurrentScript = nullptr;
+
+    ScriptFactoryProc ScriptFactory;
+    MachineFactoryProc MachineFactory;
+
+    // Variables must be declared.
+    bool OptionExplicit = false;
+    // The compiler emits short-circuit evaluation of and/or.
+    bool ShortBooleanEval = false;
+    // The class of an object-typed member is not resolved while compiling.
+    bool DeferObjectResolution = false;
+
+    CompileErrorEvent OnCompileError;
+    UnknownElementEvent OnUnknownElement;
+    // Turns the file name of a form directive into the path of the form
+    // text; without it the name is taken as the path.
+    std::function<QString(const QString &fileName)> FormFileSearch;
+
+    // Compile the current script; nothing when there is none.
+    void Compile();
+    void SilentCompile();
+
+    // Reports a compile error of a script at a 1-based row and column: prefixes
+    // "Unit <name>: " when the script has a unit name, lets OnCompileError
+    // rewrite or suppress it (not for debug scripts), and raises
+    // EseCompileError, or EAbort when suppressed.
+    [[noreturn]] void CompileError(TseScript &script, const QString &message, int row, int col);
+    // Reports a run-time error of a script at its machine's current
+    // instruction, prefixed "File library <unit>: " when the script has a unit
+    // name, as EseScripterRuntime.
+    [[noreturn]] void RuntimeError(TseScript &script, const QString &message);
+
+    // Called before a script of this scripter is compiled.
+    virtual void BeforeCompile(TseScript &script);
+    // Called after the source of a script (not a debug script) changed.
+    virtual void SourceChanged(TseScript &script);
+
+private:
+    TseClasses classes_;
+    std::unique_ptr<TseScripts> scripts_;
+};

@@ -464,6 +464,7 @@ TSyntaxResult TseSyntaxParser::matchSequence(TNoTerminalNode *owner, int sequenc
 
         case ElementKind::Repetition: {
             int start = pos;
+            std::size_t startDepth = savedInputs_.size();
             const TSyntaxResult first = matchSequence(owner, element->arg, result, ruleIndex, pos);
             if (!matched(first)) {
                 state = first;
@@ -475,11 +476,16 @@ TSyntaxResult TseSyntaxParser::matchSequence(TNoTerminalNode *owner, int sequenc
             }
             pos = result.InputPos;
             suggest = false;
-            // A body that matched nothing would match nothing forever.
-            while (pos != start) {
+            // A body that matched nothing would match nothing forever. (An
+            // included text can end within a pass, so the position alone
+            // does not tell.)
+            for (;;) {
+                if (pos == start && savedInputs_.size() == startDepth)
+                    break;
                 if (TargetPos > 0 && pos > endPos_)
                     break;
                 start = pos;
+                startDepth = savedInputs_.size();
                 const int childMark = owner->childCount_;
                 const int poolMark = pool_.size();
                 if (!matched(matchSequence(owner, element->arg, result, ruleIndex, pos))) {

@@ -39,7 +39,7 @@ public:
 
     // Nested matching deeper than this ends the check with a syntax error at
     // the position reached, instead of exhausting the native stack.
-    static constexpr int kMaxNestingDepth = 4000;
+    static constexpr int kMaxNestingDepth = 6000;
 
     TseSyntaxParser();
     ~TseSyntaxParser();

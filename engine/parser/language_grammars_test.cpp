@@ -262,3 +262,23 @@ TEST(LanguageGrammars, DeepNestingIsASyntaxError)
                            + QString(200, QLatin1Char(')')) + QStringLiteral("; end.");
     EXPECT_EQ(base.check(nested).Result, srCorrect);
 }
+
+TEST(LanguageGrammars, KeywordPrefixesAreIdentifiersWithWholeWordKeywords)
+{
+    struct Case {
+        Language language;
+        const char *source;
+    } cases[] = {
+        {Language::Base, "begin repeat repeatCount := repeatCount + 1; until repeatCount > 3; end."},
+        {Language::Kestrel, "{ do doWork(); while (x); }"},
+        {Language::Basic, "While x\r\n  whileCount = 1\r\nEnd While\r\n"},
+    };
+    for (const Case &c : cases) {
+        LanguageParser language(c.language);
+        EXPECT_EQ(language.check(QString::fromLatin1(c.source)).Result, srCorrect) << c.source;
+        // Without the option the inner statement is read as a loop that
+        // takes the outer loop's end, and the program is refused.
+        language.parser.WholeWordKeywords = false;
+        EXPECT_NE(language.check(QString::fromLatin1(c.source)).Result, srCorrect) << c.source;
+    }
+}

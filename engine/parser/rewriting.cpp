@@ -14,7 +14,12 @@ void TseSyntaxParser::collectNodes(TNoTerminalNode *node, std::vector<TNoTermina
 
 void TseSyntaxParser::ChangeNodeString(TNoTerminalNode *node, const QString &text)
 {
-    if (!node)
+    if (!node || node->deleted_)
+        return;
+    QString &buffer = node->include_ ? node->include_->InputBuffer
+                                     : (savedInputs_.empty() ? input_ : savedInputs_.front().inputBuffer);
+    // A node that does not lie in its text (a fresh root) has nothing to replace.
+    if (node->initial_ < 1 || node->initial_ - 1 > buffer.size())
         return;
     const int oldFinal = node->final_;
     const int oldLength = qMax(0, node->TokenLenght());
@@ -27,8 +32,6 @@ void TseSyntaxParser::ChangeNodeString(TNoTerminalNode *node, const QString &tex
     node->childCount_ = 0;
     node->lastChild_ = nullptr;
 
-    QString &buffer = node->include_ ? node->include_->InputBuffer
-                                     : (savedInputs_.empty() ? input_ : savedInputs_.front().inputBuffer);
     buffer.replace(node->initial_ - 1, oldLength, text);
     if (parsing_)
         useBuffer();

@@ -206,11 +206,10 @@ private:
     std::vector<SavedInput> savedInputs_;
     std::vector<std::unique_ptr<TInclude>> includes_;
 
-    // Matching state: the buffer being read, its last position, and the end
-    // of the main input (TargetPos, or the input's length).
+    // Matching state: the buffer being read and its last position to match
+    // (TargetPos in the main input when set, else the buffer's length).
     const QChar *text_ = nullptr;
     int endPos_ = 0;
-    int mainEndPos_ = 0;
     int depth_ = 0;
     bool depthExceeded_ = false;
     int depthExceededPos_ = 0;

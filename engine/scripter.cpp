@@ -9,8 +9,8 @@ TseCustomScripter::MachineFactoryProc &TseCustomScripter::DefaultMachineFactory(
     return factory;
 }
 
-TseCustomScripter::TseCustomScripter(ScriptFactoryProc scriptFactory)
-    : ScriptFactory(std::move(scriptFactory)), MachineFactory(DefaultMachineFactory()),
+TseCustomScripter::TseCustomScripter(ScriptFactoryProc scriptFactory, MachineFactoryProc machineFactory)
+    : ScriptFactory(std::move(scriptFactory)), MachineFactory(std::move(machineFactory)),
       scripts_(std::make_unique<TseScripts>(*this))
 {
     CurrentScript = &scripts_->Add();

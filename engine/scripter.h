@@ -37,8 +37,10 @@ public:
     static MachineFactoryProc &DefaultMachineFactory();
 
     // `scriptFactory` makes the scripts of the scripter's language; without
-    // it scripts are plain TseScript. The default script is made here.
-    explicit TseCustomScripter(ScriptFactoryProc scriptFactory = {});
+    // it scripts are plain TseScript. The default script is made here, with a
+    // machine from `machineFactory`.
+    explicit TseCustomScripter(ScriptFactoryProc scriptFactory = {},
+                               MachineFactoryProc machineFactory = DefaultMachineFactory());
     virtual ~TseCustomScripter();
     TseCustomScripter(const TseCustomScripter &) = delete;
     TseCustomScripter &operator=(const TseCustomScripter &) = delete;

@@ -144,6 +144,15 @@ void TseScript::compileScript(bool silent)
         ExpandDebugInfo(false);
 }
 
+void TseScript::MarkCodeLoaded()
+{
+    compiled_ = true;
+    silentCompiled_ = true;
+    expandedDebugInfo_ = true;
+    solvedAddressing_ = false;
+    scriptInfo_.RebuildFromCode(instructions_.First());
+}
+
 void TseScript::checkLabels()
 {
     for (int i = 0; i < labels_.Count(); ++i) {

@@ -103,6 +103,12 @@ public:
     // requiresCompilation the script is first compiled and its addresses
     // solved when that has not happened yet.
     void ExpandDebugInfo(bool requiresCompilation = false);
+    // For code read from a compiled image (or assembled in tests) after the
+    // script was cleared and the instructions appended: the script counts as
+    // compiled, also silently, with expanded debug information and unsolved
+    // addresses, and its routines' declarations are rebuilt from the inPrepare
+    // instructions.
+    void MarkCodeLoaded();
     // Marks the script as one compiled into a paused machine for watches;
     // its generators' counters then start at kDebugScriptCounterInit.
     bool IsDebugScript() const { return isDebugScript_; }

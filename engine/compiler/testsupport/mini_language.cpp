@@ -1,0 +1,139 @@
+#include "engine/compiler/testsupport/mini_language.h"
+
+#include "engine/compiler/testsupport/fake_machine.h"
+
+namespace testsupport {
+
+namespace {
+
+enum Rule {
+    rProgram, rStmt, rProc, rPName, rArg, rByRef, rEndProc, rLocal, rGlobal, rConst, rAssign, rExpr,
+    rFloat, rInt, rStr, rLiteral, rSum, rRef, rLabelDef, rGoto, rRet, rId,
+};
+
+// Where the identifier of a declaration stands.
+int identifierPos(TNoTerminalNode *node)
+{
+    for (int i = 0; i < node->Count(); ++i)
+        if (node->Items(i)->NoTerminalIndex() == rId)
+            return node->Items(i)->InputInitialPos();
+    return -1;
+}
+
+QString decodeString(const QString &literal)
+{
+    QString text = literal.mid(1, literal.size() - 2);
+    text.replace(QLatin1String("''"), QLatin1String("'"));
+    return text;
+}
+
+} // namespace
+
+const QStringList &MiniScript::GrammarLines()
+{
+    static const QStringList lines = {
+        QStringLiteral("<program>: <stmt>[( \";\" <stmt>)]"),
+        QStringLiteral("<stmt>:{<proc>|<endproc>|<local>|<global>|<const>|<assign>|<labeldef>|<goto>|<ret>}"),
+        QStringLiteral("<proc>:proc~ <pname>[ \"(\" <arg>[( , <arg>)] \")\"]"),
+        QStringLiteral("<pname>:<id>"),
+        QStringLiteral("<arg>:[<byref>]<id>"),
+        QStringLiteral("<byref>:var~ "),
+        QStringLiteral("<endproc>:endproc"),
+        QStringLiteral("<local>:local~ <id>"),
+        QStringLiteral("<global>:global~ <id>"),
+        QStringLiteral("<const>R:const~ <id> = <expr>"),
+        QStringLiteral("<assign>R:<id> := <expr>"),
+        QStringLiteral("<expr>:{<float>|<int>|<str>|<literal>|<sum>|<ref>}"),
+        QStringLiteral("<float>:[-](#).(#)"),
+        QStringLiteral("<int>:[-](#)"),
+        QStringLiteral("<str>:$"),
+        QStringLiteral("<literal>:{true|false|null}"),
+        QStringLiteral("<sum>:\"(\" <expr> + <expr> \")\""),
+        QStringLiteral("<ref>:<id>"),
+        QStringLiteral("<labeldef>:label~ <id>"),
+        QStringLiteral("<goto>:goto~ <id>"),
+        QStringLiteral("<ret>:ret"),
+        QStringLiteral("<id>:{@|_}[({@|#|_})]"),
+    };
+    return lines;
+}
+
+MiniScript::MiniScript(TseScripts &collection) : TseScript(collection)
+{
+    TseSyntaxParser &parser = Parser();
+    parser.SetGrammar(GrammarLines());
+    parser.WholeWordKeywords = true;
+    TNoTerminals &rules = parser.NoTerminals();
+    auto after = [&rules](Rule rule, TNoTerminal::NodeHandler handler) {
+        rules[rule].OnAfterNodeScan = std::move(handler);
+    };
+
+    after(rId, [this](TNoTerminalNode *node) { PushStack(stIdentifierList, engine::Value::makeUString(node->StrToken())); });
+    after(rPName, [this](TNoTerminalNode *) {
+        const QString name = PopStackAsString(stIdentifierList);
+        DefineLabel(name);
+        TSimplifiedCode *prepare = AppendInstruction(inPrepare);
+        prepare->vString = name;
+        SetCurrentRoutine(&ScriptInfo().DeclareRoutine(name, prepare, false));
+    });
+    after(rArg, [this](TNoTerminalNode *node) {
+        const QString name = PopStackAsString(stIdentifierList);
+        const bool byRef = node->Nodes().IndexOf(rByRef) >= 0;
+        DeclareVariable(name, CurrentRoutine()->ArgCount, identifierPos(node), false, byRef ? moVar : moNone);
+    });
+    after(rEndProc, [this](TNoTerminalNode *) {
+        if (TseRoutineInfo *routine = CurrentRoutine())
+            routine->DeclarationInstruction->vInteger = routine->LocalVarCount();
+        AppendInstruction(inRet);
+        SetCurrentRoutine(nullptr);
+    });
+    after(rLocal, [this](TNoTerminalNode *node) {
+        DeclareVariable(PopStackAsString(stIdentifierList), -1, identifierPos(node), false, moNone);
+    });
+    after(rGlobal, [this](TNoTerminalNode *node) {
+        DeclareVariable(PopStackAsString(stIdentifierList), -1, identifierPos(node), true, moNone);
+    });
+    after(rConst, [this](TNoTerminalNode *node) {
+        TseVariableInfo &constant = DeclareVariable(PopStackAsString(stIdentifierList), -1, identifierPos(node),
+                                                    CurrentRoutine() == nullptr, moConst);
+        EmitStoreVar(constant, true);
+    });
+    after(rAssign, [this](TNoTerminalNode *) {
+        if (TseVariableInfo *variable = FindOrDeclareVariable(PopStackAsString(stIdentifierList)))
+            EmitStoreVar(*variable, false);
+    });
+    after(rFloat, [this](TNoTerminalNode *node) { AppendInstruction(inPushDouble)->vDouble = node->StrToken().toDouble(); });
+    after(rInt, [this](TNoTerminalNode *node) {
+        AppendInstruction(inPushInteger)->valueInt64 = node->StrToken().toLongLong();
+    });
+    after(rStr, [this](TNoTerminalNode *node) { AppendInstruction(inPushString)->vString = decodeString(node->StrToken()); });
+    after(rLiteral, [this](TNoTerminalNode *node) {
+        static const QStringList words = {QStringLiteral("TRUE"), QStringLiteral("FALSE"), QStringLiteral("NULL")};
+        TSimplifiedCode *push = AppendInstruction(inPushConst);
+        push->vString = node->StrToken().toUpper();
+        push->vByte = std::uint8_t(words.indexOf(push->vString));
+    });
+    after(rSum, [this](TNoTerminalNode *) { AppendInstruction(inOperAdd); });
+    after(rRef, [this](TNoTerminalNode *) {
+        const QString name = PopStackAsString(stIdentifierList);
+        TseVariableInfo *variable = FindOrDeclareVariable(name);
+        TSimplifiedCode *push = AppendInstruction(variable && variable->Global ? inPushGlobalVar : inPushVar);
+        push->vInteger = variable ? variable->VarIndex() : 0;
+        push->vString = name;
+    });
+    after(rLabelDef, [this](TNoTerminalNode *) { DefineLabel(PopStackAsString(stIdentifierList)); });
+    after(rGoto, [this](TNoTerminalNode *) {
+        AppendInstruction(inJump);
+        ReferenceLabel(PopStackAsString(stIdentifierList));
+    });
+    after(rRet, [this](TNoTerminalNode *) { AppendInstruction(inRet); });
+}
+
+std::unique_ptr<TseCustomScripter> MakeMiniScripter()
+{
+    return std::make_unique<TseCustomScripter>(
+        [](TseScripts &collection) -> std::unique_ptr<TseScript> { return std::make_unique<MiniScript>(collection); },
+        &FakeMachine::Make);
+}
+
+} // namespace testsupport

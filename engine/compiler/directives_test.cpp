@@ -132,3 +132,59 @@ TEST(InternalObject, ADestroyedScriptLeavesItsClassEmptyInPlace)
 }
 
 } // namespace
+
+namespace {
+
+TEST_F(Directives, ScriptObjectsAreDefaultInstancesOrProperties)
+{
+    QObject host;
+    host.setObjectName(QStringLiteral("Host"));
+    TseClass *entry = script.UsesObject(&host, QString(), QStringLiteral("THost"));
+    ASSERT_NE(entry, nullptr);
+    EXPECT_EQ(entry->Name(), QStringLiteral("THost"));
+    ASSERT_EQ(script.DefInstances().Count(), 2);
+    EXPECT_EQ(script.DefInstances().Items(1).Name, QStringLiteral("THost"));
+    EXPECT_EQ(script.DefInstances().Items(1).Instance, &host);
+    // The same name again keeps the first instance.
+    QObject other;
+    EXPECT_EQ(script.UsesObject(&other, QStringLiteral("thost"), QStringLiteral("TOther")), entry);
+    EXPECT_EQ(script.DefInstances().Count(), 2);
+    // Without a class name the object's own class names the entry.
+    EXPECT_EQ(script.UsesObject(&other, QStringLiteral("Plain"), QString())->Name(), QStringLiteral("QObject"));
+    EXPECT_EQ(messageOf<EseDefinitionError>([&] { script.UsesObject(nullptr, QString(), QString()); }),
+              QStringLiteral("Definition ERROR\r\nInvalid veVaruzo default instance"));
+
+    script.UnuseObject(QStringLiteral("THOST"));
+    EXPECT_EQ(script.DefInstances().Count(), 2);
+    EXPECT_EQ(script.DefInstances().IndexOf(QStringLiteral("THost")), -1);
+
+    script.AddObject(QStringLiteral("Console"), &host);
+    TseProperty *console = script.InternalClass().PropertyByName(QStringLiteral("console"));
+    ASSERT_NE(console, nullptr);
+    EXPECT_EQ(console->DataType, engine::tkClass);
+    EXPECT_TRUE(console->Readable());
+    EXPECT_FALSE(console->Writeable());
+    script.AddObject(QStringLiteral("Console"), &other);
+    EXPECT_EQ(script.InternalClass().PropertyCount(), 1);
+    script.RemoveObject(QStringLiteral("Console"));
+    EXPECT_EQ(script.InternalClass().PropertyByName(QStringLiteral("Console")), nullptr);
+}
+
+TEST_F(Directives, DerivedScriptsForgetADestroyedOriginal)
+{
+    TseScript &debug = scripter->Scripts().Add();
+    TseScript &copy = scripter->Scripts().Add();
+    debug.SetOriginalScript(&script);
+    copy.SetOriginalScript(&script);
+    EXPECT_EQ(script.DerivedScripts(), (std::vector<TseScript *>{&debug, &copy}));
+    scripter->Scripts().Remove(&debug);
+    EXPECT_EQ(script.DerivedScripts(), (std::vector<TseScript *>{&copy}));
+
+    TseScript &base = scripter->Scripts().Add();
+    copy.SetOriginalScript(&base);
+    EXPECT_TRUE(script.DerivedScripts().empty());
+    scripter->Scripts().Remove(&base);
+    EXPECT_EQ(copy.OriginalScript(), nullptr);
+}
+
+} // namespace

@@ -35,13 +35,17 @@ TseScript::TseScript(TseScripts &collection)
 {
     TseCustomScripter &scripter = collection.Scripter();
     internalClass_ = &scripter.Classes().Add(internalObject_.ClassName());
-    defInstances_.Add(QString(), &internalObject_, internalClass_);
+    defInstances_.Add(QString(), &internalObject_, internalClass_, engine::HandleKind::InternalObject);
     if (scripter.MachineFactory)
         machines_.push_back(scripter.MachineFactory(*this));
 }
 
 TseScript::~TseScript()
 {
+    SetOriginalScript(nullptr);
+    for (TseScript *derived : derivedScripts_)
+        derived->originalScript_ = nullptr;
+    derivedScripts_.clear();
     if (OnDestroy)
         OnDestroy(*this);
     UndoDirectives();
@@ -54,6 +58,15 @@ TseScript::~TseScript()
 }
 
 TseCustomScripter &TseScript::Scripter() const { return collection_->Scripter(); }
+
+void TseScript::SetOriginalScript(TseScript *script)
+{
+    if (originalScript_)
+        std::erase(originalScript_->derivedScripts_, this);
+    originalScript_ = script;
+    if (script)
+        script->derivedScripts_.push_back(this);
+}
 
 IScriptMachine &TseScript::AddMachine()
 {

@@ -141,6 +141,21 @@ public:
     TseInternalObject &IntInstance() { return internalObject_; }
     // The registry class of the internal object.
     TseClass &InternalClass() const { return *internalClass_; }
+    // Adds a default instance of the script (the object's own class name when
+    // className is empty; the class name when name is empty) and returns its
+    // class; an instance of that name already there is kept.
+    TseClass *UsesObject(QObject *object, const QString &name, const QString &className);
+    // Removes the script's default instances of that class.
+    void UnuseObject(const QString &className);
+    // A read-only property of the internal object that yields the object.
+    void AddObject(const QString &name, QObject *object);
+    void RemoveObject(const QString &name);
+
+    // The script this one was made for (a debug script's running script, an
+    // object's copy of its class script), and the scripts made for this one.
+    TseScript *OriginalScript() const { return originalScript_; }
+    void SetOriginalScript(TseScript *script);
+    const std::vector<TseScript *> &DerivedScripts() const { return derivedScripts_; }
 
     // ---- directives -----------------------------------------------------------
     // The script is a class of that name: the scripter gets a class entry whose
@@ -233,6 +248,8 @@ private:
     TseInternalObject internalObject_;
     TseClass *internalClass_ = nullptr;
     TseRoutineInfo *currentRoutine_ = nullptr;
+    TseScript *originalScript_ = nullptr;
+    std::vector<TseScript *> derivedScripts_;
     // The class entry the class or form directive made; removed on undo.
     QString directiveClassName_;
 

@@ -103,11 +103,12 @@ void TseClasses::Remove(TseClass *entry)
         classes_.erase(classes_.begin() + index);
 }
 
-TseObject &TseObjects::Add(const QString &name, void *instance, TseClass *entry)
+TseObject &TseObjects::Add(const QString &name, void *instance, TseClass *entry, engine::HandleKind kind)
 {
     auto object = std::make_unique<TseObject>();
     object->Name = name;
     object->Instance = instance;
+    object->Kind = kind;
     object->seClass = entry;
     return *objects_.emplace_back(std::move(object));
 }

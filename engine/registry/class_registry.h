@@ -12,6 +12,7 @@
 // first entry; properties and methods from the last, so the latest definition
 // of a name wins.
 
+#include "engine/registry/handles.h"
 #include "engine/registry/machine_proc.h"
 #include "engine/registry/type_kind.h"
 
@@ -145,6 +146,8 @@ private:
 struct TseObject {
     QString Name;
     void *Instance = nullptr;
+    // What Instance is, so object values can be made from it.
+    engine::HandleKind Kind = engine::HandleKind::QtObject;
     TseClass *seClass = nullptr;
 };
 
@@ -152,7 +155,8 @@ class TseObjects {
 public:
     int Count() const { return int(objects_.size()); }
     TseObject &Items(int index) const { return *objects_.at(std::size_t(index)); }
-    TseObject &Add(const QString &name, void *instance, TseClass *entry);
+    TseObject &Add(const QString &name, void *instance, TseClass *entry,
+                   engine::HandleKind kind = engine::HandleKind::QtObject);
     // The first instance of that name; -1 when there is none.
     int IndexOf(const QString &name) const;
     // Removes every instance whose class is `entry`.

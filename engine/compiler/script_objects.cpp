@@ -1,0 +1,45 @@
+// TseScript: the objects a script sees through its own default instances and
+// its internal object.
+
+#include "engine/compiler/script.h"
+
+#include "engine/registry/errors.h"
+#include "engine/scripter.h"
+
+TseClass *TseScript::UsesObject(QObject *object, const QString &name, const QString &className)
+{
+    if (!object)
+        seDefinitionError(QStringLiteral("Invalid veVaruzo default instance"));
+    const QString entryName = className.isEmpty() ? QString::fromLatin1(object->metaObject()->className()) : className;
+    const QString instanceName = name.isEmpty() ? entryName : name;
+    const int existing = defInstances_.IndexOf(instanceName);
+    if (existing >= 0)
+        return defInstances_.Items(existing).seClass;
+    TseClasses &classes = Scripter().Classes();
+    TseClass *entry = classes.ClassByName(entryName);
+    if (!entry)
+        entry = &classes.Add(entryName);
+    defInstances_.Add(instanceName, object, entry);
+    return entry;
+}
+
+void TseScript::UnuseObject(const QString &className)
+{
+    if (TseClass *entry = Scripter().Classes().ClassByName(className))
+        defInstances_.RemoveByClass(entry);
+}
+
+void TseScript::AddObject(const QString &name, QObject *object)
+{
+    TseProperty *property = internalClass_->PropertyByName(name);
+    if (!property)
+        property = &internalClass_->AddProperty(name);
+    property->DataType = engine::tkClass;
+    property->Setter = nullptr;
+    property->Getter = [this, target = QPointer<QObject>(object)](TseVirtualMachine &) {
+        if (IScriptMachine *machine = VirtualMachine())
+            machine->ReturnOutputArg(engine::ObjectToVariant(target.data()));
+    };
+}
+
+void TseScript::RemoveObject(const QString &name) { internalClass_->RemoveProperty(name); }

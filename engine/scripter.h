@@ -47,6 +47,9 @@ public:
 
     TseScripts &Scripts() { return *scripts_; }
     TseClasses &Classes() { return classes_; }
+    // Named objects whose members scripts reach without naming them; call
+    // instructions refer to them by position.
+    TseObjects &DefaultInstances() { return defaultInstances_; }
     // The script the forwarding operations use; the default script at first.
     TseScript *CurrentScript = nullptr;
 
@@ -87,5 +90,6 @@ public:
 
 private:
     TseClasses classes_;
+    TseObjects defaultInstances_;
     std::unique_ptr<TseScripts> scripts_;
 };

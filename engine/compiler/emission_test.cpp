@@ -162,6 +162,16 @@ TEST_F(Emission, DebugScriptJumpsToARoutineOfTheScriptItRunsIn)
     EXPECT_EQ(jump->vPointer.Instruction, entry);
 }
 
+TEST_F(Emission, VarTestJumpsToItsLabel)
+{
+    script.AppendInstruction(inPushInteger)->valueInt64 = 4;
+    script.EmitVarTest(QStringLiteral("Match"), 1, -2, QStringLiteral("a"));
+    script.AppendInstruction(inRet);
+    script.DefineLabel(QStringLiteral("match"));
+    EXPECT_EQ(Disassemble(script.FirstInstruction()),
+              QStringList({"PushInteger i64=4", "VarTest byte=1 int=3 int2=-2 str='a'", "Ret"}));
+}
+
 // ---- compile-time stacks -------------------------------------------------------
 
 TEST_F(Emission, StackElementsRecordTheirDepth)

@@ -30,9 +30,8 @@ QByteArray keyBytes(const QString &keyText)
     return key;
 }
 
-QByteArray ivBytes()
+QByteArray ivBytes(const QString &iv)
 {
-    const QString iv = platform::settings().text(kCipherIV);
     const QByteArray bytes = iv.toLatin1();
     if (bytes.size() != kBlockBytes || QString::fromLatin1(bytes) != iv)
         throw ECipherError(QStringLiteral("The cipher IV setting must be 16 Latin-1 characters"));
@@ -50,12 +49,12 @@ QByteArray utf16le(const QString &text)
     return bytes;
 }
 
-QByteArray runCipher(const QByteArray &input, const QByteArray &key, bool encrypt)
+QByteArray runCipher(const QByteArray &input, const QByteArray &key, const QString &ivText, bool encrypt)
 {
     CipherContext context(EVP_CIPHER_CTX_new());
     if (!context)
         throw ECipherError(QStringLiteral("The cipher could not be created"));
-    const QByteArray iv = ivBytes();
+    const QByteArray iv = ivBytes(ivText);
     if (EVP_CipherInit_ex(context.get(), EVP_aes_256_cbc(), nullptr,
                           reinterpret_cast<const unsigned char *>(key.constData()),
                           reinterpret_cast<const unsigned char *>(iv.constData()), encrypt ? 1 : 0)
@@ -78,13 +77,13 @@ QByteArray runCipher(const QByteArray &input, const QByteArray &key, bool encryp
 
 } // namespace
 
-QString AESEncryptText(const QString &plainText, const QString &keyText)
+QString AESEncryptTextWithIV(const QString &plainText, const QString &keyText, const QString &ivText)
 {
-    const QByteArray sealed = runCipher(utf16le(plainText), keyBytes(keyText), true);
+    const QByteArray sealed = runCipher(utf16le(plainText), keyBytes(keyText), ivText, true);
     return QString::fromLatin1(sealed.toBase64());
 }
 
-QString AESDecryptText(const QString &cipherText, const QString &keyText)
+QString AESDecryptTextWithIV(const QString &cipherText, const QString &keyText, const QString &ivText)
 {
     const QByteArray key = keyBytes(keyText);
     QByteArray base64 = cipherText.toLatin1();
@@ -92,7 +91,7 @@ QString AESDecryptText(const QString &cipherText, const QString &keyText)
     const auto decoded = QByteArray::fromBase64Encoding(base64, QByteArray::AbortOnBase64DecodingErrors);
     if (!decoded || decoded.decoded.isEmpty() || decoded.decoded.size() % kBlockBytes != 0)
         throw ECipherError(QStringLiteral("The cipher text is not valid"));
-    const QByteArray plain = runCipher(decoded.decoded, key, false);
+    const QByteArray plain = runCipher(decoded.decoded, key, ivText, false);
     if (plain.size() % 2 != 0)
         throw ECipherError(QStringLiteral("The cipher text is damaged or the key is wrong"));
     QString text(plain.size() / 2, Qt::Uninitialized);
@@ -100,6 +99,16 @@ QString AESDecryptText(const QString &cipherText, const QString &keyText)
         text[i] = QChar(static_cast<char16_t>(static_cast<unsigned char>(plain[2 * i])
                                               | (static_cast<unsigned char>(plain[2 * i + 1]) << 8)));
     return text;
+}
+
+QString AESEncryptText(const QString &plainText, const QString &keyText)
+{
+    return AESEncryptTextWithIV(plainText, keyText, platform::settings().text(kCipherIV));
+}
+
+QString AESDecryptText(const QString &cipherText, const QString &keyText)
+{
+    return AESDecryptTextWithIV(cipherText, keyText, platform::settings().text(kCipherIV));
 }
 
 QString AESKeyFromText(const QString &text)

@@ -15,6 +15,10 @@ namespace services {
 // is not Base64, not whole blocks, wrongly padded or not UTF-16.
 QString AESEncryptText(const QString &plainText, const QString &keyText);
 QString AESDecryptText(const QString &cipherText, const QString &keyText);
+// The same cipher with another IV (16 Latin-1 characters), for files that
+// have an IV of their own.
+QString AESEncryptTextWithIV(const QString &plainText, const QString &keyText, const QString &ivText);
+QString AESDecryptTextWithIV(const QString &cipherText, const QString &keyText, const QString &ivText);
 
 // Removes every ";" and ":", then repeats the rest three times and keeps the
 // first 32 characters.

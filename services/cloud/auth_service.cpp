@@ -1,0 +1,208 @@
+// Sign-in and the account calls of the authentication service.
+#include "services/cloud/auth_service.h"
+
+#include "services/base_dialogs.h"
+#include "services/cloud/cloud_errors.h"
+#include "services/cloud/service_contract.h"
+#include "services/internet_check.h"
+#include "services/session_globals.h"
+#include "services/text_cipher.h"
+
+#include <openssl/evp.h>
+
+#include <atomic>
+
+namespace services {
+
+namespace {
+
+std::atomic<TAuthService *> installedService{nullptr};
+
+const QString kLoginContract = QStringLiteral("ILoginService");
+// Shown when the cloud refuses the machine's address ("-22").
+const QString kIPGroupMessage = QStringLiteral("Uygulama Izin Verilen IP Grubunda Calismiyor!");
+
+ServiceContractClient loginClient()
+{
+    return ServiceContractClient(CloudServiceURL(kAuthServicePath), kLoginContract);
+}
+
+QByteArray utf16le(const QString &text)
+{
+    QByteArray bytes;
+    bytes.reserve(text.size() * 2);
+    for (const QChar c : text) {
+        bytes.append(static_cast<char>(c.unicode() & 0xFF));
+        bytes.append(static_cast<char>(c.unicode() >> 8));
+    }
+    return bytes;
+}
+
+} // namespace
+
+QString AppEditionTag(int edition)
+{
+    switch (edition) {
+    case 0: return QStringLiteral("App:Morvane;");
+    case 1: return QStringLiteral("App:MorvaneLearn;");
+    case 2: return QStringLiteral("App:MorvaneGame;");
+    case 3: return QStringLiteral("App:MorvaneOffice;");
+    default: return QString();
+    }
+}
+
+QString TAuthService::HashWithSHA256(const QString &textValue)
+{
+    const QByteArray bytes = utf16le(textValue);
+    unsigned char digest[EVP_MAX_MD_SIZE];
+    unsigned int length = 0;
+    if (EVP_Digest(bytes.constData(), static_cast<size_t>(bytes.size()), digest, &length, EVP_sha256(), nullptr)
+        != 1)
+        throw ECloudError(QStringLiteral("SHA-256 is not available"));
+    return QString::fromLatin1(QByteArray(reinterpret_cast<const char *>(digest), static_cast<int>(length)).toHex());
+}
+
+bool TAuthService::UserLogin(const QString &userName, const QString &Password, TdvkLoginType loginType)
+{
+    if (!IsInternetAvailable())
+        return false;
+    if (loginType == cltMobile)
+        return DoMobileLogin(userName.trimmed(), Password);
+    return DoLogin(userName.trimmed().toLower(), Password);
+}
+
+bool TAuthService::DoLogin(const QString &userName, const QString &password)
+{
+    const QString hashed = HashWithSHA256(password);
+    {
+        QMutexLocker lock(&mutex_);
+        myHashedPassword = hashed;
+    }
+    const QString browser = AppEditionTag(AppEdition) + DeviceInfoText + u';' + ClientInfoText;
+    const QString answer = loginClient().call(QStringLiteral("cLogin"),
+                                              {{QStringLiteral("User"), ScrambleText(userName)},
+                                               {QStringLiteral("Password"), ScrambleText(hashed)},
+                                               {QStringLiteral("ABrowser"), ScrambleText(browser)},
+                                               {QStringLiteral("ALong"), QString()},
+                                               {QStringLiteral("ALat"), QString()}});
+    if (answer.size() < 6) {
+        {
+            QMutexLocker lock(&mutex_);
+            isLoginSuccess_ = false;
+        }
+        if (answer == QStringLiteral("-22"))
+            BtMes(kIPGroupMessage);
+        return false;
+    }
+    if (!IsSessionToken(answer)) {
+        QMutexLocker lock(&mutex_);
+        isLoginSuccess_ = false;
+        throw ECloudReplyError(QStringLiteral("The cloud's sign-in answer is not a session token"));
+    }
+    SetToken(answer);
+    SetSecretKey();
+    QMutexLocker lock(&mutex_);
+    isLoginSuccess_ = true;
+    return true;
+}
+
+bool TAuthService::DoMobileLogin(const QString &userGUID, const QString &password)
+{
+    const QString answer = loginClient().call(
+        QStringLiteral("cLoginMobile"), {{QStringLiteral("User"), userGUID}, {QStringLiteral("Password"), password}});
+    if (answer.trimmed().size() <= 3)
+        return false;
+    if (!IsSessionToken(answer))
+        throw ECloudReplyError(QStringLiteral("The cloud's sign-in answer is not a session token"));
+    SetToken(answer);
+    SetSecretKey();
+    return true;
+}
+
+QString TAuthService::DoRegister(const QString &Username, const QString &Mail, const QString &Password,
+                                 const QString &BirthDate, const QString &Gender, const QString &Inviter_GUID)
+{
+    return loginClient().call(QStringLiteral("cDoRegister"),
+                              {{QStringLiteral("DisplayName"), ScrambleText(Username)},
+                               {QStringLiteral("Email"), ScrambleText(Mail)},
+                               {QStringLiteral("Password"), ScrambleText(HashWithSHA256(Password))},
+                               {QStringLiteral("ABirthDate"), ScrambleText(BirthDate)},
+                               {QStringLiteral("AGender"), ScrambleText(Gender)},
+                               {QStringLiteral("AInviter_GUID"), ScrambleText(Inviter_GUID)}});
+}
+
+QString TAuthService::ValMemActCode(const QString &Mail, const QString &ActivationCode)
+{
+    return loginClient().call(QStringLiteral("cValMemActCode"),
+                              {{QStringLiteral("AEmail"), ScrambleText(Mail)},
+                               {QStringLiteral("AActivationCode"), ScrambleText(ActivationCode)}});
+}
+
+QString TAuthService::ValMemResendActCode(const QString &Mail)
+{
+    return loginClient().call(QStringLiteral("cValMemResendActCode"),
+                              {{QStringLiteral("AEmail"), ScrambleText(Mail)}});
+}
+
+QString TAuthService::DoRecoverPassword(const QString &Mail)
+{
+    return loginClient().call(QStringLiteral("cRecoverPassword"), {{QStringLiteral("AEmail"), ScrambleText(Mail)}});
+}
+
+QString TAuthService::DoChangePassword(const QString &Mail, const QString &ConfirmCode, const QString &NewPassword,
+                                       const QString &ReNewPassword)
+{
+    return loginClient().call(QStringLiteral("cChangePassword"),
+                              {{QStringLiteral("AEmail"), ScrambleText(Mail)},
+                               {QStringLiteral("AConfirmCode"), ScrambleText(ConfirmCode)},
+                               {QStringLiteral("ANewPassword"), ScrambleText(HashWithSHA256(NewPassword))},
+                               {QStringLiteral("AReNewPassword"), ScrambleText(HashWithSHA256(ReNewPassword))}});
+}
+
+QString TAuthService::GetHashedPassword() const
+{
+    QMutexLocker lock(&mutex_);
+    return isLoginSuccess_ ? myHashedPassword : QStringLiteral("none");
+}
+
+bool TAuthService::isLoginSuccess() const
+{
+    QMutexLocker lock(&mutex_);
+    return isLoginSuccess_;
+}
+
+QString TAuthService::UserName() const
+{
+    QMutexLocker lock(&mutex_);
+    return userName_;
+}
+
+QString TAuthService::GetUserGUID()
+{
+    if (!isLoginSuccess())
+        return QString();
+    const QString reply =
+        SendQuery2Server(QStringLiteral("EXEC PrgProc_QD_GetMemberProfile ") + GetSessionGUID() + QStringLiteral(",''"));
+    // The reply is the profile row (rows are joined by commas; the first counts).
+    const QString rows = u'[' + reply + u']';
+    const QString guid = GetValueFromJSON(rows, QStringLiteral("[0].Member_GUID"));
+    const QString name = GetValueFromJSON(rows, QStringLiteral("[0].UserName"));
+    QMutexLocker lock(&mutex_);
+    myUserGUID = guid;
+    userName_ = name;
+    return myUserGUID;
+}
+
+TAuthService &GetAuthService()
+{
+    if (TAuthService *installed = installedService.load())
+        return *installed;
+    static TAuthService runService;
+    return runService;
+}
+
+ScopedAuthService::ScopedAuthService(TAuthService &service) : previous_(installedService.exchange(&service)) {}
+
+ScopedAuthService::~ScopedAuthService() { installedService.store(previous_); }
+
+} // namespace services

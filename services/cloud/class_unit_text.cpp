@@ -1,0 +1,70 @@
+#include "services/cloud/class_unit_text.h"
+
+#include <QStringList>
+
+namespace services {
+
+namespace {
+
+QStringList splitLines(const QString &text)
+{
+    QStringList lines;
+    QString line;
+    for (qsizetype i = 0; i < text.size(); ++i) {
+        const QChar c = text[i];
+        if (c == u'\r' || c == u'\n') {
+            lines.append(line);
+            line.clear();
+            if (c == u'\r' && i + 1 < text.size() && text[i + 1] == u'\n')
+                ++i;
+        } else {
+            line += c;
+        }
+    }
+    lines.append(line);
+    return lines;
+}
+
+QString joinedWithDirective(const QString &className, const QStringList &lines)
+{
+    QString result = QStringLiteral("{$CLASS ") + className + u'}';
+    for (const QString &line : lines)
+        result += line + QStringLiteral("\r\n");
+    return result;
+}
+
+} // namespace
+
+QString ConvertClassUnitText(const QString &unitText)
+{
+    QStringList lines = splitLines(unitText.trimmed());
+    qsizetype typeLine = -1;
+    qsizetype classLine = -1;
+    for (qsizetype i = 0; i < lines.size(); ++i) {
+        const QString upper = lines[i].trimmed().toUpper();
+        if (typeLine < 0 && upper.contains(QStringLiteral("TYPE")))
+            typeLine = i;
+        if (classLine < 0 && lines[i].contains(u'=') && upper.contains(QStringLiteral("CLASS")))
+            classLine = i;
+    }
+    if (typeLine < 0 || classLine < 0 || typeLine > classLine)
+        return unitText;
+
+    QString className;
+    const QString upperClassLine = lines[classLine].toUpper();
+    const QString beforeEquals = upperClassLine.left(upperClassLine.indexOf(u'='));
+    if (typeLine == classLine) {
+        const qsizetype type = beforeEquals.indexOf(QStringLiteral("TYPE"));
+        className = (type >= 0 ? beforeEquals.mid(type + 4) : beforeEquals).trimmed();
+        lines[classLine] = u'{' + lines[classLine] + u'}';
+    } else {
+        className = beforeEquals.trimmed();
+        lines[typeLine] = u'{' + lines[typeLine];
+        lines[classLine] += u'}';
+    }
+    if (className.isEmpty())
+        return unitText;
+    return joinedWithDirective(className, lines);
+}
+
+} // namespace services

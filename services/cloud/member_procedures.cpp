@@ -1,0 +1,99 @@
+// Stored procedures of the signed-in member (projects, joining, account).
+#include "services/cloud/cloud_procedures.h"
+
+#include "platform/dialogs.h"
+#include "services/base_dialogs.h"
+#include "services/base_text.h"
+#include "services/cloud/auth_service.h"
+#include "services/cloud/command_text.h"
+#include "services/cloud/query_result.h"
+#include "services/internet_check.h"
+#include "services/session_globals.h"
+
+namespace services {
+
+TProjectInfoList ListOfMemberProjects()
+{
+    TProjectInfoList projects;
+    if (!IsInternetAvailable()) {
+        BtMes(kPlainConnectionMessage);
+        return projects;
+    }
+    const QString reply =
+        SendLoggedCommand(CloudCommand(kMemberDatabase, QStringLiteral("ListOfMemberProjects"), MemberBlock()));
+    if (!CheckQueryResult(reply)) {
+        BtMes(QStringLiteral("Error during loading projects"));
+        return projects;
+    }
+    const auto rows = JSONToQuery(reply);
+    if (!rows->active())
+        return projects;
+    auto text = [&rows](const char *name) {
+        const platform::Field *field = rows->findField(QString::fromLatin1(name));
+        return field ? std::optional<QString>(field->asString()) : std::nullopt;
+    };
+    for (rows->first(); !rows->eof(); rows->next()) {
+        TProjectInfo project;
+        if (auto value = text("Project_GUID"))
+            project.Project_GUID = *value;
+        if (auto value = text("Firm_GUID"))
+            project.Firm_GUID = *value;
+        if (auto value = text("Project_Name")) {
+            project.Project_Name = *value;
+            project.Project_Title = *value;
+        }
+        if (auto value = text("ProjectMetaFile_LINK"))
+            project.Project_Logo_URL = *value;
+        projects.push_back(project);
+    }
+    return projects;
+}
+
+bool DoMemberActivationRequest(const QString &code)
+{
+    if (!IsInternetAvailable()) {
+        BtMes(kPlainConnectionMessage);
+        return false;
+    }
+    const QStringList arguments = MemberBlock() + QStringList{WideQuotedStr(code.trimmed()), WideQuotedStr(DeviceInfoText)};
+    return CheckQueryResult(
+        SendLoggedCommand(CloudCommand(kMemberDatabase, QStringLiteral("DoMemberActivationRequest"), arguments)));
+}
+
+QString DelMember()
+{
+    if (!IsInternetAvailable()) {
+        platform::dialogs().showMessage(kPlainConnectionMessage);
+        return QString();
+    }
+    return GetAuthService().SendQuery2Server(
+        PlainCommand(QStringLiteral("PrgProc_QD_DelMember"), {QStringLiteral("''"), GetAuthService().GetSessionGUID()}));
+}
+
+QString DoMemberNotifyInfo(const QString &a, const QString &b, const QString &memberGUID)
+{
+    const QString member = memberGUID.isEmpty() ? GetAuthService().GetSessionGUID() : WideQuotedStr(memberGUID);
+    const QStringList arguments{QStringLiteral("''"), member, WideQuotedStr(a), WideQuotedStr(b)};
+    const QString reply =
+        SendLoggedCommand(CloudCommand(kMemberDatabase, QStringLiteral("DoMember_NotifyInfo"), arguments));
+    if (FirstRowHas(reply, QStringLiteral("Notify_Device_Token"))) {
+        NotifyDeviceToken = FirstRowValue(reply, QStringLiteral("Notify_Device_Token"));
+        return NotifyDeviceToken;
+    }
+    if (FirstRowHas(reply, QStringLiteral("Result_Description")))
+        BtMes(FirstRowValue(reply, QStringLiteral("Result_Description")));
+    return QString();
+}
+
+QString ListOfMemberInfo()
+{
+    if (!IsInternetAvailable())
+        return QString();
+    const QString reply =
+        SendLoggedCommand(CloudCommand(kMemberDatabase, QStringLiteral("ListOfMemberInfo"), MemberBlock()));
+    if (!CheckQueryResult(reply))
+        return QStringLiteral("User");
+    return FirstRowValue(reply, QStringLiteral("DisplayName"));
+}
+
+} // namespace services

@@ -1,0 +1,42 @@
+#include "services/cloud/offline_config.h"
+
+#include "services/base_files.h"
+#include "services/base_text.h"
+
+#include <QDir>
+#include <QFileInfo>
+
+namespace services {
+
+QString OfflineConfigPath(const QString &programFilePath)
+{
+    const QFileInfo program(programFilePath);
+    return program.dir().filePath(program.completeBaseName() + QStringLiteral(".cfg"));
+}
+
+OfflineConfig ParseOfflineConfig(const QString &configText)
+{
+    const QString semicolon = QStringLiteral(";");
+    const QString equals = QStringLiteral("=");
+    const QString backslash = QStringLiteral("\\");
+    const QString projectPiece = mvGetStringAfter(mvGetStringTo(configText, semicolon), equals);
+    OfflineConfig config;
+    config.AutoFirmGUID = mvGetStringTo(projectPiece, backslash);
+    config.AutoAppGUID = mvGetStringAfter(projectPiece, backslash);
+    config.AutoProjectFile = mvGetStringTo(mvGetStringAfter(mvGetStringAfter(configText, semicolon), equals), semicolon);
+    return config;
+}
+
+bool OfflineProjectFileUsable(const QString &projectFile)
+{
+    if (!QFileInfo(projectFile).isFile())
+        return false;
+    // The characters the file holds: the line break that reading adds after
+    // the last line does not count.
+    QString text = LoadTextFromFile(projectFile);
+    if (text.endsWith(QStringLiteral("\r\n")))
+        text.chop(2);
+    return text.size() > 2;
+}
+
+} // namespace services

@@ -1,0 +1,23 @@
+#pragma once
+// The offline configuration file beside the program: "<name>=<firm>\<project>;
+// <name>=<project file>;" makes the program run one local project without the
+// cloud. Pieces are read as they stand (not trimmed), so the file path must
+// be closed by ";".
+
+#include <QString>
+
+namespace services {
+
+struct OfflineConfig {
+    QString AutoFirmGUID;
+    QString AutoAppGUID;
+    QString AutoProjectFile;
+};
+
+// The program file's path with its extension replaced by ".cfg".
+QString OfflineConfigPath(const QString &programFilePath);
+OfflineConfig ParseOfflineConfig(const QString &configText);
+// The project file exists and holds more than 2 characters.
+bool OfflineProjectFileUsable(const QString &projectFile);
+
+} // namespace services

@@ -1,0 +1,32 @@
+#pragma once
+// The project state of the application object as the cloud client sees it.
+// The script host implements it (TMrvApp) and installs it when it creates the
+// application object; before that none is installed, and the parameter
+// lookups answer with empty values. Called on the main thread, except
+// SetGlobalProjectParamJSON, which the shell's download task hands over.
+
+#include "services/cloud/installed_hook.h"
+
+#include <QString>
+
+namespace services {
+
+class IProjectHost {
+public:
+    virtual ~IProjectHost();
+    // Global_ProjectParamJSON: the project's parameters as downloaded (or the
+    // project file's text in an offline run).
+    virtual QString GlobalProjectParamJSON() const = 0;
+    virtual void SetGlobalProjectParamJSON(const QString &text) = 0;
+    // Adds a base-language script with this source and unit name to the
+    // library scripter.
+    virtual void AddLibraryUnitScript(const QString &sourceText, const QString &unitName) = 0;
+    // fLastResultGUID: the record key the last insert or update answered.
+    virtual void SetLastResultGUID(const QString &guid) = 0;
+    // fAppFilesPath: the open project's files folder.
+    virtual QString AppFilesPath() const = 0;
+};
+
+using ProjectHostHook = InstalledHook<IProjectHost>;
+
+} // namespace services

@@ -1,0 +1,120 @@
+#include "services/cloud/project_params.h"
+
+#include "platform/tasks.h"
+#include "services/base_files.h"
+#include "services/base_text.h"
+#include "services/cloud/auth_service.h"
+#include "services/cloud/class_unit_text.h"
+#include "services/cloud/cloud_errors.h"
+#include "services/cloud/command_text.h"
+#include "services/cloud/project_host.h"
+#include "services/cloud/query_result.h"
+#include "services/dataset_serialize/serialize_utils.h"
+#include "services/session_globals.h"
+
+#include <QCoreApplication>
+
+#include <vector>
+
+namespace services {
+
+namespace {
+
+// State of the application object and the session globals changes on the
+// main thread only.
+void onMainThread(const std::function<void()> &action)
+{
+    if (QCoreApplication::instance())
+        platform::runOnMainAndWait(action);
+    else
+        action();
+}
+
+void keepParameters(const QString &listText, const QString &rows)
+{
+    onMainThread([&] {
+        if (IProjectHost *host = ProjectHostHook::get())
+            host->SetGlobalProjectParamJSON(listText);
+        ProjectParamsQuery = JSONToQuery(rows);
+    });
+}
+
+// The parameter objects of a list, in order, from any nesting of arrays.
+void collectObjects(const Json &value, std::vector<const Json *> &objects)
+{
+    if (value.is_object())
+        objects.push_back(&value);
+    else if (value.is_array())
+        for (const Json &element : value)
+            collectObjects(element, objects);
+}
+
+QString memberText(const Json &object, const char *name)
+{
+    const auto member = object.find(name);
+    if (member == object.end() || member->is_null())
+        return QString();
+    return jsonValueText(*member);
+}
+
+TParamValue readParameter(const Json &object)
+{
+    TParamValue value;
+    value.Value_Str = memberText(object, "Value_Str");
+    value.Value_Text = memberText(object, "Value_Text");
+    value.Value_Date = memberText(object, "Value_Date");
+    value.Value_Float = SafeStrToFloat(memberText(object, "Value_Float"), 0);
+    value.Value_Integer = SafeStrToInt(memberText(object, "Value_Integer"), 0);
+    return value;
+}
+
+} // namespace
+
+QString LoadProjectParams(const QString &module, const QString &param)
+{
+    if (AppInfo.AutoRunOffline) {
+        const QString projectText = LoadTextFromFile(AppInfo.AutoProjectFile);
+        keepParameters(projectText, projectText.trimmed());
+        return QString();
+    }
+    const QStringList arguments = CommonBlock() << WideQuotedStr(module) << WideQuotedStr(param);
+    const QString reply = GetAuthService().SendQuery2Server(
+        CloudCommand(kMemberDatabase, QStringLiteral("ListOfFirmProjectParams"), arguments));
+    if (!module.isEmpty())
+        return FirstRowValue(reply, QStringLiteral("Value_Text"));
+    keepParameters(u'[' + reply + u']', reply);
+    return QString();
+}
+
+TParamValue GetProjectParam(const QString &Module_Name, const QString &Param_Name)
+{
+    TParamValue result;
+    IProjectHost *host = ProjectHostHook::get();
+    if (!host)
+        return result;
+    const QString listText = host->GlobalProjectParamJSON().trimmed();
+    if (listText.isEmpty() || !CheckQueryResult(listText))
+        return result;
+    const Json list = Json::parse(toUtf8(listText), nullptr, false);
+    if (list.is_discarded())
+        throw ECloudReplyError(QStringLiteral("The project parameters are not valid JSON"));
+    std::vector<const Json *> objects;
+    collectObjects(list, objects);
+
+    const QString module = Module_Name.toUpper();
+    const QString name = Param_Name.toUpper();
+    const bool libraryUnits = module == QStringLiteral("PROJECT.SCRIPT.UNIT") && name == QStringLiteral("KSLIBRARY");
+    for (const Json *object : objects) {
+        if (libraryUnits && memberText(*object, "Value_Str").toUpper() == QStringLiteral("KESTREL")) {
+            const TParamValue unit = readParameter(*object);
+            host->AddLibraryUnitScript(ConvertClassUnitText(unit.Value_Text), memberText(*object, "Param_Name"));
+            continue;
+        }
+        if (memberText(*object, "Module_Name").toUpper() == module
+            && memberText(*object, "Param_Name").toUpper() == name)
+            return readParameter(*object);
+    }
+    return result;
+}
+
+} // namespace services

@@ -1,0 +1,223 @@
+// Stored procedures of the open project: record lists, posts, user data,
+// reports and the error upload.
+#include "services/cloud/cloud_procedures.h"
+
+#include "services/base_dialogs.h"
+#include "services/base_text.h"
+#include "services/cloud/auth_service.h"
+#include "services/cloud/client_log.h"
+#include "services/cloud/cloud_errors.h"
+#include "services/cloud/command_text.h"
+#include "services/cloud/project_host.h"
+#include "services/cloud/query_result.h"
+#include "services/internet_check.h"
+#include "services/lang_texts.h"
+#include "services/session_globals.h"
+
+namespace services {
+
+QString SendLoggedCommand(const QString &command)
+{
+    AddClientLogLine(QStringLiteral("AuthService.SendQuery2Server ") + command);
+    return GetAuthService().SendQuery2Server(command);
+}
+
+void ShowConnectionMessage() { BtMes(PickLangText(kConnectionMessage)); }
+
+namespace {
+
+enum class Offline { Silent, Message };
+
+// Sends a record-database command and loads its rows; nullptr offline.
+std::unique_ptr<TMvJSONQuery> listing(const QString &procedure, const QStringList &arguments, Offline offline)
+{
+    if (!IsInternetAvailable()) {
+        if (offline == Offline::Message)
+            ShowConnectionMessage();
+        return nullptr;
+    }
+    return JSONToQuery(SendLoggedCommand(CloudCommand(kRecordDatabase, procedure, arguments)));
+}
+
+std::unique_ptr<TMvJSONQuery> listFamily(const char *procedure, const QString &filterGUID, const QString &filterText)
+{
+    return listing(QString::fromLatin1(procedure), PairBlock(filterGUID, filterText), Offline::Silent);
+}
+
+QString procedureOfKind(const QString &procedure, int kind)
+{
+    if (procedure.isEmpty())
+        throw ECloudError(QStringLiteral("There is no cloud procedure for the record kind %1").arg(kind));
+    return procedure;
+}
+
+QStringList recordPostArguments(const QString &json)
+{
+    QStringList arguments = CommonBlock();
+    arguments.last() += NationalJSONArgument(json);
+    return arguments;
+}
+
+} // namespace
+
+QString ListOfFirmProjectReports()
+{
+    if (ActiveFirmGUID.isEmpty() || ActiveProjectGUID.isEmpty()) {
+        BtMes(QStringLiteral("Project Not Selected"));
+        return QString();
+    }
+    const QString reply =
+        SendLoggedCommand(CloudCommand(kMemberDatabase, QStringLiteral("ListOfFirmProjectReports"), CommonBlock()));
+    if (FirstRowHas(reply, QStringLiteral("HTML")))
+        return FirstRowValue(reply, QStringLiteral("HTML"));
+    if (FirstRowHas(reply, QStringLiteral("Description")))
+        BtMes(FirstRowValue(reply, QStringLiteral("Description")));
+    return QString();
+}
+
+std::unique_ptr<TMvJSONQuery> ListOfFirmProjectSQLSelect(const QString &sqlText)
+{
+    return listing(QStringLiteral("ListOfFirmProjectSQLSelect"), CommonBlock() << WideQuotedStr(sqlText),
+                   Offline::Silent);
+}
+
+std::unique_ptr<TMvJSONQuery> ListOfFirmProjectMetaFiles(const QString &a, const QString &b, const QString &c)
+{
+    return listing(QStringLiteral("ListOfFirmProjectMetaFiles"), PairBlock(a, b) << WideQuotedStr(c),
+                   Offline::Silent);
+}
+
+#define MV_LIST_FAMILY(Name)                                                                          \
+    std::unique_ptr<TMvJSONQuery> Name(const QString &Filter_GUID, const QString &FilterStr)          \
+    {                                                                                                 \
+        return listFamily(#Name, Filter_GUID, FilterStr);                                             \
+    }
+MV_LIST_FAMILY(ListOfFirmProjectProducts)
+MV_LIST_FAMILY(ListOfFirmProjectMembers)
+MV_LIST_FAMILY(ListOfFirmProjectPollexs)
+MV_LIST_FAMILY(ListOfFirmProjectTTypes)
+MV_LIST_FAMILY(ListOfFirmProjectGroups)
+MV_LIST_FAMILY(ListOfFirmProjectMasters)
+MV_LIST_FAMILY(ListOfFirmProjectActivities)
+MV_LIST_FAMILY(ListOfFirmProjectItems)
+MV_LIST_FAMILY(ListOfFirmProjectCustomers)
+MV_LIST_FAMILY(ListOfFirmProjectEmployees)
+MV_LIST_FAMILY(ListOfFirmProjectTasks)
+MV_LIST_FAMILY(ListOfFirmProjectThreads)
+MV_LIST_FAMILY(ListOfFirmProjectPollexAnswers)
+MV_LIST_FAMILY(ListOfFirmProjectPollexQuestions)
+MV_LIST_FAMILY(ListOfFirmProjectPollexChoices)
+MV_LIST_FAMILY(ListOfFirmProjectThreadsView)
+#undef MV_LIST_FAMILY
+
+std::unique_ptr<TMvJSONQuery> CloudListOfRecords(int kind, const QString &Filter_GUID, const QString &FilterStr)
+{
+    const QString procedure = procedureOfKind(ListProcedureOfKind(kind), kind);
+    return listing(procedure, PairBlock(Filter_GUID, FilterStr), Offline::Message);
+}
+
+bool CloudInsertUpdateRecord(int kind, const QString &json)
+{
+    const QString record = DropWholeNumberFractions(json);
+    const QString procedure = procedureOfKind(InsertProcedureOfKind(kind), kind);
+    if (!IsInternetAvailable()) {
+        ShowConnectionMessage();
+        return false;
+    }
+    IProjectHost *host = ProjectHostHook::get();
+    if (host)
+        host->SetLastResultGUID(QString());
+    const QString reply = SendLoggedCommand(CloudCommand(kRecordDatabase, procedure, recordPostArguments(record)));
+    if (!CheckQueryResult(reply)) {
+        BtMes(reply);
+        return false;
+    }
+    if (host && FirstRowHas(reply, QStringLiteral("Result_GUID")))
+        host->SetLastResultGUID(FirstRowValue(reply, QStringLiteral("Result_GUID")));
+    return true;
+}
+
+namespace {
+QString postRecord(const QString &procedure, const QString &json)
+{
+    return SendLoggedCommand(CloudCommand(kRecordDatabase, procedure, recordPostArguments(json)));
+}
+} // namespace
+
+bool InsertUpdatePThread(const QString &json)
+{
+    if (!IsInternetAvailable()) {
+        ShowConnectionMessage();
+        return false;
+    }
+    return CheckQueryResult(postRecord(QStringLiteral("InsertUpdatePThread"), json));
+}
+
+bool InsertUpdatePPollexAnswer(const QString &json)
+{
+    if (!IsInternetAvailable()) {
+        ShowConnectionMessage();
+        return false;
+    }
+    const QString reply = postRecord(QStringLiteral("InsertUpdatePPollexAnswer"), json);
+    if (CheckQueryResult(reply))
+        return true;
+    BtMes(reply);
+    return false;
+}
+
+std::unique_ptr<TMvJSONQuery> CloudGetFirmProjectUserData(const QString &xDataID)
+{
+    return listing(QStringLiteral("GetFirmProjectUserData"), CommonBlock() << WideQuotedStr(xDataID),
+                   Offline::Message);
+}
+
+std::unique_ptr<TMvJSONQuery> CloudServiceGameEngineGetData(const QString &clCommand, const QString &clData)
+{
+    return listing(QStringLiteral("ServiceGameEngineGetData"),
+                   CommonBlock() << WideQuotedStr(clCommand) << WideQuotedStr(clData), Offline::Message);
+}
+
+bool CloudDoMemberActivationRemovedSelf()
+{
+    if (!IsInternetAvailable()) {
+        ShowConnectionMessage();
+        return false;
+    }
+    return CheckQueryResult(SendLoggedCommand(
+        CloudCommand(kRecordDatabase, QStringLiteral("DoMemberActivationRemovedSelf"), CommonBlock())));
+}
+
+bool CloudDoMemberSendMailNoReplay(const QString &TitleStr, const QString &BodyStr, const QString &UserGUID)
+{
+    if (!IsInternetAvailable()) {
+        ShowConnectionMessage();
+        return false;
+    }
+    const QStringList arguments =
+        CommonBlock() << WideQuotedStr(TitleStr) << WideQuotedStr(BodyStr) << WideQuotedStr(UserGUID);
+    return CheckQueryResult(
+        SendLoggedCommand(CloudCommand(kRecordDatabase, QStringLiteral("DoMemberSendMailNoReplay"), arguments)));
+}
+
+std::unique_ptr<TMvJSONQuery> CloudDoMemberIncludeToProjectInApp(const QString &sAppMemberGUID)
+{
+    return listing(QStringLiteral("DoMemberIncludeToProjectInApp"), CommonBlock() << WideQuotedStr(sAppMemberGUID),
+                   Offline::Message);
+}
+
+void CloudAddedProjectErrorUpdate(const QString &errorText)
+{
+    if (!IsInternetAvailable()) {
+        ShowConnectionMessage();
+        return;
+    }
+    try {
+        SendLoggedCommand(
+            CloudCommand(kRecordDatabase, QStringLiteral("AddedProjectErrorUpdate"), CommonBlock() << WideQuotedStr(errorText)));
+    } catch (const rtl::Exception &) {
+        // An error report that cannot be delivered must not become a new error.
+    }
+}
+
+} // namespace services

@@ -1,0 +1,118 @@
+#include "services/cloud/startup_init.h"
+
+#include "platform/dialogs.h"
+#include "rtl/exception.h"
+#include "services/base_files.h"
+#include "services/cloud/auth_service.h"
+#include "services/cloud/cloud_procedures.h"
+#include "services/cloud/local_login_db.h"
+#include "services/cloud/offline_config.h"
+#include "services/cloud/saved_login.h"
+#include "services/cloud/web_helpers.h"
+#include "services/internet_check.h"
+#include "services/session_globals.h"
+
+#include <QCoreApplication>
+#include <QDir>
+#include <QFileInfo>
+
+#include <optional>
+
+namespace services {
+
+namespace {
+
+void warnStepFailed(const char *step, const rtl::Exception &error)
+{
+    qWarning("Start-up: %s failed: %s: %s", step, qPrintable(error.className()), qPrintable(error.message()));
+}
+
+std::optional<qint64> programFileSize(const QString &path)
+{
+    const QFileInfo program(path);
+    if (path.isEmpty() || !program.isFile() || program.size() <= 0)
+        return std::nullopt;
+    return program.size();
+}
+
+void setUpFolders(const QString &workingDirectory)
+{
+    AppPath = QDir(workingDirectory).absolutePath();
+    if (!AppPath.endsWith(u'/'))
+        AppPath += u'/';
+    MediaPath = AppPath + QStringLiteral("Media/");
+    if (!QDir().mkpath(MediaPath))
+        qWarning("Start-up: the media folder %s cannot be created", qPrintable(MediaPath));
+}
+
+void readOfflineConfig(const QString &programFilePath)
+{
+    const QString configPath = OfflineConfigPath(programFilePath);
+    if (programFilePath.isEmpty() || !QFileInfo(configPath).isFile())
+        return;
+    AppInfo.AutoConfig = LoadTextFromFile(configPath);
+    const OfflineConfig config = ParseOfflineConfig(AppInfo.AutoConfig);
+    AppInfo.AutoFirmGUID = config.AutoFirmGUID;
+    AppInfo.AutoAppGUID = config.AutoAppGUID;
+    AppInfo.AutoProjectFile = config.AutoProjectFile;
+    AppInfo.AutoRunOffline = OfflineProjectFileUsable(config.AutoProjectFile);
+}
+
+} // namespace
+
+TStartupEnvironment CurrentStartupEnvironment()
+{
+    TStartupEnvironment environment;
+    environment.workingDirectory = QDir::currentPath();
+    if (QCoreApplication::instance())
+        environment.programFilePath = QCoreApplication::applicationFilePath();
+    return environment;
+}
+
+void InitCloudMobileLib() { InitCloudMobileLib(CurrentStartupEnvironment()); }
+
+void InitCloudMobileLib(const TStartupEnvironment &environment)
+{
+    setUpFolders(environment.workingDirectory);
+    SetWindowsDeviceInfo();
+    try {
+        LocalLoginDB().open(LocalLoginDatabasePath());
+    } catch (const rtl::Exception &error) {
+        warnStepFailed("opening the local login database", error);
+    }
+    ClientInfoText.clear();
+    AppInfo.AutoRunOffline = false;
+
+    // The offline file is read before the address lookup: an offline run
+    // does not ask the network for anything.
+    readOfflineConfig(environment.programFilePath);
+    NetInfoText = AppInfo.AutoRunOffline ? QString() : GetNetInfo(QStringLiteral("I"));
+    ClientInfoText = FormatClientInfoText(NetInfoText, programFileSize(environment.programFilePath));
+
+    if (!AppInfo.AutoRunOffline)
+        AutoLogin();
+    AppInfo.AppID = QStringLiteral("1");
+}
+
+void AutoLogin()
+{
+    try {
+        if (LoadLoginInfo() && UserInfo.autoLogin == 1)
+            UserInfo.isLoggedIn = CloudUserLogin(UserInfo.userName.trimmed(), UserInfo.userPassword.trimmed(), 0);
+    } catch (const rtl::Exception &error) {
+        // The shell shows the sign-in form instead.
+        UserInfo.isLoggedIn = false;
+        warnStepFailed("the automatic sign-in", error);
+    }
+}
+
+bool CloudUserLogin(const QString &userName, const QString &password, int kind)
+{
+    if (!IsInternetAvailable()) {
+        platform::dialogs().showMessage(kPlainConnectionMessage);
+        return false;
+    }
+    return GetAuthService().UserLogin(userName.trimmed(), password.trimmed(), kind == 1 ? cltMobile : cltNormal);
+}
+
+} // namespace services

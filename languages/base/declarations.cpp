@@ -1,0 +1,314 @@
+// Declarations and routines: uses clauses, globals, constants, variables and
+// arrays, routines with forward and external declarations, and the main block.
+
+#include "languages/base/pascal_script.h"
+
+#include "languages/base/literals.h"
+#include "rtl/exception.h"
+
+namespace {
+
+const QString kMainName = QStringLiteral("___MAIN___");
+const QString kResultName = QStringLiteral("Result");
+
+// The children of `node` that belong to `rule`.
+std::vector<TNoTerminalNode *> childrenOf(const TNoTerminalNode *node, int rule)
+{
+    std::vector<TNoTerminalNode *> found;
+    for (TNoTerminalNode *child : node->Nodes())
+        if (child->NoTerminalIndex() == rule)
+            found.push_back(child);
+    return found;
+}
+
+TNoTerminalNode *firstChildOf(const TNoTerminalNode *node, int rule)
+{
+    const int index = node->Nodes().IndexOf(rule);
+    return index < 0 ? nullptr : node->Items(index);
+}
+
+// The type node of a declaration group: its last child when that is a type.
+TNoTerminalNode *typeNodeOf(const TNoTerminalNode *node)
+{
+    if (node->Count() == 0)
+        return nullptr;
+    TNoTerminalNode *last = node->Items(node->Count() - 1);
+    return last->NoTerminalIndex() == rVarType ? last : nullptr;
+}
+
+// How many identifiers below `node` the identifier rule pushed.
+int identifiersBelow(const TNoTerminalNode *node)
+{
+    int count = 0;
+    for (const TNoTerminalNode *child : node->Nodes())
+        count += child->NoTerminalIndex() == rId ? 1 : identifiersBelow(child);
+    return count;
+}
+
+} // namespace
+
+// ---- identifiers -------------------------------------------------------------
+
+void TseKSTPascalScript::IdAfter(TNoTerminalNode *node)
+{
+    PushStack(stIdentifierList, engine::Value::makeUString(node->StrToken()));
+}
+
+// ---- uses and imports --------------------------------------------------------
+
+void TseKSTPascalScript::UsesAfter(TNoTerminalNode *node) { loadUnits(node, true); }
+
+void TseKSTPascalScript::ImportsAfter(TNoTerminalNode *node) { loadUnits(node, false); }
+
+void TseKSTPascalScript::loadUnits(TNoTerminalNode *node, bool isDefault)
+{
+    // The rule scans its children last first, so the names come off the
+    // identifier stack in source order.
+    for (TNoTerminalNode *identifier : childrenOf(node, rId)) {
+        const QString name = PopStackAsString(stIdentifierList);
+        bool isScript = false;
+        try {
+            isScript = baselang::DefaultUnitLoader()(*this, name, isDefault, SilentCompilation());
+        } catch (const rtl::Exception &error) {
+            CompileErrorAt(error.message(), Parser().ScanningInputPos());
+            continue;
+        }
+        UsedUnits().Add(name, isDefault, isScript, identifier->InputInitialPos());
+    }
+}
+
+// ---- globals, constants and variables -----------------------------------------
+
+void TseKSTPascalScript::GlobalDeclBefore(TNoTerminalNode *node)
+{
+    int count = 0;
+    for (TNoTerminalNode *child : node->Nodes()) {
+        if (child->NoTerminalIndex() == rConstDecl)
+            count += int(childrenOf(child, rConstExpr).size());
+        else if (child->NoTerminalIndex() == rVarDecl)
+            for (TNoTerminalNode *list : childrenOf(child, rVarList))
+                count += int(childrenOf(list, rId).size());
+    }
+    TSimplifiedCode *prepare = AppendInstruction(inGlobalPrepare);
+    prepare->vInteger = count;
+    prepare->vDebugInfo = node->InputInitialPos();
+}
+
+void TseKSTPascalScript::ConstExprAfter(TNoTerminalNode *node)
+{
+    TNoTerminalNode *nameNode = firstChildOf(node, rConstName);
+    if (!nameNode)
+        return;
+    TseVariableInfo &constant = DeclareVariable(nameNode->StrToken(), -1, nameNode->InputInitialPos(),
+                                                CurrentRoutine() == nullptr, moConst);
+    EmitStoreVar(constant, true);
+}
+
+void TseKSTPascalScript::VarListAfter(TNoTerminalNode *node)
+{
+    TNoTerminalNode *typeNode = typeNodeOf(node);
+    const bool isArray = typeNode && typeNode->Count() == 1 && typeNode->Items(0)->NoTerminalIndex() == rArrayDecl;
+    const QString typeText = typeNode ? typeNode->StrToken().trimmed() : QString();
+    const bool global = CurrentRoutine() == nullptr;
+    for (TNoTerminalNode *identifier : childrenOf(node, rId)) {
+        TseVariableInfo &variable =
+            DeclareVariable(identifier->StrToken(), -1, identifier->InputInitialPos(), global, moNone);
+        if (typeNode) {
+            variable.SetTypeDecl(typeText);
+            variable.SetTypeFromString(typeText);
+        }
+        if (isArray) {
+            // The bound lies on the stack (the array type's number pushed it)
+            // and stays there, so every variable gets an array of its own.
+            AppendInstruction(inInitArray)->vInteger = 1;
+            TSimplifiedCode *store = AppendInstruction(variable.Global ? inStoreGlobalVar : inStoreVar);
+            store->vInteger = variable.VarIndex();
+            store->vString = variable.VarName;
+        }
+    }
+    if (isArray)
+        AppendInstruction(inDrop)->vInteger = 1;
+    // Take every name the list's identifiers pushed (the element type's too).
+    for (int i = identifiersBelow(node); i > 0; --i)
+        PopStack(stIdentifierList);
+}
+
+// ---- routines ------------------------------------------------------------------
+
+void TseKSTPascalScript::SubroutineBefore(TNoTerminalNode *)
+{
+    if (FThereIsAnySubrot)
+        return;
+    // Running from the first instruction must skip the routine bodies.
+    FThereIsAnySubrot = true;
+    AppendInstruction(inJump);
+    ReferenceLabel(kMainName);
+}
+
+void TseKSTPascalScript::SubroutineAfter(TNoTerminalNode *) { EndRoutine(); }
+
+void TseKSTPascalScript::LabelAfter(TNoTerminalNode *node) { BeginRoutine(node, false); }
+
+void TseKSTPascalScript::MainBefore(TNoTerminalNode *node)
+{
+    PushStack(stIdentifierList, engine::Value::makeUString(kMainName));
+    BeginRoutine(node, true);
+}
+
+void TseKSTPascalScript::MainAfter(TNoTerminalNode *) { EndRoutine(); }
+
+void TseKSTPascalScript::BeginRoutine(TNoTerminalNode *node, bool isMain)
+{
+    const QString name = PopStackAsString(stIdentifierList);
+    // label -> procedure or function -> subroutine
+    TNoTerminalNode *header = isMain ? nullptr : node->ParentNode();
+    TNoTerminalNode *subroutine = header ? header->ParentNode() : nullptr;
+    const bool prototype = subroutine
+        && (firstChildOf(subroutine, rExternal) != nullptr || firstChildOf(subroutine, rForward) != nullptr);
+    const bool isFunction = isMain || (header && header->NoTerminalIndex() == rFunction);
+
+    TSimplifiedCode *prepare = nullptr;
+    if (!prototype) {
+        DefineLabel(name);
+        prepare = AppendInstruction(inPrepare);
+        prepare->vString = name;
+        prepare->vDebugInfo = node->InputInitialPos();
+    }
+
+    TseScriptInfo &info = ScriptInfo();
+    TseRoutineInfo *routine = nullptr;
+    if (isMain && IsDebugScript() && DebugMainRoutine) {
+        routine = DebugMainRoutine;
+        routine->DeclarationInstruction = prepare;
+        routine->IsFunction = false;
+    } else {
+        TseRoutineInfo *existing = info.RoutineByName(name);
+        if (existing && prototype) {
+            CompileErrorAt(QStringLiteral("Illegal redeclaration of routine '%1'").arg(name), node->InputInitialPos());
+        } else if (existing && existing->DeclarationInstruction) {
+            CompileErrorAt(QStringLiteral("Illegal reimplementation of routine '%1'.\r\nUse forward clause for prototyping")
+                               .arg(name),
+                           node->InputInitialPos());
+        }
+        if (existing && !prototype && !existing->DeclarationInstruction) {
+            existing->Name = QLatin1Char('#') + existing->Name;
+            routine = &info.DeclareRoutine(name, prepare, isFunction);
+            routine->Prototype = existing;
+        } else {
+            // A silent compilation carries on after a refused declaration
+            // with a routine of its own.
+            routine = &info.DeclareRoutine(name, prepare, isFunction);
+        }
+        if (isFunction && subroutine)
+            if (TNoTerminalNode *resultType = firstChildOf(subroutine, rId))
+                routine->SetResultTypeDecl(resultType->StrToken());
+    }
+    SetCurrentRoutine(routine);
+    if (isMain) {
+        info.MainRoutine = routine;
+        if (routine->IsFunction)
+            declareResult(*routine);
+    }
+}
+
+void TseKSTPascalScript::declareResult(TseRoutineInfo &routine)
+{
+    TseVariableInfo &result = DeclareVariable(kResultName, -1, -1, false, moNone);
+    routine.ResultIndex = routine.Variables.IndexOf(&result);
+    if (!routine.ResultTypeDecl().isEmpty()) {
+        result.SetTypeDecl(routine.ResultTypeDecl());
+        result.SetTypeFromString(routine.ResultTypeDecl());
+    }
+}
+
+void TseKSTPascalScript::InputArgsAfter(TNoTerminalNode *node)
+{
+    TseRoutineInfo *routine = CurrentRoutine();
+    if (!routine)
+        return;
+    int argIndex = 0;
+    for (TNoTerminalNode *group : node->Nodes()) {
+        const int kind = group->NoTerminalIndex();
+        if (kind != rByRef && kind != rByVal)
+            continue;
+        TNoTerminalNode *typeNode = typeNodeOf(group);
+        const QString typeText = typeNode ? typeNode->StrToken().trimmed() : QString();
+        for (TNoTerminalNode *nameNode : childrenOf(group, rVarName)) {
+            TNoTerminalNode *identifier = firstChildOf(nameNode, rId);
+            const QString name = identifier ? identifier->StrToken() : nameNode->StrToken();
+            TseVariableInfo &argument = DeclareVariable(name, argIndex, nameNode->InputInitialPos(), false,
+                                                        kind == rByRef ? moVar : moNone);
+            if (typeNode) {
+                argument.SetTypeDecl(typeText);
+                argument.SetTypeFromString(typeText);
+            }
+            PopStack(stIdentifierList);
+            ++argIndex;
+        }
+    }
+    if (routine->IsFunction)
+        declareResult(*routine);
+    if (routine->Prototype)
+        checkAgainstPrototype(*routine);
+}
+
+void TseKSTPascalScript::checkAgainstPrototype(TseRoutineInfo &routine)
+{
+    const TseRoutineInfo &prototype = *routine.Prototype;
+    const QString message = QStringLiteral("Implementation of routine '%1' differs from previous declaration").arg(routine.Name);
+    const int common = std::min(routine.Variables.Count(), prototype.Variables.Count());
+    for (int i = 0; i < common; ++i) {
+        const TseVariableInfo &mine = routine.Variables.Items(i);
+        if (!mine.SameDeclaration(prototype.Variables.Items(i))) {
+            CompileErrorAt(message, mine.DeclarationSourcePos);
+            return;
+        }
+    }
+    if (routine.Variables.Count() != prototype.Variables.Count())
+        CompileErrorAt(message, Parser().ScanningInputPos());
+}
+
+void TseKSTPascalScript::EndRoutine()
+{
+    TseRoutineInfo *routine = CurrentRoutine();
+    SetCurrentRoutine(nullptr);
+    if (!routine || !routine->DeclarationInstruction)
+        return;
+    DefineLabel(QStringLiteral("@EndSub%1").arg(routine->Index()));
+    if (routine->IsFunction && routine->ResultIndex >= 0) {
+        TSimplifiedCode *push = AppendInstruction(inPushVar);
+        push->vInteger = routine->Variables.Items(routine->ResultIndex).VarIndex();
+        push->vString = kResultName;
+    }
+    routine->DeclarationInstruction->vInteger = routine->LocalVarCount();
+    AppendInstruction(inRet);
+}
+
+// ---- external routines ----------------------------------------------------------
+
+void TseKSTPascalScript::ExternalAfter(TNoTerminalNode *node)
+{
+    TseRoutineInfo *routine = CurrentRoutine();
+    if (!routine || node->Count() == 0)
+        return;
+    int next = 0;
+    TseCallingConvention convention = ccRegister;
+    if (node->Items(0)->NoTerminalIndex() == rCallingConvention) {
+        static const QHash<QString, TseCallingConvention> conventions = {
+            {QStringLiteral("stdcall"), ccStdCall}, {QStringLiteral("register"), ccRegister},
+            {QStringLiteral("pascal"), ccPascal},   {QStringLiteral("cdecl"), ccCDecl},
+            {QStringLiteral("safecall"), ccSafeCall},
+        };
+        convention = conventions.value(node->Items(0)->StrToken().trimmed().toLower(), ccRegister);
+        next = 1;
+    }
+    const QString dll = next < node->Count() ? baselang::DecodeStringLiteral(node->Items(next)->StrToken().trimmed())
+                                             : QString();
+    const QString entry = next + 1 < node->Count() ? node->Items(next + 1)->StrToken().trimmed() : routine->Name;
+    routine->CallingConvention = convention;
+    routine->ExternalDll = dll;
+    routine->ExternalName = entry;
+    // Registering the routine as a method of the DLL library belongs to the
+    // external-call layer; calls reach that method by the plain name.
+    routine->Name = QLatin1Char('@') + routine->Name;
+}

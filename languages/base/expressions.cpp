@@ -1,0 +1,125 @@
+// Expressions: operators by precedence with optional short-circuit
+// evaluation, and the literals.
+
+#include "languages/base/pascal_script.h"
+
+#include "engine/scripter.h"
+#include "languages/base/literals.h"
+
+namespace {
+
+// Precedence by opcode, from inOperNE to inOperNot: a lower number binds
+// tighter, equal numbers associate to the left. inOperConcat has no text.
+constexpr int kPrecedence[] = {
+    4, 4, 4, 4, 4, 4, // <> >= <= = > <
+    3, 3, 3, 3, 3,    // + (concat) - or xor
+    2, 2, 2, 2, 2, 2, 2, // * / div mod and shl shr
+    1, 1,             // ^ is
+    0, 0,             // unary -, not
+};
+static_assert(sizeof(kPrecedence) / sizeof(int) == inOperNot - inOperNE + 1, "one precedence per operator");
+
+int precedenceOf(TInstruction op) { return kPrecedence[op - inOperNE]; }
+
+// A pending-operator entry: the opcode above the operator's number.
+constexpr int kOperatorShift = 20;
+std::int64_t operatorEntry(TInstruction op, int number) { return (std::int64_t(op) << kOperatorShift) | number; }
+TInstruction entryOpCode(std::int64_t entry) { return TInstruction(entry >> kOperatorShift); }
+int entryNumber(std::int64_t entry) { return int(entry & ((1 << kOperatorShift) - 1)); }
+
+QString operLabel(int number) { return QStringLiteral("@Oper%1").arg(number); }
+
+} // namespace
+
+void TseKSTPascalScript::ExpressionBefore(TNoTerminalNode *) { PushNullStack(stPendingOperators); }
+
+void TseKSTPascalScript::ExpressionAfter(TNoTerminalNode *)
+{
+    while (!PeekStackIsNull(stPendingOperators))
+        emitPendingOperator(PopStack(stPendingOperators).asInt64());
+    PopStack(stPendingOperators);
+}
+
+void TseKSTPascalScript::emitPendingOperator(std::int64_t entry)
+{
+    const TInstruction op = entryOpCode(entry);
+    AppendInstruction(op);
+    if (Scripter().ShortBooleanEval && (op == inOperOr || op == inOperAnd))
+        DefineLabel(operLabel(entryNumber(entry)));
+}
+
+void TseKSTPascalScript::UnaryAfter(TNoTerminalNode *node)
+{
+    FCurrentOperator = ++FOperatorCount;
+    const QString text = node->StrToken().trimmed().toUpper();
+    if (text == QLatin1String("-"))
+        PushStack(stPendingOperators, engine::Value::makeInt64(operatorEntry(inOperNeg, FCurrentOperator)));
+    else if (text == QLatin1String("NOT"))
+        PushStack(stPendingOperators, engine::Value::makeInt64(operatorEntry(inOperNot, FCurrentOperator)));
+}
+
+void TseKSTPascalScript::OperatorAfter(TNoTerminalNode *node)
+{
+    const QString text = node->StrToken().trimmed().toUpper();
+    const auto found = Profile().OperatorTexts.constFind(text);
+    if (found == Profile().OperatorTexts.constEnd()) {
+        CompileErrorAt(QStringLiteral("Syntax error"), node->InputInitialPos());
+        return;
+    }
+    const TInstruction op = found.value();
+    FCurrentOperator = ++FOperatorCount;
+    while (!PeekStackIsNull(stPendingOperators)
+           && precedenceOf(entryOpCode(StackTop(stPendingOperators)->Element.asInt64())) <= precedenceOf(op))
+        emitPendingOperator(PopStack(stPendingOperators).asInt64());
+    if (Scripter().ShortBooleanEval && (op == inOperOr || op == inOperAnd)) {
+        AppendInstruction(op == inOperOr ? inTestIfTrue : inTestIfFalse);
+        ReferenceLabel(operLabel(FCurrentOperator));
+    }
+    PushStack(stPendingOperators, engine::Value::makeInt64(operatorEntry(op, FCurrentOperator)));
+}
+
+// ---- literals ------------------------------------------------------------------
+
+void TseKSTPascalScript::RealAfter(TNoTerminalNode *node)
+{
+    const QString text = node->StrToken().trimmed();
+    if (baselang::IsFloatLiteral(text)) {
+        const double value = baselang::FloatLiteralValue(text);
+        AppendInstruction(inPushDouble)->vDouble = value;
+        return;
+    }
+    const std::int64_t value = baselang::IntegerLiteralValue(text);
+    AppendInstruction(inPushInteger)->valueInt64 = value;
+}
+
+void TseKSTPascalScript::HexAfter(TNoTerminalNode *node)
+{
+    AppendInstruction(inPushInteger)->valueInt64 = baselang::HexLiteralValue(node->StrToken().trimmed());
+}
+
+void TseKSTPascalScript::StringAfter(TNoTerminalNode *node)
+{
+    AppendInstruction(inPushString)->vString =
+        baselang::DecodeStringLiteral(node->StrToken().trimmed(), Profile().StringDelimiter);
+}
+
+void TseKSTPascalScript::VectorAfter(TNoTerminalNode *node)
+{
+    int count = 0;
+    for (const TNoTerminalNode *child : node->Nodes())
+        count += child->NoTerminalIndex() == rExpression ? 1 : 0;
+    AppendInstruction(inArrayOf)->vInteger = count;
+}
+
+bool TseKSTPascalScript::emitValueWord(const QString &upperName)
+{
+    static const QStringList words = {QStringLiteral("TRUE"), QStringLiteral("FALSE"), QStringLiteral("NULL"),
+                                      QStringLiteral("UNASSIGNED"), QStringLiteral("NIL")};
+    const qsizetype index = words.indexOf(upperName);
+    if (index < 0)
+        return false;
+    TSimplifiedCode *push = AppendInstruction(inPushConst);
+    push->vByte = std::uint8_t(index);
+    push->vString = upperName;
+    return true;
+}

@@ -1,0 +1,132 @@
+#include "languages/base/literals.h"
+
+#include "rtl/conversions.h"
+#include "rtl/exception.h"
+
+#include <charconv>
+
+namespace baselang {
+
+namespace {
+
+// The value of a hexadecimal digit; -1 for any other character.
+int hexDigit(QChar c)
+{
+    const char16_t u = c.unicode();
+    if (u >= '0' && u <= '9')
+        return u - '0';
+    if (u >= 'a' && u <= 'f')
+        return u - 'a' + 10;
+    if (u >= 'A' && u <= 'F')
+        return u - 'A' + 10;
+    return -1;
+}
+
+std::uint32_t accumulateHex(QStringView digits, bool &ok)
+{
+    std::uint32_t value = 0;
+    ok = !digits.isEmpty();
+    for (QChar c : digits) {
+        const int digit = hexDigit(c);
+        if (digit < 0) {
+            ok = false;
+            return 0;
+        }
+        value = (value << 4) | std::uint32_t(digit);
+    }
+    return value;
+}
+
+// A pending "#" code: decimal, or hexadecimal after "#$".
+QChar codeCharacter(const QString &code)
+{
+    bool ok = false;
+    std::uint32_t value = 0;
+    if (code.startsWith(QLatin1Char('$'))) {
+        value = accumulateHex(QStringView(code).mid(1), ok);
+    } else {
+        const QByteArray digits = code.toLatin1();
+        const auto [end, error] = std::from_chars(digits.constData(), digits.constData() + digits.size(), value);
+        ok = !digits.isEmpty() && error == std::errc() && end == digits.constData() + digits.size();
+    }
+    return ok ? QChar(char16_t(value & 0xFFFF)) : QLatin1Char('.');
+}
+
+} // namespace
+
+QString DecodeStringLiteral(const QString &text, QChar delimiter)
+{
+    QString result;
+    QString code;
+    bool inCode = false;
+    bool quoted = false;
+    const auto flushCode = [&] {
+        if (inCode)
+            result += codeCharacter(code);
+        inCode = false;
+        code.clear();
+    };
+    for (qsizetype i = 0; i < text.size(); ++i) {
+        const QChar c = text.at(i);
+        if (quoted) {
+            if (c != delimiter) {
+                result += c;
+            } else if (i + 1 < text.size() && text.at(i + 1) == delimiter) {
+                result += c;
+                ++i;
+            } else {
+                quoted = false;
+            }
+            continue;
+        }
+        if (c == delimiter) {
+            flushCode();
+            quoted = true;
+        } else if (c == QLatin1Char('#')) {
+            flushCode();
+            inCode = true;
+        } else if (c == QLatin1Char('$') && !(inCode && code.isEmpty())) {
+            // "#$" opens a hexadecimal code; a "$" anywhere else ends one.
+            flushCode();
+        } else if (inCode) {
+            code += c;
+        }
+    }
+    flushCode();
+    return result;
+}
+
+std::int64_t HexLiteralValue(const QString &text)
+{
+    bool ok = false;
+    const std::uint32_t value = accumulateHex(QStringView(text).mid(1), ok);
+    return std::int64_t(std::int32_t(value));
+}
+
+std::int64_t IntegerLiteralValue(const QString &text) { return rtl::StrToInt64(text); }
+
+bool IsFloatLiteral(const QString &text)
+{
+    for (QChar c : text)
+        if (c == QLatin1Char('.') || c == QLatin1Char('e') || c == QLatin1Char('E'))
+            return true;
+    return false;
+}
+
+double FloatLiteralValue(const QString &text)
+{
+    QByteArray bytes = text.toLatin1();
+    // from_chars takes no "+", which the grammar allows before digits and exponents.
+    bytes.replace("e+", "e").replace("E+", "E");
+    const char *first = bytes.constData();
+    if (*first == '+')
+        ++first;
+    double value = 0;
+    const char *last = bytes.constData() + bytes.size();
+    const auto [end, error] = std::from_chars(first, last, value);
+    if (error != std::errc() || end != last || first == last)
+        throw rtl::EConvertError(QStringLiteral("Invalid number \"%1\"").arg(text));
+    return value;
+}
+
+} // namespace baselang

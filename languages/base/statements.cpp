@@ -1,0 +1,340 @@
+// Statements: if, case, for, while, repeat, try, and the statement words.
+
+#include "languages/base/pascal_script.h"
+
+#include "languages/base/literals.h"
+
+#include <cmath>
+
+namespace {
+
+engine::Value intValue(std::int64_t value) { return engine::Value::makeInt64(value); }
+
+TNoTerminalNode *childOfRule(const TNoTerminalNode *node, int rule)
+{
+    const int index = node->Nodes().IndexOf(rule);
+    return index < 0 ? nullptr : node->Items(index);
+}
+
+QString numbered(const char *prefix, int n) { return QLatin1String(prefix) + QString::number(n); }
+
+// The step of a step clause: a signed literal, read the same in every locale.
+double stepValue(const TNoTerminalNode *stepNode)
+{
+    const QString text = stepNode->StrToken().trimmed();
+    return baselang::IsFloatLiteral(text) ? baselang::FloatLiteralValue(text)
+                                          : double(baselang::IntegerLiteralValue(text));
+}
+
+} // namespace
+
+// ---- loops ---------------------------------------------------------------------
+
+void TseKSTPascalScript::enterLoop(TLoopStatement kind)
+{
+    PushStack(stContext, intValue(FCurrentLoop));
+    FCurrentLoop = kind;
+    ++loopDepth_;
+}
+
+void TseKSTPascalScript::leaveLoop()
+{
+    FCurrentLoop = TLoopStatement(PopStackAsInteger(stContext));
+    --loopDepth_;
+}
+
+void TseKSTPascalScript::emitLoopJump(const QString &label)
+{
+    AppendInstruction(inJump);
+    ReferenceLabel(label);
+}
+
+// ---- for -----------------------------------------------------------------------
+
+void TseKSTPascalScript::ForBefore(TNoTerminalNode *)
+{
+    PushStack(stContext, intValue(FCurrentFor));
+    FCurrentFor = ++FForCount;
+    enterLoop(lsFor);
+}
+
+void TseKSTPascalScript::ForControlAfter(TNoTerminalNode *node)
+{
+    const int n = FCurrentFor;
+    // The stop value is on top, the start value below it.
+    TseVariableInfo &stop = DeclareVariable(numbered("#ForStop", n), -1, -1, false, moNone);
+    EmitStoreVar(stop, false);
+    DefineLabel(numbered("@ForLoop", n));
+
+    const QString name = PopStackAsString(stIdentifierList);
+    TseVariableInfo *variable = FindOrDeclareVariable(name);
+    const bool global = variable && variable->Global;
+    const int index = variable ? variable->VarIndex() : 0;
+    TSimplifiedCode *store = AppendInstruction(global                                 ? inStoreGlobalVar
+                                               : variable && variable->Modifier == moVar ? inStoreVarRef
+                                                                                          : inStoreVar);
+    store->vInteger = index;
+    store->vString = name;
+    PushStack(stContext, engine::Value::makeUString(name));
+    PushStack(stContext, intValue(index));
+    PushStack(stContext, engine::Value::makeBoolean(global));
+
+    TSimplifiedCode *push = AppendInstruction(global ? inPushGlobalVar : inPushVar);
+    push->vInteger = index;
+    push->vString = name;
+    TSimplifiedCode *pushStop = AppendInstruction(inPushVar);
+    pushStop->vInteger = stop.VarIndex();
+    pushStop->vString = stop.VarName;
+
+    double step = 1;
+    if (node->NoTerminalIndex() == rForDowntoControl) {
+        step = -1;
+        PushStack(stContext, engine::Value::makeDouble(step));
+    } else if (TNoTerminalNode *stepNode = childOfRule(node->ParentNode(), rStep)) {
+        // The step rule, walked next, keeps the value for the increment.
+        step = stepValue(stepNode);
+    } else {
+        PushStack(stContext, engine::Value::makeDouble(step));
+    }
+    AppendInstruction(step < 0 ? inOperGE : inOperLE);
+    AppendInstruction(inJumpIfFalse);
+    ReferenceLabel(numbered("@EndFor", n));
+}
+
+void TseKSTPascalScript::StepAfter(TNoTerminalNode *node)
+{
+    PushStack(stContext, engine::Value::makeDouble(stepValue(node)));
+}
+
+void TseKSTPascalScript::ForAfter(TNoTerminalNode *)
+{
+    const int n = FCurrentFor;
+    DefineLabel(numbered("@ForStep", n));
+    const double step = PopStackAsFloat(stContext);
+    if (step != std::trunc(step)) {
+        AppendInstruction(inPushDouble)->vDouble = step;
+    } else {
+        AppendInstruction(inPushInteger)->valueInt64 = std::int64_t(step);
+    }
+    const bool global = PopStackAsBoolean(stContext);
+    const int index = PopStackAsInteger(stContext);
+    const QString name = PopStackAsString(stContext);
+    TSimplifiedCode *push = AppendInstruction(global ? inPushGlobalVar : inPushVar);
+    push->vInteger = index;
+    push->vString = name;
+    AppendInstruction(inOperAdd);
+    AppendInstruction(inJump);
+    ReferenceLabel(numbered("@ForLoop", n));
+    DefineLabel(numbered("@EndFor", n));
+    leaveLoop();
+    FCurrentFor = PopStackAsInteger(stContext);
+}
+
+// ---- while ---------------------------------------------------------------------
+
+void TseKSTPascalScript::WhileBefore(TNoTerminalNode *)
+{
+    PushStack(stContext, intValue(FCurrentWhile));
+    FCurrentWhile = FWhileCount++;
+    enterLoop(lsWhile);
+}
+
+void TseKSTPascalScript::WhileControlBefore(TNoTerminalNode *) { DefineLabel(numbered("@WhileLoop", FCurrentWhile)); }
+
+void TseKSTPascalScript::WhileControlAfter(TNoTerminalNode *)
+{
+    AppendInstruction(inJumpIfFalse);
+    ReferenceLabel(numbered("@EndWhile", FCurrentWhile));
+}
+
+void TseKSTPascalScript::WhileAfter(TNoTerminalNode *)
+{
+    AppendInstruction(inJump);
+    ReferenceLabel(numbered("@WhileLoop", FCurrentWhile));
+    DefineLabel(numbered("@EndWhile", FCurrentWhile));
+    leaveLoop();
+    FCurrentWhile = PopStackAsInteger(stContext);
+}
+
+// ---- repeat --------------------------------------------------------------------
+
+void TseKSTPascalScript::RepeatBefore(TNoTerminalNode *)
+{
+    PushStack(stContext, intValue(FCurrentRepeat));
+    FCurrentRepeat = ++FRepeatCount;
+    enterLoop(lsRepeat);
+    DefineLabel(numbered("@RepeatLoop", FCurrentRepeat));
+}
+
+void TseKSTPascalScript::UntilBefore(TNoTerminalNode *) { DefineLabel(numbered("@RepeatTest", FCurrentRepeat)); }
+
+void TseKSTPascalScript::UntilAfter(TNoTerminalNode *)
+{
+    AppendInstruction(inJumpIfFalse);
+    ReferenceLabel(numbered("@RepeatLoop", FCurrentRepeat));
+    DefineLabel(numbered("@EndRepeat", FCurrentRepeat));
+    leaveLoop();
+    FCurrentRepeat = PopStackAsInteger(stContext);
+}
+
+// ---- if ------------------------------------------------------------------------
+
+void TseKSTPascalScript::IfBefore(TNoTerminalNode *)
+{
+    PushStack(stContext, intValue(FCurrentIf));
+    FCurrentIf = ++FIfCount;
+}
+
+void TseKSTPascalScript::ThenBefore(TNoTerminalNode *node)
+{
+    const bool hasElse = childOfRule(node->ParentNode(), rElse) != nullptr;
+    AppendInstruction(inJumpIfFalse);
+    ReferenceLabel(numbered(hasElse ? "@Else" : "@EndIf", FCurrentIf));
+}
+
+void TseKSTPascalScript::ThenAfter(TNoTerminalNode *node)
+{
+    if (!childOfRule(node->ParentNode(), rElse))
+        return;
+    AppendInstruction(inJump);
+    ReferenceLabel(numbered("@EndIf", FCurrentIf));
+}
+
+void TseKSTPascalScript::ElseBefore(TNoTerminalNode *) { DefineLabel(numbered("@Else", FCurrentIf)); }
+
+void TseKSTPascalScript::IfAfter(TNoTerminalNode *)
+{
+    DefineLabel(numbered("@EndIf", FCurrentIf));
+    FCurrentIf = PopStackAsInteger(stContext);
+}
+
+// ---- case ----------------------------------------------------------------------
+
+namespace {
+
+QString caseLabel(int n, const char *part, int level)
+{
+    return QStringLiteral("@Case%1%2%3").arg(n).arg(QLatin1String(part)).arg(level);
+}
+
+} // namespace
+
+void TseKSTPascalScript::CaseBefore(TNoTerminalNode *)
+{
+    PushStack(stContext, intValue(FCurrentCase));
+    PushStack(stContext, intValue(FCaseVarIndex));
+    FCurrentCase = ++FCaseCount;
+}
+
+void TseKSTPascalScript::CaseExprAfter(TNoTerminalNode *)
+{
+    TseVariableInfo &value = DeclareVariable(numbered("#Case", FCurrentCase), -1, -1, false, moNone);
+    FCaseVarIndex = value.VarIndex();
+    EmitStoreVar(value, false);
+}
+
+void TseKSTPascalScript::CaseBranchBefore(TNoTerminalNode *)
+{
+    ++FCaseBranchLevel;
+    DefineLabel(caseLabel(FCurrentCase, "Branch", FCaseBranchLevel));
+}
+
+void TseKSTPascalScript::CaseTestAfter(TNoTerminalNode *node)
+{
+    const TNoTerminalNodes siblings = node->OwnerNodes();
+    int position = 0;
+    while (position < siblings.Count() && siblings[position] != node)
+        ++position;
+    const bool anotherTest = position + 1 < siblings.Count() && siblings[position + 1]->NoTerminalIndex() == rCaseTest;
+    const QString variable = numbered("#Case", FCurrentCase);
+    if (anotherTest)
+        EmitVarTest(caseLabel(FCurrentCase, "Match", FCaseBranchLevel), 1, FCaseVarIndex, variable);
+    else
+        EmitVarTest(caseLabel(FCurrentCase, "Branch", FCaseBranchLevel + 1), 0, FCaseVarIndex, variable);
+}
+
+void TseKSTPascalScript::CaseMatchBefore(TNoTerminalNode *)
+{
+    DefineLabel(caseLabel(FCurrentCase, "Match", FCaseBranchLevel));
+}
+
+void TseKSTPascalScript::CaseMatchAfter(TNoTerminalNode *node)
+{
+    const TNoTerminalNode *branch = node->ParentNode();
+    if (branch->Count() == 0 || branch->Items(branch->Count() - 1)->NoTerminalIndex() != rCaseBranch)
+        return;
+    AppendInstruction(inJump);
+    ReferenceLabel(numbered("@EndCase", FCurrentCase));
+}
+
+void TseKSTPascalScript::CaseBranchAfter(TNoTerminalNode *) { --FCaseBranchLevel; }
+
+void TseKSTPascalScript::CaseAfter(TNoTerminalNode *)
+{
+    DefineLabel(numbered("@EndCase", FCurrentCase));
+    FCaseVarIndex = PopStackAsInteger(stContext);
+    FCurrentCase = PopStackAsInteger(stContext);
+}
+
+// ---- try -----------------------------------------------------------------------
+
+void TseKSTPascalScript::TryBefore(TNoTerminalNode *node)
+{
+    const bool isExcept = node->Count() > 1 && node->Items(1)->NoTerminalIndex() == rExcept;
+    TSimplifiedCode *code = AppendInstruction(isExcept ? inTryExcept : inTryFinally);
+    // Two entries: the protected part's end and the handler's end each take one.
+    tryStates_.push_back({code, loopDepth_});
+    tryStates_.push_back({code, loopDepth_});
+}
+
+void TseKSTPascalScript::TryStatementsAfter(TNoTerminalNode *)
+{
+    TSimplifiedCode *code = tryStates_.back().Instruction;
+    tryStates_.pop_back();
+    code->vInteger = CodeLine() + 1;
+}
+
+void TseKSTPascalScript::TryUpshotAfter(TNoTerminalNode *)
+{
+    TSimplifiedCode *code = tryStates_.back().Instruction;
+    tryStates_.pop_back();
+    code->vInteger2 = CodeLine() + 1;
+}
+
+// ---- statement words -------------------------------------------------------------
+
+bool TseKSTPascalScript::emitStatementWord(const QString &upperName)
+{
+    if (upperName == QLatin1String("EXIT")) {
+        const TseRoutineInfo *routine = CurrentRoutine();
+        TSimplifiedCode *jump = AppendInstruction(inJump);
+        ReferenceLabel(numbered("@EndSub", routine ? routine->Index() : 0));
+        jump->vString = QStringLiteral("EXIT");
+        return true;
+    }
+    if (upperName == QLatin1String("BREAK") || upperName == QLatin1String("CONTINUE")) {
+        const bool isBreak = upperName == QLatin1String("BREAK");
+        switch (FCurrentLoop) {
+        case lsFor:
+            emitLoopJump(numbered(isBreak ? "@EndFor" : "@ForStep", FCurrentFor));
+            break;
+        case lsWhile:
+            emitLoopJump(numbered(isBreak ? "@EndWhile" : "@WhileLoop", FCurrentWhile));
+            break;
+        case lsRepeat:
+            emitLoopJump(numbered(isBreak ? "@EndRepeat" : "@RepeatTest", FCurrentRepeat));
+            break;
+        case lsNone:
+            CompileErrorAt(isBreak ? QStringLiteral("BREAK allowed only inside FOR, WHILE or REPEAT")
+                                   : QStringLiteral("CONTINUE allowed only inside FOR, WHILE or REPEAT"),
+                           Parser().ScanningInputPos());
+            break;
+        }
+        return true;
+    }
+    if (upperName == QLatin1String("ABORT")) {
+        AppendInstruction(inAbort);
+        return true;
+    }
+    return upperName == QLatin1String("NOTHING");
+}

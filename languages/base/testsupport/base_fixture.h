@@ -1,0 +1,86 @@
+#pragma once
+// The fixture of the base-language compiler tests: a scripter whose scripts
+// are base-language scripts on a machine that runs nothing, and helpers that
+// compile a source and list what it emitted.
+
+#include "engine/compiler/disassembler.h"
+#include "engine/compiler/script_machine.h"
+#include "engine/registry/errors.h"
+#include "languages/base/pascal_script.h"
+
+#include <gtest/gtest.h>
+
+#include <ostream>
+
+inline void PrintTo(const QString &text, std::ostream *out) { *out << '"' << text.toStdString() << '"'; }
+
+inline void PrintTo(const QStringList &lines, std::ostream *out)
+{
+    *out << "\n";
+    for (const QString &line : lines)
+        *out << "    " << line.toStdString() << "\n";
+}
+
+namespace baselang_test {
+
+// Compiling needs a machine to clear; listings need nothing from it.
+class IdleMachine : public IScriptMachine {
+public:
+    bool Running() const override { return false; }
+    void Clear() override {}
+    void SolveAbsoluteAddressing() override {}
+    const TSimplifiedCode *CurrentInstruction() const override { return nullptr; }
+    const TSimplifiedCode *RunningPrepareInstruction() const override { return nullptr; }
+    engine::Value &GlobalEntry(int) override { return scratch_; }
+    engine::Value &LocalEntry(int) override { return scratch_; }
+    void ReturnOutputArg(const engine::Value &) override {}
+
+private:
+    engine::Value scratch_;
+};
+
+class BaseLanguageTest : public ::testing::Test {
+protected:
+    std::unique_ptr<TseCustomScripter> scripter = std::make_unique<TseCustomScripter>(
+        TseKSTPascalScript::Factory(),
+        [](TseScript &) -> std::unique_ptr<IScriptMachine> { return std::make_unique<IdleMachine>(); });
+    TseKSTPascalScript &script = static_cast<TseKSTPascalScript &>(*scripter->CurrentScript);
+
+    QStringList compile(const QString &source, unsigned options = loPlain)
+    {
+        script.SetSourceText(source);
+        script.Compile();
+        return Disassemble(script.FirstInstruction(), options);
+    }
+
+    // "message @row,col" of the compile error the source raises; empty when none.
+    QString compileError(const QString &source)
+    {
+        try {
+            compile(source);
+        } catch (const EseCompileError &error) {
+            return QStringLiteral("%1 @%2,%3").arg(error.originalMessage()).arg(error.row()).arg(error.col());
+        }
+        return QString();
+    }
+};
+
+// One row of a listing table.
+struct ListingCase {
+    const char *name;
+    const char *source;
+    QStringList listing;
+};
+
+inline void PrintTo(const ListingCase &row, std::ostream *out) { *out << row.name; }
+
+// One row of an error table: the message and its row and column.
+struct ErrorCase {
+    const char *name;
+    const char *source;
+    const char *error;
+};
+
+inline void PrintTo(const ErrorCase &row, std::ostream *out) { *out << row.name; }
+
+} // namespace baselang_test

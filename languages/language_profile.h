@@ -1,0 +1,43 @@
+#pragma once
+// What one script language is made of, apart from its code generators.
+//
+// The base language and Kestrel share one script class, one handler table and
+// one code generation; they differ only in the texts below. A language is
+// therefore a profile handed to that class (TseKSTPascalScript), not a copy
+// of it.
+
+#include "engine/vm/opcodes.h"
+
+#include <QChar>
+#include <QHash>
+#include <QString>
+#include <QStringList>
+
+#include <vector>
+
+struct TLanguageCommentPair {
+    QString Open;
+    QString Close;
+};
+
+struct TLanguageProfile {
+    // The display name ("Base Language").
+    QString DisplayName;
+    // One rule a line, CR LF after every line; the rule numbers are those of
+    // TBaseRule for every language of this family.
+    QString GrammarText;
+    // Lowered words the identifier rule refuses outside member names.
+    QStringList ReservedWords;
+    // Binary operators: the text as compared after upper-casing, to opcode.
+    // The precedence follows from the opcode and is the same in every profile.
+    QHash<QString, TInstruction> OperatorTexts;
+    // Added to the parser in this order.
+    std::vector<TLanguageCommentPair> Comments;
+    QChar StringDelimiter = QLatin1Char('\'');
+    // The debug script that evaluates a watch: %1 the variable (declared and
+    // assigned), %2 the expression.
+    QString WatchTemplate;
+};
+
+// The base language: the Pascal-syntax script language.
+const TLanguageProfile &BaseLanguageProfile();

@@ -1,5 +1,3 @@
-#include "services/cloud/testsupport/qstring_printer.h"
-
 #include "services/cloud/auth_service.h"
 #include "services/cloud/cloud_errors.h"
 #include "services/cloud/testsupport/fake_cloud.h"

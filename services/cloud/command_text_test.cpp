@@ -1,7 +1,5 @@
 // Every stored-procedure wrapper's command text, exactly as it leaves the
 // client (decrypted from the wire message).
-#include "services/cloud/testsupport/qstring_printer.h"
-
 #include "services/cloud/cloud_errors.h"
 #include "services/cloud/cloud_procedures.h"
 #include "services/cloud/command_text.h"

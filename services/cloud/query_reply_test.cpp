@@ -1,5 +1,3 @@
-#include "services/cloud/testsupport/qstring_printer.h"
-
 #include "services/cloud/cloud_errors.h"
 #include "services/cloud/query_reply.h"
 

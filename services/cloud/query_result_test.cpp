@@ -1,5 +1,3 @@
-#include "services/cloud/testsupport/qstring_printer.h"
-
 #include "services/cloud/client_log.h"
 #include "services/cloud/query_result.h"
 #include "services/dataset_serialize/serialize_config.h"

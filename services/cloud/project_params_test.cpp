@@ -1,0 +1,120 @@
+#include "services/cloud/cloud_errors.h"
+#include "services/cloud/project_params.h"
+#include "services/cloud/testsupport/fake_cloud.h"
+#include "services/cloud/testsupport/recording_hosts.h"
+#include "services/json_query.h"
+#include "services/session_globals.h"
+
+#include <QFile>
+
+using namespace services;
+using namespace cloudtest;
+
+namespace {
+
+const QString kTwoParams = QStringLiteral(
+    R"([{"Module_Name":"PROJECT.SCRIPT","Param_Name":"MAIN","Value_Str":"","Value_Text":"var a = [1, 2];",)"
+    R"("Value_Date":"","Value_Float":"","Value_Integer":"3"},)"
+    R"({"Module_Name":"PROJECT.LOCATION","Param_Name":"Interval","Value_Str":"[x]","Value_Text":"",)"
+    R"("Value_Date":"2024-01-02","Value_Float":"NULL","Value_Integer":"12a"}])");
+
+class ProjectParamsTest : public CloudUnitTest {
+protected:
+    RecordingProjectHost host;
+    ProjectHostHook::Scoped installedHost{host};
+};
+
+std::string describe(const TParamValue &value)
+{
+    return QStringLiteral("%1|%2|%3|%4|%5")
+        .arg(value.Value_Str, value.Value_Text, value.Value_Date)
+        .arg(value.Value_Float)
+        .arg(value.Value_Integer)
+        .toStdString();
+}
+
+} // namespace
+
+TEST_F(ProjectParamsTest, DownloadKeepsTheWrappedListAndADatasetOfIt)
+{
+    useSession();
+    transport.setHandler([](const HttpRequest &) { return valueResponse(QStringLiteral("lead") + kTwoParams); });
+    EXPECT_EQ(LoadProjectParams(QString(), QString()), QString());
+    EXPECT_EQ(host.paramJSON, u'[' + kTwoParams + u']');
+    ASSERT_TRUE(ProjectParamsQuery);
+    EXPECT_EQ(ProjectParamsQuery->recordCount(), 2);
+    EXPECT_EQ(ProjectParamsQuery->fieldByName(QStringLiteral("Value_Text")).asString(), QStringLiteral("var a = [1, 2];"));
+
+    EXPECT_EQ(describe(GetProjectParam(QStringLiteral("project.script"), QStringLiteral("main"))),
+              "|var a = [1, 2];||0|3");
+    // "NULL" reads as 0, "12a" as the default 0; brackets in any value stay.
+    EXPECT_EQ(describe(GetProjectParam(QStringLiteral("PROJECT.LOCATION"), QStringLiteral("INTERVAL"))),
+              "[x]||2024-01-02|0|0");
+    EXPECT_EQ(describe(GetProjectParam(QStringLiteral("PROJECT.SCRIPT"), QStringLiteral("OnTimer"))), "|||0|0");
+}
+
+TEST_F(ProjectParamsTest, OneParameterAnswersItsText)
+{
+    useSession();
+    transport.setHandler([](const HttpRequest &) {
+        return valueResponse(QStringLiteral(R"([{"Module_Name":"M","Param_Name":"P","Value_Text":"x[1]"}])"));
+    });
+    EXPECT_EQ(LoadProjectParams(QStringLiteral("M"), QStringLiteral("P")), QStringLiteral("x[1]"));
+    EXPECT_EQ(host.paramJSON, QString());
+    EXPECT_FALSE(ProjectParamsQuery);
+}
+
+TEST_F(ProjectParamsTest, LookupsOverRefusalsMissingMembersAndNoApplicationObject)
+{
+    host.paramJSON = QStringLiteral(R"([[{"Result_ID":0,"Result_Description":"not a member"}]])");
+    EXPECT_EQ(describe(GetProjectParam(QStringLiteral("PROJECT.SCRIPT"), QStringLiteral("MAIN"))), "|||0|0");
+
+    // A Result_ID inside a value is no refusal; missing members read as empty.
+    host.paramJSON = QStringLiteral(R"([[{"Module_Name":"A","Param_Name":"B","Value_Text":"Result_ID = 0"}]])");
+    EXPECT_EQ(describe(GetProjectParam(QStringLiteral("A"), QStringLiteral("B"))), "|Result_ID = 0||0|0");
+
+    host.paramJSON = QStringLiteral("[[{not json");
+    EXPECT_THROW(GetProjectParam(QStringLiteral("A"), QStringLiteral("B")), ECloudReplyError);
+
+    // Before the application object exists there is nothing to look up.
+    ProjectHostHook::Scoped restoreAfterwards(host);
+    ProjectHostHook::install(nullptr);
+    EXPECT_EQ(describe(GetProjectParam(QStringLiteral("A"), QStringLiteral("B"))), "|||0|0");
+}
+
+TEST_F(ProjectParamsTest, LibraryLookupRegistersKestrelUnitsUntilThePairItself)
+{
+    host.paramJSON = QStringLiteral(
+        R"([[{"Module_Name":"PROJECT.SCRIPT.UNIT","Param_Name":"UnitOne","Value_Str":"kestrel","Value_Text":"type TOne = class end;"},)"
+        R"({"Module_Name":"PROJECT.SCRIPT.UNIT","Param_Name":"Plain","Value_Str":"PASCAL","Value_Text":"x"},)"
+        R"({"Module_Name":"project.script.unit","Param_Name":"ksLibrary","Value_Str":"","Value_Text":"lib"},)"
+        R"({"Module_Name":"PROJECT.SCRIPT.UNIT","Param_Name":"UnitTwo","Value_Str":"KESTREL","Value_Text":"y"}]])");
+    const TParamValue found = GetProjectParam(QStringLiteral("PROJECT.SCRIPT.UNIT"), QStringLiteral("KSLIBRARY"));
+    EXPECT_EQ(found.Value_Text, QStringLiteral("lib"));
+    ASSERT_EQ(host.units.size(), 1u);
+    EXPECT_EQ(host.units[0].first, QStringLiteral("UnitOne"));
+    EXPECT_EQ(host.units[0].second, QStringLiteral("{$CLASS TONE}{type TOne = class end;}\r\n"));
+
+    // Other lookups register nothing.
+    host.units.clear();
+    GetProjectParam(QStringLiteral("PROJECT.SCRIPT.UNIT"), QStringLiteral("UnitTwo"));
+    EXPECT_TRUE(host.units.empty());
+}
+
+TEST_F(ProjectParamsTest, OfflineRunsReadTheProjectFileAndNeverTheCloud)
+{
+    const QString projectFile = dir.filePath(QStringLiteral("p.prj"));
+    {
+        QFile file(projectFile);
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+        file.write((u'[' + kTwoParams + u']').toUtf8());
+    }
+    AppInfo.AutoRunOffline = true;
+    AppInfo.AutoProjectFile = projectFile;
+    EXPECT_EQ(LoadProjectParams(QString(), QString()), QString());
+    EXPECT_TRUE(transport.requests().empty());
+    EXPECT_EQ(GetProjectParam(QStringLiteral("PROJECT.SCRIPT"), QStringLiteral("MAIN")).Value_Text,
+              QStringLiteral("var a = [1, 2];"));
+    ASSERT_TRUE(ProjectParamsQuery);
+    EXPECT_EQ(ProjectParamsQuery->recordCount(), 2);
+}

@@ -1,0 +1,96 @@
+#include "services/cloud/cloud_errors.h"
+#include "services/cloud/cloud_settings.h"
+#include "services/cloud/testsupport/fake_cloud.h"
+#include "services/cloud/web_helpers.h"
+#include "services/dataset_serialize/serialize_utils.h"
+
+#include <QUrl>
+
+using namespace services;
+using namespace cloudtest;
+
+namespace {
+class WebHelpersTest : public CloudUnitTest {
+protected:
+    WebHelpersTest()
+    {
+        setSetting(kIPInfoURL, QStringLiteral("http://ip.invalid/"));
+        setSetting(kBooksURL, QStringLiteral("https://books.invalid"));
+    }
+    void answerBody(int status, const QByteArray &body)
+    {
+        transport.setHandler([status, body](const HttpRequest &) { return HttpResponse{status, body}; });
+    }
+};
+} // namespace
+
+TEST_F(WebHelpersTest, AddressLookupModes)
+{
+    const QByteArray info = R"({"ip":"2001:db8::1","city":"İzmir","org":"AS1 Net"})";
+    const QByteArray portal = "<html>sign in to the hotel network</html>";
+    const QByteArray notAnAddress = R"({"ip":"login.hotel","city":"c","org":"o"})";
+    const struct {
+        const char *mode;
+        int status;
+        QByteArray body;
+        QString expected;
+    } rows[] = {
+        {"I", 200, info, QStringLiteral("2001:db8::1")},
+        {"S", 200, info, QStringLiteral("İzmir;2001:db8::1;AS1 Net")},
+        {"X", 200, info, QString::fromUtf8(info)},
+        {"I", 200, portal, QString()},
+        {"S", 200, portal, QString::fromUtf8(portal)},
+        {"I", 200, notAnAddress, QString()},
+        {"S", 200, R"({"ip":"1.2.3.4"})", QStringLiteral(R"({"ip":"1.2.3.4"})")},
+        {"I", 500, info, QString()},
+    };
+    for (const auto &row : rows) {
+        answerBody(row.status, row.body);
+        EXPECT_EQ(GetNetInfo(QString::fromLatin1(row.mode)), row.expected) << row.mode << ' ' << row.body.constData();
+    }
+    EXPECT_EQ(transport.requests().front().url, QStringLiteral("http://ip.invalid/json"));
+
+    setSetting(kIPInfoURL, QString());
+    transport.clearRequests();
+    EXPECT_EQ(GetNetInfo(QStringLiteral("I")), QString());
+    EXPECT_TRUE(transport.requests().empty());
+}
+
+TEST_F(WebHelpersTest, BookSearchEncodesTheTextAndKeepsTheSevenFields)
+{
+    answerBody(200, R"({"kind":"books#volumes","totalItems":2,"items":[)"
+                    R"({"id":"bk1","volumeInfo":{"title":"Kestrel in practice","subtitle":"Scripts","authors":["A"]}},)"
+                    R"({"id":"bk2","volumeInfo":{"title":"Other"}}]})");
+    const QString found = SearchBooksJSON(QStringLiteral("kestrel & co/ç"));
+    EXPECT_EQ(QUrl(transport.requests().front().url).query(QUrl::FullyEncoded),
+              QStringLiteral("q=kestrel%20%26%20co%2F%C3%A7"));
+    const Json books = Json::parse(toUtf8(found));
+    ASSERT_EQ(books.size(), 2u);
+    // Fields nobody set are null in the new rows and exported as such.
+    EXPECT_EQ(books[0].dump(), R"({"id":"bk1","title":"Kestrel in practice","authors":null,"subtitle":"Scripts",)"
+                               R"("pageCount":null,"categories":null,"language":null})");
+    EXPECT_EQ(books[1]["subtitle"], "");
+}
+
+TEST_F(WebHelpersTest, BookSearchWithoutHits)
+{
+    answerBody(200, R"({"kind":"books#volumes","totalItems":0,"padding":"...................."})");
+    EXPECT_EQ(SearchBooksJSON(QStringLiteral("nothing")), QString());
+    answerBody(200, R"({"totalItems":0})");
+    EXPECT_EQ(SearchBooksJSON(QStringLiteral("short")), QString());
+    answerBody(503, QByteArray(80, 'x'));
+    EXPECT_EQ(SearchBooksJSON(QStringLiteral("down")), QString());
+}
+
+TEST_F(WebHelpersTest, GetTextIsEmptyOnAnyFailure)
+{
+    answerBody(200, "Merhaba dünya");
+    EXPECT_EQ(HttpGetText(QStringLiteral("https://x.invalid/a")), QStringLiteral("Merhaba dünya"));
+    answerBody(404, "missing");
+    EXPECT_EQ(HttpGetText(QStringLiteral("https://x.invalid/a")), QString());
+    transport.setHandler([](const HttpRequest &) -> HttpResponse {
+        throw ECloudConnectionError(QStringLiteral("time-out"));
+    });
+    EXPECT_EQ(HttpGetText(QStringLiteral("https://x.invalid/a")), QString());
+    EXPECT_EQ(transport.requests().back().timeoutMs, 10000);
+}

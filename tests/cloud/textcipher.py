@@ -2,7 +2,9 @@
 
 Written from the contract alone: AES-256-CBC with PKCS7 padding over the UTF-16
 code units of the text (little endian), a fixed initialisation vector, Base64
-cipher text. Key texts are taken one byte per character.
+cipher text. Key bytes are the UTF-8 bytes of the key text, cut to 32 or filled
+up to 32 with zero bytes, as the runtime takes them (a session key is 32 ASCII
+characters, so it is used as it stands); an empty key is refused.
 """
 
 import base64
@@ -20,13 +22,9 @@ class CipherError(ValueError):
 
 
 def _key_bytes(key_text):
-    try:
-        key = key_text.encode("latin-1")
-    except UnicodeEncodeError as error:
-        raise CipherError("key text holds characters outside one byte") from error
-    if len(key) != 32:
-        raise CipherError("key text must be 32 characters, not %d" % len(key))
-    return key
+    if not key_text:
+        raise CipherError("the key text is empty")
+    return key_text.encode("utf-8", "surrogatepass")[:32].ljust(32, b"\0")
 
 
 def _iv_bytes():

@@ -253,6 +253,8 @@ void TseKSTPascalScript::EmitElement(TNoTerminalNode *codeNode, TDataOperation o
         }
         break;
     case Element::kCast:
+        // The argument is the cast's value, never a reference to a variable.
+        settlePushList([](int) { return false; });
         FCurrentClass = element.Class;
         break;
     case Element::kKeyword:
@@ -606,8 +608,10 @@ void TseKSTPascalScript::emitMethod(Element &element)
         StoreMethodRef(nullptr, call);
         call->vString = element.Name;
     }
-    if (element.IdxCount > 0)
-        return fail(QStringLiteral("Method indexation as an array is not supported"));
+    if (element.IdxCount > 0) {
+        CompileErrorAt(QStringLiteral("Method indexation as an array is not supported"), position);
+        return;
+    }
     if (chained || element.Operation == doRead)
         AppendInstruction(inPushOutput);
     FIsClassReference = false;

@@ -134,7 +134,6 @@ void TseKSTPascalScript::Clear()
     argListStates_.clear();
     indexStates_.clear();
     tryStates_.clear();
-    loopDepth_ = 0;
     withVariables_.clear();
 }
 

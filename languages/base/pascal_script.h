@@ -122,8 +122,9 @@ private:
     bool emitStatementWord(const QString &upperName);
     void enterLoop(TLoopStatement kind);
     void leaveLoop();
-    // The jump of a break or continue: leaves the protected blocks opened
-    // inside the innermost loop first.
+    // The jump of a break or continue. A plain jump: the machine leaves every
+    // protected block that the jump leaves (running finally parts, dropping
+    // except frames) before it goes on at the target.
     void emitLoopJump(const QString &label);
 
     // ---- expressions and literals (expressions.cpp) -----------------------
@@ -207,14 +208,9 @@ private:
         PushList *LastPushVarList;
     };
     std::vector<IndexState> indexStates_;
-    // The protected blocks being compiled, innermost last, with the loop
-    // nesting they were opened in (see emitLoopJump).
-    struct TryState {
-        TSimplifiedCode *Instruction;
-        int LoopDepth;
-    };
-    std::vector<TryState> tryStates_;
-    int loopDepth_ = 0;
+    // The try instructions waiting for their handler start and block end,
+    // innermost last; each try pushes its instruction twice.
+    std::vector<TSimplifiedCode *> tryStates_;
     // The hidden variables of the open with objects, innermost last.
     std::vector<TseVariableInfo *> withVariables_;
 };

@@ -34,13 +34,11 @@ void TseKSTPascalScript::enterLoop(TLoopStatement kind)
 {
     PushStack(stContext, intValue(FCurrentLoop));
     FCurrentLoop = kind;
-    ++loopDepth_;
 }
 
 void TseKSTPascalScript::leaveLoop()
 {
     FCurrentLoop = TLoopStatement(PopStackAsInteger(stContext));
-    --loopDepth_;
 }
 
 void TseKSTPascalScript::emitLoopJump(const QString &label)
@@ -283,20 +281,20 @@ void TseKSTPascalScript::TryBefore(TNoTerminalNode *node)
     const bool isExcept = node->Count() > 1 && node->Items(1)->NoTerminalIndex() == rExcept;
     TSimplifiedCode *code = AppendInstruction(isExcept ? inTryExcept : inTryFinally);
     // Two entries: the protected part's end and the handler's end each take one.
-    tryStates_.push_back({code, loopDepth_});
-    tryStates_.push_back({code, loopDepth_});
+    tryStates_.push_back(code);
+    tryStates_.push_back(code);
 }
 
 void TseKSTPascalScript::TryStatementsAfter(TNoTerminalNode *)
 {
-    TSimplifiedCode *code = tryStates_.back().Instruction;
+    TSimplifiedCode *code = tryStates_.back();
     tryStates_.pop_back();
     code->vInteger = CodeLine() + 1;
 }
 
 void TseKSTPascalScript::TryUpshotAfter(TNoTerminalNode *)
 {
-    TSimplifiedCode *code = tryStates_.back().Instruction;
+    TSimplifiedCode *code = tryStates_.back();
     tryStates_.pop_back();
     code->vInteger2 = CodeLine() + 1;
 }

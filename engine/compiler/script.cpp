@@ -153,8 +153,10 @@ void TseScript::compileScript(bool silent)
     silentCompiled_ = true;
     scriptInfo_.CodeSize = instructions_.Count();
     scriptInfo_.UnitName = UnitName;
-    if (!silent)
+    if (!silent) {
         ExpandDebugInfo(false);
+        writeCodeStream();
+    }
 }
 
 void TseScript::MarkCodeLoaded()
@@ -218,6 +220,7 @@ void TseScript::clearCode()
     currentRoutine_ = nullptr;
     usedUnits_.Clear();
     FileName.clear();
+    codeStream_.clear();
 }
 
 void TseScript::ExpandDebugInfo(bool requiresCompilation)

@@ -29,6 +29,7 @@
 #include "engine/parser/syntax_parser.h"
 #include "engine/registry/class_registry.h"
 
+#include <QByteArray>
 #include <QObject>
 #include <QPointer>
 #include <QString>
@@ -128,12 +129,34 @@ public:
     // Index of the last instruction; -1 when there is none.
     int CodeLine() const { return instructions_.CodeLine(); }
 
+    // ---- compiled image ---------------------------------------------------
+    // The image of the last compilation or load (code_stream.h); empty while
+    // the script holds no compiled code.
+    const QByteArray &CodeStream() const { return codeStream_; }
+    // `stream` becomes a copy of the compiled image; the script is compiled
+    // first when it is not.
+    virtual void SaveCodeToStream(QByteArray &stream);
+    // Replaces the script's code by an image and applies the class or form
+    // directive it records. A bad image is EseInternalError ("Unable to read
+    // stream (%s)", or the signature and version errors) and leaves the script
+    // cleared. The machine then solves the loaded references by name.
+    virtual void LoadCodeFromStream(const QByteArray &stream);
+    // The same for the script of an object or form of a class another script
+    // declares: the directive stays with that script.
+    void LoadCodeForInstance(const QByteArray &stream);
+    // "Unable to save file %s" when the file cannot be written.
+    void SaveCodeToFile(const QString &fileName);
+    void LoadCodeFromFile(const QString &fileName);
+    // While loading: the directive of the loaded symbol table.
+    void ApplyLoadedDirectives();
+
     // ---- symbols and names ------------------------------------------------
     TseScriptInfo &ScriptInfo() { return scriptInfo_; }
     const TseScriptInfo &ScriptInfo() const { return scriptInfo_; }
     TseRoutineInfo *CurrentRoutine() const { return currentRoutine_; }
     void SetCurrentRoutine(TseRoutineInfo *routine) { currentRoutine_ = routine; }
     TseUsedUnits &UsedUnits() { return usedUnits_; }
+    const TseUsedUnits &UsedUnits() const { return usedUnits_; }
     QString UnitName;
     QString FileName;
     // The script's own default instances; instance 0 is the internal object.
@@ -235,6 +258,8 @@ private:
     void storeMemberRef(TSimplifiedCode *code, int memberIndex, const TseClass *owner, TMemberRefKind kind);
     TStackElement &requireStackTop(TStackType stack);
     void defineSelfProperty(const QString &className);
+    void writeCodeStream();
+    void loadCode(const QByteArray &stream, bool applyDirectives);
 
     TseScripts *collection_;
     TseSyntaxParser parser_;
@@ -249,6 +274,7 @@ private:
     TseClass *internalClass_ = nullptr;
     TseRoutineInfo *currentRoutine_ = nullptr;
     TseScript *originalScript_ = nullptr;
+    QByteArray codeStream_;
     std::vector<TseScript *> derivedScripts_;
     // The class entry the class or form directive made; removed on undo.
     QString directiveClassName_;

@@ -32,4 +32,8 @@ public:
     virtual engine::Value &LocalEntry(int slot) = 0;
     // Hands a host callback's result to the script that called it.
     virtual void ReturnOutputArg(const engine::Value &value) = 0;
+    // False after code was loaded from a compiled image: the next solving
+    // looks classes and members up by index and name (loaded_code_solving.h),
+    // then goes back to plain lookups by index.
+    virtual void SetFastSolving(bool value) { (void)value; }
 };

@@ -32,6 +32,9 @@ public:
     engine::Value &GlobalEntry(int slot) override { return stack.at(std::size_t(slot)); }
     engine::Value &LocalEntry(int slot) override { return stack.at(std::size_t(stackBase + slot)); }
     void ReturnOutputArg(const engine::Value &value) override { outputs.push_back(value); }
+    // Whether the next solving may look references up by index alone.
+    bool fastSolving = true;
+    void SetFastSolving(bool value) override { fastSolving = value; }
 
     // A factory for scripters whose machines are fakes.
     static std::unique_ptr<IScriptMachine> Make(TseScript &script)

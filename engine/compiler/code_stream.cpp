@@ -1,0 +1,286 @@
+#include "engine/compiler/code_stream.h"
+
+#include "engine/compiler/code_stream_symbols.h"
+#include "engine/compiler/code_stream_validation.h"
+#include "engine/compiler/internal_object.h"
+#include "engine/compiler/loaded_code_solving.h"
+#include "engine/compiler/script.h"
+#include "engine/registry/errors.h"
+
+#include <algorithm>
+#include <limits>
+
+namespace {
+
+const QString kSignature = QStringLiteral("veVaruzo Executable File") + QChar(26);
+
+// ============================================================================
+// Writing
+// ============================================================================
+
+void writeHeader(TCodeStreamWriter &out, int implicitCount, int unitCount, qsizetype symbolSize)
+{
+    out.WriteString(kSignature);
+    out.WriteByte(kCodeStreamVersion);
+    out.WriteByte(0);
+    out.WriteInt32(implicitCount);
+    out.WriteInt32(unitCount);
+    out.WriteInt32(std::int32_t(symbolSize));
+    out.WriteZeros(28);
+}
+
+void writeImplicitClass(TCodeStreamWriter &out, const TImplicitClassRecord &record)
+{
+    out.WriteInt32(record.ClassIndex);
+    out.WriteInt32(record.ElementIndex);
+    out.WriteByte(record.ElementIsMethod ? 1 : 0);
+    out.WriteZeros(3);
+    out.WriteInt32(TCodeStreamWriter::StringLength(record.ClassName));
+    out.WriteInt32(TCodeStreamWriter::StringLength(record.ElementName));
+    out.WriteInt32(record.ElementClassIndex);
+    out.WriteInt32(TCodeStreamWriter::StringLength(record.ElementClassName));
+    out.WriteString(record.ClassName);
+    out.WriteString(record.ElementName);
+    out.WriteString(record.ElementClassName);
+}
+
+void writeUsedUnit(TCodeStreamWriter &out, const TseUsedUnit &unit)
+{
+    out.WriteInt32(TCodeStreamWriter::StringLength(unit.UnitName));
+    out.WriteByte(unit.IsDefault ? 1 : 0);
+    out.WriteByte(unit.IsScript ? 1 : 0);
+    out.WriteZeros(2);
+    out.WriteInt32(unit.DeclSourcePos);
+    out.WriteString(unit.UnitName);
+}
+
+void writeInstruction(TCodeStreamWriter &out, const TSimplifiedCode &code)
+{
+    out.WriteInt32(TCodeStreamWriter::StringLength(code.vString));
+    out.WriteInt32(TCodeStreamWriter::StringLength(code.vString2));
+    out.WriteByte(code.OpCode);
+    out.WriteByte(code.vByte);
+    out.WriteUInt16(std::uint16_t(code.vSmallInt));
+    out.WriteUInt32(PackSourcePosition(code.vRow, code.vCol));
+    out.WriteInt32(code.vInteger);
+    out.WriteInt32(code.vInteger1);
+    switch (IsValidInstruction(code.OpCode) ? InstructionVariantPart(code.OpCode) : TVariantPart::Integers) {
+    case TVariantPart::Integers:
+        out.WriteInt32(code.vInteger2);
+        out.WriteInt32(code.vInteger3);
+        break;
+    case TVariantPart::Double:
+    case TVariantPart::Int64:
+        out.WriteUInt64(code.valueUInt64);
+        break;
+    case TVariantPart::Proc:
+        // A callback address means nothing in another process.
+        out.WriteUInt64(0);
+        break;
+    }
+    out.WriteString(code.vString);
+    out.WriteString(code.vString2);
+}
+
+// ============================================================================
+// Reading
+// ============================================================================
+
+struct Header {
+    std::int32_t implicitCount = 0;
+    std::int32_t unitCount = 0;
+    std::int32_t symbolSize = 0;
+};
+
+Header readHeader(TCodeStreamReader &in)
+{
+    const qsizetype signatureBytes = kSignature.size() * 2;
+    if (in.Remaining() < signatureBytes
+        || in.ReadString(std::int32_t(kSignature.size()), "the signature") != kSignature)
+        seInternalError(QStringLiteral("Invalid executable file signature"));
+    const std::uint8_t version = in.ReadByte("the header");
+    if (version != kCodeStreamVersion)
+        seInternalError(QStringLiteral("%1 not is a valid executable file version, expected %2")
+                            .arg(int(version))
+                            .arg(int(kCodeStreamVersion)));
+    in.Skip(1, "the header");
+    Header header;
+    header.implicitCount = in.ReadInt32("the header");
+    header.unitCount = in.ReadInt32("the header");
+    header.symbolSize = in.ReadInt32("the header");
+    in.Skip(28, "the header");
+    return header;
+}
+
+// A record count is only believed when that many fixed records fit in what
+// is left, so no list is ever sized from a count the image cannot back.
+void checkRecordCount(const TCodeStreamReader &in, std::int32_t count, qsizetype recordSize, const char *what)
+{
+    if (count < 0 || qsizetype(count) > in.Remaining() / recordSize)
+        CodeStreamError(QStringLiteral("the header counts %1 %2 records, which do not fit the stream")
+                            .arg(count)
+                            .arg(QLatin1String(what)));
+}
+
+TImplicitClassRecord readImplicitClass(TCodeStreamReader &in)
+{
+    const char *what = "an implicit-class record";
+    TImplicitClassRecord record;
+    record.ClassIndex = in.ReadInt32(what);
+    record.ElementIndex = in.ReadInt32(what);
+    record.ElementIsMethod = in.ReadByte(what) != 0;
+    in.Skip(3, what);
+    const std::int32_t classNameLength = in.ReadInt32(what);
+    const std::int32_t elementNameLength = in.ReadInt32(what);
+    record.ElementClassIndex = in.ReadInt32(what);
+    const std::int32_t elementClassNameLength = in.ReadInt32(what);
+    record.ClassName = in.ReadString(classNameLength, "an implicit class name");
+    record.ElementName = in.ReadString(elementNameLength, "an implicit class element name");
+    record.ElementClassName = in.ReadString(elementClassNameLength, "an implicit class owner name");
+    return record;
+}
+
+void readUsedUnit(TCodeStreamReader &in, TseUsedUnits &units)
+{
+    const char *what = "a used-unit record";
+    const std::int32_t nameLength = in.ReadInt32(what);
+    const bool isDefault = in.ReadByte(what) != 0;
+    const bool isScript = in.ReadByte(what) != 0;
+    in.Skip(2, what);
+    const std::int32_t declSourcePos = in.ReadInt32(what);
+    units.Add(in.ReadString(nameLength, "a used unit name"), isDefault, isScript, declSourcePos);
+}
+
+void readInstruction(TCodeStreamReader &in, TseScript &script)
+{
+    const int index = script.Instructions().Count();
+    const char *what = "an instruction record";
+    const std::int32_t stringLength = in.ReadInt32(what);
+    const std::int32_t string2Length = in.ReadInt32(what);
+    const std::uint8_t opCode = in.ReadByte(what);
+    if (!IsValidInstruction(opCode))
+        CodeStreamError(QStringLiteral("instruction %1 has the opcode %2, which is not an instruction")
+                            .arg(index)
+                            .arg(int(opCode)));
+    const auto op = TInstruction(opCode);
+    if (InstructionVariantPart(op) == TVariantPart::Proc)
+        CodeStreamError(QStringLiteral("instruction %1 is a breakpoint, which compiled code never holds").arg(index));
+    const std::uint8_t vByte = in.ReadByte(what);
+    const auto vSmallInt = std::int16_t(in.ReadUInt16(what));
+    const std::uint32_t position = in.ReadUInt32(what);
+    const std::int32_t vInteger = in.ReadInt32(what);
+    const std::int32_t vInteger1 = in.ReadInt32(what);
+    const std::uint32_t low = in.ReadUInt32(what);
+    const std::uint32_t high = in.ReadUInt32(what);
+    QString vString = in.ReadString(stringLength, "an instruction's vString");
+    QString vString2 = in.ReadString(string2Length, "an instruction's vString2");
+
+    TSimplifiedCode &code = *script.Instructions().Append(op);
+    code.vByte = vByte;
+    code.vSmallInt = vSmallInt;
+    code.vInteger = vInteger;
+    code.vInteger1 = vInteger1;
+    code.vString = std::move(vString);
+    code.vString2 = std::move(vString2);
+    // The character position stays unknown: only the row and column travel.
+    code.vDebugInfo = 0;
+    UnpackSourcePosition(position, code.vRow, code.vCol);
+    if (InstructionVariantPart(op) == TVariantPart::Integers) {
+        code.vInteger2 = std::int32_t(low);
+        code.vInteger3 = std::int32_t(high);
+    } else {
+        code.valueUInt64 = std::uint64_t(low) | std::uint64_t(high) << 32;
+    }
+}
+
+} // namespace
+
+std::uint32_t PackSourcePosition(int row, int col)
+{
+    const auto clampedRow = std::uint32_t(std::clamp(row, 0, int(kMaxStoredRow)));
+    const auto clampedCol = std::uint32_t(std::clamp(col, 0, int(kMaxStoredCol)));
+    return (clampedCol << 20) | clampedRow;
+}
+
+void UnpackSourcePosition(std::uint32_t packed, int &row, int &col)
+{
+    row = int(packed & kMaxStoredRow);
+    col = int(packed >> 20);
+}
+
+QByteArray WriteCodeImage(const TseScript &script)
+{
+    const std::vector<TImplicitClassRecord> implicitClasses = ImplicitClassRecords(script);
+    const TseUsedUnits &units = script.UsedUnits();
+    const QByteArray symbols = WriteSymbolBlock(script.ScriptInfo());
+    if (symbols.size() > std::numeric_limits<std::int32_t>::max())
+        CodeStreamError(QStringLiteral("the symbol table is too large for a compiled image"));
+
+    QByteArray image;
+    TCodeStreamWriter out(image);
+    writeHeader(out, int(implicitClasses.size()), units.Count(), symbols.size());
+    for (const TImplicitClassRecord &record : implicitClasses)
+        writeImplicitClass(out, record);
+    for (int i = 0; i < units.Count(); ++i)
+        writeUsedUnit(out, units.Items(i));
+    out.WriteBytes(symbols);
+    for (const TSimplifiedCode *code = script.FirstInstruction(); code; code = code->Next)
+        writeInstruction(out, *code);
+    return image;
+}
+
+void ReadCodeImage(TseScript &script, QByteArrayView image, bool applyDirectives)
+{
+    TCodeStreamReader in(image);
+    const Header header = readHeader(in);
+
+    checkRecordCount(in, header.implicitCount, kImplicitClassRecordSize, "implicit-class");
+    std::vector<TImplicitClassRecord> implicitClasses;
+    for (std::int32_t i = 0; i < header.implicitCount; ++i)
+        implicitClasses.push_back(readImplicitClass(in));
+
+    checkRecordCount(in, header.unitCount, kUsedUnitRecordSize, "used-unit");
+    for (std::int32_t i = 0; i < header.unitCount; ++i)
+        readUsedUnit(in, script.UsedUnits());
+
+    if (header.symbolSize < 0 || header.symbolSize > in.Remaining())
+        CodeStreamError(QStringLiteral("the symbol table of %1 bytes does not fit the stream").arg(header.symbolSize));
+    if (header.symbolSize > 0) {
+        ReadSymbolBlock(in.ReadBytes(header.symbolSize, "the symbol table"), script.ScriptInfo());
+        if (applyDirectives)
+            script.ApplyLoadedDirectives();
+    }
+
+    CheckLoadedImplicitClasses(script, implicitClasses);
+
+    // Records run to the end; a single byte left over is not a record.
+    while (in.Remaining() >= 2)
+        readInstruction(in, script);
+    ValidateLoadedCode(script);
+
+    // The libraries of the used units and the external routines are the
+    // scripter's to load; it has neither yet.
+    script.MarkCodeLoaded();
+}
+
+std::vector<TImplicitClassRecord> ImplicitClassRecords(const TseScript &) { return {}; }
+
+void CheckLoadedImplicitClasses(TseScript &script, const std::vector<TImplicitClassRecord> &records)
+{
+    const QString prefix = QStringLiteral("Error loading implicit class reference.\r\n");
+    for (const TImplicitClassRecord &record : records) {
+        const TseClass *owner = FindLoadedClass(script, record.ElementClassIndex, record.ElementClassName);
+        if (!owner)
+            seInternalError(prefix + LoadedClassNotRegisteredMessage(record.ElementClassName));
+        if (record.ElementIsMethod) {
+            if (!FindLoadedMethod(*owner, record.ElementIndex, record.ElementName))
+                seInternalError(prefix + LoadedMethodNotRegisteredMessage(owner->Name(), record.ElementName));
+        } else if (!FindLoadedProperty(*owner, record.ElementIndex, record.ElementName)) {
+            seInternalError(prefix + LoadedPropertyNotRegisteredMessage(owner->Name(), record.ElementName));
+        }
+        // Recreating the class through its element is the registry's part;
+        // until it can, the class must already be registered.
+        if (!FindLoadedClass(script, record.ClassIndex, record.ClassName))
+            seInternalError(prefix + LoadedClassNotRegisteredMessage(record.ClassName));
+    }
+}

@@ -1,0 +1,91 @@
+// TseScript: its compiled image, written after each compilation, saved,
+// loaded and kept in files.
+
+#include "engine/compiler/code_stream.h"
+#include "engine/compiler/script.h"
+#include "engine/registry/errors.h"
+
+#include <QFile>
+#include <QSaveFile>
+
+void TseScript::writeCodeStream()
+{
+    try {
+        codeStream_ = WriteCodeImage(*this);
+    } catch (const rtl::Exception &error) {
+        seInternalError(QStringLiteral("Unable to write stream (%1)").arg(error.message()));
+    } catch (const std::exception &error) {
+        seInternalError(QStringLiteral("Unable to write stream (%1)").arg(QString::fromUtf8(error.what())));
+    }
+}
+
+void TseScript::SaveCodeToStream(QByteArray &stream)
+{
+    if (!compiled_)
+        Compile();
+    // Code that was put together without a compilation has no image yet.
+    if (codeStream_.isEmpty())
+        writeCodeStream();
+    stream = codeStream_;
+}
+
+void TseScript::LoadCodeFromStream(const QByteArray &stream) { loadCode(stream, true); }
+
+void TseScript::LoadCodeForInstance(const QByteArray &stream) { loadCode(stream, false); }
+
+void TseScript::loadCode(const QByteArray &stream, bool applyDirectives)
+{
+    // The stream may be this script's own image, which clearing empties.
+    const QByteArray image = stream;
+    requireMachine();
+    if (VirtualMachine()->Running())
+        seFatalError(QStringLiteral("Cannot load code from stream while script is running."));
+    Clear();
+    try {
+        ReadCodeImage(*this, image, applyDirectives);
+    } catch (const EseInternalError &) {
+        Clear();
+        throw;
+    } catch (const rtl::Exception &error) {
+        Clear();
+        seInternalError(QStringLiteral("Unable to read stream (%1)").arg(error.message()));
+    } catch (const std::exception &error) {
+        Clear();
+        seInternalError(QStringLiteral("Unable to read stream (%1)").arg(QString::fromUtf8(error.what())));
+    }
+    writeCodeStream();
+    VirtualMachine()->SetFastSolving(false);
+}
+
+void TseScript::ApplyLoadedDirectives()
+{
+    switch (scriptInfo_.Behavior) {
+    case sbNormal:
+        break;
+    case sbClass:
+        ApplyClassDirective(scriptInfo_.ScriptClassName);
+        break;
+    case sbForm:
+        // The form text came with the image; no file is read.
+        defineSelfProperty(scriptInfo_.ScriptClassName);
+        break;
+    }
+}
+
+void TseScript::SaveCodeToFile(const QString &fileName)
+{
+    QByteArray image;
+    SaveCodeToStream(image);
+    QSaveFile file(fileName);
+    if (!file.open(QIODevice::WriteOnly) || file.write(image) != image.size() || !file.commit())
+        seInternalError(QStringLiteral("Unable to save file %1").arg(fileName));
+}
+
+void TseScript::LoadCodeFromFile(const QString &fileName)
+{
+    QFile file(fileName);
+    if (!file.open(QIODevice::ReadOnly))
+        seInternalError(QStringLiteral("Unable to read stream (Cannot open file \"%1\". %2)")
+                            .arg(fileName, file.errorString()));
+    LoadCodeFromStream(file.readAll());
+}

@@ -21,7 +21,9 @@ void SaveLoginInfo(const QString &userName, const QString &userGUID, const QStri
 // with "EOF" is deleted and counts as missing.
 void ReadSavedLogin(TUserInfo &info);
 // Fills UserInfo from voz.dat when it is valid for this device (and then
-// deletes voz.s3db), else from the first row of the local login database.
+// deletes voz.s3db), else from the first row of the local login database,
+// which is opened (again) when needed. Raises ELocalLoginDatabaseError when
+// that database cannot be read.
 bool LoadLoginInfo();
 
 QString EncryptSavedLogin(const QString &text, const QString &keyText);

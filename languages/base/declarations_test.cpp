@@ -44,6 +44,8 @@ const ListingCase kDeclarationCases[] = {
      {"Jump int=7", "Prepare int=2 str='F'", "CopyVar int=-3 int2=1 int3=1 str='at'",
       "CopyVarRef int=1 int2=-2 int3=1 str='tb'", "CopyVar int=-1 int3=1 str='cResult'", "PushVar str='Result'",
       "Ret", "Prepare int=1 str='___MAIN___'", "PushVar str='Result'", "Ret"}},
+    {"ArrayTypeOfAnArgumentMakesNoArray", "procedure P(a: array [0..3] of Integer); begin end;\r\nbegin end",
+     {"Jump int=3", "Prepare str='P'", "Ret", "Prepare int=1 str='___MAIN___'", "PushVar str='Result'", "Ret"}},
     {"ForwardDeclarationThenImplementation",
      "procedure P(a); forward;\r\nprocedure Q; begin P(1); end;\r\nprocedure P(a); begin end;\r\nbegin Q; end",
      {"Jump int=7", "Prepare str='Q'", "PushInteger i64=1", "Call byte=1 int=5 str='P'", "Ret", "Prepare str='P'",

@@ -80,8 +80,25 @@ void TseKSTPascalScript::OperatorAfter(TNoTerminalNode *node)
 
 // ---- literals ------------------------------------------------------------------
 
+namespace {
+
+// The bound of an array type written on an argument: a type text only, since
+// no array is made for an argument.
+bool isArgumentArrayBound(const TNoTerminalNode *node)
+{
+    const TNoTerminalNode *arrayDecl = node->ParentNode();
+    const TNoTerminalNode *type = arrayDecl ? arrayDecl->ParentNode() : nullptr;
+    const TNoTerminalNode *group = type ? type->ParentNode() : nullptr;
+    return arrayDecl && arrayDecl->NoTerminalIndex() == rArrayDecl && group
+        && (group->NoTerminalIndex() == rByRef || group->NoTerminalIndex() == rByVal);
+}
+
+} // namespace
+
 void TseKSTPascalScript::RealAfter(TNoTerminalNode *node)
 {
+    if (isArgumentArrayBound(node))
+        return;
     const QString text = node->StrToken().trimmed();
     if (baselang::IsFloatLiteral(text)) {
         const double value = baselang::FloatLiteralValue(text);

@@ -20,7 +20,7 @@ bool incrementDigits(std::string &digits)
         }
         *it = '0';
     }
-    digits = "1";
+    digits.assign(1, '1');
     return true;
 }
 
@@ -68,7 +68,7 @@ DecimalNumber floatToDecimal(double value, int precision, int decimals, int sour
     digits.resize(size_t(keep));
     if (roundUp) {
         if (digits.empty()) {
-            digits = "1";
+            digits.assign(1, '1');
             ++exponent;
         } else if (incrementDigits(digits)) {
             ++exponent;

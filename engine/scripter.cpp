@@ -2,10 +2,13 @@
 
 #include "engine/compiler/script.h"
 #include "engine/registry/errors.h"
+#include "engine/vm/virtual_machine.h"
 
 TseCustomScripter::MachineFactoryProc &TseCustomScripter::DefaultMachineFactory()
 {
-    static MachineFactoryProc factory;
+    static MachineFactoryProc factory = [](TseScript &script) -> std::unique_ptr<IScriptMachine> {
+        return std::make_unique<TseVirtualMachine>(script);
+    };
     return factory;
 }
 

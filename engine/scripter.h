@@ -16,9 +16,16 @@
 
 #include <functional>
 #include <memory>
+#include <span>
 
 class IScriptMachine;
 class TseScript;
+class TseVirtualMachine;
+
+namespace engine {
+class Value;
+struct ConstArg;
+}
 
 // The silent abort: ends a run or a compilation without an error report.
 RTL_DECLARE_EXCEPTION(EAbort, rtl::Exception)
@@ -88,8 +95,62 @@ public:
     // Called after the source of a script (not a debug script) changed.
     virtual void SourceChanged(TseScript &script);
 
+    // ---- running (engine/vm/scripter_running.cpp) -------------------------------
+    using NotifyEvent = std::function<void(TseCustomScripter &sender)>;
+    using MachineNotifyEvent = std::function<void(TseVirtualMachine &sender)>;
+    using BeforeExecuteEvent = std::function<void(TseVirtualMachine &machine, const QString &label)>;
+
+    // Before a run of a machine of this scripter, with the routine's label.
+    BeforeExecuteEvent OnBeforeExecute;
+    // A change of Running as a whole; the sender is the machine that changed it.
+    MachineNotifyEvent OnRunningChanged;
+    // Called again and again by a paused machine that has no user interface.
+    NotifyEvent OnDebugHook;
+    // Once when a machine pauses, and after every stepping operation.
+    NotifyEvent OnSingleDebugHook;
+    // The machine does not clear its value stack before and after a run.
+    bool PreventStackInitialization = false;
+
+    // The current script's machine: "Default script is not available" without
+    // a current script, the machine-class error without a machine.
+    TseVirtualMachine &CurrentMachine();
+    // Runs the current script's main block with the input (Null: no argument).
+    engine::Value Execute(const engine::Value &input);
+    engine::Value Execute();
+    // Runs a routine by name (engine/vm/virtual_machine.h describes the arguments). A label
+    // "[id]name" runs the routine `name` of the script with that id; an id of
+    // no live script runs nothing and gives Null.
+    engine::Value ExecuteSubroutine(const QString &label, const engine::Value &input);
+    engine::Value ExecuteSubroutine(const QString &label);
+    engine::Value ExecuteSubroutine(const QString &label, std::span<engine::ConstArg> args);
+    engine::Value ExecuteSubroutineAsVariant(const QString &label);
+    engine::Value ExecuteSubroutineAsVariant(const QString &label, std::span<engine::ConstArg> args);
+    // For "[id]name": strips the bracket from `name` and gives the machine of
+    // the script with that id (nullptr for 0 and unknown ids); for any other
+    // label the current script's machine. False when the label had no bracket.
+    bool GetInfoFromRoutineName(QString &name, TseVirtualMachine *&machine);
+    // Halts the current script's machine, then every other script's.
+    void Halt();
+    // True while a machine of any script of this scripter runs.
+    bool Running() const;
+    // Runs a piece of script inside the current machine's running routine;
+    // false when the current script has no machine.
+    bool InProcessExecute(const QString &scriptStub);
+
+    // Called by the machines.
+    void DoBeforeExecute(TseVirtualMachine &machine, const QString &label);
+    // A machine's running state changed: fires DoRunningChanged when Running
+    // as a whole changed.
+    void ReportRunningChange(TseVirtualMachine &machine);
+    virtual void DoRunningChanged(TseVirtualMachine &machine);
+    // Fires OnDebugHook; false when nobody handles it.
+    virtual bool DoDebugHook();
+    virtual void DoSingleDebugHook(TseVirtualMachine &machine);
+
 private:
     TseClasses classes_;
     TseObjects defaultInstances_;
     std::unique_ptr<TseScripts> scripts_;
+    // Running as last reported through DoRunningChanged.
+    bool lastRunning_ = false;
 };

@@ -1,0 +1,125 @@
+#include "engine/vm/element_access.h"
+
+#include "engine/registry/conversions.h"
+#include "engine/vm/machine_messages.h"
+#include "engine/vm/member_access.h"
+#include "engine/vm/virtual_machine.h"
+#include "rtl/exception.h"
+
+#include <vector>
+
+namespace vm_elements {
+
+namespace {
+
+std::int32_t indexOf(const engine::Value &value)
+{
+    return value.isInteger() ? value.asInteger() : engine::VariantToInt(value);
+}
+
+// An integer value that names a live object: the target of a default property.
+engine::ObjectRef objectOf(const engine::Value &value)
+{
+    switch (value.type()) {
+    case engine::varSmallint:
+    case engine::varInteger:
+    case engine::varShortInt:
+    case engine::varByte:
+    case engine::varWord:
+    case engine::varLongWord:
+    case engine::varInt64:
+    case engine::varUInt64:
+        return engine::VariantToObjectRef(value);
+    default:
+        return {};
+    }
+}
+
+// The element of an array for the first dimensionCount() indexes; the rest
+// stay for the element.
+template <class Array, class Element>
+Element &elementOf(Array &array, std::span<const engine::Value> &indexes)
+{
+    const int dimensions = array.dimensionCount();
+    if (dimensions == 1 && !indexes.empty()) {
+        const std::int32_t index = indexOf(indexes[0]);
+        indexes = indexes.subspan(1);
+        return array.at(std::span<const std::int32_t>(&index, 1));
+    }
+    std::vector<std::int32_t> taken;
+    const std::size_t count = std::min(indexes.size(), std::size_t(dimensions));
+    for (std::size_t i = 0; i < count; ++i)
+        taken.push_back(indexOf(indexes[i]));
+    indexes = indexes.subspan(count);
+    return array.at(std::span<const std::int32_t>(taken));
+}
+
+// A 1-based position of a text.
+qsizetype characterIndex(const QString &text, const engine::Value &index)
+{
+    const std::int32_t position = indexOf(index);
+    if (position < 1 || position > text.size())
+        throw rtl::ERangeError(QStringLiteral("Range check error"));
+    return position - 1;
+}
+
+} // namespace
+
+engine::Value Read(TseVirtualMachine &vm, const engine::Value &container, std::span<const engine::Value> indexes)
+{
+    const engine::Value *value = &container;
+    for (;;) {
+        if (value->isArray()) {
+            value = &engine::VariantFinal(elementOf<const engine::ValueArray, const engine::Value>(
+                value->asArray(), indexes));
+            if (indexes.empty())
+                return *value;
+            continue;
+        }
+        if (value->isText()) {
+            if (indexes.size() != 1)
+                vm.RuntimeError(vm_messages::StringHasOneDimension());
+            const QString &text = value->asText();
+            return engine::Value::makeUString(QString(text.at(characterIndex(text, indexes[0]))));
+        }
+        if (const engine::ObjectRef object = objectOf(*value)) {
+            engine::Value result;
+            if (vm_members::ReadDefaultProperty(vm, object, indexes, result))
+                return result;
+        }
+        vm.RuntimeError(vm_messages::VariableIsNotAnArray());
+    }
+}
+
+void Write(TseVirtualMachine &vm, engine::Value &container, std::span<const engine::Value> indexes,
+           const engine::Value &value)
+{
+    engine::Value *target = &container;
+    for (;;) {
+        if (target->isArray()) {
+            // Detaches when shared, so the write never shows in a copy.
+            engine::Value &element = engine::VariantFinal(
+                elementOf<engine::ValueArray, engine::Value>(target->mutableArray(), indexes));
+            if (indexes.empty()) {
+                element = engine::VariantFinal(value);
+                return;
+            }
+            target = &element;
+            continue;
+        }
+        if (target->isText()) {
+            if (indexes.size() != 1)
+                vm.RuntimeError(vm_messages::StringHasOneDimension());
+            const QString piece = engine::VariantToStr(value);
+            const qsizetype at = characterIndex(target->asText(), indexes[0]);
+            target->mutableText().replace(at, 1, piece);
+            return;
+        }
+        if (const engine::ObjectRef object = objectOf(*target))
+            if (vm_members::WriteDefaultProperty(vm, object, indexes, engine::VariantFinal(value)))
+                return;
+        vm.RuntimeError(vm_messages::VariableIsNotAnArray());
+    }
+}
+
+} // namespace vm_elements

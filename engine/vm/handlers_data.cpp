@@ -1,0 +1,347 @@
+// Handlers that move values: literals, constants, variables, globals,
+// indexed elements, the temporary stack and arrays.
+//
+// Popped values are moved out of the stack, so a stored string is not shared
+// with a dead stack entry and can later grow in place.
+
+#include "engine/vm/handlers.h"
+
+#include "engine/registry/value_ops.h"
+#include "engine/vm/element_access.h"
+#include "engine/vm/machine_messages.h"
+
+using engine::Value;
+
+namespace {
+
+Value integerLiteral(const TSimplifiedCode &code)
+{
+    return code.vByte == 1 ? Value::makeUInt64(code.valueUInt64) : Value::makeInt(code.valueInt64);
+}
+
+// The text literal of a push or fused store, shared from the literal the
+// machine made when it solved the code.
+const Value &stringLiteral(const TSimplifiedCode &code)
+{
+    return *static_cast<const Value *>(code.vPointer.Object);
+}
+
+Value &deref(Value &value) { return value.isByRef() ? engine::VariantFinal(value) : value; }
+
+} // namespace
+
+// ---- routine entry, globals ---------------------------------------------------
+
+void TMachineHandlers::inPrepare(TseVirtualMachine &vm, TSimplifiedCode &code)
+{
+    const int count = code.vInteger;
+    if (count != 0) {
+        vm.reserve(count);
+        const Value &null = engine::NullValue();
+        for (int i = 0; i < count; ++i)
+            vm.FProcStack[vm.FStackTop++] = null;
+    }
+    vm.FPrepareInstruction = &code;
+}
+
+void TMachineHandlers::inGlobalPrepare(TseVirtualMachine &vm, TSimplifiedCode &code)
+{
+    const int count = code.vInteger;
+    vm.reserve(count);
+    const Value &null = engine::NullValue();
+    for (int i = 0; i < count; ++i)
+        vm.FProcStack[vm.FStackTop++] = null;
+}
+
+// ---- pushes ---------------------------------------------------------------------
+
+void TMachineHandlers::inPushInteger(TseVirtualMachine &vm, TSimplifiedCode &code) { vm.push() = integerLiteral(code); }
+
+void TMachineHandlers::inPushDouble(TseVirtualMachine &vm, TSimplifiedCode &code)
+{
+    vm.push() = Value::makeDouble(code.vDouble);
+}
+
+void TMachineHandlers::inPushString(TseVirtualMachine &vm, TSimplifiedCode &code) { vm.push() = stringLiteral(code); }
+
+void TMachineHandlers::inPushConst(TseVirtualMachine &vm, TSimplifiedCode &code)
+{
+    const Value &constant = engine::ScriptConstant(code.vByte);
+    vm.push() = constant;
+}
+
+void TMachineHandlers::inPushOutput(TseVirtualMachine &vm, TSimplifiedCode &code)
+{
+    const int index = vm.FOutputBase + code.vInteger;
+    if (index < 0 || index >= TseVirtualMachine::kStackSize)
+        vm.badSlot(code.vInteger);
+    Value &target = vm.push();
+    target = vm.FProcStack[index];
+}
+
+void TMachineHandlers::inDuplicate(TseVirtualMachine &vm, TSimplifiedCode &)
+{
+    vm.need(1);
+    Value &top = vm.top();
+    vm.push() = top;
+}
+
+void TMachineHandlers::inDuplicate2(TseVirtualMachine &vm, TSimplifiedCode &)
+{
+    vm.need(2);
+    vm.reserve(2);
+    const int top = vm.FStackTop;
+    vm.FProcStack[top] = vm.FProcStack[top - 2];
+    vm.FProcStack[top + 1] = vm.FProcStack[top - 1];
+    vm.FStackTop = top + 2;
+}
+
+void TMachineHandlers::inDrop(TseVirtualMachine &vm, TSimplifiedCode &code)
+{
+    const int count = code.vInteger;
+    if (count < 0)
+        vm.stackUnderflow();
+    vm.pop(count);
+    vm.clearEntries(vm.FStackTop, vm.FStackTop + count);
+}
+
+void TMachineHandlers::inSwap2(TseVirtualMachine &vm, TSimplifiedCode &)
+{
+    vm.need(2);
+    std::swap(vm.FProcStack[vm.FStackTop - 1], vm.FProcStack[vm.FStackTop - 2]);
+}
+
+// ---- locals -------------------------------------------------------------------------
+
+void TMachineHandlers::inStoreVar(TseVirtualMachine &vm, TSimplifiedCode &code)
+{
+    vm.pop(1);
+    Value &source = vm.FProcStack[vm.FStackTop];
+    vm.local(code.vInteger) = std::move(source);
+}
+
+void TMachineHandlers::inStoreVarRef(TseVirtualMachine &vm, TSimplifiedCode &code)
+{
+    vm.pop(1);
+    Value &source = vm.FProcStack[vm.FStackTop];
+    Value &target = deref(vm.local(code.vInteger));
+    if (source.isByRef())
+        target = engine::VariantFinal(source);
+    else
+        target = std::move(source);
+}
+
+void TMachineHandlers::inStoreVarInteger(TseVirtualMachine &vm, TSimplifiedCode &code)
+{
+    vm.local(code.vInteger) = integerLiteral(code);
+}
+
+void TMachineHandlers::inStoreVarRefInteger(TseVirtualMachine &vm, TSimplifiedCode &code)
+{
+    // Through a reference the literal is always taken as signed.
+    deref(vm.local(code.vInteger)) = Value::makeInt(code.valueInt64);
+}
+
+void TMachineHandlers::inStoreVarDouble(TseVirtualMachine &vm, TSimplifiedCode &code)
+{
+    vm.local(code.vInteger) = Value::makeDouble(code.vDouble);
+}
+
+void TMachineHandlers::inStoreVarRefDouble(TseVirtualMachine &vm, TSimplifiedCode &code)
+{
+    deref(vm.local(code.vInteger)) = Value::makeDouble(code.vDouble);
+}
+
+void TMachineHandlers::inStoreVarString(TseVirtualMachine &vm, TSimplifiedCode &code)
+{
+    vm.local(code.vInteger) = stringLiteral(code);
+}
+
+void TMachineHandlers::inStoreVarRefString(TseVirtualMachine &vm, TSimplifiedCode &code)
+{
+    deref(vm.local(code.vInteger)) = stringLiteral(code);
+}
+
+void TMachineHandlers::inStoreVarConst(TseVirtualMachine &vm, TSimplifiedCode &code)
+{
+    vm.local(code.vInteger) = engine::ScriptConstant(code.vByte);
+}
+
+void TMachineHandlers::inStoreVarRefConst(TseVirtualMachine &vm, TSimplifiedCode &code)
+{
+    deref(vm.local(code.vInteger)) = engine::ScriptConstant(code.vByte);
+}
+
+void TMachineHandlers::inCopyVar(TseVirtualMachine &vm, TSimplifiedCode &code)
+{
+    const Value &source = deref(vm.local(code.vInteger));
+    vm.local(code.vInteger2) = source;
+}
+
+void TMachineHandlers::inCopyVarRef(TseVirtualMachine &vm, TSimplifiedCode &code)
+{
+    const Value &source = deref(vm.local(code.vInteger));
+    deref(vm.local(code.vInteger2)) = source;
+}
+
+void TMachineHandlers::inStoreInput(TseVirtualMachine &vm, TSimplifiedCode &code)
+{
+    const int index = vm.FInputBase + vm.FInputOffset;
+    if (unsigned(index) >= unsigned(vm.FStackTop))
+        vm.badSlot(index - vm.FStackBase);
+    const Value &argument = deref(vm.FProcStack[index]);
+    vm.local(code.vInteger) = argument;
+    ++vm.FInputOffset;
+}
+
+void TMachineHandlers::inPushVar(TseVirtualMachine &vm, TSimplifiedCode &code)
+{
+    const Value &value = deref(vm.local(code.vInteger));
+    vm.push() = value;
+}
+
+void TMachineHandlers::inPushVarByRef(TseVirtualMachine &vm, TSimplifiedCode &code)
+{
+    Value reference = engine::VariantMakeRef(vm.local(code.vInteger));
+    vm.push() = reference;
+}
+
+// ---- globals ----------------------------------------------------------------------------
+
+void TMachineHandlers::inStoreGlobalVar(TseVirtualMachine &vm, TSimplifiedCode &code)
+{
+    vm.pop(1);
+    Value &source = vm.FProcStack[vm.FStackTop];
+    vm.global(code.vInteger) = std::move(source);
+}
+
+void TMachineHandlers::inPushGlobalVar(TseVirtualMachine &vm, TSimplifiedCode &code)
+{
+    const Value &value = deref(vm.global(code.vInteger));
+    vm.push() = value;
+}
+
+void TMachineHandlers::inPushGlobalVarByRef(TseVirtualMachine &vm, TSimplifiedCode &code)
+{
+    Value reference = engine::VariantMakeRef(vm.global(code.vInteger));
+    vm.push() = reference;
+}
+
+void TMachineHandlers::inCopyGlobalVar(TseVirtualMachine &vm, TSimplifiedCode &code)
+{
+    const Value &source = deref(vm.global(code.vInteger));
+    vm.global(code.vInteger2) = source;
+}
+
+// ---- indexed elements -----------------------------------------------------------------------
+
+void TMachineHandlers::pushElement(TseVirtualMachine &vm, Value &variable, int first, int count)
+{
+    std::span<const Value> indexes(&vm.FProcStack[first], std::size_t(count));
+    Value element = vm_elements::Read(vm, deref(variable), indexes);
+    vm.FProcStack[first] = std::move(element);
+    vm.FStackTop = first + 1;
+}
+
+void TMachineHandlers::inPushIdxVar(TseVirtualMachine &vm, TSimplifiedCode &code)
+{
+    const int count = code.vByte;
+    vm.need(count);
+    if (count == 0)
+        vm.reserve(1);
+    const int first = vm.FStackTop - count;
+    pushElement(vm, vm.local(code.vInteger), first, count);
+}
+
+void TMachineHandlers::inPushGlobalIdxVar(TseVirtualMachine &vm, TSimplifiedCode &code)
+{
+    const int count = code.vByte;
+    vm.need(count);
+    if (count == 0)
+        vm.reserve(1);
+    const int first = vm.FStackTop - count;
+    pushElement(vm, vm.global(code.vInteger), first, count);
+}
+
+void TMachineHandlers::storeElement(TseVirtualMachine &vm, Value &variable, int first, int count)
+{
+    std::span<const Value> indexes(&vm.FProcStack[first + 1], std::size_t(count));
+    vm_elements::Write(vm, deref(variable), indexes, vm.FProcStack[first]);
+}
+
+void TMachineHandlers::inStoreIdxVar(TseVirtualMachine &vm, TSimplifiedCode &code)
+{
+    const int count = code.vByte;
+    vm.need(count + 1);
+    const int first = vm.FStackTop - count - 1;
+    vm.FStackTop = first;
+    storeElement(vm, vm.local(code.vInteger), first, count);
+    vm.clearEntries(first, first + 1);
+}
+
+void TMachineHandlers::inStoreIdxVarRef(TseVirtualMachine &vm, TSimplifiedCode &code) { inStoreIdxVar(vm, code); }
+
+void TMachineHandlers::inStoreGlobalIdxVar(TseVirtualMachine &vm, TSimplifiedCode &code)
+{
+    const int count = code.vByte;
+    vm.need(count + 1);
+    const int first = vm.FStackTop - count - 1;
+    vm.FStackTop = first;
+    storeElement(vm, vm.global(code.vInteger), first, count);
+    vm.clearEntries(first, first + 1);
+}
+
+// ---- temporary stack -----------------------------------------------------------------------
+
+void TMachineHandlers::inSaveStackValue(TseVirtualMachine &vm, TSimplifiedCode &code)
+{
+    const int count = code.vInteger;
+    if (count < 0)
+        vm.stackUnderflow();
+    vm.need(count);
+    if (vm.FTempStackTop > TseVirtualMachine::kTempStackSize - count)
+        vm.stackOverflow();
+    for (int i = 0; i < count; ++i)
+        vm.FTempStack[vm.FTempStackTop++] = std::move(vm.FProcStack[--vm.FStackTop]);
+}
+
+void TMachineHandlers::inLoadStackValue(TseVirtualMachine &vm, TSimplifiedCode &code)
+{
+    const int count = code.vInteger;
+    if (count < 0 || vm.FTempStackTop < count)
+        vm.stackUnderflow();
+    vm.reserve(count);
+    for (int i = 0; i < count; ++i)
+        vm.FProcStack[vm.FStackTop++] = std::move(vm.FTempStack[--vm.FTempStackTop]);
+}
+
+// ---- arrays --------------------------------------------------------------------------------------
+
+void TMachineHandlers::inArrayOf(TseVirtualMachine &vm, TSimplifiedCode &code)
+{
+    const int count = code.vInteger;
+    if (count < 0)
+        vm.stackUnderflow();
+    vm.need(count);
+    if (count == 0)
+        vm.reserve(1);
+    const int first = vm.FStackTop - count;
+    std::vector<Value> elements;
+    elements.reserve(std::size_t(count));
+    for (int i = first; i < first + count; ++i) {
+        Value &entry = vm.FProcStack[i];
+        if (entry.isByRef())
+            elements.push_back(engine::VariantFinal(entry));
+        else
+            elements.push_back(std::move(entry));
+    }
+    vm.FProcStack[first] = Value::makeVector(std::move(elements));
+    vm.FStackTop = first + 1;
+}
+
+void TMachineHandlers::inInitArray(TseVirtualMachine &vm, TSimplifiedCode &)
+{
+    vm.need(1);
+    Value array = engine::VariantNewArray(vm.top());
+    vm.push() = std::move(array);
+}

@@ -1,0 +1,187 @@
+// Protected blocks: the try-finally and try-except instructions and the
+// nested loop that runs one part of a block.
+//
+// A part ends when the next instruction is one of its stops (the start of the
+// handler part, the block end), when it is nil (a return or a halt), or when a
+// jump leaves the part's range of code lines. Leaving by a jump runs the
+// finally part, or drops the except frame, and then goes on at the jump's
+// target, so break, continue and exit work inside protected blocks and a loop
+// around a try block never nests deeper per iteration.
+
+#include "engine/vm/handlers.h"
+
+namespace {
+
+constexpr bool isJump(TInstruction op)
+{
+    switch (op) {
+    case inJumpIfFalse:
+    case inJumpIfTrue:
+    case inJump:
+    case inVarTest:
+    case inVarTestInteger:
+    case inVarTestDouble:
+    case inVarTestString:
+    case inVarTestVar:
+    case inTestIfFalse:
+    case inTestIfTrue:
+        return true;
+    default:
+        return false;
+    }
+}
+
+} // namespace
+
+bool TseVirtualMachine::leavesPart(TActivePart &part, const TSimplifiedCode &code, const TSimplifiedCode *next) const
+{
+    if (!next || next == code.Next || next == part.stop || next == part.stop2)
+        return false;
+    int target;
+    if (isJump(code.OpCode) && next == code.vPointer.Instruction)
+        target = code.vInteger;
+    else if ((code.OpCode == inTryFinally || code.OpCode == inTryExcept) && FBlockJumpTarget >= 0)
+        target = FBlockJumpTarget;
+    else
+        return false;
+    if (target > part.low && target < part.high)
+        return false;
+    part.jumpTarget = target;
+    return true;
+}
+
+TseVirtualMachine::TPartExit TseVirtualMachine::runPart(TSimplifiedCode *first, TActivePart &part)
+{
+    checkNativeStack();
+    struct Scope {
+        TseVirtualMachine &vm;
+        TActivePart *outerPart;
+        TSimplifiedCode *outerStop;
+        ~Scope()
+        {
+            vm.FActivePart = outerPart;
+            vm.FStopInstruction = outerStop;
+            vm.FPartLeft = false;
+        }
+    } scope{*this, FActivePart, FStopInstruction};
+    FActivePart = &part;
+    FStopInstruction = part.stop;
+    FPartLeft = false;
+    FNextInstruction = first;
+
+    // Stepping into a block waits before its first instruction.
+    if (FPaused && first && first != part.stop && first != part.stop2)
+        PauseLoop();
+    for (;;) {
+        if (FPartLeft)
+            return TPartExit::Jumped;
+        TSimplifiedCode *code = FNextInstruction;
+        if (!code)
+            return TPartExit::Returned;
+        if (code == part.stop || code == part.stop2)
+            return TPartExit::Reached;
+        FCurrentInstruction = code;
+        FNextInstruction = code->Next;
+        code->Compute(*this, *code);
+        if (leavesPart(part, *code, FNextInstruction))
+            FPartLeft = true;
+        if (FAttention) [[unlikely]]
+            attend();
+    }
+}
+
+void TMachineHandlers::inTryFinally(TseVirtualMachine &vm, TSimplifiedCode &code)
+{
+    using TPartExit = TseVirtualMachine::TPartExit;
+    const int top = vm.FStackTop;
+    TSimplifiedCode *finallyStart = code.vPointer.Instruction;
+    TSimplifiedCode *blockEnd = code.vPointer2;
+
+    TseVirtualMachine::TActivePart protectedPart{finallyStart, nullptr, code.vInteger3, code.vInteger, -1};
+    TPartExit exit = TPartExit::Reached;
+    std::exception_ptr kept;
+    TSimplifiedCode *failedAt = nullptr;
+    try {
+        exit = vm.runPart(code.Next, protectedPart);
+        vm.clearLastException();
+    } catch (...) {
+        kept = std::current_exception();
+        vm.recordException(kept);
+        failedAt = vm.FCurrentInstruction;
+        vm.FStackTop = top;
+    }
+    TSimplifiedCode *target = vm.FNextInstruction;
+
+    TseVirtualMachine::TActivePart finallyPart{blockEnd, nullptr, code.vInteger - 1, code.vInteger2, -1};
+    const TPartExit finallyExit = vm.runPart(finallyStart, finallyPart);
+    vm.FBlockJumpTarget = -1;
+    // A return, halt or jump out of the finally part goes where it says; a
+    // pending error is then dropped, as the script asked to go elsewhere.
+    if (finallyExit == TPartExit::Returned) {
+        vm.FNextInstruction = nullptr;
+        return;
+    }
+    if (finallyExit == TPartExit::Jumped) {
+        vm.FBlockJumpTarget = finallyPart.jumpTarget;
+        return;
+    }
+    if (kept) {
+        // The error is reported where it happened, not at the finally part.
+        vm.FCurrentInstruction = failedAt;
+        std::rethrow_exception(kept);
+    }
+    switch (exit) {
+    case TPartExit::Returned:
+        vm.FNextInstruction = nullptr;
+        break;
+    case TPartExit::Jumped:
+        vm.FNextInstruction = target;
+        vm.FBlockJumpTarget = protectedPart.jumpTarget;
+        break;
+    case TPartExit::Reached:
+        vm.FNextInstruction = blockEnd;
+        break;
+    }
+}
+
+void TMachineHandlers::inTryExcept(TseVirtualMachine &vm, TSimplifiedCode &code)
+{
+    using TPartExit = TseVirtualMachine::TPartExit;
+    const int top = vm.FStackTop;
+    TSimplifiedCode *exceptStart = code.vPointer.Instruction;
+    TSimplifiedCode *blockEnd = code.vPointer2;
+
+    TseVirtualMachine::TActivePart protectedPart{exceptStart, blockEnd, code.vInteger3, code.vInteger, -1};
+    TseVirtualMachine::TActivePart *exitPart = &protectedPart;
+    TPartExit exit = TPartExit::Reached;
+    bool failed = false;
+    ++vm.FInTryExcept;
+    try {
+        exit = vm.runPart(code.Next, protectedPart);
+        --vm.FInTryExcept;
+    } catch (...) {
+        --vm.FInTryExcept;
+        vm.recordException(std::current_exception());
+        failed = true;
+    }
+    TseVirtualMachine::TActivePart handlerPart{blockEnd, nullptr, code.vInteger - 1, code.vInteger2, -1};
+    if (failed) {
+        // Handled here: the next error is a new one.
+        vm.FLastExceptionObject = nullptr;
+        vm.FStackTop = top;
+        exit = vm.runPart(exceptStart, handlerPart);
+        exitPart = &handlerPart;
+    }
+    vm.FBlockJumpTarget = -1;
+    switch (exit) {
+    case TPartExit::Returned:
+        vm.FNextInstruction = nullptr;
+        break;
+    case TPartExit::Jumped:
+        vm.FBlockJumpTarget = exitPart->jumpTarget;
+        break;
+    case TPartExit::Reached:
+        vm.FNextInstruction = blockEnd;
+        break;
+    }
+}

@@ -1,0 +1,215 @@
+// Solving addresses: binding a compiled instruction list to the machine's
+// handlers, jump targets, classes, host callbacks and fixed objects, once per
+// compiled or loaded script.
+
+#include "engine/vm/virtual_machine.h"
+
+#include "engine/compiler/internal_object.h"
+#include "engine/compiler/loaded_code_solving.h"
+#include "engine/compiler/script.h"
+#include "engine/parser/ascii.h"
+#include "engine/scripter.h"
+#include "engine/vm/handlers.h"
+#include "engine/vm/machine_messages.h"
+#include "engine/vm/member_access.h"
+
+
+void TseVirtualMachine::SolveAbsoluteAddressing()
+{
+    TseScript &script = Script();
+    if (!script.Compiled())
+        script.Compile();
+    // The packed member references are replaced by callbacks in place, so a
+    // list is solved only once.
+    if (script.SolvedAddressing())
+        return;
+
+    TInstructionList &list = script.Instructions();
+    TseClasses &classes = Scripter().Classes();
+    FEntryPoints.clear();
+    FLiterals.clear();
+    FFixedObjects.clear();
+
+    const int count = list.Count();
+    for (int line = 0; line < count; ++line) {
+        TSimplifiedCode &code = *list.At(line);
+        code.Compute = MachineHandler(code.OpCode);
+        switch (code.OpCode) {
+        case inBreakPoint:
+            // A patched instruction keeps its breakpoint and stop procedure.
+            break;
+        case inPushClass:
+        case inCastClass:
+            if (FFastSolving)
+                code.vPointer.Class = code.vInteger >= 0 && code.vInteger < classes.Count()
+                                          ? &classes.Items(code.vInteger)
+                                          : nullptr;
+            else
+                code.vPointer.Class = SolveLoadedClassOperand(script, code);
+            break;
+        case inCall:
+            // A debug script's call into the running script carries its target
+            // already (there is no code line of its own for it).
+            if (code.vInteger < 0 && code.vPointer.Instruction)
+                break;
+            code.vPointer.Instruction = list.At(code.vInteger);
+            break;
+        case inJumpIfFalse:
+        case inJumpIfTrue:
+        case inJump:
+        case inVarTest:
+        case inVarTestInteger:
+        case inVarTestDouble:
+        case inVarTestString:
+        case inVarTestVar:
+        case inTestIfFalse:
+        case inTestIfTrue:
+            code.vPointer.Instruction = list.At(code.vInteger);
+            break;
+        case inTryFinally:
+        case inTryExcept:
+            code.vPointer.Instruction = list.At(code.vInteger);
+            code.vPointer2 = list.At(code.vInteger2);
+            // The block's own code line: the protected part lies between it
+            // and the handler part, which tells when a jump leaves it.
+            code.vInteger3 = line;
+            break;
+        case inCallProc:
+            solveCallProc(code);
+            break;
+        case inCallClassProc:
+            solveClassProc(code);
+            break;
+        case inPushString:
+            code.vPointer.Object = &FLiterals.emplace_back(engine::Value::makeUString(code.vString));
+            break;
+        case inStoreVarString:
+        case inStoreVarRefString:
+            code.vPointer.Object =
+                &FLiterals.emplace_back(engine::Value::makeUString(code.vString.left(code.vInteger3)));
+            break;
+        case inPrepare: {
+            code.vPointer.Object = nullptr;
+            const QString key = syntax_parser::asciiLowered(code.vString);
+            if (!FEntryPoints.contains(key))
+                FEntryPoints.insert(key, &code);
+            break;
+        }
+        default:
+            code.vPointer.Object = nullptr;
+            break;
+        }
+    }
+    script.SetSolvedAddressing(true);
+    FFastSolving = true;
+}
+
+void TseVirtualMachine::solveCallProc(TSimplifiedCode &code)
+{
+    code.vPointer.Object = code.vInteger == -1 ? nullptr : &fixedObjectFor(code);
+    code.vProc = solveMember(code, true);
+}
+
+void TseVirtualMachine::solveClassProc(TSimplifiedCode &code)
+{
+    if (FFastSolving) {
+        TseClasses &classes = Scripter().Classes();
+        code.vPointer.Class =
+            code.vInteger >= 0 && code.vInteger < classes.Count() ? &classes.Items(code.vInteger) : nullptr;
+    } else {
+        code.vPointer.Class = SolveLoadedClassOperand(Script(), code);
+    }
+    code.vProc = solveMember(code, false);
+}
+
+namespace {
+
+const TMachineProc *lateBound(TMemberRefKind kind)
+{
+    switch (kind) {
+    case mrPropertyRead:
+        return &vm_members::LateBoundPropertyRead();
+    case mrPropertyWrite:
+        return &vm_members::LateBoundPropertyWrite();
+    case mrMethodCall:
+        return &vm_members::LateBoundMethodCall();
+    }
+    return &vm_members::UnresolvedMember();
+}
+
+} // namespace
+
+const TMachineProc *TseVirtualMachine::solveMember(TSimplifiedCode &code, bool allowLateBound)
+{
+    const std::int32_t reference = code.vInteger3;
+    if (!FFastSolving) {
+        const TLoadedMemberReference member = SolveLoadedMemberReference(Script(), code);
+        if (!member.Class)
+            return allowLateBound ? lateBound(member.Kind) : &vm_members::UnresolvedMember();
+        if (member.Method)
+            return &member.Method->Proc;
+        if (member.Property)
+            return member.Kind == mrPropertyRead ? &member.Property->Getter : &member.Property->Setter;
+        return &vm_members::UnresolvedMember();
+    }
+
+    const auto kind = TMemberRefKind(reference & 3);
+    if (reference >= mrPropertyRead && reference <= mrMethodCall)
+        return allowLateBound ? lateBound(kind) : &vm_members::UnresolvedMember();
+    const int memberIndex = (reference >> 2) & 0x7FFF;
+    const int classIndex = (reference >> 17) & 0x3FFF;
+    TseClasses &classes = Scripter().Classes();
+    TseClass *entry = nullptr;
+    if (IsScriptInternalObjectClassName(code.vString2))
+        // The script's own internal object: its class is the script's, not
+        // the one the reference was packed with.
+        entry = &Script().InternalClass();
+    else if (classIndex < classes.Count())
+        entry = &classes.Items(classIndex);
+    if (!entry)
+        return &vm_members::UnresolvedMember();
+    if (kind == mrMethodCall)
+        return memberIndex < entry->MethodCount() ? &entry->Method(memberIndex).Proc : &vm_members::UnresolvedMember();
+    if (kind == 0 || memberIndex >= entry->PropertyCount())
+        return &vm_members::UnresolvedMember();
+    TseProperty &property = entry->Property(memberIndex);
+    return kind == mrPropertyRead ? &property.Getter : &property.Setter;
+}
+
+TseVirtualMachine::TFixedObject &TseVirtualMachine::fixedObjectFor(TSimplifiedCode &code)
+{
+    TFixedObject &fixed = FFixedObjects.emplace_back();
+    fixed.name = code.vString;
+    const TseObjects &instances =
+        code.vInteger < -1 ? Script().DefInstances() : Scripter().DefaultInstances();
+    const int index = code.vInteger < -1 ? -code.vInteger - 2 : code.vInteger;
+    if (index < 0 || index >= instances.Count())
+        return fixed;
+    const TseObject &instance = instances.Items(index);
+    if (!instance.Instance)
+        return fixed;
+    if (instance.Kind == engine::HandleKind::QtObject) {
+        // A host object may go away while the code lives: keep its handle,
+        // which reads as nil then.
+        fixed.handle = engine::HandleTable::instance().handleOf(static_cast<QObject *>(instance.Instance));
+    } else {
+        // Internal objects belong to the script or the scripter, which outlive
+        // the code.
+        fixed.object = instance.Instance;
+        fixed.kind = instance.Kind;
+    }
+    return fixed;
+}
+
+engine::ObjectRef TseVirtualMachine::fixedObject(const TSimplifiedCode &code)
+{
+    const auto *fixed = static_cast<const TFixedObject *>(code.vPointer.Object);
+    if (fixed->handle) {
+        const engine::ObjectRef object = engine::HandleTable::instance().lookup(fixed->handle);
+        if (object)
+            return object;
+    } else if (fixed->object) {
+        return engine::ObjectRef{fixed->object, fixed->kind};
+    }
+    RuntimeErrorWithPosition(vm_messages::DefaultInstanceNotAvailable(fixed->name));
+}

@@ -1,0 +1,45 @@
+#pragma once
+// Member access that is decided at run time, against the registered class of
+// the actual object: late-bound reads, writes and calls by name, default
+// properties of indexed object values, and the class tests of `is` and casts.
+//
+// The call instructions reach the late-bound callbacks through their solved
+// vProc; the element instructions reach the default properties when a
+// variable they index holds an object. The registry's run-time resolution
+// fills these in; until then late-bound access is a run-time error and no
+// class has a default property.
+
+#include "engine/registry/handles.h"
+#include "engine/registry/machine_proc.h"
+#include "engine/registry/value.h"
+
+#include <span>
+
+class TseClass;
+class TseVirtualMachine;
+
+namespace vm_members {
+
+// The callbacks of call instructions whose member the compiler could not
+// resolve (a packed reference of kind 1, 2 or 3 alone).
+const TMachineProc &LateBoundPropertyRead();
+const TMachineProc &LateBoundPropertyWrite();
+const TMachineProc &LateBoundMethodCall();
+// The callback of a call instruction whose packed member solving could not
+// find in the registry.
+const TMachineProc &UnresolvedMember();
+
+// Reads the default property of the object with the index values; false when
+// the object's class has no readable default property.
+bool ReadDefaultProperty(TseVirtualMachine &vm, const engine::ObjectRef &object,
+                         std::span<const engine::Value> indexes, engine::Value &result);
+// Writes it; false when the class has no writable default property.
+bool WriteDefaultProperty(TseVirtualMachine &vm, const engine::ObjectRef &object,
+                          std::span<const engine::Value> indexes, const engine::Value &value);
+
+// The registry class of an object; nullptr when there is none.
+TseClass *ClassOfObject(TseVirtualMachine &vm, const engine::ObjectRef &object);
+// True when the object's class is the entry's class or derives from it.
+bool ObjectIsOfClass(TseVirtualMachine &vm, const engine::ObjectRef &object, const TseClass &entry);
+
+} // namespace vm_members

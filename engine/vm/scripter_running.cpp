@@ -1,0 +1,129 @@
+// TseCustomScripter: running scripts through the current script's machine,
+// "[id]name" labels, and the notifications the machines send.
+
+#include "engine/scripter.h"
+
+#include "engine/compiler/script.h"
+#include "engine/registry/errors.h"
+#include "engine/vm/live_scripts.h"
+#include "engine/vm/virtual_machine.h"
+
+TseVirtualMachine &TseCustomScripter::CurrentMachine()
+{
+    if (!CurrentScript)
+        seInternalError(QStringLiteral("Default script is not available"));
+    auto *machine = dynamic_cast<TseVirtualMachine *>(CurrentScript->VirtualMachine());
+    if (!machine)
+        seInternalError(QStringLiteral("Virtual Machine class not specified. Please add unit \"ScriptMachineInit\" "
+                                       "to the uses clause of your application"));
+    return *machine;
+}
+
+engine::Value TseCustomScripter::Execute(const engine::Value &input) { return CurrentMachine().Execute(input); }
+
+engine::Value TseCustomScripter::Execute() { return CurrentMachine().Execute(); }
+
+bool TseCustomScripter::GetInfoFromRoutineName(QString &name, TseVirtualMachine *&machine)
+{
+    std::uint64_t id = 0;
+    if (!LiveScripts::SplitRoutineLabel(name, id)) {
+        machine = &CurrentMachine();
+        return false;
+    }
+    TseScript *script = LiveScripts::Find(id);
+    machine = script ? dynamic_cast<TseVirtualMachine *>(script->VirtualMachine()) : nullptr;
+    return true;
+}
+
+engine::Value TseCustomScripter::ExecuteSubroutine(const QString &label, const engine::Value &input)
+{
+    QString name = label;
+    TseVirtualMachine *machine = nullptr;
+    GetInfoFromRoutineName(name, machine);
+    return machine ? machine->ExecuteSubroutine(name, input) : engine::NullValue();
+}
+
+engine::Value TseCustomScripter::ExecuteSubroutine(const QString &label)
+{
+    return ExecuteSubroutine(label, engine::NullValue());
+}
+
+engine::Value TseCustomScripter::ExecuteSubroutine(const QString &label, std::span<engine::ConstArg> args)
+{
+    QString name = label;
+    TseVirtualMachine *machine = nullptr;
+    GetInfoFromRoutineName(name, machine);
+    return machine ? machine->ExecuteSubroutine(name, args) : engine::NullValue();
+}
+
+engine::Value TseCustomScripter::ExecuteSubroutineAsVariant(const QString &label) { return ExecuteSubroutine(label); }
+
+engine::Value TseCustomScripter::ExecuteSubroutineAsVariant(const QString &label, std::span<engine::ConstArg> args)
+{
+    return ExecuteSubroutine(label, args);
+}
+
+void TseCustomScripter::Halt()
+{
+    TseVirtualMachine &current = CurrentMachine();
+    current.Halt();
+    for (int i = 0; i < scripts_->Count(); ++i)
+        for (int m = 0; m < scripts_->Items(i).MachineCount(); ++m)
+            if (auto *machine = dynamic_cast<TseVirtualMachine *>(&scripts_->Items(i).Machine(m));
+                machine && machine != &current)
+                machine->Halt();
+}
+
+bool TseCustomScripter::Running() const
+{
+    for (int i = 0; i < scripts_->Count(); ++i)
+        if (scripts_->Items(i).Running())
+            return true;
+    return false;
+}
+
+bool TseCustomScripter::InProcessExecute(const QString &scriptStub)
+{
+    if (!CurrentScript)
+        seInternalError(QStringLiteral("Default script is not available"));
+    auto *machine = dynamic_cast<TseVirtualMachine *>(CurrentScript->VirtualMachine());
+    if (!machine)
+        return false;
+    machine->InProcessExecute(scriptStub);
+    return true;
+}
+
+void TseCustomScripter::DoBeforeExecute(TseVirtualMachine &machine, const QString &label)
+{
+    if (OnBeforeExecute)
+        OnBeforeExecute(machine, label);
+}
+
+void TseCustomScripter::ReportRunningChange(TseVirtualMachine &machine)
+{
+    const bool running = Running();
+    if (running == lastRunning_)
+        return;
+    lastRunning_ = running;
+    DoRunningChanged(machine);
+}
+
+void TseCustomScripter::DoRunningChanged(TseVirtualMachine &machine)
+{
+    if (OnRunningChanged)
+        OnRunningChanged(machine);
+}
+
+bool TseCustomScripter::DoDebugHook()
+{
+    if (!OnDebugHook)
+        return false;
+    OnDebugHook(*this);
+    return true;
+}
+
+void TseCustomScripter::DoSingleDebugHook(TseVirtualMachine &)
+{
+    if (OnSingleDebugHook)
+        OnSingleDebugHook(*this);
+}

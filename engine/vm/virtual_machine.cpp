@@ -1,0 +1,465 @@
+// TseVirtualMachine: state, the run loop, exception routing, halting and
+// pausing.
+
+#include "engine/vm/virtual_machine.h"
+
+#include "engine/compiler/script.h"
+#include "engine/registry/errors.h"
+#include "engine/scripter.h"
+#include "engine/vm/live_scripts.h"
+#include "engine/vm/machine_messages.h"
+
+#include <new>
+
+char *TseVirtualMachine::sNativeStackAnchor = nullptr;
+
+namespace {
+
+char *currentFrame() { return static_cast<char *>(__builtin_frame_address(0)); }
+
+} // namespace
+
+TseVirtualMachine::TseVirtualMachine(TseScript &script)
+    : FScript(&script), FPrimary(script.MachineCount() == 0),
+      FProcStack(std::make_unique<engine::Value[]>(kStackSize)),
+      FTempStack(std::make_unique<engine::Value[]>(kTempStackSize))
+{
+    // The first machine lives exactly as long as its script, so it keeps the
+    // script's entry in the table of "[id]" labels.
+    if (FPrimary)
+        LiveScripts::Register(script);
+}
+
+TseVirtualMachine::~TseVirtualMachine()
+{
+    if (FPrimary)
+        LiveScripts::Unregister(*FScript);
+}
+
+TseCustomScripter &TseVirtualMachine::Scripter() const { return FScript->Scripter(); }
+
+void TseVirtualMachine::Clear()
+{
+    FDebugStackLevel = 0;
+    FInTryExcept = 0;
+    FRunning = false;
+    FInitialized = false;
+    FMainBegin = nullptr;
+    FPrepareInstruction = nullptr;
+    FCurrentInstruction = nullptr;
+    FNextInstruction = nullptr;
+    FStopInstruction = nullptr;
+    FActivePart = nullptr;
+    FWithObjectSet = false;
+    FWithObject = engine::Value();
+    FCurrentOleObject = engine::Value();
+    FCurrentObject = {};
+    FCurrentClass = nullptr;
+    clearEntries(0, kStackSize);
+    FStackTop = 0;
+    FHighWater = 0;
+    for (int i = 0; i < kTempStackSize; ++i)
+        FTempStack[i] = engine::Value();
+    FTempStackTop = 0;
+    FEntryPoints.clear();
+    FLiterals.clear();
+    FFixedObjects.clear();
+}
+
+// ---- registers --------------------------------------------------------------
+
+TseVirtualMachine::TRunRegisters TseVirtualMachine::saveRegisters() const
+{
+    return TRunRegisters{FStackBase,           FInputBase,         FOutputBase,
+                         FInputOffset,         FOutputOffset,      FPrepareInstruction,
+                         FCurrentInputArgBase, FCurrentArrayIndexBase, FCurrentOutputArgIndex,
+                         FNextInstruction,     FStackTop};
+}
+
+void TseVirtualMachine::restoreRegisters(const TRunRegisters &saved)
+{
+    FStackBase = saved.StackBase;
+    FInputBase = saved.InputBase;
+    FOutputBase = saved.OutputBase;
+    FInputOffset = saved.InputOffset;
+    FOutputOffset = saved.OutputOffset;
+    FPrepareInstruction = saved.PrepareInstruction;
+    FCurrentInputArgBase = saved.CurrentInputArgBase;
+    FCurrentArrayIndexBase = saved.CurrentArrayIndexBase;
+    FCurrentOutputArgIndex = saved.CurrentOutputArgIndex;
+    // A halted run unwinds: no loop goes back to its caller's next instruction.
+    if (!FHalted)
+        FNextInstruction = saved.NextInstruction;
+    FStackTop = saved.StackTop;
+}
+
+void TseVirtualMachine::setAttention() { FAttention = FPaused || FAutoPause || FCallExecHookEvent; }
+
+// ---- stack --------------------------------------------------------------------
+
+void TseVirtualMachine::reserve(int n)
+{
+    if (n < 0 || FStackTop > kStackSize - n)
+        stackOverflow();
+    if (FStackTop + n > FHighWater)
+        FHighWater = FStackTop + n;
+}
+
+void TseVirtualMachine::reserveUpTo(int index)
+{
+    if (index < 0 || index >= kStackSize)
+        stackOverflow();
+    if (index + 1 > FHighWater)
+        FHighWater = index + 1;
+}
+
+void TseVirtualMachine::clearEntries(int from, int to)
+{
+    const engine::Value &null = engine::NullValue();
+    for (int i = from; i < to; ++i)
+        FProcStack[i] = null;
+}
+
+void TseVirtualMachine::stackOverflow() { RuntimeError(vm_messages::StackOverflow()); }
+
+void TseVirtualMachine::stackUnderflow() { RuntimeError(vm_messages::StackUnderflow()); }
+
+void TseVirtualMachine::badSlot(int slot) { RuntimeError(vm_messages::InvalidVariableSlot(slot)); }
+
+engine::Value &TseVirtualMachine::GlobalEntry(int slot)
+{
+    if (!FInitialized && !FRunning) {
+        TseScript &script = Script();
+        if (script.Compiled()) {
+            Scripter().DoBeforeExecute(*this, QString());
+            if (FHalted)
+                RuntimeError(vm_messages::Halting());
+            if (!script.SolvedAddressing())
+                SolveAbsoluteAddressing();
+            script.ExpandDebugInfo(false);
+            initializeGlobals();
+        }
+    }
+    if (slot < 0 || slot >= kStackSize)
+        badSlot(slot);
+    return FProcStack[slot];
+}
+
+engine::Value &TseVirtualMachine::LocalEntry(int slot)
+{
+    const int index = FStackBase + slot;
+    if (index < 0 || index >= kStackSize)
+        badSlot(slot);
+    return FProcStack[index];
+}
+
+// ---- errors ---------------------------------------------------------------------
+
+void TseVirtualMachine::RuntimeError(const QString &message) { Script().RuntimeError(message); }
+
+void TseVirtualMachine::RuntimeErrorWithPosition(const QString &message)
+{
+    RuntimeError(message + vm_messages::SourcePositionSuffix(FCurrentInstruction));
+}
+
+void TseVirtualMachine::clearLastException()
+{
+    FLastExceptionMessage.clear();
+    FLastExceptionLine = 0;
+    FLastExceptionCol = 0;
+    FLastExceptionHelpContext = 0;
+    FLastExceptionClassName.clear();
+    FLastExceptionObject = nullptr;
+}
+
+void TseVirtualMachine::recordException(std::exception_ptr error)
+{
+    try {
+        std::rethrow_exception(error);
+    } catch (const std::exception &e) {
+        // Each error is recorded once, where it is met first: that is where
+        // the current instruction is the one that failed.
+        if (&e == FLastExceptionObject)
+            return;
+        FLastExceptionObject = &e;
+        FLastExceptionHelpContext = 0;
+        if (const auto *script = dynamic_cast<const EseScripterRuntime *>(&e)) {
+            FLastExceptionMessage = script->message();
+            FLastExceptionClassName = script->className();
+            FLastExceptionLine = script->Row;
+            FLastExceptionCol = script->Col;
+            return;
+        }
+        if (const auto *own = dynamic_cast<const rtl::Exception *>(&e)) {
+            FLastExceptionMessage = own->message();
+            FLastExceptionClassName = own->className();
+        } else if (dynamic_cast<const std::bad_alloc *>(&e)) {
+            FLastExceptionMessage = QStringLiteral("Out of memory");
+            FLastExceptionClassName = QStringLiteral("EOutOfMemory");
+        } else {
+            FLastExceptionMessage = QString::fromUtf8(e.what());
+            FLastExceptionClassName = QStringLiteral("Exception");
+        }
+        recordPosition();
+    } catch (...) {
+        FLastExceptionObject = nullptr;
+        FLastExceptionMessage = QStringLiteral("Unknown exception");
+        FLastExceptionClassName = QStringLiteral("Exception");
+        recordPosition();
+    }
+}
+
+void TseVirtualMachine::recordPosition()
+{
+    FLastExceptionLine = FCurrentInstruction ? FCurrentInstruction->vRow : 0;
+    FLastExceptionCol = FCurrentInstruction ? FCurrentInstruction->vCol : 0;
+}
+
+std::exception_ptr TseVirtualMachine::routedException(std::exception_ptr error)
+{
+    // An active script try-except sees the error as it was raised.
+    if (FInTryExcept > 0)
+        return error;
+    recordException(error);
+    QString message;
+    try {
+        std::rethrow_exception(error);
+    } catch (const EseScripterRuntime &) {
+        return error;
+    } catch (const EAbort &) {
+        return error;
+    } catch (const std::exception &) {
+        message = FLastExceptionMessage;
+    } catch (...) {
+        message = FLastExceptionMessage;
+    }
+    try {
+        if (!FCurrentInstruction)
+            RuntimeError(vm_messages::UndefinedInstruction());
+        RuntimeError(vm_messages::DecoratedError(message, *FCurrentInstruction, FProcStack.get(), FStackTop));
+    } catch (...) {
+        return std::current_exception();
+    }
+}
+
+// ---- the run loop -------------------------------------------------------------------
+
+void TseVirtualMachine::checkNativeStack()
+{
+    if (sNativeStackAnchor && sNativeStackAnchor - currentFrame() > kNativeStackBudget)
+        stackOverflow();
+}
+
+int TseVirtualMachine::RunLoop(int argumentCount)
+{
+    const TRunRegisters saved = saveRegisters();
+    const int frameStart = FStackTop;
+    FInputBase = frameStart - argumentCount;
+    FInputOffset = 0;
+    FStackBase = frameStart;
+    ++FDebugStackLevel;
+    try {
+        checkNativeStack();
+        executeInstructions();
+    } catch (...) {
+        std::exception_ptr routed = routedException(std::current_exception());
+        --FDebugStackLevel;
+        restoreRegisters(saved);
+        std::rethrow_exception(routed);
+    }
+    const int results = FStackTop - frameStart;
+    --FDebugStackLevel;
+    restoreRegisters(saved);
+    return results;
+}
+
+void TseVirtualMachine::executeInstructions()
+{
+    for (TSimplifiedCode *code = FCurrentInstruction; code; code = FCurrentInstruction = FNextInstruction) {
+        FNextInstruction = code->Next;
+        code->Compute(*this, *code);
+        if (FAttention) [[unlikely]]
+            attend();
+    }
+}
+
+void TseVirtualMachine::attend()
+{
+    if (FAutoPause && InstructionRow(FNextInstruction) != FAutoPauseCurLine
+        && FDebugStackLevel <= FMaxPauseStackLevel) {
+        FAutoPause = false;
+        SetPaused(true);
+    }
+    if (FPaused)
+        PauseLoop();
+    if (FCallExecHookEvent && OnExecHook)
+        OnExecHook(*this);
+}
+
+void TseVirtualMachine::initializeGlobals()
+{
+    FStackTop = 0;
+    FStackBase = 0;
+    FInputBase = 0;
+    FInputOffset = 0;
+    TSimplifiedCode *code = Script().FirstInstruction();
+    FCurrentInstruction = code;
+    try {
+        // The code before the first routine reserves and sets the globals; a
+        // jump there (over the routines to the main block) ends it as well.
+        while (code && code->OpCode != inPrepare) {
+            FNextInstruction = code->Next;
+            code->Compute(*this, *code);
+            code = FCurrentInstruction = FNextInstruction;
+        }
+    } catch (...) {
+        std::rethrow_exception(routedException(std::current_exception()));
+    }
+    FMainBegin = code;
+    FInitialStackTop = FStackTop;
+    FInitialized = true;
+}
+
+// ---- halting and pausing --------------------------------------------------------------
+
+void TseVirtualMachine::Halt()
+{
+    FCurrentInstruction = nullptr;
+    FNextInstruction = nullptr;
+    FHalted = FRunning;
+    SetPaused(false);
+    FAutoPause = false;
+    setAttention();
+}
+
+void TseVirtualMachine::SetRunning(bool value)
+{
+    if (value) {
+        if (!FRunning)
+            Execute();
+    } else {
+        Halt();
+    }
+}
+
+void TseVirtualMachine::SetPaused(bool value)
+{
+    if (FPaused == value)
+        return;
+    FPaused = value;
+    setAttention();
+    if (OnPauseChanged)
+        OnPauseChanged(*this);
+}
+
+void TseVirtualMachine::SetCallExecHookEvent(bool value)
+{
+    FCallExecHookEvent = value;
+    setAttention();
+}
+
+bool TseVirtualMachine::PauseLoopMustWait() const
+{
+    return FPaused && FNextInstruction && FNextInstruction != FStopInstruction && !FPartLeft;
+}
+
+void TseVirtualMachine::PauseLoop()
+{
+    TseCustomScripter &scripter = Scripter();
+    scripter.DoSingleDebugHook(*this);
+    while (PauseLoopMustWait())
+        if (!scripter.DoDebugHook())
+            break;
+}
+
+void TseVirtualMachine::RunningChanged()
+{
+    if (OnRunningChanged)
+        OnRunningChanged(*this);
+    if (!Script().IsDebugScript())
+        Scripter().ReportRunningChange(*this);
+}
+
+void TseVirtualMachine::ShowMessage(const QString &) {}
+
+bool TseVirtualMachine::InputBox(const QString &, const QString &, engine::Value &) { return false; }
+
+// ---- stepping ---------------------------------------------------------------------------
+
+void TseVirtualMachine::executeSingle()
+{
+    TSimplifiedCode *code = FCurrentInstruction = FNextInstruction;
+    FNextInstruction = code->Next;
+    code->Compute(*this, *code);
+    if (FActivePart && leavesPart(*FActivePart, *code, FNextInstruction))
+        FPartLeft = true;
+}
+
+void TseVirtualMachine::DebugTraceInto()
+{
+    if (!FPaused)
+        return;
+    if (FNextInstruction && !FPartLeft)
+        executeSingle();
+    else
+        SetPaused(false);
+    Scripter().DoSingleDebugHook(*this);
+}
+
+void TseVirtualMachine::DebugStepOver()
+{
+    if (!FPaused)
+        return;
+    SetPaused(false);
+    if (FNextInstruction && !FPartLeft) {
+        executeSingle();
+        SetPaused(true);
+    }
+    Scripter().DoSingleDebugHook(*this);
+}
+
+void TseVirtualMachine::DebugTraceIntoLine()
+{
+    if (!FPaused)
+        return;
+    FAutoPause = true;
+    FAutoPauseCurLine = InstructionRow(FNextInstruction);
+    FMaxPauseStackLevel = INT32_MAX;
+    SetPaused(false);
+    setAttention();
+    Scripter().DoSingleDebugHook(*this);
+}
+
+void TseVirtualMachine::DebugStepOverLine()
+{
+    if (!FPaused)
+        return;
+    FAutoPause = true;
+    FAutoPauseCurLine = InstructionRow(FNextInstruction);
+    FMaxPauseStackLevel = FDebugStackLevel;
+    SetPaused(false);
+    setAttention();
+    Scripter().DoSingleDebugHook(*this);
+}
+
+void TseVirtualMachine::DebugRunUntilReturn()
+{
+    if (!FPaused)
+        return;
+    FAutoPause = true;
+    FAutoPauseCurLine = InstructionRow(FNextInstruction);
+    FMaxPauseStackLevel = FDebugStackLevel - 1;
+    SetPaused(false);
+    setAttention();
+    Scripter().DoSingleDebugHook(*this);
+}
+
+int TseVirtualMachine::DebugExecutionLine() const { return InstructionRow(FNextInstruction); }
+
+TSimplifiedCode *TseVirtualMachine::InstructionByLine(int row) const
+{
+    for (TSimplifiedCode *code = Script().FirstInstruction(); code; code = code->Next)
+        if (code->vRow == row)
+            return code;
+    return nullptr;
+}

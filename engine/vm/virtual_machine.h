@@ -1,0 +1,455 @@
+#pragma once
+// TseVirtualMachine: runs the instruction list of one compiled script.
+//
+// State. One value stack of kStackSize entries shared by all routine frames
+// of the machine, a temporary stack of kTempStackSize entries, and a set of
+// registers that describe the current frame and the current host call. A
+// routine frame is, from low to high: its arguments (slots -ArgCount..-1
+// relative to FStackBase), its locals (slots 0 and up), its working values;
+// the values it leaves above its locals when it returns are its results.
+// Globals are the entries 0 .. global count - 1.
+//
+// The run loop. After SolveAbsoluteAddressing every instruction carries its
+// handler, so the loop makes one indirect call per instruction followed by one
+// test of FAttention, which stands for everything that must be looked at
+// between two instructions (pausing, line stepping, the exec hook). Script
+// calls, host calls back into a script and protected blocks nest on the native
+// stack; each nesting saves the registers it changes and restores them on
+// every way out, so a host that catches a script's exception can call the
+// machine again.
+//
+// Bounds. Every push is checked against the stack's end (through the high
+// water mark, which also bounds the clearing of the stack after a run), every
+// pop against its bottom, every variable slot against the entries in use, the
+// temporary stack both ways, and the native stack depth of nested loops. Each
+// violation is a run-time error after which the machine works normally.
+//
+// Protected blocks. A try block runs its protected part in a nested loop that
+// ends at the handler part, at the block end, at a return, or when a jump
+// leaves the part (break, continue, exit, goto): then the finally part runs,
+// or the except frame is dropped, and execution goes on at the jump's target.
+// So a loop whose body is a try block never nests deeper per iteration.
+//
+// Host callbacks (TMachineProc) read their arguments and write their result
+// through the argument interface below; while a callback runs, the registers
+// FCurrentInputArgBase, FCurrentArrayIndexBase, FOutputBase, FCurrentObject
+// and FCurrentClass describe its call.
+//
+// The machine runs on the thread that created its scripter's scripts (the
+// main thread) and has no locks.
+
+#include "engine/compiler/instruction.h"
+#include "engine/compiler/script_machine.h"
+#include "engine/registry/conversions.h"
+#include "engine/registry/handles.h"
+#include "engine/registry/value.h"
+
+#include <QDateTime>
+#include <QHash>
+#include <QString>
+#include <QVariant>
+
+#include <cstdint>
+#include <deque>
+#include <exception>
+#include <functional>
+#include <memory>
+#include <span>
+
+class TseClass;
+class TseCustomScripter;
+class TseScript;
+struct TMachineHandlers;
+
+class TseVirtualMachine : public IScriptMachine {
+public:
+    using TNotifyEvent = std::function<void(TseVirtualMachine &sender)>;
+
+    static constexpr int kStackSize = 3000;
+    static constexpr int kTempStackSize = 50;
+    // Native stack that nested run loops, protected blocks and host calls of
+    // one outermost run may use before the run fails with a stack overflow.
+    static constexpr std::ptrdiff_t kNativeStackBudget = 4 * 1024 * 1024;
+
+    explicit TseVirtualMachine(TseScript &script);
+    ~TseVirtualMachine() override;
+    TseVirtualMachine(const TseVirtualMachine &) = delete;
+    TseVirtualMachine &operator=(const TseVirtualMachine &) = delete;
+
+    TseScript &Script() const { return *FScript; }
+    TseCustomScripter &Scripter() const;
+
+    // ---- IScriptMachine -------------------------------------------------------
+    bool Running() const override { return FRunning; }
+    void Clear() override;
+    void SolveAbsoluteAddressing() override;
+    const TSimplifiedCode *CurrentInstruction() const override { return FCurrentInstruction; }
+    const TSimplifiedCode *RunningPrepareInstruction() const override { return FPrepareInstruction; }
+    engine::Value &GlobalEntry(int slot) override;
+    engine::Value &LocalEntry(int slot) override;
+    void ReturnOutputArg(const engine::Value &value) override;
+
+    // ---- running --------------------------------------------------------------
+    // Runs the main block; Null passes no argument.
+    engine::Value Execute(const engine::Value &input);
+    engine::Value Execute();
+    // Runs a routine of the script by name (the main block for an empty
+    // label). Input: Null passes no argument, an array passes its elements,
+    // anything else is the one argument. A routine given fewer arguments than
+    // it declares gets Null for the others; more is a run-time error.
+    engine::Value ExecuteSubroutine(const QString &label, const engine::Value &input);
+    engine::Value ExecuteSubroutine(const QString &label);
+    // Each element converted to a value; an element given as a variable
+    // (ConstArg::ofVariant) receives the final value of a by-reference
+    // parameter.
+    engine::Value ExecuteSubroutine(const QString &label, std::span<engine::ConstArg> args);
+    // The elements of `arguments` (an array) are the arguments; a by-reference
+    // parameter gets a reference to its element, so the routine writes back
+    // into the array.
+    engine::Value ExecuteSubroutineWithArray(const QString &label, engine::Value &arguments);
+    // The routine's inPrepare; "Subroutine '%s' does not exist in script".
+    TSimplifiedCode *EntryPoint(const QString &label);
+
+    // Ends the run at the next instruction boundary; every nested loop ends in
+    // turn.
+    void Halt();
+    bool Halted() const { return FHalted; }
+    // True runs the main block when not running; false halts.
+    void SetRunning(bool value);
+    bool Paused() const { return FPaused; }
+    void SetPaused(bool value);
+    bool CallExecHookEvent() const { return FCallExecHookEvent; }
+    void SetCallExecHookEvent(bool value);
+    TSimplifiedCode *NextInstruction() const { return FNextInstruction; }
+    // The instruction at which a pause loop must stop: the end of the protected
+    // or handler part being run.
+    TSimplifiedCode *StopInstruction() const { return FStopInstruction; }
+    int DebugStackLevel() const { return FDebugStackLevel; }
+    bool Initialized() const { return FInitialized; }
+    // Members are solved by index without name checks (false after loading
+    // compiled code, until the next solving).
+    bool FastSolving() const { return FFastSolving; }
+    void SetFastSolving(bool value) override { FFastSolving = value; }
+
+    TNotifyEvent OnExecHook;
+    TNotifyEvent OnPauseChanged;
+    TNotifyEvent OnRunningChanged;
+
+    // ---- last exception seen while running -----------------------------------
+    const QString &LastExceptionMessage() const { return FLastExceptionMessage; }
+    // 1-based; 0 when no position is known.
+    int LastExceptionLine() const { return FLastExceptionLine; }
+    int LastExceptionCol() const { return FLastExceptionCol; }
+    int LastExceptionHelpContext() const { return FLastExceptionHelpContext; }
+    const QString &LastExceptionClassName() const { return FLastExceptionClassName; }
+
+    // ---- stepping ---------------------------------------------------------------
+    // While paused: runs exactly the next instruction and stays paused (may be
+    // called from inside the pause loop); with no next instruction, unpauses.
+    void DebugTraceInto();
+    // While paused: runs the next instruction as a whole (a call runs the
+    // whole callee) and pauses again.
+    void DebugStepOver();
+    // While paused: run on until another source line is reached at any depth,
+    // at this depth or above, or in the caller.
+    void DebugTraceIntoLine();
+    void DebugStepOverLine();
+    void DebugRunUntilReturn();
+    // 0-based row of the next instruction; -1 when there is none.
+    int DebugExecutionLine() const;
+    // The first instruction on a 1-based source row; nullptr when none.
+    TSimplifiedCode *InstructionByLine(int row) const;
+    // True while a pause loop must go on waiting: paused, with a next
+    // instruction that is not the stop instruction, and no step that left the
+    // protected part being run.
+    bool PauseLoopMustWait() const;
+
+    // ---- debug scripts ----------------------------------------------------------
+    // Compiles `text` as a debug script of the running script and runs it inside
+    // the innermost running routine's frame, so its variables are that
+    // routine's. "Script is not running for debug" when nothing runs; nothing
+    // happens while no routine runs.
+    void InProcessExecute(const QString &text);
+    // The two steps, for debug scripts that live on (watches). Compiling copies
+    // the running script's routines, globals and default instances into
+    // `debugScript` (a script marked as debug script), gives its main routine
+    // the running routine's name and variables plus one local "#stack<n>" per
+    // value that routine has above its locals, compiles and solves it; false
+    // when no routine runs.
+    bool CompileDebugScript(TseScript &debugScript);
+    // Runs a compiled debug script on this machine's stack inside the running
+    // routine's frame, with pausing, breakpoints and hooks off; everything is
+    // restored afterwards. With `variable`, its value (a global of the debug
+    // script, else a local of its main routine) is read into `*value` before
+    // the frame is restored; false when there is no such variable.
+    bool RunDebugScript(TseScript &debugScript, const QString &variable = QString(),
+                        engine::Value *value = nullptr);
+
+    // ---- errors -------------------------------------------------------------------
+    // A run-time error of the script at the current instruction.
+    [[noreturn]] void RuntimeError(const QString &message);
+    // The same with ".\r\nSource position: row,col" of the current instruction
+    // appended to the message, for errors that name a class, member or variable.
+    [[noreturn]] void RuntimeErrorWithPosition(const QString &message);
+
+    // ---- host-routine argument interface ------------------------------------------
+    // Argument count of the current call (255 for a property write).
+    int InputArgCount() const;
+    engine::Value GetInputArg(int index) const;
+    engine::Value GetInputArgAsVariant(int index) const { return GetInputArg(index); }
+    QString GetInputArgAsString(int index) const;
+    QString GetInputArgAsWideString(int index) const;
+    std::int32_t GetInputArgAsInteger(int index) const;
+    std::int64_t GetInputArgAsInt64(int index) const;
+    std::uint64_t GetInputArgAsUInt64(int index) const;
+    bool GetInputArgAsBoolean(int index) const;
+    double GetInputArgAsFloat(int index) const;
+    double GetInputArgAsDateTime(int index) const;
+    QObject *GetInputArgAsObject(int index) const;
+    engine::ObjectRef GetInputArgAsObjectRef(int index) const;
+    TseClass *GetInputArgAsClass(int index) const;
+    std::uint8_t GetInputArgAsChar(int index) const;
+    char16_t GetInputArgAsWideChar(int index) const;
+    // Index value `dimension` of an indexed property access.
+    engine::Value GetArrayIndex(int dimension) const;
+    std::int32_t GetArrayIndexAsInteger(int dimension) const;
+    QString GetArrayIndexAsString(int dimension) const;
+    // FCurrentClass, else the registry class named like the current object's
+    // class, else nullptr.
+    TseClass *GetCurrentClass() const;
+    TseClass *CurrentClass() const { return GetCurrentClass(); }
+    const engine::ObjectRef &CurrentObjectRef() const { return FCurrentObject; }
+    QObject *CurrentObject() const { return FCurrentObject.qobject(); }
+    const engine::Value &CurrentOleObject() const { return FCurrentOleObject; }
+    QString CurrentMethodName() const;
+    QString CurrentPropertyName() const;
+
+    void ReturnOutputArgAsVariant(const engine::Value &value) { ReturnOutputArg(value); }
+    // A host value as a script value: objects as object values, Booleans as
+    // Booleans, other integers as Int64, everything else by the value model.
+    void ReturnOutputArgValue(const QVariant &value);
+    // Writes through a by-reference argument; "Method expects argument %d as
+    // variable reference" when the argument is a value.
+    void SetInputArg(int index, const engine::Value &value);
+    void SetInputArgIfByRef(int index, const engine::Value &value);
+    // Objects as object values, Integers (and invalid values) as Integer,
+    // other integers as Int64, everything else by the value model.
+    void SetInputArgValue(int index, const QVariant &value);
+
+    // ---- for the user-interface machine -----------------------------------------
+    virtual void ShowMessage(const QString &text);
+    // Asks for a text with `value` preset; true (and `value` replaced) when the
+    // user confirms.
+    virtual bool InputBox(const QString &caption, const QString &prompt, engine::Value &value);
+
+protected:
+    // Entered after an instruction while paused; returns when the machine is
+    // resumed, stepped out of the part being run, halted, or an error is raised
+    // on the host's side. This one serves hosts without a user interface: it
+    // lets the scripter's OnDebugHook act until the machine may go on, and
+    // returns at once when nobody handles that hook.
+    virtual void PauseLoop();
+    // Fires OnRunningChanged and lets the scripter report its running state.
+    virtual void RunningChanged();
+
+private:
+    friend struct TMachineHandlers;
+
+    // The registers one run loop saves and restores.
+    struct TRunRegisters {
+        int StackBase;
+        int InputBase;
+        int OutputBase;
+        int InputOffset;
+        int OutputOffset;
+        TSimplifiedCode *PrepareInstruction;
+        int CurrentInputArgBase;
+        int CurrentArrayIndexBase;
+        int CurrentOutputArgIndex;
+        TSimplifiedCode *NextInstruction;
+        int StackTop;
+    };
+
+    // How a protected or handler part ended.
+    enum class TPartExit : std::uint8_t { Reached, Returned, Jumped };
+    // The part a nested loop runs: it ends before `stop` or `stop2`, at nil,
+    // or when a jump goes to a code line at or below `low` or at or above
+    // `high`.
+    struct TActivePart {
+        TSimplifiedCode *stop;
+        TSimplifiedCode *stop2;
+        int low;
+        int high;
+        int jumpTarget;
+    };
+
+    // A fixed target object of a call, solved from a default instance.
+    struct TFixedObject {
+        std::uint32_t handle = 0;
+        void *object = nullptr;
+        engine::HandleKind kind = engine::HandleKind::None;
+        QString name;
+    };
+
+    // ---- registers ----------------------------------------------------------------
+    TRunRegisters saveRegisters() const;
+    void restoreRegisters(const TRunRegisters &saved);
+    void setAttention();
+
+    // ---- the loops ------------------------------------------------------------------
+    // Runs from FCurrentInstruction until the routine ends; returns how many
+    // values it left above its frame start.
+    int RunLoop(int argumentCount);
+    void executeInstructions();
+    TPartExit runPart(TSimplifiedCode *first, TActivePart &part);
+    void attend();
+    void executeSingle();
+    // True when `code` just jumped out of the part; records the target's code line.
+    bool leavesPart(TActivePart &part, const TSimplifiedCode &code, const TSimplifiedCode *next) const;
+    void checkNativeStack();
+    // What an error leaving a loop becomes: unchanged inside a script
+    // try-except, else recorded and, unless it is a script error already or
+    // the silent abort, replaced by the decorated run-time error.
+    std::exception_ptr routedException(std::exception_ptr error);
+    void recordException(std::exception_ptr error);
+    void recordPosition();
+    void clearLastException();
+    void initializeGlobals();
+
+    // ---- entry ----------------------------------------------------------------------
+    // Runs the named routine (the main block for an empty label) with the
+    // arguments; with byRefArray (the array that holds them) a by-reference
+    // parameter gets a reference to its element.
+    engine::Value enter(const QString &label, std::span<engine::Value> arguments, engine::Value *byRefArray);
+    void leaveOutermost(bool preventClearing, bool anyScriptWasRunning);
+
+    // Where the outermost run of any machine began on the native stack;
+    // nested loops measure their depth from here (main thread only).
+    static char *sNativeStackAnchor;
+
+    // ---- stack ------------------------------------------------------------------------
+    engine::Value &push()
+    {
+        if (FStackTop >= FHighWater) [[unlikely]]
+            reserve(1);
+        return FProcStack[FStackTop++];
+    }
+    // Makes room for n entries above the top (a run-time error when the stack
+    // would overflow) and moves the high water mark.
+    void reserve(int n);
+    // Entry `index` must exist (writes above the top, such as results).
+    void reserveUpTo(int index);
+    // The stack must hold at least n entries.
+    void need(int n)
+    {
+        if (FStackTop < n) [[unlikely]]
+            stackUnderflow();
+    }
+    void pop(int n)
+    {
+        if (FStackTop < n) [[unlikely]]
+            stackUnderflow();
+        FStackTop -= n;
+    }
+    engine::Value &top() { return FProcStack[FStackTop - 1]; }
+    engine::Value &local(int slot)
+    {
+        const int index = FStackBase + slot;
+        if (unsigned(index) >= unsigned(FStackTop)) [[unlikely]]
+            badSlot(slot);
+        return FProcStack[index];
+    }
+    engine::Value &global(int slot)
+    {
+        if (unsigned(slot) >= unsigned(FStackTop)) [[unlikely]]
+            badSlot(slot);
+        return FProcStack[slot];
+    }
+    void clearEntries(int from, int to);
+    [[noreturn]] void stackOverflow();
+    [[noreturn]] void stackUnderflow();
+    [[noreturn]] void badSlot(int slot);
+
+    // ---- solving ------------------------------------------------------------------------
+    void solveCallProc(TSimplifiedCode &code);
+    void solveClassProc(TSimplifiedCode &code);
+    const TMachineProc *solveMember(TSimplifiedCode &code, bool allowLateBound);
+    TFixedObject &fixedObjectFor(TSimplifiedCode &code);
+    engine::ObjectRef fixedObject(const TSimplifiedCode &code);
+
+    // ---- argument interface helpers ------------------------------------------------------
+    const engine::Value &inputArgEntry(int index) const;
+    engine::Value &inputArgSlot(int index);
+
+    TseScript *FScript;
+    bool FPrimary;
+
+    // value stack
+    std::unique_ptr<engine::Value[]> FProcStack;
+    int FStackTop = 0;
+    // Entries at and above this one are Null; pushes past it move it up.
+    int FHighWater = 0;
+    std::unique_ptr<engine::Value[]> FTempStack;
+    int FTempStackTop = 0;
+
+    // frame and call registers
+    int FStackBase = 0;
+    int FInputBase = 0;
+    int FInputOffset = 0;
+    int FOutputBase = 0;
+    int FOutputOffset = 0;
+    int FCurrentInputArgBase = 0;
+    int FCurrentArrayIndexBase = 0;
+    int FCurrentOutputArgIndex = 0;
+    engine::ObjectRef FCurrentObject;
+    TseClass *FCurrentClass = nullptr;
+    engine::Value FCurrentOleObject;
+    QString FTempCurrentPropertyName;
+    // The object of a with block, for the call that follows inWithObject.
+    engine::Value FWithObject;
+    bool FWithObjectSet = false;
+
+    // instruction pointers
+    TSimplifiedCode *FCurrentInstruction = nullptr;
+    TSimplifiedCode *FNextInstruction = nullptr;
+    TSimplifiedCode *FPrepareInstruction = nullptr;
+    TSimplifiedCode *FStopInstruction = nullptr;
+    TSimplifiedCode *FMainBegin = nullptr;
+    int FInitialStackTop = 0;
+    bool FInitialized = false;
+
+    // the part of a protected block being run, for the range checks of steps
+    TActivePart *FActivePart = nullptr;
+    bool FPartLeft = false;
+    // Right after a try instruction that was left by a jump: the code line of
+    // the jump's target, so an enclosing part can tell whether it is left too.
+    int FBlockJumpTarget = -1;
+
+    // state flags
+    bool FHalted = false;
+    bool FRunning = false;
+    bool FPaused = false;
+    bool FCallExecHookEvent = false;
+    bool FAutoPause = false;
+    // Anything of the above that the loop must look at after an instruction.
+    bool FAttention = false;
+    int FAutoPauseCurLine = -1;
+    int FMaxPauseStackLevel = 0;
+    int FDebugStackLevel = 0;
+    int FInTryExcept = 0;
+    bool FFastSolving = true;
+
+    // last exception
+    QString FLastExceptionMessage;
+    int FLastExceptionLine = 0;
+    int FLastExceptionCol = 0;
+    int FLastExceptionHelpContext = 0;
+    QString FLastExceptionClassName;
+    // The error the fields describe, so that each error is recorded once.
+    const void *FLastExceptionObject = nullptr;
+
+    // solved data the instructions point at
+    QHash<QString, TSimplifiedCode *> FEntryPoints;
+    std::deque<engine::Value> FLiterals;
+    std::deque<TFixedObject> FFixedObjects;
+};

@@ -206,23 +206,7 @@ protected:
     QByteArray imageWithRecord(const TImplicitClassRecord &record)
     {
         compile(QStringLiteral("global g; g := 1"));
-        QByteArray image = script.CodeStream();
-        QByteArray bytes;
-        TCodeStreamWriter out(bytes);
-        out.WriteInt32(record.ClassIndex);
-        out.WriteInt32(record.ElementIndex);
-        out.WriteByte(record.ElementIsMethod);
-        out.WriteZeros(3);
-        out.WriteInt32(int(record.ClassName.size()));
-        out.WriteInt32(int(record.ElementName.size()));
-        out.WriteInt32(record.ElementClassIndex);
-        out.WriteInt32(int(record.ElementClassName.size()));
-        out.WriteString(record.ClassName);
-        out.WriteString(record.ElementName);
-        out.WriteString(record.ElementClassName);
-        image.insert(92, bytes);
-        PutInt32(image, 52, 1);
-        return image;
+        return WithImplicitClassRecord(script.CodeStream(), record);
     }
 };
 

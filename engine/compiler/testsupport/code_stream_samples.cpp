@@ -162,4 +162,25 @@ QByteArray WithSymbolBlock(const QByteArray &image, const QByteArray &block)
     return result;
 }
 
+QByteArray WithImplicitClassRecord(const QByteArray &image, const TImplicitClassRecord &record)
+{
+    QByteArray bytes;
+    TCodeStreamWriter out(bytes);
+    out.WriteInt32(record.ClassIndex);
+    out.WriteInt32(record.ElementIndex);
+    out.WriteByte(record.ElementIsMethod ? 1 : 0);
+    out.WriteZeros(3);
+    out.WriteInt32(std::int32_t(record.ClassName.size()));
+    out.WriteInt32(std::int32_t(record.ElementName.size()));
+    out.WriteInt32(record.ElementClassIndex);
+    out.WriteInt32(std::int32_t(record.ElementClassName.size()));
+    out.WriteString(record.ClassName);
+    out.WriteString(record.ElementName);
+    out.WriteString(record.ElementClassName);
+    QByteArray result = image;
+    result.insert(kCodeStreamHeaderSize, bytes);
+    PutInt32(result, 52, GetInt32(image, 52) + 1);
+    return result;
+}
+
 } // namespace testsupport

@@ -4,6 +4,7 @@
 // the opcodes the mini language never emits, and helpers to read an image's
 // parts and compare what a load produced.
 
+#include "engine/compiler/code_stream.h"
 #include "engine/compiler/script.h"
 
 #include <QByteArray>
@@ -31,6 +32,9 @@ qsizetype SymbolBlockSize(const QByteArray &image);
 qsizetype FirstInstructionOffset(const QByteArray &image);
 // The image with its symbol block replaced (and the header's size with it).
 QByteArray WithSymbolBlock(const QByteArray &image, const QByteArray &block);
+
+// The image with one more implicit-class record, before the others.
+QByteArray WithImplicitClassRecord(const QByteArray &image, const TImplicitClassRecord &record);
 
 void PutInt32(QByteArray &image, qsizetype offset, std::int32_t value);
 std::int32_t GetInt32(const QByteArray &image, qsizetype offset);

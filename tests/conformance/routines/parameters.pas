@@ -29,9 +29,9 @@ begin
   else Result := IsOdd(n - 1);
 end;
 
-procedure Count(var total: Integer; step: Integer);
+procedure Count(var total: Integer; amount: Integer);
 begin
-  total := total + step;
+  total := total + amount;
 end;
 
 var

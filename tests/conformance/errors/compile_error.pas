@@ -1,0 +1,6 @@
+// hand-checked
+// A compile error runs nothing.
+begin
+  Emit(1);
+  Emit(missing);
+end.

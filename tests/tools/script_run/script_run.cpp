@@ -2,7 +2,8 @@
 // scripter, for the conformance suite and the benchmarks.
 //
 // The script reaches one host routine, Emit(Value), which writes the value as
-// text and a line break to standard output. A compile or run-time error is
+// text and a line break to standard output, and one host class, TTestPoint
+// (test_point.h), to reach objects through. A compile or run-time error is
 // written to standard error with its row and column, and the exit status is
 // then 1.
 
@@ -11,6 +12,7 @@
 #include "engine/scripter.h"
 #include "engine/vm/virtual_machine.h"
 #include "languages/base/pascal_script.h"
+#include "tests/tools/script_run/test_point.h"
 #include "rtl/exception.h"
 
 #include <QCoreApplication>
@@ -63,6 +65,7 @@ int main(int argc, char **argv)
         return std::make_unique<TseVirtualMachine>(script);
     });
     registerEmit(scripter, host);
+    RegisterTestPointClass(scripter, host);
     TseScript &script = *scripter.CurrentScript;
     try {
         script.SetSourceText(source);

@@ -1,6 +1,8 @@
 // script-run FILE: compiles and runs one script file with the application's
 // scripter, for the conformance suite and the benchmarks.
 //
+// Abort ends the run silently: the status is 0 and nothing is reported.
+//
 // The script reaches one host routine, Emit(Value), which writes the value as
 // text and a line break to standard output, and one host class, TTestPoint
 // (test_point.h), to reach objects through. A compile or run-time error is
@@ -71,6 +73,8 @@ int main(int argc, char **argv)
         script.SetSourceText(source);
         script.Compile();
         static_cast<TseVirtualMachine *>(script.VirtualMachine())->Execute();
+    } catch (const EAbort &) {
+        // The silent abort: the run ends without an error.
     } catch (const rtl::Exception &error) {
         std::fflush(stdout);
         writeLine(stderr, error.message());

@@ -1,0 +1,239 @@
+// Protected blocks: finally parts, except parts, and control leaving a block
+// by return, break, continue and exit.
+
+#include "engine/vm/testsupport/machine_fixture.h"
+
+using namespace vmtest;
+using engine::Value;
+
+namespace {
+
+using Protected = MachineFixture;
+
+TEST_F(Protected, ReturnInsideTryFinallyRunsTheFinallyPartAndStillReturns)
+{
+    assemble({
+        "GlobalPrepare int=1",
+        "Jump int=@MAIN",
+        "F:",
+        "Prepare str='F'",
+        "TryFinally int=@FIN int2=@END",
+        "PushString str='returned'",
+        "Ret",
+        "FIN:",
+        "PushString str='finally ran'",
+        "StoreGlobalVar int=0",
+        "END:",
+        "PushString str='fell through'",
+        "Ret",
+        "MAIN:",
+        "Prepare str='Main'",
+        "Call int=@F",
+        "PushOutput",
+        "PushGlobalVar int=0",
+        "ArrayOf int=2",
+        "Ret",
+    });
+    const Value result = machine().Execute();
+    ASSERT_TRUE(result.isArray());
+    EXPECT_EQ(shown(result.asArray().elements()[0]), QStringLiteral("UnicodeString:returned"));
+    EXPECT_EQ(shown(result.asArray().elements()[1]), QStringLiteral("UnicodeString:finally ran"));
+}
+
+// A `continue` inside try/finally leaves the block through its finally part
+// and starts the next pass; nesting one native loop per pass would overflow
+// long before 100,000 passes.
+TEST_F(Protected, HundredThousandContinuesInsideTryFinally)
+{
+    assemble({
+        "Prepare int=2 str='Main'",
+        "StoreVarInteger int=0 i64=0 str='i'",
+        "StoreVarInteger int=1 i64=0 str='finallies'",
+        "LOOP:",
+        "PushVar int=0",
+        "PushInteger i64=100000",
+        "OperLess",
+        "JumpIfFalse int=@DONE",
+        "PushVar int=0",
+        "PushInteger i64=1",
+        "OperAdd",
+        "StoreVar int=0",
+        "TryFinally int=@FIN int2=@END",
+        "Jump int=@LOOP",
+        "StoreVarInteger int=1 i64=-1000000",
+        "FIN:",
+        "PushVar int=1",
+        "PushInteger i64=1",
+        "OperAdd",
+        "StoreVar int=1",
+        "END:",
+        "Jump int=@LOOP",
+        "DONE:",
+        "PushVar int=1",
+        "Ret",
+    });
+    EXPECT_EQ(shown(machine().Execute()), QStringLiteral("Integer:100000"));
+}
+
+TEST_F(Protected, BreakOutOfTryExceptDropsTheExceptFrame)
+{
+    assemble({
+        "Prepare int=1 str='Main'",
+        "LOOP:",
+        "TryExcept int=@EXC int2=@END",
+        "Jump int=@AFTER",
+        "EXC:",
+        "PushString str='caught'",
+        "StoreVar int=0",
+        "END:",
+        "Jump int=@LOOP",
+        "AFTER:",
+        "PushInteger i64=1 at=9,2",
+        "PushInteger i64=0",
+        "OperDiv at=9,5",
+        "StoreVar int=0",
+        "Ret",
+    });
+    try {
+        machine().Execute();
+        FAIL() << "the error after the loop was swallowed";
+    } catch (const EseScripterRuntime &error) {
+        EXPECT_TRUE(error.OriginalMessage.startsWith(QStringLiteral("Division by zero when evaluating instruction OperDiv")))
+            << error.OriginalMessage.toStdString();
+        EXPECT_EQ(error.Row, 9);
+        EXPECT_EQ(error.Col, 5);
+    }
+    EXPECT_FALSE(machine().Running());
+}
+
+TEST_F(Protected, NestedBlocksLeftByOneJumpRunEveryFinallyPartInnerFirst)
+{
+    assemble({
+        "Prepare int=1 str='Main'",
+        "StoreVarString int=0 int3=0 str='log'",
+        "LOOP:",
+        "TryFinally int=@OUTERFIN int2=@OUTEREND",
+        "TryFinally int=@INNERFIN int2=@INNEREND",
+        "Jump int=@AFTER",
+        "INNERFIN:",
+        "PushVar int=0",
+        "PushString str='inner '",
+        "OperConcat",
+        "StoreVar int=0",
+        "INNEREND:",
+        "PushString str='never'",
+        "StoreVar int=0",
+        "OUTERFIN:",
+        "PushVar int=0",
+        "PushString str='outer'",
+        "OperConcat",
+        "StoreVar int=0",
+        "OUTEREND:",
+        "Jump int=@LOOP",
+        "AFTER:",
+        "PushVar int=0",
+        "Ret",
+    });
+    EXPECT_EQ(shown(machine().Execute()), QStringLiteral("UnicodeString:inner outer"));
+}
+
+TEST_F(Protected, JumpWithinTheProtectedPartStaysInside)
+{
+    // A loop inside the protected part: its backward jump stays in the block.
+    assemble({
+        "Prepare int=1 str='Main'",
+        "StoreVarInteger int=0 i64=0 str='n'",
+        "TryFinally int=@FIN int2=@END",
+        "LOOP:",
+        "PushVar int=0",
+        "PushInteger i64=1",
+        "OperAdd",
+        "StoreVar int=0",
+        "PushVar int=0",
+        "PushInteger i64=5",
+        "OperLess",
+        "JumpIfTrue int=@LOOP",
+        "FIN:",
+        "PushVar int=0",
+        "PushInteger i64=100",
+        "OperAdd",
+        "StoreVar int=0",
+        "END:",
+        "PushVar int=0",
+        "Ret",
+    });
+    EXPECT_EQ(shown(machine().Execute()), QStringLiteral("Integer:105"));
+}
+
+TEST_F(Protected, ErrorInProtectedPartRunsFinallyAndIsReportedWhereItHappened)
+{
+    assemble({
+        "GlobalPrepare int=1",
+        "Prepare int=0 str='Main'",
+        "TryFinally int=@FIN int2=@END",
+        "PushString str='abc' at=3,1",
+        "PushInteger i64=2 at=3,7",
+        "OperMul at=3,9",
+        "FIN:",
+        "PushString str='finally ran' at=5,1",
+        "StoreGlobalVar int=0 at=5,2",
+        "END:",
+        "Ret",
+    });
+    try {
+        machine().Execute();
+        FAIL() << "no error";
+    } catch (const EseScripterRuntime &error) {
+        EXPECT_EQ(error.Row, 3);
+        EXPECT_EQ(error.Col, 9);
+        EXPECT_TRUE(error.OriginalMessage.contains(QStringLiteral("when evaluating instruction OperMul")))
+            << error.OriginalMessage.toStdString();
+    }
+    EXPECT_EQ(shown(machine().GlobalEntry(0)), QStringLiteral("UnicodeString:finally ran"));
+}
+
+TEST_F(Protected, ExceptPartHandlesTheErrorAndLaterErrorsAreDecorated)
+{
+    assemble({
+        "Prepare int=1 str='Main'",
+        "TryExcept int=@EXC int2=@END",
+        "PushInteger i64=1",
+        "PushInteger i64=0",
+        "OperMod",
+        "StoreVar int=0",
+        "EXC:",
+        "PushString str='handled'",
+        "StoreVar int=0",
+        "END:",
+        "PushVar int=0 at=12,1",
+        "PushString str='x' at=12,3",
+        "PushInteger i64=2 at=12,5",
+        "OperMul at=12,7",
+        "Ret",
+    });
+    const QString message = runtimeMessageOf([&] { machine().Execute(); });
+    EXPECT_EQ(message, QStringLiteral("Could not convert variant of type (UnicodeString) into type (Double) when "
+                                      "evaluating instruction OperMul ($0,$0,$0,$0,'').\r\nStack content is: "
+                                      "[Integer:2,UnicodeString:x,UnicodeString:handled,UnicodeString:handled]"
+                                      ".\r\nSource position: 12,7"));
+    EXPECT_EQ(machine().LastExceptionClassName(), QStringLiteral("EVariantError"));
+}
+
+TEST_F(Protected, ReturnOrJumpOutOfTheFinallyPartWinsOverAPendingError)
+{
+    assemble({
+        "Prepare int=0 str='Main'",
+        "TryFinally int=@FIN int2=@END",
+        "PushInteger i64=1",
+        "PushInteger i64=0",
+        "OperDiv",
+        "FIN:",
+        "PushString str='left the finally part'",
+        "Ret",
+        "END:",
+        "Ret",
+    });
+    EXPECT_EQ(shown(machine().Execute()), QStringLiteral("UnicodeString:left the finally part"));
+}
+
+} // namespace

@@ -1,0 +1,145 @@
+#pragma once
+// The fixture machine tests share: a scripter on the virtual machine whose
+// current script is filled from assembler listings, with helpers to declare
+// routine arguments, register host methods and run.
+
+#include "engine/compiler/testsupport/assembler.h"
+#include "engine/compiler/testsupport/qt_print.h"
+#include "engine/registry/conversions.h"
+#include "engine/registry/errors.h"
+#include "engine/vm/testsupport/tiny_language.h"
+#include "engine/vm/virtual_machine.h"
+
+#include <QHash>
+#include <QRegularExpression>
+
+#include <gtest/gtest.h>
+
+#include <functional>
+
+namespace vmtest {
+
+class MachineFixture : public ::testing::Test {
+protected:
+    std::unique_ptr<TseCustomScripter> scripter = MakeTinyScripter();
+    TseScript &script = *scripter->CurrentScript;
+
+    TseVirtualMachine &machine() { return *static_cast<TseVirtualMachine *>(script.VirtualMachine()); }
+    static TseVirtualMachine &machineOf(TseScript &s) { return *static_cast<TseVirtualMachine *>(s.VirtualMachine()); }
+
+    // Listings as the assembler reads them, where any operand may name a label
+    // ("int2=@END"), not only int=.
+    void assemble(const QStringList &lines) { assembleInto(script, lines); }
+    static void assembleInto(TseScript &target, const QStringList &lines)
+    {
+        testsupport::Assemble(target, ResolveLabels(lines));
+    }
+    static QStringList ResolveLabels(const QStringList &lines)
+    {
+        QHash<QString, int> labels;
+        int index = 0;
+        for (const QString &raw : lines) {
+            const QString line = raw.trimmed();
+            if (line.isEmpty() || line.startsWith(QLatin1Char('#')))
+                continue;
+            if (line.endsWith(QLatin1Char(':')) && !line.contains(QLatin1Char(' ')))
+                labels.insert(line.chopped(1), index);
+            else
+                ++index;
+        }
+        QStringList resolved;
+        static const QRegularExpression reference(QStringLiteral("=@([A-Za-z_0-9]+)"));
+        for (QString line : lines) {
+            QRegularExpressionMatch match;
+            while ((match = reference.match(line)).hasMatch()) {
+                const QString name = match.captured(1);
+                if (!labels.contains(name))
+                    throw testsupport::AssemblyError(("label never defined: " + name).toStdString());
+                line.replace(match.capturedStart(), match.capturedLength(),
+                             QLatin1Char('=') + QString::number(labels.value(name)));
+            }
+            resolved.append(line);
+        }
+        return resolved;
+    }
+
+    // Declares the arguments of an assembled routine ("var a" by reference),
+    // so the machine knows how many it takes.
+    void declareArguments(const QString &routineName, const QStringList &arguments)
+    {
+        declareArgumentsOf(script, routineName, arguments);
+    }
+    static void declareArgumentsOf(TseScript &target, const QString &routineName, const QStringList &arguments)
+    {
+        TseRoutineInfo *routine = target.ScriptInfo().RoutineByName(routineName);
+        ASSERT_NE(routine, nullptr) << routineName.toStdString();
+        for (const QString &argument : arguments) {
+            const bool byRef = argument.startsWith(QLatin1String("var "));
+            routine->DeclareVariable(byRef ? argument.mid(4) : argument, -1, byRef ? moVar : moNone,
+                                     routine->ArgCount);
+        }
+    }
+
+    // A method of class "THost" that listings call with
+    //   CallProc byte=<args> small=1 int=0 int3=<ref> str='<name>' str2='THost'
+    // (int=0: the scripter's default instance 0, `host`).
+    std::int32_t hostMethod(const QString &name, TMachineProc proc)
+    {
+        TseMethod &method = hostClass().AddMethod(name);
+        method.Proc = std::move(proc);
+        return PackMemberReference(method.Index(), hostClass().Index(), mrMethodCall);
+    }
+    // A property of "THost"; the getter's reference when `write` is false.
+    std::int32_t hostProperty(const QString &name, TMachineProc getter, TMachineProc setter, bool write)
+    {
+        TseProperty &property = hostClass().AddProperty(name);
+        property.Getter = std::move(getter);
+        property.Setter = std::move(setter);
+        return PackMemberReference(property.Index(), hostClass().Index(), write ? mrPropertyWrite : mrPropertyRead);
+    }
+    TseClass &hostClass()
+    {
+        TseClass *entry = scripter->Classes().ClassByName(QStringLiteral("THost"));
+        if (!entry) {
+            entry = &scripter->Classes().Add(QStringLiteral("THost"));
+            scripter->DefaultInstances().Add(QStringLiteral("Host"), &host, entry);
+        }
+        return *entry;
+    }
+    QObject host;
+
+    engine::Value run(const QString &label = QString(), const engine::Value &input = engine::NullValue())
+    {
+        return machine().ExecuteSubroutine(label, input);
+    }
+    // The value as a watch shows it ("Integer:5", "UnicodeString:ab").
+    static QString shown(const engine::Value &value) { return engine::VariantDebugText(value); }
+};
+
+// The message of the exception of type E that `action` raises; fails the test
+// when it raises nothing.
+template <class E>
+QString messageOf(const std::function<void()> &action)
+{
+    try {
+        action();
+    } catch (const E &error) {
+        return error.message();
+    }
+    ADD_FAILURE() << "no exception raised";
+    return QString();
+}
+
+// The text a run-time error of the machine carries as its original message.
+inline QString runtimeMessageOf(const std::function<void()> &action)
+{
+    try {
+        action();
+    } catch (const EseScripterRuntime &error) {
+        return error.OriginalMessage;
+    }
+    ADD_FAILURE() << "no run-time error raised";
+    return QString();
+}
+
+} // namespace vmtest

@@ -21,6 +21,8 @@ const ListingCase kDeclarationCases[] = {
      {"Jump int=6", "Prepare str='P'", "Ret", "Prepare int=1 str='F'", "PushVar str='Result'", "Ret",
       // the main block's code follows the last routine
       "Prepare int=1 str='___MAIN___'", "PushVar str='Result'", "Ret"}},
+    {"ProgramNameIsReadAndIgnored", "program Demo;\r\nbegin end.",
+     {"Prepare int=1 str='___MAIN___'", "PushVar str='Result'", "Ret"}},
     {"MainBlockAsPlainStatements", "x := 2;",
      {"Prepare int=2 str='___MAIN___'", "StoreVarInteger int=1 i64=2 str='x'", "PushVar str='Result'", "Ret"}},
     {"ResultIsWhatTheMainBlockReturns", "begin Result := 'done'; end",

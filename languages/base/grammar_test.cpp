@@ -108,3 +108,20 @@ TEST_F(BaseLanguageTest, WatchScriptTextIsABaseLanguageScript)
     // The watch text compiles in the language it was made for.
     EXPECT_EQ(compileError(script.WatchScriptText(QStringLiteral("W"), QStringLiteral("2 * 3"))), QString());
 }
+
+TEST_F(BaseLanguageTest, BrokenSourcesGiveCompileErrorsOrNothingWhenSilent)
+{
+    // Editors compile half-typed text silently; nothing of it may escape as
+    // another kind of error, and a plain compile reports a compile error.
+    const char *sources[] = {"begin x := ; end", "begin for i := 1 to do x := 1; end", "procedure P(; begin end;",
+                             "begin case x of 1: ; end", "begin a.b.c(1, 2 end", "begin with do x := 1; end",
+                             "begin try x := 1; end", "var a: array[; begin end", "begin x := [1, 2; end",
+                             "begin if then else; end", "function F(a): ; begin end; begin F(1).; end",
+                             "begin repeat until; end", "begin x := (1 + ; end", "uses ; begin end",
+                             "begin x := 'abc; end", "begin x := #; end", "begin x := $; end", "begin x := 1"};
+    for (const char *source : sources) {
+        script.SetSourceText(QString::fromUtf8(source));
+        EXPECT_NO_THROW(script.SilentCompile()) << source;
+        EXPECT_THROW(script.Compile(), EseCompileError) << source;
+    }
+}

@@ -216,7 +216,11 @@ QByteArray WriteCodeImage(const TseScript &script)
     if (symbols.size() > std::numeric_limits<std::int32_t>::max())
         CodeStreamError(QStringLiteral("the symbol table is too large for a compiled image"));
 
+    qsizetype size = kCodeStreamHeaderSize + symbols.size();
+    for (const TSimplifiedCode *code = script.FirstInstruction(); code; code = code->Next)
+        size += kInstructionRecordSize + 2 * (code->vString.size() + code->vString2.size());
     QByteArray image;
+    image.reserve(size);
     TCodeStreamWriter out(image);
     writeHeader(out, int(implicitClasses.size()), units.Count(), symbols.size());
     for (const TImplicitClassRecord &record : implicitClasses)

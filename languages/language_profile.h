@@ -37,6 +37,12 @@ struct TLanguageProfile {
     // The debug script that evaluates a watch: %1 the variable (declared and
     // assigned), %2 the expression.
     QString WatchTemplate;
+    // What the source editor writes: the words that open a routine header and
+    // the lines that open and close an empty routine body.
+    QString ProcedureWord = QStringLiteral("procedure");
+    QString FunctionWord = QStringLiteral("function");
+    QString BodyOpen = QStringLiteral("begin");
+    QString BodyClose = QStringLiteral("end;");
 };
 
 // The base language: the Pascal-syntax script language.

@@ -78,7 +78,8 @@ const std::vector<Script::RuleBinding> &Script::ruleBindings()
 
 TseKSTPascalScript::TseKSTPascalScript(TseScripts &collection, const TLanguageProfile &profile)
     : TseScript(collection), profile_(&profile),
-      reservedWords_(std::make_unique<TReservedWords>(profile.ReservedWords))
+      reservedWords_(std::make_unique<TReservedWords>(profile.ReservedWords)),
+      refactor_(std::make_unique<TseKSTPascalRefactor>(*this, profile))
 {
     TseSyntaxParser &parser = Parser();
     parser.SetGrammarText(profile.GrammarText);

@@ -15,6 +15,7 @@
 #include "engine/parser/reserved_words.h"
 #include "engine/scripter.h"
 #include "languages/base/grammar_rules.h"
+#include "languages/base/pascal_refactor.h"
 #include "languages/language_profile.h"
 
 #include <functional>
@@ -46,6 +47,8 @@ public:
     static TseCustomScripter::ScriptFactoryProc Factory(const TLanguageProfile &profile = BaseLanguageProfile());
 
     const TLanguageProfile &Profile() const { return *profile_; }
+    // The script's source editor.
+    TseKSTPascalRefactor &Refactor() { return *refactor_; }
     void Clear() override;
     QString WatchScriptText(const QString &variable, const QString &expression) const override;
 
@@ -185,6 +188,7 @@ public:
 private:
     const TLanguageProfile *profile_;
     std::unique_ptr<TReservedWords> reservedWords_;
+    std::unique_ptr<TseKSTPascalRefactor> refactor_;
 
     // Every push list made while compiling; a list goes when its call is compiled.
     std::vector<std::unique_ptr<PushList>> FPushVarListObjects;

@@ -94,3 +94,17 @@ TEST_F(BaseLanguageTest, OutOfRangeIntegerLiteralRaisesTheConversionError)
     script.SetSourceText(QStringLiteral("var x; begin x := 9223372036854775808; end"));
     EXPECT_THROW(script.Compile(), rtl::EConvertError);
 }
+
+TEST_F(BaseLanguageTest, FloatLiteralsBeyondTheDoubleRange)
+{
+    // Too large is an error of the literal itself, not a positioned compile error.
+    script.SetSourceText(QStringLiteral("var x; begin x := 1e999; end"));
+    try {
+        script.Compile();
+        ADD_FAILURE() << "no error";
+    } catch (const rtl::EConvertError &error) {
+        EXPECT_EQ(error.message(), QStringLiteral("Invalid number \"1e999\""));
+    }
+    // Too small reads as zero.
+    EXPECT_EQ(compile(QStringLiteral("var x; begin x := 1e-999; end")).at(2), QStringLiteral("PushDouble"));
+}

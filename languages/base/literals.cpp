@@ -124,6 +124,11 @@ double FloatLiteralValue(const QString &text)
     double value = 0;
     const char *last = bytes.constData() + bytes.size();
     const auto [end, error] = std::from_chars(first, last, value);
+    if (error == std::errc::result_out_of_range && end == last && bytes.toLower().contains("e-")) {
+        // Too small for a double: it reads as zero, as the wider float would
+        // have become on its way into the instruction.
+        return bytes.startsWith('-') ? -0.0 : 0.0;
+    }
     if (error != std::errc() || end != last || first == last)
         throw rtl::EConvertError(QStringLiteral("Invalid number \"%1\"").arg(text));
     return value;

@@ -2,7 +2,6 @@
 
 #include "engine/compiler/code_stream_symbols.h"
 #include "engine/compiler/code_stream_validation.h"
-#include "engine/compiler/internal_object.h"
 #include "engine/compiler/loaded_code_solving.h"
 #include "engine/compiler/script.h"
 #include "engine/registry/errors.h"

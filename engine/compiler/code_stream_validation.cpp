@@ -2,6 +2,9 @@
 
 #include "engine/compiler/code_stream_bytes.h"
 #include "engine/compiler/script.h"
+#include "engine/parser/ascii.h"
+
+#include <QHash>
 
 namespace {
 
@@ -10,6 +13,14 @@ public:
     explicit CodeValidator(const TseScript &script)
         : script_(script), count_(script.Instructions().Count()), globals_(script.ScriptInfo().Globals.Count())
     {
+        // By name as RoutineByName finds them (the first of a name), without
+        // a search per routine entry: an image may hold many of both.
+        const TseRoutinesInfo &routines = script.ScriptInfo().Routines;
+        for (int i = 0; i < routines.Count(); ++i) {
+            const QString key = syntax_parser::asciiLowered(routines.Items(i).Name);
+            if (!argCounts_.contains(key))
+                argCounts_.insert(key, routines.Items(i).ArgCount);
+        }
     }
 
     void Run()
@@ -90,9 +101,8 @@ private:
     void enterRoutine(const TSimplifiedCode &prepare)
     {
         count("vInteger", prepare.vInteger, kMachineStackSize);
-        const TseRoutineInfo *routine = script_.ScriptInfo().RoutineByName(prepare.vString);
         inRoutine_ = true;
-        argCount_ = routine ? routine->ArgCount : 0;
+        argCount_ = argCounts_.value(syntax_parser::asciiLowered(prepare.vString), 0);
         localCount_ = prepare.vInteger;
     }
 
@@ -229,6 +239,7 @@ private:
     const int globals_;
     int index_ = 0;
     const TSimplifiedCode *code_ = nullptr;
+    QHash<QString, int> argCounts_;
     bool inRoutine_ = false;
     int argCount_ = 0;
     int localCount_ = 0;

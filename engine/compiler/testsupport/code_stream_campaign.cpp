@@ -168,6 +168,8 @@ TCodeStreamCampaign::TCodeStreamCampaign() : compiling_(MakeMiniScripter()), loa
     TseClass &owner = classes.Add(QStringLiteral("TOwner"));
     owner.AddProperty(QStringLiteral("Font"));
     classes.Add(QStringLiteral("TFont"));
+    loaded_ = loader_->CurrentScript;
+    reloaded_ = &loader_->Scripts().Add();
     buildImages();
 }
 
@@ -219,9 +221,8 @@ void TCodeStreamCampaign::RunMutations(std::uint32_t seed, int perImage, TCampai
 
 void TCodeStreamCampaign::Try(const QByteArray &image, const QString &damage, TCampaignStats &stats)
 {
-    TseScript &loaded = *loader_->CurrentScript;
     try {
-        loaded.LoadCodeFromStream(image);
+        loaded_->LoadCodeFromStream(image);
     } catch (const EseInternalError &) {
         ++stats.refused;
         return;
@@ -235,7 +236,7 @@ void TCodeStreamCampaign::Try(const QByteArray &image, const QString &damage, TC
 
 void TCodeStreamCampaign::checkAccepted(const QString &damage, TCampaignStats &stats)
 {
-    TseScript &loaded = *loader_->CurrentScript;
+    TseScript &loaded = *loaded_;
     for (const TSimplifiedCode *code = loaded.FirstInstruction(); code; code = code->Next) {
         try {
             switch (code->OpCode) {
@@ -265,15 +266,14 @@ void TCodeStreamCampaign::checkAccepted(const QString &damage, TCampaignStats &s
     const QStringList listing = Disassemble(loaded.FirstInstruction(), loRowCol);
     QByteArray saved;
     loaded.SaveCodeToStream(saved);
-    TseScript &again = loader_->Scripts().Add();
     try {
-        again.LoadCodeFromStream(saved);
-        if (Disassemble(again.FirstInstruction(), loRowCol) != listing)
+        reloaded_->LoadCodeFromStream(saved);
+        if (Disassemble(reloaded_->FirstInstruction(), loRowCol) != listing)
             stats.failures.append(damage + QStringLiteral(": reloading changed the listing"));
     } catch (const std::exception &error) {
         stats.failures.append(damage + QStringLiteral(": reloading failed with ") + QString::fromUtf8(error.what()));
     }
-    loader_->Scripts().Remove(&again);
+    reloaded_->Clear();
 }
 
 } // namespace testsupport

@@ -59,6 +59,11 @@ private:
 
     std::unique_ptr<TseCustomScripter> compiling_;
     std::unique_ptr<TseCustomScripter> loader_;
+    // The script a damaged image is loaded into, and the one its saved copy
+    // is loaded into again. Both live as long as the campaign: each script
+    // leaves its internal class in the registry for good.
+    TseScript *loaded_ = nullptr;
+    TseScript *reloaded_ = nullptr;
     std::vector<QByteArray> images_;
     // Offsets of the header counts and of the fields of every fixed record,
     // per image: where a chosen value does the most damage.

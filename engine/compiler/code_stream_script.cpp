@@ -2,8 +2,10 @@
 // loaded and kept in files.
 
 #include "engine/compiler/code_stream.h"
+#include "engine/compiler/internal_object.h"
 #include "engine/compiler/script.h"
 #include "engine/registry/errors.h"
+#include "engine/scripter.h"
 
 #include <QFile>
 #include <QSaveFile>
@@ -59,6 +61,17 @@ void TseScript::loadCode(const QByteArray &stream, bool applyDirectives)
 
 void TseScript::ApplyLoadedDirectives()
 {
+    if (scriptInfo_.Behavior == sbNormal)
+        return;
+    // A directive takes over a class entry of its name and removes it when it
+    // is undone: an image must not name a class the host registered or the
+    // class of a script's internal object, whose users would be left holding
+    // a freed entry.
+    const QString &className = scriptInfo_.ScriptClassName;
+    const TseClass *existing = Scripter().Classes().ClassByName(className);
+    if (IsScriptInternalObjectClassName(className) || (existing && !existing->BaseScript))
+        CodeStreamError(QStringLiteral("the image declares the class \"%1\", which is not a script's to declare")
+                            .arg(className));
     switch (scriptInfo_.Behavior) {
     case sbNormal:
         break;

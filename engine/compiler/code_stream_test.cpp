@@ -226,6 +226,21 @@ TEST_F(CodeStream, ClassDirectiveIsAppliedForAScriptButNotForAnInstance)
     EXPECT_EQ(instance.InternalClass().PropertyByName(QStringLiteral("Self")), nullptr);
 }
 
+TEST_F(CodeStream, ImageMayNotDeclareAHostOrInternalClass)
+{
+    loader->Classes().Add(QStringLiteral("TStrings"));
+    for (const QString &className : {QStringLiteral("TSTRINGS"), loaded.InternalClass().Name()}) {
+        Assemble(script, {QStringLiteral("Ret")});
+        script.ApplyClassDirective(className);
+        EXPECT_EQ(loadError(WriteCodeImage(script)),
+                  QStringLiteral("INTERNAL ERROR\r\nUnable to read stream (the image declares the class \"%1\", which "
+                                 "is not a script's to declare)")
+                      .arg(className));
+    }
+    EXPECT_NE(loader->Classes().ClassByName(QStringLiteral("TStrings")), nullptr);
+    EXPECT_EQ(loader->Classes().ClassByName(loaded.InternalClass().Name()), &loaded.InternalClass());
+}
+
 TEST_F(CodeStream, FormDirectiveTakesItsTextFromTheImage)
 {
     Assemble(script, {QStringLiteral("Ret")});

@@ -1,0 +1,51 @@
+#pragma once
+// The scripter the application creates for every script it runs (a project's
+// main script, script forms, the script host's global and library scripters,
+// texts run on the fly): a scripter bound to one of the system's languages,
+// with short-circuit evaluation and explicit declarations on.
+
+#include "engine/scripter.h"
+#include "languages/app_scripter_language.h"
+
+#include <optional>
+
+namespace app_scripter_detail {
+
+// Holds the scripter's language. A base class listed before the engine's
+// scripter, so the language is in place when the engine's constructor makes
+// the default script in it.
+struct LanguageField {
+    explicit LanguageField(TScriptLanguage language) : FDefaultLanguage(language) {}
+    TScriptLanguage FDefaultLanguage;
+    // Set only while AddScript makes a script of another language.
+    std::optional<TScriptLanguage> FAddingLanguage;
+};
+
+} // namespace app_scripter_detail
+
+class TseMyBaseScripter : private app_scripter_detail::LanguageField, public TseCustomScripter {
+public:
+    explicit TseMyBaseScripter(TScriptLanguage language, MachineFactoryProc machineFactory = DefaultMachineFactory());
+
+    // The language of the default script and of every script added later
+    // (library, watch and debug scripts) unless AddScript names another.
+    TScriptLanguage DefaultLanguage() const { return FDefaultLanguage; }
+    void SetDefaultLanguage(TScriptLanguage language) { FDefaultLanguage = language; }
+
+    // A new script of `language` in the scripter's collection; the default
+    // language stays as it is.
+    TseScript &AddScript(TScriptLanguage language);
+
+    // The script factory of the default language.
+    ScriptFactoryProc DefaultScriptClass() const;
+    // The script factory of a language: Kestrel's profile for slKestrel, the
+    // base language for slKSTPascal, slPascal and any other value. Basic has
+    // no script class yet: its factory raises an internal error.
+    static ScriptFactoryProc LanguageScriptClass(TScriptLanguage language);
+};
+
+// The class the application instantiates.
+class KSTScripter : public TseMyBaseScripter {
+public:
+    using TseMyBaseScripter::TseMyBaseScripter;
+};

@@ -1,0 +1,77 @@
+// The application's scripter: the language of its scripts and its options.
+
+#include "languages/app_scripter.h"
+
+#include "engine/compiler/disassembler.h"
+#include "engine/registry/errors.h"
+#include "languages/base/pascal_script.h"
+
+#include <gtest/gtest.h>
+
+namespace {
+
+const TLanguageProfile &profileOf(const TseScript &script)
+{
+    return dynamic_cast<const TseKSTPascalScript &>(script).Profile();
+}
+
+QStringList compiled(TseScript &script, const char *source)
+{
+    script.SetSourceText(QString::fromUtf8(source));
+    script.Compile();
+    return Disassemble(script.FirstInstruction());
+}
+
+class AppScripter : public ::testing::TestWithParam<TScriptLanguage> {};
+
+TEST_P(AppScripter, StartsWithShortCircuitAndExplicitDeclarations)
+{
+    KSTScripter scripter(GetParam());
+    EXPECT_TRUE(scripter.ShortBooleanEval);
+    EXPECT_TRUE(scripter.OptionExplicit);
+    EXPECT_EQ(scripter.DefaultLanguage(), GetParam());
+    const QString expected = GetParam() == slKestrel ? QStringLiteral("Kestrel Language") : QStringLiteral("Base Language");
+    EXPECT_EQ(profileOf(*scripter.CurrentScript).DisplayName, expected);
+    EXPECT_EQ(profileOf(*scripter.DefaultScriptClass()(scripter.Scripts())).DisplayName, expected);
+}
+
+INSTANTIATE_TEST_SUITE_P(Languages, AppScripter, ::testing::Values(slKSTPascal, slPascal, slKestrel),
+                         [](const auto &info) { return std::to_string(int(info.param)); });
+
+TEST(AppScripterTests, TheDefaultScriptCompilesInTheScriptersLanguage)
+{
+    KSTScripter kestrel(slKestrel);
+    KSTScripter base(slPascal);
+    // Explicit declarations and short-circuit evaluation are in force.
+    EXPECT_EQ(compiled(*kestrel.CurrentScript, "var a, b; { a = a && b; }"),
+              compiled(*base.CurrentScript, "var a, b; begin a := a and b; end"));
+    EXPECT_THROW(compiled(*kestrel.CurrentScript, "{ undeclared = 1; }"), EseCompileError);
+    EXPECT_THROW(compiled(*base.CurrentScript, "var a; { a = 1; }"), EseCompileError);
+}
+
+TEST(AppScripterTests, AddScriptMakesAScriptOfAnotherLanguageBesideTheDefault)
+{
+    KSTScripter scripter(slPascal);
+    TseScript &kestrel = scripter.AddScript(slKestrel);
+    EXPECT_EQ(scripter.Scripts().Count(), 2);
+    EXPECT_EQ(profileOf(kestrel).DisplayName, QStringLiteral("Kestrel Language"));
+    EXPECT_EQ(scripter.DefaultLanguage(), slPascal);
+    EXPECT_EQ(scripter.CurrentScript, &scripter.Scripts().Items(0));
+    // Scripts added later (library, watch and debug scripts) follow the
+    // default language again.
+    EXPECT_EQ(profileOf(scripter.Scripts().Add()).DisplayName, QStringLiteral("Base Language"));
+    scripter.SetDefaultLanguage(slKestrel);
+    EXPECT_EQ(profileOf(scripter.Scripts().Add()).DisplayName, QStringLiteral("Kestrel Language"));
+}
+
+TEST(AppScripterTests, BasicHasNoScriptClassYet)
+{
+    EXPECT_THROW(KSTScripter{slBasic}, EseInternalError);
+    KSTScripter scripter(slKestrel);
+    EXPECT_THROW(scripter.AddScript(slBasic), EseInternalError);
+    EXPECT_EQ(scripter.Scripts().Count(), 1);
+    // A failed AddScript leaves the default language in charge.
+    EXPECT_EQ(profileOf(scripter.Scripts().Add()).DisplayName, QStringLiteral("Kestrel Language"));
+}
+
+} // namespace

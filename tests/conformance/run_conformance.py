@@ -4,15 +4,68 @@ with the expected output beside it.
 
 usage: run_conformance.py SCRIPT_RUN [FOLDER]
 
-Each <topic>/<name>.pas is run; its standard output must equal <name>.out
-exactly, and it must end with status 0 -- unless <name>.err exists: then the
-run must end with status 1 and every line of <name>.err must appear in its
-standard error. Prints one line per failing program and a closing
-"N passed, N failed" line; the exit status is 1 when any failed.
+Each <topic>/<name>.pas (base language) and <topic>/<name>.kst (its Kestrel
+twin) is run; script-run detects the language from the text. Its standard
+output must equal <name>.out exactly, and it must end with status 0 -- unless
+<name>.err exists: then the run must end with status 1 and every line of
+<name>.err must appear in its standard error. A twin whose error positions
+differ from the base program's has its own <name>.kst.err. A line
+"// script-run: OPTION..." among the leading comment lines passes those
+options to script-run. Every base program must have a Kestrel twin.
+
+Prints one line per failing program and a closing "N passed, N failed" line;
+the exit status is 1 when any failed.
 """
 import pathlib
 import subprocess
 import sys
+
+OPTIONS_MARK = "// script-run:"
+
+
+def options_of(program):
+    for line in program.read_text(encoding="utf-8").splitlines():
+        if not line.startswith("//"):
+            break
+        if line.startswith(OPTIONS_MARK):
+            return line[len(OPTIONS_MARK):].split()
+    return []
+
+
+def error_file_of(program):
+    if program.suffix == ".kst":
+        own = program.with_name(program.name + ".err")
+        if own.exists():
+            return own
+    return program.with_suffix(".err")
+
+
+def check(runner, program):
+    """None when the program behaves as expected, else the failure text."""
+    expected = program.with_suffix(".out").read_text(encoding="utf-8")
+    try:
+        run = subprocess.run([runner, *options_of(program), str(program)],
+                             capture_output=True, text=True, timeout=60)
+    except subprocess.TimeoutExpired:
+        return "no end within 60 s"
+    error_file = error_file_of(program)
+    expected_status = 1 if error_file.exists() else 0
+    missing = [line for line in error_file.read_text(encoding="utf-8").splitlines()
+               if line not in run.stderr] if error_file.exists() else []
+    stderr = ("\n  " + run.stderr.strip().replace("\n", "\n  ")) if run.stderr else ""
+    if missing:
+        return f"standard error lacks {missing[0]!r}{stderr}"
+    if run.returncode != expected_status or run.stdout != expected:
+        text = f"status {run.returncode}"
+        got, want = run.stdout.splitlines(), expected.splitlines()
+        for i in range(max(len(got), len(want))):
+            g = got[i] if i < len(got) else "<missing>"
+            w = want[i] if i < len(want) else "<missing>"
+            if g != w:
+                text += f"\n  line {i + 1}: got {g!r}, expected {w!r}"
+                break
+        return text + stderr
+    return None
 
 
 def main():
@@ -21,37 +74,16 @@ def main():
     runner = sys.argv[1]
     root = pathlib.Path(sys.argv[2] if len(sys.argv) == 3 else pathlib.Path(__file__).parent)
     passed = failed = 0
-    for program in sorted(root.glob("*/*.pas")):
-        expected = program.with_suffix(".out").read_text(encoding="utf-8")
-        name = f"{program.parent.name}/{program.stem}"
-        try:
-            run = subprocess.run([runner, str(program)], capture_output=True, text=True, timeout=60)
-        except subprocess.TimeoutExpired:
-            print(f"FAIL {name}: no end within 60 s")
-            failed += 1
-            continue
-        error_file = program.with_suffix(".err")
-        expected_status = 1 if error_file.exists() else 0
-        missing = [line for line in error_file.read_text(encoding="utf-8").splitlines()
-                   if line not in run.stderr] if error_file.exists() else []
-        if missing:
-            failed += 1
-            print(f"FAIL {name}: standard error lacks {missing[0]!r}")
-            print("  " + run.stderr.strip().replace("\n", "\n  "))
-        elif run.returncode != expected_status or run.stdout != expected:
-            failed += 1
-            print(f"FAIL {name} (status {run.returncode})")
-            got, want = run.stdout.splitlines(), expected.splitlines()
-            for i in range(max(len(got), len(want))):
-                g = got[i] if i < len(got) else "<missing>"
-                w = want[i] if i < len(want) else "<missing>"
-                if g != w:
-                    print(f"  line {i + 1}: got {g!r}, expected {w!r}")
-                    break
-            if run.stderr:
-                print("  " + run.stderr.strip().replace("\n", "\n  "))
-        else:
+    for program in sorted([*root.glob("*/*.pas"), *root.glob("*/*.kst")]):
+        name = f"{program.parent.name}/{program.name}"
+        failure = check(runner, program)
+        if failure is None and program.suffix == ".pas" and not program.with_suffix(".kst").exists():
+            failure = "no Kestrel twin"
+        if failure is None:
             passed += 1
+        else:
+            failed += 1
+            print(f"FAIL {name}: {failure}")
     print(f"{passed} passed, {failed} failed")
     return 1 if failed else 0
 

@@ -1,4 +1,5 @@
 // hand-checked
+// script-run: --full-evaluation
 // Without short-circuit evaluation (the default) both operands of "and" and
 // "or" are evaluated, and the operators work bit by bit on integers.
 var

@@ -1,4 +1,5 @@
 // hand-checked
+// script-run: --implicit-declarations
 // What only the script dialect has: untyped and undeclared variables, the
 // power operator, 32-bit hexadecimal literals, array values, the loop
 // variable after its loop, Nothing, and Exit from the main block.

@@ -1,5 +1,17 @@
-// script-run FILE: compiles and runs one script file with the application's
-// scripter, for the conformance suite and the benchmarks.
+// script-run [OPTION...] FILE: compiles and runs one script file with the
+// application's scripter, for the conformance suite and the benchmarks.
+//
+// The scripter is the one the application makes: its language is detected
+// from the source (Kestrel or the base language), short-circuit evaluation
+// and explicit declarations are on. Options:
+//   --full-evaluation        both operands of and/or are always evaluated
+//   --implicit-declarations  assigning to an unknown name declares it
+//   --string-routines        Copy, Pos and Length as host routines, for the
+//                            benchmarks until the routine library is there
+//   --call ROUTINE COUNT     after the main block, the host calls ROUTINE by
+//                            name COUNT times with the call number (1 to
+//                            COUNT) as its argument, then emits what the last
+//                            call returned
 //
 // Abort ends the run silently: the status is 0 and nothing is reported.
 //
@@ -9,21 +21,27 @@
 // written to standard error with its row and column, and the exit status is
 // then 1.
 
+#include "engine/compiler/script.h"
 #include "engine/registry/conversions.h"
 #include "engine/registry/errors.h"
 #include "engine/scripter.h"
 #include "engine/vm/virtual_machine.h"
-#include "languages/base/pascal_script.h"
-#include "tests/tools/script_run/test_point.h"
+#include "languages/app_scripter.h"
 #include "rtl/exception.h"
+#include "rtl/string_routines.h"
+#include "tests/tools/script_run/test_point.h"
 
 #include <QCoreApplication>
 #include <QFile>
 #include <QObject>
 
 #include <cstdio>
+#include <optional>
 
 namespace {
+
+const char kUsage[] = "usage: script-run [--full-evaluation] [--implicit-declarations] [--string-routines] "
+                      "[--call ROUTINE COUNT] FILE\n";
 
 void writeLine(std::FILE *stream, QString text)
 {
@@ -34,16 +52,73 @@ void writeLine(std::FILE *stream, QString text)
     std::fputc('\n', stream);
 }
 
-// The class and default instance that give scripts their Emit routine.
-void registerEmit(TseCustomScripter &scripter, QObject &host)
+void addRoutine(TseClass &hostClass, const char *name, int argCount, engine::TseTypeKind result, TMachineProc proc)
+{
+    TseMethod &routine = hostClass.AddMethod(QLatin1String(name));
+    routine.ArgCount = argCount;
+    routine.ResultDataType = result;
+    routine.Proc = std::move(proc);
+}
+
+// The class and default instance that give scripts their host routines.
+void registerHostRoutines(TseCustomScripter &scripter, QObject &host, bool stringRoutines)
 {
     TseClass &hostClass = scripter.Classes().Add(QStringLiteral("TScriptRunHost"));
-    TseMethod &emitMethod = hostClass.AddMethod(QStringLiteral("Emit"));
-    emitMethod.ArgCount = 1;
-    emitMethod.Proc = [](TseVirtualMachine &machine) {
+    addRoutine(hostClass, "Emit", 1, engine::tkNone, [](TseVirtualMachine &machine) {
         writeLine(stdout, engine::VariantToStr(machine.GetInputArg(0)));
-    };
+    });
+    if (stringRoutines) {
+        addRoutine(hostClass, "Copy", 3, engine::tkUString, [](TseVirtualMachine &machine) {
+            machine.ReturnOutputArg(engine::Value::makeUString(rtl::Copy(
+                machine.GetInputArgAsString(0), machine.GetInputArgAsInt64(1), machine.GetInputArgAsInt64(2))));
+        });
+        addRoutine(hostClass, "Pos", 2, engine::tkInteger, [](TseVirtualMachine &machine) {
+            machine.ReturnOutputArg(
+                engine::Value::makeInteger(rtl::Pos(machine.GetInputArgAsString(0), machine.GetInputArgAsString(1))));
+        });
+        addRoutine(hostClass, "Length", 1, engine::tkInteger, [](TseVirtualMachine &machine) {
+            machine.ReturnOutputArg(engine::Value::makeInteger(int(machine.GetInputArgAsString(0).size())));
+        });
+    }
     scripter.DefaultInstances().Add(QStringLiteral("ScriptRun"), &host, &hostClass);
+}
+
+struct Options {
+    bool fullEvaluation = false;
+    bool implicitDeclarations = false;
+    bool stringRoutines = false;
+    QString callRoutine;
+    qint64 callCount = 0;
+    QString file;
+};
+
+std::optional<Options> parseOptions(const QStringList &arguments)
+{
+    Options options;
+    for (qsizetype i = 1; i < arguments.size(); ++i) {
+        const QString &argument = arguments[i];
+        if (argument == QLatin1String("--full-evaluation")) {
+            options.fullEvaluation = true;
+        } else if (argument == QLatin1String("--implicit-declarations")) {
+            options.implicitDeclarations = true;
+        } else if (argument == QLatin1String("--string-routines")) {
+            options.stringRoutines = true;
+        } else if (argument == QLatin1String("--call") && i + 2 < arguments.size()) {
+            options.callRoutine = arguments[i + 1];
+            bool ok = false;
+            options.callCount = arguments[i + 2].toLongLong(&ok);
+            if (!ok || options.callCount < 0)
+                return std::nullopt;
+            i += 2;
+        } else if (!argument.startsWith(QLatin1String("--")) && options.file.isEmpty()) {
+            options.file = argument;
+        } else {
+            return std::nullopt;
+        }
+    }
+    if (options.file.isEmpty())
+        return std::nullopt;
+    return options;
 }
 
 } // namespace
@@ -51,28 +126,36 @@ void registerEmit(TseCustomScripter &scripter, QObject &host)
 int main(int argc, char **argv)
 {
     QCoreApplication application(argc, argv);
-    if (argc != 2) {
-        std::fprintf(stderr, "usage: script-run FILE\n");
+    const std::optional<Options> options = parseOptions(QCoreApplication::arguments());
+    if (!options) {
+        std::fputs(kUsage, stderr);
         return 2;
     }
-    QFile file(QString::fromLocal8Bit(argv[1]));
+    QFile file(options->file);
     if (!file.open(QIODevice::ReadOnly)) {
-        std::fprintf(stderr, "script-run: cannot read %s\n", argv[1]);
+        std::fprintf(stderr, "script-run: cannot read %s\n", qPrintable(options->file));
         return 2;
     }
     const QString source = QString::fromUtf8(file.readAll());
 
     QObject host;
-    TseCustomScripter scripter(TseKSTPascalScript::Factory(), [](TseScript &script) -> std::unique_ptr<IScriptMachine> {
-        return std::make_unique<TseVirtualMachine>(script);
-    });
-    registerEmit(scripter, host);
+    KSTScripter scripter(DetectScriptLanguage(source));
+    scripter.ShortBooleanEval = !options->fullEvaluation;
+    scripter.OptionExplicit = !options->implicitDeclarations;
+    registerHostRoutines(scripter, host, options->stringRoutines);
     RegisterTestPointClass(scripter, host);
     TseScript &script = *scripter.CurrentScript;
     try {
         script.SetSourceText(source);
         script.Compile();
-        static_cast<TseVirtualMachine *>(script.VirtualMachine())->Execute();
+        auto &machine = static_cast<TseVirtualMachine &>(*script.VirtualMachine());
+        machine.Execute();
+        if (!options->callRoutine.isEmpty()) {
+            engine::Value result;
+            for (qint64 n = 1; n <= options->callCount; ++n)
+                result = machine.ExecuteSubroutine(options->callRoutine, engine::Value::makeInt64(n));
+            writeLine(stdout, engine::VariantToStr(result));
+        }
     } catch (const EAbort &) {
         // The silent abort: the run ends without an error.
     } catch (const rtl::Exception &error) {

@@ -1,0 +1,10 @@
+// Recursive Fibonacci: calls, arguments and results.
+function Fib(n: Integer): Integer;
+begin
+  if n < 2 then Result := n
+  else Result := Fib(n - 1) + Fib(n - 2);
+end;
+
+begin
+  Emit(Fib(30));
+end.

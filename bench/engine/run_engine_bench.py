@@ -1,0 +1,191 @@
+#!/usr/bin/env python3
+"""Runs the engine benchmarks: each program in the base language with
+script-run and, in the same run, the same algorithm in Lua 5.4 and CPython
+3.11, and prints the times, the ratios and the project's goals.
+
+usage: run_engine_bench.py [--repeat N] [SCRIPT_RUN]
+
+SCRIPT_RUN defaults to build/release/tests/tools/script_run/script-run under
+the repository. Each program runs N times (default 5) in each engine; a time
+is the least processor time (user + system) of those runs, less the least
+processor time of the same engine running an empty program, so that process
+start-up (loading Qt, the interpreters' own initialisation) is left out.
+Processor time rather than wall time: it moves far less when the machine is
+busy. Peak memory is the largest resident set of the runs. A ratio is the
+script engine's time divided by the other engine's: below 1 means faster.
+
+The exit status is 1 when a program fails or prints something else than
+expected; a missed goal is a result, reported but not a failure.
+"""
+import math
+import os
+import pathlib
+import re
+import subprocess
+import sys
+import tempfile
+
+HERE = pathlib.Path(__file__).resolve().parent
+PROGRAMS = HERE / "programs"
+LUA = "lua5.4"
+# Debian's interpreter, not whatever python3 comes first on PATH.
+PYTHON = "/usr/bin/python3"
+# GNU time (Debian package "time"), for peak memory.
+TIME = "/usr/bin/time"
+
+# name, script-run options, expected output of the script engine, of Lua and
+# of Python (None: the same as the script engine's).
+BENCHMARKS = [
+    ("fib", [], "832040\n", None, None),
+    ("integer_loop", [], "20000000\n", None, None),
+    ("string_appends", ["--string-routines"], "200000\n38462\n", None, None),
+    ("sieve", [], "148933\n", None, None),
+    ("mandelbrot", [], "6911\n", None, None),
+    # Each engine calls a host function of its own; the sums differ.
+    ("host_method", [], "3000000\n", "500000500003\n", "500000500003\n"),
+    ("call_by_name", ["--call", "Work", "1000000"], "2999998\n", None, None),
+    ("compile_5000_lines", [], "1\n", None, None),
+]
+EMPTY = {"pas": "begin end.\n", "lua": "", "py": ""}
+ROUTINES = 500  # ten lines each: a 5,000-line script
+
+
+def compile_program(extension):
+    """A script of 500 ten-line routines and a main part that calls one."""
+    parts = []
+    for n in range(1, ROUTINES + 1):
+        if extension == "pas":
+            parts.append(f"function F{n}(a, b: Integer): Integer;\nvar\n  t: Integer;\nbegin\n"
+                         f"  t := a * {n} + b;\n  if t > 100 then t := t - 100\n  else t := t + 1;\n"
+                         f"  while t > 50 do t := t div 2;\n  Result := t;\nend;\n")
+        elif extension == "lua":
+            parts.append(f"function F{n}(a, b)\n  local t\n\n\n  t = a * {n} + b\n"
+                         f"  if t > 100 then t = t - 100\n  else t = t + 1 end\n"
+                         f"  while t > 50 do t = t // 2 end\n  return t\nend\n")
+        else:
+            parts.append(f"def F{n}(a, b):\n    t = 0\n\n\n    t = a * {n} + b\n"
+                         f"    if t > 100:\n        t = t - 100\n    else:\n        t = t + 1\n"
+                         f"    while t > 50:\n        t = t // 2\n    return t\n")
+    main = {"pas": "begin\n  Emit(F1(0, 0));\nend.\n", "lua": "print(F1(0, 0))\n", "py": "print(F1(0, 0))\n"}
+    return "".join(parts) + main[extension]
+
+
+def command(engine, path, options, script_run):
+    if engine == "pas":
+        return [script_run, *options, str(path)]
+    return [LUA if engine == "lua" else PYTHON, str(path)]
+
+
+def measure(cmd, repeat):
+    """(least processor seconds, largest peak resident KB, output of the last run)."""
+    best, peak, output = math.inf, 0, ""
+    for _ in range(repeat):
+        with tempfile.TemporaryFile() as out, tempfile.NamedTemporaryFile("r") as peak_file:
+            # GNU time reports the peak of the program alone; the resource
+            # usage of a child forked from this interpreter would count the
+            # interpreter's own pages from before the exec.
+            process = subprocess.Popen([TIME, "-f", "%M", "-o", peak_file.name, *cmd], stdout=out,
+                                       stderr=subprocess.PIPE)
+            _, status, usage = os.wait4(process.pid, 0)
+            process.returncode = os.waitstatus_to_exitcode(status)
+            error = process.stderr.read().decode()
+            process.stderr.close()
+            if process.returncode != 0:
+                raise RuntimeError(f"{' '.join(cmd)} ended with status {process.returncode}: {error.strip()}")
+            out.seek(0)
+            output = out.read().decode()
+            peak = max(peak, int(peak_file.read().split()[-1]))
+        # The time program's own usage is a few hundred microseconds.
+        best = min(best, usage.ru_utime + usage.ru_stime)
+    return best, peak, output
+
+
+class Runner:
+    def __init__(self, script_run, repeat, work):
+        self.script_run, self.repeat, self.work = script_run, repeat, work
+        self.startup = {}
+        for engine, text in EMPTY.items():
+            path = work / f"empty.{engine}"
+            path.write_text(text)
+            self.startup[engine] = measure(command(engine, path, [], script_run), repeat)[0]
+
+    def source(self, name, engine, count=None):
+        if name == "compile_5000_lines":
+            path = self.work / f"{name}.{engine}"
+            path.write_text(compile_program(engine))
+            return path
+        path = PROGRAMS / f"{name}.{engine}"
+        if count is None:
+            return path
+        # The same program with another count (the first 200000 in it).
+        scaled = self.work / f"{name}_{count}.{engine}"
+        scaled.write_text(re.sub(r"\b200000\b", str(count), path.read_text(), count=1))
+        return scaled
+
+    def run(self, name, engine, options, count=None):
+        seconds, peak, output = measure(command(engine, self.source(name, engine, count), options, self.script_run),
+                                        self.repeat)
+        return max(seconds - self.startup[engine], 1e-4), peak, output
+
+
+def main():
+    args = sys.argv[1:]
+    repeat = 5
+    if len(args) >= 2 and args[0] == "--repeat":
+        repeat = int(args[1])
+        args = args[2:]
+    script_run = args[0] if args else str(HERE.parents[1] / "build/release/tests/tools/script_run/script-run")
+    failures = 0
+    results = {}
+    with tempfile.TemporaryDirectory() as work_dir:
+        runner = Runner(script_run, repeat, pathlib.Path(work_dir))
+        print(f"engine benchmarks: least processor time of {repeat} runs, start-up left out "
+              f"(script-run {runner.startup['pas'] * 1000:.0f} ms, Lua {runner.startup['lua'] * 1000:.0f} ms, "
+              f"Python {runner.startup['py'] * 1000:.0f} ms)")
+        print(f"{'program':<20}{'script s':>10}{'Lua s':>9}{'Python s':>10}{'/Lua':>8}{'/Python':>9}"
+              f"{'script MB':>11}{'Lua MB':>8}{'Python MB':>11}")
+        for name, options, expected, lua_expected, py_expected in BENCHMARKS:
+            row = {}
+            for engine, want in (("pas", expected), ("lua", lua_expected or expected),
+                                 ("py", py_expected or expected)):
+                try:
+                    row[engine] = runner.run(name, engine, options)
+                except RuntimeError as error:
+                    print(f"!! {name}: {error}")
+                    failures += 1
+                    break
+                if row[engine][2] != want:
+                    print(f"!! {name} ({engine}) printed {row[engine][2]!r}, expected {want!r}")
+                    failures += 1
+            if len(row) < 3:
+                continue
+            results[name] = row
+            (s, sm, _), (l, lm, _), (p, pm, _) = row["pas"], row["lua"], row["py"]
+            print(f"{name:<20}{s:>10.3f}{l:>9.3f}{p:>10.3f}{s / l:>8.2f}{s / p:>9.2f}"
+                  f"{sm / 1024:>11.1f}{lm / 1024:>8.1f}{pm / 1024:>11.1f}")
+
+        if len(results) == len(BENCHMARKS):
+            print("goals:")
+            slower = [n for n in results if results[n]["pas"][0] > results[n]["py"][0]]
+            print(f"  every program at least as fast as CPython: {'met' if not slower else 'missed'}"
+                  + (f" (slower: {', '.join(slower)})" if slower else ""))
+            ratios = {n: results[n]["pas"][0] / results[n]["lua"][0] for n in results}
+            mean = math.exp(sum(math.log(r) for r in ratios.values()) / len(ratios))
+            others = [r for n, r in ratios.items() if n != "string_appends"]
+            mean_without = math.exp(sum(math.log(r) for r in others) / len(others))
+            print(f"  geometric mean within 2x of Lua 5.4: {mean:.2f}x, {'met' if mean <= 2 else 'missed'} "
+                  f"({mean_without:.2f}x without string_appends, where Lua copies the whole string at "
+                  f"every append)")
+            single = runner.run("string_appends", "pas", ["--string-routines"], 200000)[0]
+            double = runner.run("string_appends", "pas", ["--string-routines"], 400000)[0]
+            growth = double / single
+            print(f"  string appends amortised constant: 400,000 take {growth:.2f}x the time of 200,000 "
+                  f"(at most 2.40): {'met' if growth <= 2.4 else 'missed'}")
+            ours, lua = results["sieve"]["pas"][1], results["sieve"]["lua"][1]
+            print(f"  sieve peak memory no more than Lua's: {ours / 1024:.1f} MB against {lua / 1024:.1f} MB: "
+                  f"{'met' if ours <= lua else 'missed'}")
+    return 1 if failures else 0
+
+
+if __name__ == "__main__":
+    sys.exit(main())

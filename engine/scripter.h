@@ -142,6 +142,9 @@ public:
     // A machine's running state changed: fires DoRunningChanged when Running
     // as a whole changed.
     void ReportRunningChange(TseVirtualMachine &machine);
+    // How many machines reported that they run (debug scripts' machines do not
+    // report).
+    int RunningMachineCount() const { return runningMachines_; }
     virtual void DoRunningChanged(TseVirtualMachine &machine);
     // Fires OnDebugHook; false when nobody handles it.
     virtual bool DoDebugHook();
@@ -153,4 +156,5 @@ private:
     std::unique_ptr<TseScripts> scripts_;
     // Running as last reported through DoRunningChanged.
     bool lastRunning_ = false;
+    int runningMachines_ = 0;
 };

@@ -12,6 +12,13 @@ namespace vm_elements {
 
 namespace {
 
+const engine::Value &final(const engine::Value &value)
+{
+    return value.isByRef() ? engine::VariantFinal(value) : value;
+}
+
+engine::Value &final(engine::Value &value) { return value.isByRef() ? engine::VariantFinal(value) : value; }
+
 std::int32_t indexOf(const engine::Value &value)
 {
     return value.isInteger() ? value.asInteger() : engine::VariantToInt(value);
@@ -70,8 +77,7 @@ engine::Value Read(TseVirtualMachine &vm, const engine::Value &container, std::s
     const engine::Value *value = &container;
     for (;;) {
         if (value->isArray()) {
-            value = &engine::VariantFinal(elementOf<const engine::ValueArray, const engine::Value>(
-                value->asArray(), indexes));
+            value = &final(elementOf<const engine::ValueArray, const engine::Value>(value->asArray(), indexes));
             if (indexes.empty())
                 return *value;
             continue;
@@ -98,10 +104,9 @@ void Write(TseVirtualMachine &vm, engine::Value &container, std::span<const engi
     for (;;) {
         if (target->isArray()) {
             // Detaches when shared, so the write never shows in a copy.
-            engine::Value &element = engine::VariantFinal(
-                elementOf<engine::ValueArray, engine::Value>(target->mutableArray(), indexes));
+            engine::Value &element = final(elementOf<engine::ValueArray, engine::Value>(target->mutableArray(), indexes));
             if (indexes.empty()) {
-                element = engine::VariantFinal(value);
+                element = final(value);
                 return;
             }
             target = &element;
@@ -116,7 +121,7 @@ void Write(TseVirtualMachine &vm, engine::Value &container, std::span<const engi
             return;
         }
         if (const engine::ObjectRef object = objectOf(*target))
-            if (vm_members::WriteDefaultProperty(vm, object, indexes, engine::VariantFinal(value)))
+            if (vm_members::WriteDefaultProperty(vm, object, indexes, final(value)))
                 return;
         vm.RuntimeError(vm_messages::VariableIsNotAnArray());
     }

@@ -29,3 +29,8 @@ struct TMachineHandlers {
 
 // The handler of an opcode.
 TComputeProc MachineHandler(TInstruction op);
+
+class TInstructionList;
+// Gives the first instruction of common sequences a handler for the whole
+// sequence (machine_fusion.cpp); run after the handlers are in place.
+void FuseInstructions(TInstructionList &list);

@@ -14,11 +14,6 @@ using engine::Value;
 
 namespace {
 
-Value integerLiteral(const TSimplifiedCode &code)
-{
-    return code.vByte == 1 ? Value::makeUInt64(code.valueUInt64) : Value::makeInt(code.valueInt64);
-}
-
 // The text literal of a push or fused store, shared from the literal the
 // machine made when it solved the code.
 const Value &stringLiteral(const TSimplifiedCode &code)
@@ -28,6 +23,9 @@ const Value &stringLiteral(const TSimplifiedCode &code)
 
 Value &deref(Value &value) { return value.isByRef() ? engine::VariantFinal(value) : value; }
 
+// An integer literal, made when the code was solved.
+const Value &literal(const TSimplifiedCode &code) { return *static_cast<const Value *>(code.vPointer.Object); }
+
 } // namespace
 
 // ---- routine entry, globals ---------------------------------------------------
@@ -36,10 +34,10 @@ void TMachineHandlers::inPrepare(TseVirtualMachine &vm, TSimplifiedCode &code)
 {
     const int count = code.vInteger;
     if (count != 0) {
-        vm.reserve(count);
-        const Value &null = engine::NullValue();
+        if (count < 0 || vm.FStackTop + count > vm.FHighWater)
+            vm.reserve(count);
         for (int i = 0; i < count; ++i)
-            vm.FProcStack[vm.FStackTop++] = null;
+            vm.FProcStack[vm.FStackTop++] = Value::makeNull();
     }
     vm.FPrepareInstruction = &code;
 }
@@ -55,7 +53,7 @@ void TMachineHandlers::inGlobalPrepare(TseVirtualMachine &vm, TSimplifiedCode &c
 
 // ---- pushes ---------------------------------------------------------------------
 
-void TMachineHandlers::inPushInteger(TseVirtualMachine &vm, TSimplifiedCode &code) { vm.push() = integerLiteral(code); }
+void TMachineHandlers::inPushInteger(TseVirtualMachine &vm, TSimplifiedCode &code) { vm.push() = literal(code); }
 
 void TMachineHandlers::inPushDouble(TseVirtualMachine &vm, TSimplifiedCode &code)
 {
@@ -133,7 +131,7 @@ void TMachineHandlers::inStoreVarRef(TseVirtualMachine &vm, TSimplifiedCode &cod
 
 void TMachineHandlers::inStoreVarInteger(TseVirtualMachine &vm, TSimplifiedCode &code)
 {
-    vm.local(code.vInteger) = integerLiteral(code);
+    vm.local(code.vInteger) = literal(code);
 }
 
 void TMachineHandlers::inStoreVarRefInteger(TseVirtualMachine &vm, TSimplifiedCode &code)

@@ -20,6 +20,76 @@ bool TMachineHandlers::condition(const Value &value)
     return engine::VariantToBool(value);
 }
 
+namespace {
+
+// Integer and Int64 operands, as 64-bit integers.
+inline bool wideInteger(const Value &value, std::int64_t &out)
+{
+    if (value.isInteger()) {
+        out = value.asInteger();
+        return true;
+    }
+    if (value.isInt64()) {
+        out = value.asInt64();
+        return true;
+    }
+    return false;
+}
+
+// The value rules for integers, without their table: two Integers give an
+// Integer when the result fits, else an Int64; with an Int64 the result is an
+// Int64. False when the operands are of other kinds or the result overflows
+// 64 bits (the rules then make it a Double).
+template <class Op>
+inline bool integerArithmetic(const Value &left, const Value &right, Value &result, Op op)
+{
+    std::int64_t a, b, r;
+    if (!wideInteger(left, a) || !wideInteger(right, b) || op(a, b, &r))
+        return false;
+    result = left.isInteger() && right.isInteger() ? Value::makeInt(r) : Value::makeInt64(r);
+    return true;
+}
+
+inline Value add(const Value &left, const Value &right)
+{
+    Value result;
+    if (integerArithmetic(left, right, result, [](std::int64_t a, std::int64_t b, std::int64_t *r) {
+            return __builtin_add_overflow(a, b, r);
+        }))
+        return result;
+    return engine::VariantAdd(left, right);
+}
+
+inline Value sub(const Value &left, const Value &right)
+{
+    Value result;
+    if (integerArithmetic(left, right, result, [](std::int64_t a, std::int64_t b, std::int64_t *r) {
+            return __builtin_sub_overflow(a, b, r);
+        }))
+        return result;
+    return engine::VariantSub(left, right);
+}
+
+inline Value mul(const Value &left, const Value &right)
+{
+    Value result;
+    if (integerArithmetic(left, right, result, [](std::int64_t a, std::int64_t b, std::int64_t *r) {
+            return __builtin_mul_overflow(a, b, r);
+        }))
+        return result;
+    return engine::VariantMul(left, right);
+}
+
+inline bool compare(engine::CompareOp op, const Value &left, const Value &right)
+{
+    std::int64_t a, b;
+    if (wideInteger(left, a) && wideInteger(right, b))
+        return engine::detail::holds(op, (a > b) - (a < b));
+    return engine::VariantCompare(op, left, right);
+}
+
+} // namespace
+
 #define MORVANE_BINARY(name, expression)                                               \
     void TMachineHandlers::name(TseVirtualMachine &vm, TSimplifiedCode &)               \
     {                                                                                    \
@@ -31,7 +101,7 @@ bool TMachineHandlers::condition(const Value &value)
     }
 
 #define MORVANE_COMPARE(name, op) \
-    MORVANE_BINARY(name, Value::makeBoolean(engine::VariantCompare(engine::CompareOp::op, left, right)))
+    MORVANE_BINARY(name, Value::makeBoolean(compare(engine::CompareOp::op, left, right)))
 
 MORVANE_COMPARE(inOperNE, NotEqual)
 MORVANE_COMPARE(inOperGE, GreaterEqual)
@@ -40,8 +110,8 @@ MORVANE_COMPARE(inOperEqual, Equal)
 MORVANE_COMPARE(inOperGreater, Greater)
 MORVANE_COMPARE(inOperLess, Less)
 
-MORVANE_BINARY(inOperSub, engine::VariantSub(left, right))
-MORVANE_BINARY(inOperMul, engine::VariantMul(left, right))
+MORVANE_BINARY(inOperSub, sub(left, right))
+MORVANE_BINARY(inOperMul, mul(left, right))
 MORVANE_BINARY(inOperSlash, engine::VariantDivide(left, right))
 MORVANE_BINARY(inOperOr, engine::VariantOr(left, right))
 MORVANE_BINARY(inOperXor, engine::VariantXor(left, right))
@@ -104,7 +174,7 @@ void TMachineHandlers::inOperAdd(TseVirtualMachine &vm, TSimplifiedCode &code)
         engine::VariantAddAssign(left, right);
         right = Value();
     } else {
-        left = engine::VariantAdd(left, right);
+        left = add(left, right);
     }
     --vm.FStackTop;
 }
@@ -194,7 +264,7 @@ void TMachineHandlers::inVarTest(TseVirtualMachine &vm, TSimplifiedCode &code)
 {
     vm.pop(1);
     const Value &operand = vm.FProcStack[vm.FStackTop];
-    if (expected(code, engine::VariantEquals(vm.local(code.vInteger2), operand)))
+    if (expected(code, compare(engine::CompareOp::Equal, vm.local(code.vInteger2), operand)))
         jump(vm, code);
 }
 
@@ -228,6 +298,6 @@ void TMachineHandlers::inVarTestString(TseVirtualMachine &vm, TSimplifiedCode &c
 
 void TMachineHandlers::inVarTestVar(TseVirtualMachine &vm, TSimplifiedCode &code)
 {
-    if (expected(code, engine::VariantEquals(vm.local(code.vInteger2), vm.local(code.vInteger3))))
+    if (expected(code, compare(engine::CompareOp::Equal, vm.local(code.vInteger2), vm.local(code.vInteger3))))
         jump(vm, code);
 }

@@ -23,18 +23,6 @@ void requireMainThread()
         seFatalError(vm_messages::ScriptsRunOnMainThreadOnly());
 }
 
-// The arguments an input value stands for: none for Null (and Empty), the
-// elements of an array, else the value itself.
-std::vector<engine::Value> argumentsOf(const engine::Value &input)
-{
-    const engine::Value &value = engine::VariantFinal(input);
-    if (value.isNull() || value.isEmpty())
-        return {};
-    if (value.isArray())
-        return value.asArray().elements();
-    return {value};
-}
-
 } // namespace
 
 engine::Value TseVirtualMachine::Execute(const engine::Value &input) { return ExecuteSubroutine(QString(), input); }
@@ -43,8 +31,15 @@ engine::Value TseVirtualMachine::Execute() { return ExecuteSubroutine(QString(),
 
 engine::Value TseVirtualMachine::ExecuteSubroutine(const QString &label, const engine::Value &input)
 {
-    std::vector<engine::Value> arguments = argumentsOf(input);
-    return enter(label, arguments, nullptr);
+    const engine::Value &value = engine::VariantFinal(input);
+    if (value.isArray()) {
+        std::vector<engine::Value> arguments = value.asArray().elements();
+        return enter(label, arguments, nullptr);
+    }
+    if (value.isNull() || value.isEmpty())
+        return enter(label, {}, nullptr);
+    engine::Value single = value;
+    return enter(label, std::span<engine::Value>(&single, 1), nullptr);
 }
 
 engine::Value TseVirtualMachine::ExecuteSubroutine(const QString &label)
@@ -83,10 +78,15 @@ TSimplifiedCode *TseVirtualMachine::EntryPoint(const QString &label)
     TseScript &script = Script();
     if (!script.SolvedAddressing())
         SolveAbsoluteAddressing();
+    // Hosts call the same routine again and again.
+    if (!FLastEntryLabel.isEmpty() && label == FLastEntryLabel)
+        return FLastEntry;
     const auto it = FEntryPoints.constFind(syntax_parser::asciiLowered(label));
     if (it == FEntryPoints.constEnd())
         RuntimeError(vm_messages::SubroutineDoesNotExist(label));
-    return it.value();
+    FLastEntryLabel = label;
+    FLastEntry = it.value();
+    return FLastEntry;
 }
 
 engine::Value TseVirtualMachine::enter(const QString &label, std::span<engine::Value> arguments,
@@ -111,9 +111,13 @@ engine::Value TseVirtualMachine::enter(const QString &label, std::span<engine::V
     int declaredCount = int(arguments.size());
     if (!label.isEmpty()) {
         namedEntry = EntryPoint(label);
-        routine = script.ScriptInfo().RoutineByName(namedEntry->vString);
-        if (routine && routine->DeclarationInstruction != namedEntry)
-            routine = nullptr;
+        if (namedEntry != FLastRoutineEntry) {
+            FLastRoutineEntry = namedEntry;
+            FLastRoutine = script.ScriptInfo().RoutineByName(namedEntry->vString);
+            if (FLastRoutine && FLastRoutine->DeclarationInstruction != namedEntry)
+                FLastRoutine = nullptr;
+        }
+        routine = FLastRoutine;
         if (routine) {
             declaredCount = routine->ArgCount;
             if (int(arguments.size()) > declaredCount)
@@ -123,7 +127,7 @@ engine::Value TseVirtualMachine::enter(const QString &label, std::span<engine::V
 
     clearLastException();
     const bool nested = FRunning;
-    const bool anyScriptWasRunning = scripter.Running();
+    const bool anyScriptWasRunning = nested || scripter.RunningMachineCount() > 0;
     TseScript *savedCurrentScript = scripter.CurrentScript;
     TSimplifiedCode *savedNext = FNextInstruction;
     TSimplifiedCode *savedCurrent = FCurrentInstruction;

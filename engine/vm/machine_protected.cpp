@@ -37,13 +37,21 @@ bool TseVirtualMachine::leavesPart(TActivePart &part, const TSimplifiedCode &cod
 {
     if (!next || next == code.Next || next == part.stop || next == part.stop2)
         return false;
-    int target;
-    if (isJump(code.OpCode) && next == code.vPointer.Instruction)
-        target = code.vInteger;
-    else if ((code.OpCode == inTryFinally || code.OpCode == inTryExcept) && FBlockJumpTarget >= 0)
+    int target = -1;
+    if ((code.OpCode == inTryFinally || code.OpCode == inTryExcept) && FBlockJumpTarget >= 0) {
         target = FBlockJumpTarget;
-    else
-        return false;
+    } else {
+        // The jump is this instruction, or the last of a fused sequence that
+        // begins here (at most five long).
+        const TSimplifiedCode *jump = &code;
+        for (int i = 0; i < 5 && jump; ++i, jump = jump->Next)
+            if (isJump(jump->OpCode) && next == jump->vPointer.Instruction) {
+                target = jump->vInteger;
+                break;
+            }
+        if (target < 0)
+            return false;
+    }
     if (target > part.low && target < part.high)
         return false;
     part.jumpTarget = target;

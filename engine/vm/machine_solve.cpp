@@ -27,6 +27,10 @@ void TseVirtualMachine::SolveAbsoluteAddressing()
     TInstructionList &list = script.Instructions();
     TseClasses &classes = Scripter().Classes();
     FEntryPoints.clear();
+    FLastEntryLabel.clear();
+    FLastEntry = nullptr;
+    FLastRoutineEntry = nullptr;
+    FLastRoutine = nullptr;
     FLiterals.clear();
     FFixedObjects.clear();
 
@@ -83,6 +87,11 @@ void TseVirtualMachine::SolveAbsoluteAddressing()
         case inPushString:
             code.vPointer.Object = &FLiterals.emplace_back(engine::Value::makeUString(code.vString));
             break;
+        case inPushInteger:
+        case inStoreVarInteger:
+            code.vPointer.Object = &FLiterals.emplace_back(
+                code.vByte == 1 ? engine::Value::makeUInt64(code.valueUInt64) : engine::Value::makeInt(code.valueInt64));
+            break;
         case inStoreVarString:
         case inStoreVarRefString:
             code.vPointer.Object =
@@ -100,6 +109,7 @@ void TseVirtualMachine::SolveAbsoluteAddressing()
             break;
         }
     }
+    FuseInstructions(list);
     script.SetSolvedAddressing(true);
     FFastSolving = true;
 }

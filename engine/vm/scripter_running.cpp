@@ -8,6 +8,8 @@
 #include "engine/vm/live_scripts.h"
 #include "engine/vm/virtual_machine.h"
 
+#include <algorithm>
+
 TseVirtualMachine &TseCustomScripter::CurrentMachine()
 {
     if (!CurrentScript)
@@ -101,7 +103,8 @@ void TseCustomScripter::DoBeforeExecute(TseVirtualMachine &machine, const QStrin
 
 void TseCustomScripter::ReportRunningChange(TseVirtualMachine &machine)
 {
-    const bool running = Running();
+    runningMachines_ = std::max(0, runningMachines_ + (machine.Running() ? 1 : -1));
+    const bool running = runningMachines_ > 0;
     if (running == lastRunning_)
         return;
     lastRunning_ = running;

@@ -13,12 +13,6 @@
 
 char *TseVirtualMachine::sNativeStackAnchor = nullptr;
 
-namespace {
-
-char *currentFrame() { return static_cast<char *>(__builtin_frame_address(0)); }
-
-} // namespace
-
 TseVirtualMachine::TseVirtualMachine(TseScript &script)
     : FScript(&script), FPrimary(script.MachineCount() == 0),
       FProcStack(std::make_unique<engine::Value[]>(kStackSize)),
@@ -62,36 +56,15 @@ void TseVirtualMachine::Clear()
         FTempStack[i] = engine::Value();
     FTempStackTop = 0;
     FEntryPoints.clear();
+    FLastEntryLabel.clear();
+    FLastEntry = nullptr;
+    FLastRoutineEntry = nullptr;
+    FLastRoutine = nullptr;
     FLiterals.clear();
     FFixedObjects.clear();
 }
 
 // ---- registers --------------------------------------------------------------
-
-TseVirtualMachine::TRunRegisters TseVirtualMachine::saveRegisters() const
-{
-    return TRunRegisters{FStackBase,           FInputBase,         FOutputBase,
-                         FInputOffset,         FOutputOffset,      FPrepareInstruction,
-                         FCurrentInputArgBase, FCurrentArrayIndexBase, FCurrentOutputArgIndex,
-                         FNextInstruction,     FStackTop};
-}
-
-void TseVirtualMachine::restoreRegisters(const TRunRegisters &saved)
-{
-    FStackBase = saved.StackBase;
-    FInputBase = saved.InputBase;
-    FOutputBase = saved.OutputBase;
-    FInputOffset = saved.InputOffset;
-    FOutputOffset = saved.OutputOffset;
-    FPrepareInstruction = saved.PrepareInstruction;
-    FCurrentInputArgBase = saved.CurrentInputArgBase;
-    FCurrentArrayIndexBase = saved.CurrentArrayIndexBase;
-    FCurrentOutputArgIndex = saved.CurrentOutputArgIndex;
-    // A halted run unwinds: no loop goes back to its caller's next instruction.
-    if (!FHalted)
-        FNextInstruction = saved.NextInstruction;
-    FStackTop = saved.StackTop;
-}
 
 void TseVirtualMachine::setAttention() { FAttention = FPaused || FAutoPause || FCallExecHookEvent; }
 
@@ -244,10 +217,15 @@ std::exception_ptr TseVirtualMachine::routedException(std::exception_ptr error)
 
 // ---- the run loop -------------------------------------------------------------------
 
-void TseVirtualMachine::checkNativeStack()
+
+[[gnu::always_inline]] inline void TseVirtualMachine::executeInstructions()
 {
-    if (sNativeStackAnchor && sNativeStackAnchor - currentFrame() > kNativeStackBudget)
-        stackOverflow();
+    for (TSimplifiedCode *code = FCurrentInstruction; code; code = FCurrentInstruction = FNextInstruction) {
+        FNextInstruction = code->Next;
+        code->Compute(*this, *code);
+        if (FAttention) [[unlikely]]
+            attend();
+    }
 }
 
 int TseVirtualMachine::RunLoop(int argumentCount)
@@ -271,16 +249,6 @@ int TseVirtualMachine::RunLoop(int argumentCount)
     --FDebugStackLevel;
     restoreRegisters(saved);
     return results;
-}
-
-void TseVirtualMachine::executeInstructions()
-{
-    for (TSimplifiedCode *code = FCurrentInstruction; code; code = FCurrentInstruction = FNextInstruction) {
-        FNextInstruction = code->Next;
-        code->Compute(*this, *code);
-        if (FAttention) [[unlikely]]
-            attend();
-    }
 }
 
 void TseVirtualMachine::attend()

@@ -58,8 +58,10 @@
 
 class TseClass;
 class TseCustomScripter;
+class TseRoutineInfo;
 class TseScript;
 struct TMachineHandlers;
+struct TFusedHandlers;
 
 class TseVirtualMachine : public IScriptMachine {
 public:
@@ -254,6 +256,7 @@ protected:
 
 private:
     friend struct TMachineHandlers;
+    friend struct TFusedHandlers;
 
     // The registers one run loop saves and restores.
     struct TRunRegisters {
@@ -292,8 +295,30 @@ private:
     };
 
     // ---- registers ----------------------------------------------------------------
-    TRunRegisters saveRegisters() const;
-    void restoreRegisters(const TRunRegisters &saved);
+    TRunRegisters saveRegisters() const
+    {
+        return TRunRegisters{FStackBase,           FInputBase,         FOutputBase,
+                             FInputOffset,         FOutputOffset,      FPrepareInstruction,
+                             FCurrentInputArgBase, FCurrentArrayIndexBase, FCurrentOutputArgIndex,
+                             FNextInstruction,     FStackTop};
+    }
+    void restoreRegisters(const TRunRegisters &saved)
+    {
+        FStackBase = saved.StackBase;
+        FInputBase = saved.InputBase;
+        FOutputBase = saved.OutputBase;
+        FInputOffset = saved.InputOffset;
+        FOutputOffset = saved.OutputOffset;
+        FPrepareInstruction = saved.PrepareInstruction;
+        FCurrentInputArgBase = saved.CurrentInputArgBase;
+        FCurrentArrayIndexBase = saved.CurrentArrayIndexBase;
+        FCurrentOutputArgIndex = saved.CurrentOutputArgIndex;
+        // A halted run unwinds: no loop goes back to its caller's next
+        // instruction.
+        if (!FHalted)
+            FNextInstruction = saved.NextInstruction;
+        FStackTop = saved.StackTop;
+    }
     void setAttention();
 
     // ---- the loops ------------------------------------------------------------------
@@ -306,7 +331,12 @@ private:
     void executeSingle();
     // True when `code` just jumped out of the part; records the target's code line.
     bool leavesPart(TActivePart &part, const TSimplifiedCode &code, const TSimplifiedCode *next) const;
-    void checkNativeStack();
+    void checkNativeStack()
+    {
+        if (sNativeStackAnchor
+            && sNativeStackAnchor - static_cast<char *>(__builtin_frame_address(0)) > kNativeStackBudget)
+            stackOverflow();
+    }
     // What an error leaving a loop becomes: unchanged inside a script
     // try-except, else recorded and, unless it is a script error already or
     // the silent abort, replaced by the decorated run-time error.
@@ -448,8 +478,18 @@ private:
     // The error the fields describe, so that each error is recorded once.
     const void *FLastExceptionObject = nullptr;
 
+    // The last element a fused store wrote and the step from the one before,
+    // for prefetching in loops that walk an array.
+    const engine::Value *FLastElementWrite = nullptr;
+    std::ptrdiff_t FLastElementStep = 0;
+
     // solved data the instructions point at
     QHash<QString, TSimplifiedCode *> FEntryPoints;
+    // The last routine looked up by name, and the symbols of the last entry.
+    QString FLastEntryLabel;
+    TSimplifiedCode *FLastEntry = nullptr;
+    TSimplifiedCode *FLastRoutineEntry = nullptr;
+    const TseRoutineInfo *FLastRoutine = nullptr;
     std::deque<engine::Value> FLiterals;
     std::deque<TFixedObject> FFixedObjects;
 };

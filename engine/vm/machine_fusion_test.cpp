@@ -1,0 +1,130 @@
+// Fused sequences behave exactly like their single instructions: each program
+// runs once as solved (fused handlers on) and once with the exec hook on,
+// which makes every instruction run on its own; results and error messages
+// must be the same.
+
+#include "engine/vm/testsupport/machine_fixture.h"
+
+#include "engine/vm/handlers.h"
+
+#include <deque>
+
+using namespace vmtest;
+using engine::Value;
+
+namespace {
+
+struct FusionCase {
+    const char *name;
+    int locals;
+    QStringList code;
+};
+
+void PrintTo(const FusionCase &row, std::ostream *out) { *out << row.name; }
+
+class Fusion : public MachineFixture, public ::testing::WithParamInterface<FusionCase> {
+protected:
+    // The result as shown, or "!" and the error message.
+    QString outcome(bool singleInstructions)
+    {
+        const FusionCase &row = GetParam();
+        QStringList listing{QStringLiteral("Prepare int=%1 str='Main'").arg(row.locals)};
+        listing += row.code;
+        listing += QStringLiteral("Ret");
+        assemble(listing);
+        machine().OnExecHook = [](TseVirtualMachine &) {};
+        machine().SetCallExecHookEvent(singleInstructions);
+        try {
+            return shown(machine().Execute());
+        } catch (const EseScripterRuntime &error) {
+            return QStringLiteral("!") + error.OriginalMessage;
+        }
+    }
+};
+
+TEST_P(Fusion, SameOutcomeAsSingleInstructions)
+{
+    const QString single = outcome(true);
+    EXPECT_EQ(outcome(false), single);
+}
+
+// x, y, z are locals 0, 1, 2.
+const FusionCase kCases[] = {
+    {"IntegerLoop", 2,
+     {"StoreVarInteger int=0 i64=0", "StoreVarInteger int=1 i64=0", "L:", "PushVar int=0", "PushInteger i64=100",
+      "OperLess", "JumpIfFalse int=@E", "PushVar int=1", "PushVar int=0", "OperAdd", "StoreVar int=1", "PushVar int=0",
+      "PushInteger i64=1", "OperAdd", "StoreVar int=0", "Jump int=@L", "E:", "PushVar int=1"}},
+    {"Int64OverflowBecomesDouble", 2,
+     {"StoreVarInteger int=0 i64=9223372036854775807", "PushVar int=0", "PushInteger i64=1", "OperAdd",
+      "StoreVar int=1", "PushVar int=1"}},
+    {"IntegerBecomesInt64", 1,
+     {"StoreVarInteger int=0 i64=2147483647", "PushVar int=0", "PushInteger i64=2", "OperMul"}},
+    {"MixedIntegerAndDouble", 2,
+     {"StoreVarDouble int=0 dbl=0.25", "PushVar int=0", "PushInteger i64=3", "OperSlash", "StoreVar int=1",
+      "PushVar int=1", "PushVar int=0", "OperSub"}},
+    {"DivisionByZero", 1, {"StoreVarInteger int=0 i64=0", "PushInteger i64=1", "PushVar int=0", "OperSlash"}},
+    {"Texts", 2,
+     {"StoreVarString int=0 int3=2 str='ab'", "StoreVarString int=1 int3=2 str='cd'", "PushVar int=0", "PushVar int=1",
+      "OperAdd", "StoreVar int=0", "PushVar int=0", "PushVar int=1", "OperLess", "JumpIfTrue int=@T",
+      "PushString str='not less'", "Ret", "T:", "PushVar int=0"}},
+    {"TextAndNumberIsAnError", 1,
+     {"StoreVarString int=0 int3=1 str='x'", "PushVar int=0", "PushInteger i64=1", "OperSub", "StoreVar int=0"}},
+    {"NullComparison", 1, {"PushVar int=0", "PushInteger i64=1", "OperLess", "JumpIfFalse int=@F", "PushString str='t'",
+                           "Ret", "F:", "PushString str='f'"}},
+    {"OperandThroughAReference", 2,
+     {"StoreVarInteger int=0 i64=5", "PushVarByRef int=0", "StoreVar int=1", "PushVar int=1", "PushInteger i64=1",
+      "OperAdd", "StoreVar int=0", "PushVar int=0"}},
+    {"StoreIntoAReferenceSlot", 2,
+     {"PushVarByRef int=0", "StoreVar int=1", "PushInteger i64=2", "PushInteger i64=3", "OperMul", "StoreVar int=1",
+      "PushVar int=1", "PushVar int=0", "ArrayOf int=2", "PushInteger i64=0", "OperAdd"}},
+    {"JumpIntoTheMiddleOfASequence", 1,
+     {"StoreVarInteger int=0 i64=1", "Jump int=@M", "PushVar int=0", "M:", "PushInteger i64=10", "PushInteger i64=5",
+      "OperAdd"}},
+    {"ArrayWritesAndReads", 3,
+     {"PushInteger i64=4", "InitArray", "StoreVar int=0", "Drop int=1", "StoreVarInteger int=1 i64=0", "L:",
+      "PushVar int=1", "PushInteger i64=4", "OperLE", "JumpIfFalse int=@E", "PushConst byte=0", "PushVar int=1",
+      "StoreIdxVar int=0 byte=1", "PushVar int=1", "PushInteger i64=1", "OperAdd", "StoreVar int=1", "Jump int=@L",
+      "E:", "PushInteger i64=2", "PushIdxVar int=0 byte=1"}},
+    {"ArrayWriteDoesNotShowInACopy", 2,
+     {"PushInteger i64=2", "InitArray", "StoreVar int=0", "Drop int=1", "CopyVar int=0 int2=1", "PushInteger i64=7",
+      "PushInteger i64=1", "StoreIdxVar int=0 byte=1", "StoreVarInteger int=2 i64=1", "PushInteger i64=1",
+      "PushIdxVar int=1 byte=1"}},
+    {"ArrayIndexOutOfBounds", 1,
+     {"PushInteger i64=2", "InitArray", "StoreVar int=0", "Drop int=1", "PushConst byte=0", "PushInteger i64=3",
+      "StoreIdxVar int=0 byte=1"}},
+    {"ElementConditionThatIsNoBoolean", 2,
+     {"PushInteger i64=2", "InitArray", "StoreVar int=0", "Drop int=1", "PushInteger i64=5", "PushInteger i64=1",
+      "StoreIdxVar int=0 byte=1", "StoreVarInteger int=1 i64=1", "PushVar int=1", "PushIdxVar int=0 byte=1",
+      "JumpIfTrue int=@T", "PushString str='false'", "Ret", "T:", "PushString str='true'"}},
+    {"StringElement", 2,
+     {"StoreVarString int=0 int3=3 str='abc'", "StoreVarInteger int=1 i64=2", "PushVar int=1",
+      "PushIdxVar int=0 byte=1"}},
+};
+
+INSTANTIATE_TEST_SUITE_P(Cases, Fusion, ::testing::ValuesIn(kCases),
+                         [](const auto &info) { return std::string(info.param.name); });
+
+// A breakpoint patched into the middle of a fused sequence still stops.
+using FusedSequences = MachineFixture;
+
+TEST_F(FusedSequences, BreakpointInsideAFusedSequenceStops)
+{
+    assemble({"Prepare int=1 str='Main'", "StoreVarInteger int=0 i64=4", "PushVar int=0", "PushInteger i64=3",
+              "OperAdd", "StoreVar int=0", "PushVar int=0", "Ret"});
+    EXPECT_EQ(shown(machine().Execute()), QStringLiteral("Integer:7"));
+
+    TSimplifiedCode *patched = script.Instructions().At(4);
+    ASSERT_EQ(patched->OpCode, inOperAdd);
+    std::deque<TSimplifiedCode> saved{*patched};
+    int stops = 0;
+    const TMachineProc stop = [&](TseVirtualMachine &) { ++stops; };
+    patched->OpCode = inBreakPoint;
+    patched->Compute = MachineHandler(inBreakPoint);
+    patched->vProc = &stop;
+    patched->Next = &saved.front();
+    EXPECT_EQ(shown(machine().Execute()), QStringLiteral("Integer:7"));
+    EXPECT_EQ(stops, 1);
+    *patched = saved.front();
+}
+
+} // namespace

@@ -4,6 +4,7 @@
 #include "engine/registry/conversions.h"
 #include "engine/vm/virtual_machine.h"
 #include "languages/base/testsupport/base_fixture.h"
+#include "languages/base/testsupport/host_classes.h"
 #include "languages/kestrel/kestrel_profile.h"
 
 #include <QObject>
@@ -74,6 +75,28 @@ const AcceptCase kAcceptCases[] = {
 
 INSTANTIATE_TEST_SUITE_P(Kestrel, KestrelAccepts, ::testing::ValuesIn(kAcceptCases),
                          [](const auto &info) { return std::string(info.param.name); });
+
+TEST_F(KestrelAccepts, TheSourceEditorWritesKestrel)
+{
+    RegisterTestHostClasses(*scripter);
+    auto &script = static_cast<TseKSTPascalScript &>(*scripter->CurrentScript);
+    TseClass &point = *scripter->Classes().ClassByName(QStringLiteral("TPoint"));
+    EXPECT_EQ(script.Refactor().BuildMethodHeader(*point.MethodByName(QStringLiteral("Swap"))),
+              QStringLiteral("void Swap(Param0; var Param1)"));
+    EXPECT_EQ(script.Refactor().BuildMethodHeader(*point.MethodByName(QStringLiteral("Add"))),
+              QStringLiteral("function Add(Param0; Param1)"));
+
+    TseScriptInfo scratch;
+    TseRoutineInfo info(scratch, QStringLiteral("OnKey"));
+    info.DeclareVariable(QStringLiteral("Sender"), -1, moNone, 0).SetTypeDecl(QStringLiteral("TObject"));
+    info.DeclareVariable(QStringLiteral("Key"), -1, moVar, 1).SetTypeDecl(QStringLiteral("Integer"));
+    script.SetSourceText(QStringLiteral("var g;\r\n{\r\n  g = 1;\r\n}"));
+    EXPECT_EQ(script.Refactor().DeclareRoutine(info), 4);
+    EXPECT_EQ(script.SourceCode(), (QStringList{"var g;", "", "void OnKey(Sender: TObject; var Key: Integer);", "{", "",
+                                                "}", "", "{", "  g = 1;", "}"}));
+    // What the editor wrote is Kestrel.
+    EXPECT_EQ(compileError(script.SourceCode().join(QStringLiteral("\r\n")).toUtf8().constData()), QString());
+}
 
 // Kestrel programs on the machine, with Emit as their host routine.
 class KestrelRuns : public ::testing::Test {

@@ -151,8 +151,8 @@ public:
     virtual void DoSingleDebugHook(TseVirtualMachine &machine);
 
 private:
-    TseClasses classes_;
-    TseObjects defaultInstances_;
+    TseClasses classes_{this};
+    TseObjects defaultInstances_{&classes_};
     std::unique_ptr<TseScripts> scripts_;
     // Running as last reported through DoRunningChanged.
     bool lastRunning_ = false;

@@ -1,13 +1,58 @@
+// The class registry: names, the registry's entries, lookups and the loading
+// of classes that members need.
+
 #include "engine/registry/class_registry.h"
 
+#include "engine/registry/class_refs.h"
+#include "engine/registry/errors.h"
+#include "engine/registry/host_type_info.h"
+#include "engine/registry/record_wrapper.h"
+#include "engine/compiler/script.h"
+#include "engine/scripter.h"
 #include "rtl/string_routines.h"
 
 #include <algorithm>
+
+TTypeKinds DefaultTypeInfoFilter()
+{
+    using namespace engine;
+    return {tkInteger, tkChar,  tkEnumeration, tkFloat,    tkString, tkSet,   tkClass, tkWChar,
+            tkLString, tkWString, tkVariant,   tkArray,    tkInt64,  tkUString, tkMethod};
+}
 
 bool SameName(const QString &a, const QString &b)
 {
     return a.size() == b.size() && rtl::CompareText(a, b) == 0;
 }
+
+TseClass &LateBoundClass()
+{
+    // The handle table goes after the holder, so the entry can release its
+    // handle when the process ends.
+    static engine::HandleTable &handles = engine::HandleTable::instance();
+    static TseClasses holder;
+    static TseClass &entry = holder.Add(QStringLiteral("LateBoundClass"));
+    (void)handles;
+    return entry;
+}
+
+namespace {
+const QMetaObject *libraryClass = nullptr;
+} // namespace
+
+void SetScripterLibraryClass(const QMetaObject *hostClass) { libraryClass = hostClass; }
+const QMetaObject *ScripterLibraryClass() { return libraryClass; }
+
+TseDataDef &TseDataDefs::Add(const QString &name, engine::TseTypeKind dataType, TseArgumentModifier modifier)
+{
+    TseDataDef &def = items_.emplace_back();
+    def.Name = name;
+    def.DataType = dataType;
+    def.Modifier = modifier;
+    return def;
+}
+
+// ---- search helpers ----------------------------------------------------------------
 
 namespace {
 
@@ -27,53 +72,49 @@ int lastIndexOfName(const std::vector<std::unique_ptr<Item>> &items, const QStri
     return -1;
 }
 
+// The item at `index` when it has that name, else the nearest one of that
+// name: index - 1, index + 1, index - 2, index + 2 ... until both ends are
+// passed.
+template <class Item>
+Item *nearestByName(const std::vector<std::unique_ptr<Item>> &items, int index, const QString &name)
+{
+    const int count = int(items.size());
+    auto at = [&](int i) -> Item * {
+        if (i < 0 || i >= count)
+            return nullptr;
+        Item *item = items[std::size_t(i)].get();
+        return SameName(item->Name(), name) ? item : nullptr;
+    };
+    if (Item *item = at(index))
+        return item;
+    for (int distance = 1; index - distance >= 0 || index + distance < count; ++distance) {
+        if (Item *item = at(index - distance))
+            return item;
+        if (Item *item = at(index + distance))
+            return item;
+    }
+    return nullptr;
+}
+
 } // namespace
 
-int TseProperty::Index() const { return indexOfPointer(owner_->properties_, this); }
-int TseMethod::Index() const { return indexOfPointer(owner_->methods_, this); }
+// ---- TseClasses ---------------------------------------------------------------------
 
-int TseClass::Index() const { return owner_->IndexOf(this); }
-
-int TseClass::IndexOfProperty(const QString &name) const { return lastIndexOfName(properties_, name); }
-
-TseProperty *TseClass::PropertyByName(const QString &name) const
+TseClasses::TseClasses(TseCustomScripter *scripter)
+    : scripter_(scripter), recordWrappers_(std::make_unique<engine::TRecordWrappers>())
 {
-    const int index = IndexOfProperty(name);
-    return index < 0 ? nullptr : properties_[std::size_t(index)].get();
 }
 
-TseProperty &TseClass::AddProperty(const QString &name)
+TseClasses::~TseClasses()
 {
-    return *properties_.emplace_back(std::make_unique<TseProperty>(*this, name));
+    // Wrappers first: their handles go before anything else of the registry.
+    recordWrappers_.reset();
+    // Later entries first, so descendants unlink before their ancestors go.
+    while (!classes_.empty())
+        classes_.pop_back();
 }
 
-bool TseClass::RemoveProperty(const QString &name)
-{
-    const int index = IndexOfProperty(name);
-    if (index < 0)
-        return false;
-    properties_.erase(properties_.begin() + index);
-    return true;
-}
-
-int TseClass::IndexOfMethod(const QString &name) const { return lastIndexOfName(methods_, name); }
-
-TseMethod *TseClass::MethodByName(const QString &name) const
-{
-    const int index = IndexOfMethod(name);
-    return index < 0 ? nullptr : methods_[std::size_t(index)].get();
-}
-
-TseMethod &TseClass::AddMethod(const QString &name)
-{
-    return *methods_.emplace_back(std::make_unique<TseMethod>(*this, name));
-}
-
-void TseClass::ClearMembers()
-{
-    properties_.clear();
-    methods_.clear();
-}
+bool TseClasses::DeferObjectResolution() const { return scripter_ && scripter_->DeferObjectResolution; }
 
 int TseClasses::IndexOf(const QString &name) const
 {
@@ -91,26 +132,251 @@ TseClass *TseClasses::ClassByName(const QString &name) const
     return index < 0 ? nullptr : classes_[std::size_t(index)].get();
 }
 
+TseClass *TseClasses::ClassNear(int index, const QString &name) const { return nearestByName(classes_, index, name); }
+
+TseClass *TseClasses::ClassByHostClass(const QMetaObject *hostClass) const
+{
+    return hostClass ? ClassByName(engine::HostClassName(hostClass)) : nullptr;
+}
+
 TseClass &TseClasses::Add(const QString &name)
 {
     return *classes_.emplace_back(std::make_unique<TseClass>(*this, name));
 }
 
+TseClass &TseClasses::FindOrAdd(const QString &name)
+{
+    TseClass *entry = ClassByName(name);
+    return entry ? *entry : Add(name);
+}
+
 void TseClasses::Remove(TseClass *entry)
 {
     const int index = IndexOf(entry);
-    if (index >= 0)
-        classes_.erase(classes_.begin() + index);
+    if (index < 0)
+        return;
+    std::unique_ptr<TseClass> gone = std::move(classes_[std::size_t(index)]);
+    classes_.erase(classes_.begin() + index);
+    for (const auto &other : classes_)
+        other->forgetClass(gone.get());
+}
+
+int TseClasses::ImplicitClassCount() const
+{
+    return int(std::count_if(classes_.begin(), classes_.end(), [](const auto &entry) { return entry->IsImplicit(); }));
+}
+
+bool TseClasses::TestCheckLoaded(const QMetaObject *hostClass, TseClass *&currentClass, const QString &className)
+{
+    const QString name = className.isEmpty() ? engine::HostClassName(hostClass) : className;
+    TseClass *entry = ClassByName(name);
+    if (entry && entry->ClassRef) {
+        currentClass = entry;
+        return false;
+    }
+    currentClass = AutoLoadClassUsingRTTI ? DefineClass(hostClass, TDefineClassOptions(), name)
+                                          : DefineClass(hostClass, name);
+    return true;
+}
+
+// ---- TseClass: life and lookups ----------------------------------------------------------
+
+TseClass::TseClass(TseClasses &owner, QString name)
+    : LibContext(owner.LibraryNameUnderRegistration), owner_(&owner), name_(std::move(name))
+{
+}
+
+TseClass::~TseClass()
+{
+    UnlinkFromAncestor();
+    for (TseClass *descendant : descendants_)
+        descendant->ancestor_ = nullptr;
+    engine::HandleTable::instance().release(this);
+}
+
+int TseClass::Index() const { return owner_->IndexOf(this); }
+
+void TseClass::forgetClass(const TseClass *gone)
+{
+    if (ancestor_ == gone)
+        ancestor_ = nullptr;
+    std::erase(descendants_, gone);
+    for (const auto &property : properties_)
+        if (property->VirtualClass == gone)
+            property->VirtualClass = nullptr;
+    for (const auto &method : methods_)
+        if (method->ResultVirtualClass == gone)
+            method->ResultVirtualClass = nullptr;
+}
+
+int TseClass::IndexOfProperty(const QString &name) const { return lastIndexOfName(properties_, name); }
+
+TseProperty *TseClass::PropertyByName(const QString &name) const
+{
+    const int index = IndexOfProperty(name);
+    return index < 0 ? nullptr : properties_[std::size_t(index)].get();
+}
+
+TseProperty *TseClass::ClassPropertyByName(const QString &name) const
+{
+    for (int i = PropertyCount() - 1; i >= 0; --i) {
+        TseProperty &property = *properties_[std::size_t(i)];
+        if (property.IsClassProp && SameName(property.Name(), name))
+            return &property;
+    }
+    return nullptr;
+}
+
+int TseClass::IndexOfMethod(const QString &name) const { return lastIndexOfName(methods_, name); }
+
+TseMethod *TseClass::MethodByName(const QString &name) const
+{
+    const int index = IndexOfMethod(name);
+    return index < 0 ? nullptr : methods_[std::size_t(index)].get();
+}
+
+TseMethod *TseClass::ClassMethodByName(const QString &name) const
+{
+    for (int i = MethodCount() - 1; i >= 0; --i) {
+        TseMethod &method = *methods_[std::size_t(i)];
+        if (method.IsClassMethod && SameName(method.Name(), name))
+            return &method;
+    }
+    return nullptr;
+}
+
+TseProperty *TseClass::PropertyNear(int index, const QString &name) const
+{
+    return nearestByName(properties_, index, name);
+}
+
+TseMethod *TseClass::MethodNear(int index, const QString &name) const { return nearestByName(methods_, index, name); }
+
+TseClass *TseClass::CastFromString(const QString &className)
+{
+    for (TseClass *entry = this; entry; entry = entry->ancestor_)
+        if (SameName(entry->Name(), className))
+            return entry;
+    return nullptr;
+}
+
+bool TseClass::IsDefaultInstance() const
+{
+    TseCustomScripter *scripter = owner_->Scripter();
+    if (!scripter)
+        return false;
+    TseObjects &instances = scripter->DefaultInstances();
+    for (int i = 0; i < instances.Count(); ++i)
+        if (instances.Items(i).seClass == this)
+            return true;
+    return false;
+}
+
+// ---- TseClass: raw members ------------------------------------------------------------------
+
+TseProperty &TseClass::AddProperty(const QString &name)
+{
+    return *properties_.emplace_back(std::make_unique<TseProperty>(*this, name));
+}
+
+TseMethod &TseClass::AddMethod(const QString &name)
+{
+    return *methods_.emplace_back(std::make_unique<TseMethod>(*this, name));
+}
+
+TseProperty &TseClass::newProperty(const QString &name)
+{
+    TseProperty &property = AddProperty(name);
+    property.LibContext = owner_->LibraryNameUnderRegistration;
+    return property;
+}
+
+TseMethod &TseClass::newMethod(const QString &name)
+{
+    TseMethod &method = AddMethod(name);
+    method.LibContext = owner_->LibraryNameUnderRegistration;
+    return method;
+}
+
+bool TseClass::RemoveProperty(const QString &name)
+{
+    const int index = IndexOfProperty(name);
+    if (index < 0)
+        return false;
+    if (defaultProperty_ == properties_[std::size_t(index)].get())
+        defaultProperty_ = nullptr;
+    properties_.erase(properties_.begin() + index);
+    return true;
+}
+
+void TseClass::ClearMembers()
+{
+    defaultProperty_ = nullptr;
+    properties_.clear();
+    methods_.clear();
+}
+
+// ---- TseObject / TseObjects ----------------------------------------------------------------
+
+TseObject::~TseObject() { QObject::disconnect(destroyed_); }
+
+void TseObject::SetInstance(void *instance, engine::HandleKind kind)
+{
+    QObject::disconnect(destroyed_);
+    Instance = instance;
+    Kind = kind;
+    if (kind == engine::HandleKind::QtObject && instance)
+        destroyed_ = QObject::connect(static_cast<QObject *>(instance), &QObject::destroyed,
+                                      [this] { Instance = nullptr; });
+}
+
+void TseObject::SetClass(TseClasses &classes, const QMetaObject *hostClass)
+{
+    const QString name = engine::HostClassName(hostClass);
+    TseClass *entry = classes.ClassByName(name);
+    if (!entry)
+        seDefinitionError(QStringLiteral("Undefined default instance class '%1'").arg(name));
+    seClass = entry;
+}
+
+void TseObject::Assign(const TseObject &source)
+{
+    Name = source.Name;
+    seClass = source.seClass;
+    SetInstance(source.Instance, source.Kind);
+}
+
+TseObject &TseObjects::Add(const QString &name, QObject *instance, TseClass *entry)
+{
+    return Add(name, instance, entry, engine::HandleKind::QtObject);
 }
 
 TseObject &TseObjects::Add(const QString &name, void *instance, TseClass *entry, engine::HandleKind kind)
 {
     auto object = std::make_unique<TseObject>();
     object->Name = name;
-    object->Instance = instance;
-    object->Kind = kind;
+    object->SetInstance(instance, kind);
     object->seClass = entry;
     return *objects_.emplace_back(std::move(object));
+}
+
+TseObject &TseObjects::Add(QObject *instance, const QString &name, const QString &className)
+{
+    if (!instance)
+        seDefinitionError(QStringLiteral("Invalid veVaruzo default instance"));
+    const QMetaObject *hostClass = instance->metaObject();
+    const QString instanceName = name.isEmpty() ? engine::HostClassName(hostClass) : name;
+    const int existing = IndexOf(instanceName);
+    if (existing >= 0)
+        return Items(existing);
+    TseClass *entry = nullptr;
+    if (classes_) {
+        if (classes_->AutoLoadClassUsingRTTI)
+            entry = classes_->DefineClass(hostClass, TDefineClassOptions(), QString());
+        else
+            entry = classes_->DefineClass(hostClass, className);
+    }
+    return Add(instanceName, instance, entry, engine::HandleKind::QtObject);
 }
 
 int TseObjects::IndexOf(const QString &name) const
@@ -118,6 +384,42 @@ int TseObjects::IndexOf(const QString &name) const
     for (int i = 0; i < Count(); ++i)
         if (SameName(objects_[std::size_t(i)]->Name, name))
             return i;
+    return -1;
+}
+
+int TseObjects::FindInstanceByMethodName(const QString &methodName, TseMethod *&method) const
+{
+    for (int i = Count() - 1; i >= 0; --i) {
+        TseClass *entry = objects_[std::size_t(i)]->seClass;
+        if (TseMethod *found = entry ? entry->MethodByName(methodName) : nullptr) {
+            method = found;
+            return i;
+        }
+    }
+    method = nullptr;
+    return -1;
+}
+
+int TseObjects::FindInstanceByPropertyName(const QString &propertyName, TseProperty *&property) const
+{
+    for (int i = Count() - 1; i >= 0; --i) {
+        TseClass *entry = objects_[std::size_t(i)]->seClass;
+        if (TseProperty *found = entry ? entry->PropertyByName(propertyName) : nullptr) {
+            property = found;
+            return i;
+        }
+    }
+    property = nullptr;
+    return -1;
+}
+
+int TseObjects::FindInstanceByClassName(const QString &className) const
+{
+    for (int i = Count() - 1; i >= 0; --i) {
+        const TseClass *entry = objects_[std::size_t(i)]->seClass;
+        if (entry && SameName(entry->Name(), className))
+            return i;
+    }
     return -1;
 }
 

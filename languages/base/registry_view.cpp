@@ -5,34 +5,18 @@
 
 namespace baselang {
 
-TseClass &LateBoundClass()
-{
-    // Its own registry, so it belongs to no scripter's.
-    static TseClasses holder;
-    static TseClass &entry = holder.Add(QStringLiteral("LateBoundClass"));
-    return entry;
-}
-
 bool IsLateBound(const TseClass *entry) { return entry == &LateBoundClass(); }
 
-TseProperty *DefaultPropertyOf(const TseClass *) { return nullptr; }
+TseProperty *DefaultPropertyOf(const TseClass *entry) { return entry ? entry->DefaultProperty() : nullptr; }
 
-namespace {
-
-TseClass *valueClassOfKind(engine::TseTypeKind kind)
+// The registry resolves (and remembers) the class; it reads the scripter's
+// DeferObjectResolution itself.
+TseClass *ValueClassOf(const TseProperty &property, bool)
 {
-    // Without member classes in the registry, an object-typed member's class
-    // is not known while compiling: its members are reached by name.
-    if (kind == engine::tkClass || kind == engine::tkVariant)
-        return &LateBoundClass();
-    return nullptr;
+    return const_cast<TseProperty &>(property).UpdateObjectInfo();
 }
 
-} // namespace
-
-TseClass *ValueClassOf(const TseProperty &property, bool) { return valueClassOfKind(property.DataType); }
-
-TseClass *ValueClassOf(const TseMethod &method, bool) { return valueClassOfKind(method.ResultDataType); }
+TseClass *ValueClassOf(const TseMethod &method, bool) { return const_cast<TseMethod &>(method).UpdateObjectInfo(); }
 
 TseProperty *FindProperty(const TseClass &entry, const QString &name, bool classMember)
 {

@@ -14,7 +14,7 @@ namespace baselang {
 // The one class entry that marks a chain whose class is known only at run
 // time: it has no members, describes no host class and lies outside every
 // scripter's registry. Its members are compiled by name.
-TseClass &LateBoundClass();
+using ::LateBoundClass;
 bool IsLateBound(const TseClass *entry);
 
 // The property an object of the class is indexed through directly; nullptr.

@@ -54,7 +54,7 @@ inline void RegisterTestHostClasses(TseCustomScripter &scripter)
     counter.Getter = noop;
     counter.Setter = noop;
     static int instance = 0;
-    scripter.DefaultInstances().Add(QStringLiteral("Host"), &instance, &host);
+    scripter.DefaultInstances().Add(QStringLiteral("Host"), &instance, &host, engine::HandleKind::Other);
 }
 
 } // namespace baselang_test

@@ -1,0 +1,79 @@
+#include "engine/registry/class_refs.h"
+
+#include "engine/compiler/internal_object.h"
+#include "engine/compiler/script.h"
+#include "engine/registry/class_registry.h"
+#include "engine/registry/errors.h"
+#include "engine/scripter.h"
+#include "rtl/exception.h"
+
+namespace {
+
+// The class that owns the element: the script's own internal object for an
+// internal-object class name (its serial differs from run to run), else the
+// registry entry by index and name.
+TseClass &elementClass(const TseClassRef &ref, TseScript &script)
+{
+    if (IsScriptInternalObjectClassName(ref.ElementClassName))
+        return script.InternalClass();
+    TseClass *entry = script.Scripter().Classes().ClassNear(ref.ElementClassIndex, ref.ElementClassName);
+    if (!entry)
+        seRuntimeError(QStringLiteral("Error in loaded compiled code: Class \"%1\" not registered")
+                           .arg(ref.ElementClassName));
+    return *entry;
+}
+
+void checkLoaded(const TseClassRef &ref, TseScript &script)
+{
+    TseClass &owner = elementClass(ref, script);
+    TseClasses &classes = owner.Owner();
+    TseClass *loaded = nullptr;
+    if (ref.ElementIsMethod) {
+        TseMethod *method = owner.MethodNear(ref.ElementIndex, ref.ElementName);
+        if (!method)
+            seRuntimeError(QStringLiteral("Error in loaded compiled code: Method \"%1.%2\" not registered")
+                               .arg(owner.Name(), ref.ElementName));
+        if (method->ResultClass)
+            classes.TestCheckLoaded(method->ResultClass, loaded, method->ResultClassName);
+    } else {
+        TseProperty *property = owner.PropertyNear(ref.ElementIndex, ref.ElementName);
+        if (!property)
+            seRuntimeError(QStringLiteral("Error in loaded compiled code: Property \"%1.%2\" not registered")
+                               .arg(owner.Name(), ref.ElementName));
+        if (property->PropertyClass)
+            classes.TestCheckLoaded(property->PropertyClass, loaded, property->PropertyClassName);
+    }
+}
+
+} // namespace
+
+void TseClassRef::CheckLoaded(TseScript &script) const
+{
+    try {
+        checkLoaded(*this, script);
+    } catch (const rtl::Exception &error) {
+        seInternalError(QStringLiteral("Error loading implicit class reference.\r\n") + error.message());
+    }
+}
+
+TseClassRef &TseClassRefs::Add(int classIndex, int elementIndex, int elementClassIndex, bool elementIsMethod,
+                               const QString &className, const QString &elementName, const QString &elementClassName)
+{
+    TseClassRef &ref = items_.emplace_back();
+    ref.ClassIndex = classIndex;
+    ref.ElementIndex = elementIndex;
+    ref.ElementClassIndex = elementClassIndex;
+    ref.ElementIsMethod = elementIsMethod;
+    ref.ClassName = className;
+    ref.ElementName = elementName;
+    ref.ElementClassName = elementClassName;
+    return ref;
+}
+
+void TseClassRefs::CheckLoaded() const
+{
+    if (!script_)
+        return;
+    for (const TseClassRef &ref : items_)
+        ref.CheckLoaded(*script_);
+}

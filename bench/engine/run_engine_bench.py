@@ -37,7 +37,7 @@ TIME = "/usr/bin/time"
 # of Python (None: the same as the script engine's).
 BENCHMARKS = [
     ("fib", [], "832040\n", None, None),
-    ("integer_loop", [], "20000000\n", None, None),
+    ("integer_loop", [], "200000010000000\n", None, None),
     ("string_appends", ["--string-routines"], "200000\n38462\n", None, None),
     ("sieve", [], "148933\n", None, None),
     ("mandelbrot", [], "6911\n", None, None),
@@ -103,11 +103,11 @@ def measure(cmd, repeat):
 class Runner:
     def __init__(self, script_run, repeat, work):
         self.script_run, self.repeat, self.work = script_run, repeat, work
-        self.startup = {}
+        self.startup, self.startup_peak = {}, {}
         for engine, text in EMPTY.items():
             path = work / f"empty.{engine}"
             path.write_text(text)
-            self.startup[engine] = measure(command(engine, path, [], script_run), repeat)[0]
+            self.startup[engine], self.startup_peak[engine], _ = measure(command(engine, path, [], script_run), repeat)
 
     def source(self, name, engine, count=None):
         if name == "compile_5000_lines":
@@ -182,8 +182,11 @@ def main():
             print(f"  string appends amortised constant: 400,000 take {growth:.2f}x the time of 200,000 "
                   f"(at most 2.40): {'met' if growth <= 2.4 else 'missed'}")
             ours, lua = results["sieve"]["pas"][1], results["sieve"]["lua"][1]
+            ours_growth = ours - runner.startup_peak["pas"]
+            lua_growth = lua - runner.startup_peak["lua"]
             print(f"  sieve peak memory no more than Lua's: {ours / 1024:.1f} MB against {lua / 1024:.1f} MB: "
-                  f"{'met' if ours <= lua else 'missed'}")
+                  f"{'met' if ours <= lua else 'missed'} (above an empty program's: {ours_growth / 1024:.1f} MB "
+                  f"against {lua_growth / 1024:.1f} MB)")
     return 1 if failures else 0
 
 

@@ -2,7 +2,7 @@
 def main():
     s = 0
     for i in range(1, 20000001):
-        s = s ^ i
+        s = s + i
     print(s)
 
 

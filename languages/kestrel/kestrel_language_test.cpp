@@ -43,7 +43,7 @@ protected:
 
 TEST_P(KestrelAccepts, OrRefuses)
 {
-    EXPECT_EQ(compileError(GetParam().source), QString::fromUtf8(GetParam().error));
+    EXPECT_EQ(compileError(GetParam().source).toStdString(), GetParam().error);
 }
 
 const AcceptCase kAcceptCases[] = {
@@ -69,6 +69,13 @@ const AcceptCase kAcceptCases[] = {
     // forward declaration.
     {"KeywordPrefixesAreIdentifiers", "var forward1; void doWork { forward1 = 1; } { doWork(); doWork; }", ""},
     {"OperatorWordsAreWholeWords", "var divisor, a; { a = divisor div 2; }", ""},
+    // Traps of the grammar as it stands: a brace or "||" must be followed by
+    // a blank (their keyword ends at a word end), and an if condition that
+    // opens with a parenthesis ends at its closing one.
+    {"BraceFollowedByALetter", "var a; {a = 1; }", "Syntax error @1,9"},
+    {"OrFollowedByADigit", "var a; { a = 1 ||2; }", "Syntax error @1,18"},
+    {"IfConditionEndsAtItsClosingParenthesis", "var a, b; { if (a) && (b) b = 1; }", "Syntax error @1,20"},
+    {"IfConditionInOuterParentheses", "var a, b; { if ((a) && (b)) b = 1; }", ""},
     {"CommentsOfAllThreeKinds", "var a; (* one *) { /* two */ a = 1; // three\r\n}", ""},
     {"NestedCaseAndTry", "var a; { case a of { 1: try a = 2; finally { case a of { 2: a = 3; } } } } }", ""},
 };

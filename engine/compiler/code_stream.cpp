@@ -4,7 +4,9 @@
 #include "engine/compiler/code_stream_validation.h"
 #include "engine/compiler/loaded_code_solving.h"
 #include "engine/compiler/script.h"
+#include "engine/registry/class_refs.h"
 #include "engine/registry/errors.h"
+#include "engine/scripter.h"
 
 #include <algorithm>
 #include <limits>
@@ -266,24 +268,54 @@ void ReadCodeImage(TseScript &script, QByteArrayView image, bool applyDirectives
     script.MarkCodeLoaded();
 }
 
-std::vector<TImplicitClassRecord> ImplicitClassRecords(const TseScript &) { return {}; }
+std::vector<TImplicitClassRecord> ImplicitClassRecords(const TseScript &script)
+{
+    std::vector<TImplicitClassRecord> records;
+    const TseClasses &classes = script.Scripter().Classes();
+    for (int i = 0; i < classes.Count(); ++i) {
+        const TseClass &entry = classes.Items(i);
+        const TseClassRef *ref = entry.ImplicitClassRef();
+        if (!ref)
+            continue;
+        records.push_back({i, ref->ElementIndex, ref->ElementIsMethod, entry.Name(), ref->ElementName,
+                           ref->ElementClassIndex, ref->ElementClassName});
+    }
+    return records;
+}
+
+namespace {
+
+void checkImplicitClass(TseScript &script, const TImplicitClassRecord &record)
+{
+    const TseClass *owner = FindLoadedClass(script, record.ElementClassIndex, record.ElementClassName);
+    if (!owner)
+        seRuntimeError(LoadedClassNotRegisteredMessage(record.ElementClassName));
+    TseClasses &classes = script.Scripter().Classes();
+    TseClass *loaded = nullptr;
+    if (record.ElementIsMethod) {
+        const TseMethod *method = FindLoadedMethod(*owner, record.ElementIndex, record.ElementName);
+        if (!method)
+            seRuntimeError(LoadedMethodNotRegisteredMessage(owner->Name(), record.ElementName));
+        if (method->ResultClass)
+            classes.TestCheckLoaded(method->ResultClass, loaded, method->ResultClassName);
+    } else {
+        const TseProperty *property = FindLoadedProperty(*owner, record.ElementIndex, record.ElementName);
+        if (!property)
+            seRuntimeError(LoadedPropertyNotRegisteredMessage(owner->Name(), record.ElementName));
+        if (property->PropertyClass)
+            classes.TestCheckLoaded(property->PropertyClass, loaded, property->PropertyClassName);
+    }
+}
+
+} // namespace
 
 void CheckLoadedImplicitClasses(TseScript &script, const std::vector<TImplicitClassRecord> &records)
 {
-    const QString prefix = QStringLiteral("Error loading implicit class reference.\r\n");
     for (const TImplicitClassRecord &record : records) {
-        const TseClass *owner = FindLoadedClass(script, record.ElementClassIndex, record.ElementClassName);
-        if (!owner)
-            seInternalError(prefix + LoadedClassNotRegisteredMessage(record.ElementClassName));
-        if (record.ElementIsMethod) {
-            if (!FindLoadedMethod(*owner, record.ElementIndex, record.ElementName))
-                seInternalError(prefix + LoadedMethodNotRegisteredMessage(owner->Name(), record.ElementName));
-        } else if (!FindLoadedProperty(*owner, record.ElementIndex, record.ElementName)) {
-            seInternalError(prefix + LoadedPropertyNotRegisteredMessage(owner->Name(), record.ElementName));
+        try {
+            checkImplicitClass(script, record);
+        } catch (const rtl::Exception &error) {
+            seInternalError(QStringLiteral("Error loading implicit class reference.\r\n") + error.message());
         }
-        // Recreating the class through its element is the registry's part;
-        // until it can, the class must already be registered.
-        if (!FindLoadedClass(script, record.ClassIndex, record.ClassName))
-            seInternalError(prefix + LoadedClassNotRegisteredMessage(record.ClassName));
     }
 }

@@ -77,11 +77,12 @@ QByteArray WriteCodeImage(const TseScript &script);
 // the script holds a part of the image and must be cleared.
 void ReadCodeImage(TseScript &script, QByteArrayView image, bool applyDirectives);
 
-// The implicit classes the script's code depends on. The registry keeps no
-// such classes yet, so there are none to record.
+// One record per class of the scripter's registry that exists only
+// implicitly (loaded for the value of another class's member).
 std::vector<TImplicitClassRecord> ImplicitClassRecords(const TseScript &script);
 
-// Checks every implicit-class record against the registry: the owning class
-// and the element must be found by index and name, else the internal error
-// "Error loading implicit class reference.\r\n" with the reason.
+// Finds the owning class and the element of every record by index and name
+// and lets the registry load the class of the element's value again; a
+// failure is the internal error "Error loading implicit class reference.\r\n"
+// with the reason.
 void CheckLoadedImplicitClasses(TseScript &script, const std::vector<TImplicitClassRecord> &records);

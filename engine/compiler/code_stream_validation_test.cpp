@@ -6,6 +6,7 @@
 #include "engine/compiler/testsupport/assembler.h"
 #include "engine/compiler/testsupport/code_stream_samples.h"
 #include "engine/compiler/testsupport/compiler_fixture.h"
+#include "engine/registry/testsupport/test_host_classes.h"
 
 #include <QCborArray>
 #include <QCborMap>
@@ -232,6 +233,27 @@ TEST_F(ImplicitClasses, AreFoundThroughTheirOwnerAndElementByName)
     EXPECT_EQ(loadMessage(imageWithRecord(record)),
               QStringLiteral("INTERNAL ERROR\r\nError loading implicit class reference.\r\n"
                              "Error in loaded compiled code: Class \"TNowhere\" not registered"));
+}
+
+TEST_F(ImplicitClasses, AreWrittenForTheRegistryAndLoadedAgainThroughTheirElement)
+{
+    // Resolving the value class of TOwner.Buddy loads TTestBase implicitly.
+    TseClass &owner = scripter->Classes().Add(QStringLiteral("TOwner"));
+    owner.DefineObjectProp(QStringLiteral("Buddy"), nullptr, nullptr, &regtest::TTestBase::staticMetaObject)
+        ->UpdateObjectInfo();
+    const TseClass *implicit = scripter->Classes().ClassByName(QStringLiteral("TTestBase"));
+    ASSERT_TRUE(implicit && implicit->IsImplicit());
+    compile(QStringLiteral("global g; g := 1"));
+    const QByteArray image = script.CodeStream();
+    ASSERT_EQ(GetInt32(image, 52), 1);
+    EXPECT_EQ(GetInt32(image, 92), implicit->Index());
+
+    // The loading scripter knows TOwner, at another position, but not TTestBase.
+    loader->Classes().Add(QStringLiteral("TPadding"));
+    loader->Classes().Add(QStringLiteral("TOwner")).DefineObjectProp(QStringLiteral("Buddy"), nullptr, nullptr,
+                                                                    &regtest::TTestBase::staticMetaObject);
+    EXPECT_EQ(loadMessage(image), QString());
+    EXPECT_NE(loader->Classes().ClassByName(QStringLiteral("TTestBase")), nullptr);
 }
 
 // ---- symbol table ------------------------------------------------------------

@@ -44,7 +44,7 @@ QString LiveScripts::RoutineLabel(const TseScript &script, const QString &routin
 
 bool LiveScripts::SplitRoutineLabel(QString &label, std::uint64_t &id)
 {
-    if (!label.startsWith(QLatin1Char('[')))
+    if (label.isEmpty() || label.front() != QLatin1Char('['))
         return false;
     const qsizetype close = label.indexOf(QLatin1Char(']'));
     if (close < 0)

@@ -2,30 +2,35 @@
 // a few common straight-line sequences gets a handler that does the whole
 // sequence in one step:
 //
-//   push a; push b; compare; jump if false/true     (loop and if conditions)
-//   push a; push b; + - * /; store into a local      (x := y + 1)
-//     ... and a jump after the store                 (the end of a loop body)
-//   push a; push b; + - * /                          (arguments, operands)
-//   push value; push index; store into element       (a[i] := v)
-//   push local; read element                         (a[i])
-//     ... and a conditional jump                     (if a[i] then)
-//   + - * /; store into a local                      (x := a + b * c)
+//   push a; push b; compare; jump if false/true      (loop and if conditions)
+//   push a; push b; compare; test if false/true      (a and b, short-circuit)
+//   store x; push x; push b; compare; jump if ...    (the head of a for loop)
+//   push a; push b; operator                         (operands, arguments)
+//   push a; push b; operator; jump                   (the step of a for loop)
+//   push a; push b; operator; store x [; jump]       (x := a + b; loop bodies)
+//   push b; operator [; store x [; jump]]            (the left operand pushed before)
+//   push a; store x                                  (x := a)
+//   operator; store x                                (x := a + b * c)
+//   push value; push index; store element            (a[i] := v)
+//   push index; read element [; jump if ...]         (a[i], if a[i] then)
 //   call; fetch the result                           (f(x) in an expression)
 //   push local; return                               (the end of a function)
 //
-// where a push is of a local or an integer literal (a stored value may also
-// be a constant). Only the handler of the first instruction changes; the
-// others keep their own, so a jump into the middle of a sequence runs it as
-// usual.
+// A push is of a local, a global, an integer or a floating literal (a stored
+// element may also be a constant); a store and an element are of a local or a global;
+// the operators are + - * / div mod and or xor.
 //
-// A fused handler takes its fast path only when nothing needs to look at the
-// single instructions: no pause, stepping or exec hook (FAttention), no
-// breakpoint patched into the rest of the sequence, and operands of the kinds
-// it knows (integers, doubles; one-dimensional arrays with an integer index
-// inside the bounds), on which nothing can fail. Otherwise it runs just the
-// first instruction's own handler and the loop goes on with the second, which
-// is exactly what would have happened without fusing. Sequences that run into
-// a part boundary of a protected block are not fused.
+// Only the handler of the first instruction changes; the others keep their
+// own, so a jump into the middle of a sequence runs it as usual. A fused
+// handler takes its fast path only when nothing needs to see the single
+// instructions: no pause, stepping or exec hook (FAttention), no breakpoint
+// patched into the sequence (a patched instruction is no push, operator or
+// store any more), and operands of the kinds it knows (integers, doubles;
+// one-dimensional arrays with an integer index inside the bounds), on which
+// nothing can fail. Otherwise it runs just the first instruction's own
+// handler and the loop goes on with the second: exactly what would have
+// happened without fusing. Sequences that would run into a part boundary of
+// a protected block are not fused.
 
 #include "engine/vm/handlers.h"
 
@@ -36,49 +41,98 @@
 
 using engine::Value;
 
-struct TFusedHandlers {
-    enum class Source : std::uint8_t { Var, Int, Const };
+namespace {
 
-    template <Source S>
-    static constexpr TInstruction opcodeOf()
+enum class Oper : std::uint8_t { Add, Sub, Mul, Slash, Div, Mod, And, Or, Xor };
+// What follows an operator: its result stays on the stack, or is stored;
+// then, maybe, an unconditional jump.
+enum class Tail : std::uint8_t { Push, PushJump, Store, StoreJump };
+
+constexpr TInstruction opcodeOf(Oper op)
+{
+    switch (op) {
+    case Oper::Add: return inOperAdd;
+    case Oper::Sub: return inOperSub;
+    case Oper::Mul: return inOperMul;
+    case Oper::Slash: return inOperSlash;
+    case Oper::Div: return inOperDiv;
+    case Oper::Mod: return inOperMod;
+    case Oper::And: return inOperAnd;
+    case Oper::Or: return inOperOr;
+    case Oper::Xor: return inOperXor;
+    }
+    return inOperAdd;
+}
+
+constexpr TInstruction opcodeOf(engine::CompareOp op)
+{
+    switch (op) {
+    case engine::CompareOp::Equal: return inOperEqual;
+    case engine::CompareOp::NotEqual: return inOperNE;
+    case engine::CompareOp::Less: return inOperLess;
+    case engine::CompareOp::LessEqual: return inOperLE;
+    case engine::CompareOp::Greater: return inOperGreater;
+    case engine::CompareOp::GreaterEqual: return inOperGE;
+    }
+    return inOperEqual;
+}
+
+bool isPush(TInstruction op)
+{
+    return op == inPushVar || op == inPushGlobalVar || op == inPushInteger || op == inPushDouble;
+}
+bool isStore(TInstruction op) { return op == inStoreVar || op == inStoreGlobalVar; }
+
+} // namespace
+
+struct TFusedHandlers {
+    // ---- operands ---------------------------------------------------------------
+
+    // The value a push would push; nullptr when the push must run on its own
+    // (a slot outside the frame, a reference to follow, or no push at all
+    // because a breakpoint was patched in).
+    [[gnu::always_inline]] static const Value *operand(const TseVirtualMachine &vm, const TSimplifiedCode &push)
     {
-        if constexpr (S == Source::Var)
-            return inPushVar;
-        else if constexpr (S == Source::Int)
-            return inPushInteger;
+        int index;
+        switch (push.OpCode) {
+        case inPushVar:
+            index = vm.FStackBase + push.vInteger;
+            break;
+        case inPushGlobalVar:
+            index = push.vInteger;
+            break;
+        case inPushInteger:
+        case inPushDouble:
+            return static_cast<const Value *>(push.vPointer.Object);
+        case inPushConst:
+            return push.vByte <= 4 ? &engine::ScriptConstant(push.vByte) : nullptr;
+        default:
+            return nullptr;
+        }
+        if (unsigned(index) >= unsigned(vm.FStackTop))
+            return nullptr;
+        const Value &value = vm.FProcStack[index];
+        return value.isByRef() ? nullptr : &value;
+    }
+
+    // The variable a store (or an element instruction) names, when the
+    // stack holds `top` entries at that moment; nullptr when it must run on
+    // its own.
+    [[gnu::always_inline]] static Value *variable(TseVirtualMachine &vm, const TSimplifiedCode &store, int top,
+                                                  TInstruction localOp, TInstruction globalOp)
+    {
+        int index;
+        if (store.OpCode == localOp)
+            index = vm.FStackBase + store.vInteger;
+        else if (store.OpCode == globalOp)
+            index = store.vInteger;
         else
-            return inPushConst;
+            return nullptr;
+        return unsigned(index) < unsigned(top) ? &vm.FProcStack[index] : nullptr;
     }
 
     // The instruction's own handler, for the way without fusing.
-    template <Source S>
-    static void single(TseVirtualMachine &vm, TSimplifiedCode &code)
-    {
-        if constexpr (S == Source::Var)
-            TMachineHandlers::inPushVar(vm, code);
-        else if constexpr (S == Source::Int)
-            TMachineHandlers::inPushInteger(vm, code);
-        else
-            TMachineHandlers::inPushConst(vm, code);
-    }
-
-    // The value a push would push; nullptr when the push must run on its own
-    // (a slot outside the frame, a reference to follow).
-    template <Source S>
-    static const Value *operand(const TseVirtualMachine &vm, const TSimplifiedCode &code)
-    {
-        if constexpr (S == Source::Var) {
-            const int index = vm.FStackBase + code.vInteger;
-            if (unsigned(index) >= unsigned(vm.FStackTop))
-                return nullptr;
-            const Value &value = vm.FProcStack[index];
-            return value.isByRef() ? nullptr : &value;
-        } else if constexpr (S == Source::Int) {
-            return static_cast<const Value *>(code.vPointer.Object);
-        } else {
-            return &engine::ScriptConstant(code.vByte);
-        }
-    }
+    static void single(TseVirtualMachine &vm, TSimplifiedCode &code) { MachineHandler(code.OpCode)(vm, code); }
 
     [[gnu::always_inline]] static bool integer(const Value &value, std::int64_t &out)
     {
@@ -111,46 +165,71 @@ struct TFusedHandlers {
     // The value rules on the kinds the fast paths know; false for anything
     // else, and for results the rules reach another way (overflow, division
     // by zero).
-    template <engine::ArithOp Op>
-    [[gnu::always_inline]] static bool arithmetic(const Value &left, const Value &right, Value &result)
+    template <Oper Op>
+    [[gnu::always_inline]] static bool compute(const Value &left, const Value &right, Value &result)
     {
         std::int64_t a, b;
         if (integer(left, a) && integer(right, b)) {
-            if constexpr (Op == engine::ArithOp::Divide) {
+            const bool bothInteger = left.isInteger() && right.isInteger();
+            std::int64_t r = 0;
+            switch (Op) {
+            case Oper::Add:
+            case Oper::Sub:
+            case Oper::Mul: {
+                const bool overflow = Op == Oper::Add   ? __builtin_add_overflow(a, b, &r)
+                                      : Op == Oper::Sub ? __builtin_sub_overflow(a, b, &r)
+                                                        : __builtin_mul_overflow(a, b, &r);
+                if (overflow)
+                    return false;
+                result = bothInteger ? Value::makeInt(r) : Value::makeInt64(r);
+                return true;
+            }
+            case Oper::Slash:
                 if (b == 0)
                     return false;
                 result = Value::makeDouble(double(a) / double(b));
                 return true;
-            } else {
-                std::int64_t r;
-                bool overflow;
-                if constexpr (Op == engine::ArithOp::Add)
-                    overflow = __builtin_add_overflow(a, b, &r);
-                else if constexpr (Op == engine::ArithOp::Sub)
-                    overflow = __builtin_sub_overflow(a, b, &r);
-                else
-                    overflow = __builtin_mul_overflow(a, b, &r);
-                if (overflow)
+            case Oper::Div:
+                if (b == 0 || (a == INT64_MIN && b == -1))
                     return false;
-                result = left.isInteger() && right.isInteger() ? Value::makeInt(r) : Value::makeInt64(r);
+                result = Value::makeInt(a / b);
+                return true;
+            case Oper::Mod:
+                if (b == 0)
+                    return false;
+                result = Value::makeInt(b == -1 ? 0 : a % b);
+                return true;
+            case Oper::And:
+            case Oper::Or:
+            case Oper::Xor: {
+                // Of the low 32 bits, as the rules combine them.
+                const auto x = std::uint32_t(std::uint64_t(a));
+                const auto y = std::uint32_t(std::uint64_t(b));
+                const std::uint32_t bits = Op == Oper::And ? x & y : Op == Oper::Or ? x | y : x ^ y;
+                result = Value::makeInteger(std::int32_t(bits));
                 return true;
             }
-        }
-        double x, y;
-        if (!floating(left, x) || !floating(right, y))
+            }
             return false;
-        if constexpr (Op == engine::ArithOp::Add)
-            result = Value::makeDouble(x + y);
-        else if constexpr (Op == engine::ArithOp::Sub)
-            result = Value::makeDouble(x - y);
-        else if constexpr (Op == engine::ArithOp::Mul)
-            result = Value::makeDouble(x * y);
-        else {
-            if (y == 0)
-                return false;
-            result = Value::makeDouble(x / y);
         }
-        return true;
+        if constexpr (Op == Oper::Add || Op == Oper::Sub || Op == Oper::Mul || Op == Oper::Slash) {
+            double x, y;
+            if (!floating(left, x) || !floating(right, y))
+                return false;
+            if constexpr (Op == Oper::Add)
+                result = Value::makeDouble(x + y);
+            else if constexpr (Op == Oper::Sub)
+                result = Value::makeDouble(x - y);
+            else if constexpr (Op == Oper::Mul)
+                result = Value::makeDouble(x * y);
+            else {
+                if (y == 0)
+                    return false;
+                result = Value::makeDouble(x / y);
+            }
+            return true;
+        }
+        return false;
     }
 
     template <engine::CompareOp Op>
@@ -168,194 +247,235 @@ struct TFusedHandlers {
         return true;
     }
 
+    static TSimplifiedCode *jumpTarget(TSimplifiedCode &jump, bool holds, bool jumpWhen)
+    {
+        return holds == jumpWhen ? jump.vPointer.Instruction : jump.Next;
+    }
+
     // ---- the fused handlers -------------------------------------------------------
 
-    template <Source A, Source B, engine::CompareOp Op, bool JumpWhen>
+    template <engine::CompareOp Op, bool JumpWhen>
     [[gnu::flatten]] static void compareJump(TseVirtualMachine &vm, TSimplifiedCode &code)
     {
         TSimplifiedCode *second = code.Next;
         TSimplifiedCode *compare = second->Next;
         TSimplifiedCode *jump = compare->Next;
-        constexpr TInstruction jumpOp = JumpWhen ? inJumpIfTrue : inJumpIfFalse;
-        if (!vm.FAttention && second->OpCode == opcodeOf<B>() && compare->OpCode == compareOpcode<Op>()
-            && jump->OpCode == jumpOp) {
-            const Value *left = operand<A>(vm, code);
-            const Value *right = operand<B>(vm, *second);
+        if (!vm.FAttention && compare->OpCode == opcodeOf(Op)
+            && jump->OpCode == (JumpWhen ? inJumpIfTrue : inJumpIfFalse)) {
+            const Value *left = operand(vm, code);
+            const Value *right = operand(vm, *second);
             bool holds;
             if (left && right && comparison<Op>(*left, *right, holds)) {
-                vm.FNextInstruction = holds == JumpWhen ? jump->vPointer.Instruction : jump->Next;
+                vm.FNextInstruction = jumpTarget(*jump, holds, JumpWhen);
                 return;
             }
         }
-        single<A>(vm, code);
+        single(vm, code);
     }
 
-    // With JumpAfter the store is followed by an unconditional jump (the end
-    // of a loop body), which is taken as well.
-    template <Source A, Source B, engine::ArithOp Op, bool JumpAfter>
-    [[gnu::flatten]] static void arithmeticStore(TseVirtualMachine &vm, TSimplifiedCode &code)
+    // store x; push x; push limit; compare; jump if false/true.
+    template <engine::CompareOp Op, bool JumpWhen>
+    [[gnu::flatten]] static void storeCompareJump(TseVirtualMachine &vm, TSimplifiedCode &code)
     {
-        TSimplifiedCode *second = code.Next;
-        TSimplifiedCode *operation = second->Next;
-        TSimplifiedCode *store = operation->Next;
-        if (!vm.FAttention && second->OpCode == opcodeOf<B>() && operation->OpCode == arithmeticOpcode<Op>()
-            && store->OpCode == inStoreVar && (!JumpAfter || store->Next->OpCode == inJump)) {
-            const Value *left = operand<A>(vm, code);
-            const Value *right = operand<B>(vm, *second);
-            const int target = vm.FStackBase + store->vInteger;
-            Value result;
-            if (left && right && unsigned(target) < unsigned(vm.FStackTop) && arithmetic<Op>(*left, *right, result)) {
-                vm.FProcStack[target] = std::move(result);
-                if constexpr (JumpAfter)
-                    vm.FNextInstruction = store->Next->vPointer.Instruction;
-                else
-                    vm.FNextInstruction = store->Next;
+        TSimplifiedCode *again = code.Next;
+        TSimplifiedCode *limitPush = again->Next;
+        TSimplifiedCode *compare = limitPush->Next;
+        TSimplifiedCode *jump = compare->Next;
+        const int top = vm.FStackTop - 1;
+        if (!vm.FAttention && top >= 0 && isPush(again->OpCode) && compare->OpCode == opcodeOf(Op)
+            && jump->OpCode == (JumpWhen ? inJumpIfTrue : inJumpIfFalse)) {
+            Value &stored = vm.FProcStack[top];
+            Value *target = variable(vm, code, top, inStoreVar, inStoreGlobalVar);
+            const Value *limit = operand(vm, *limitPush);
+            bool holds;
+            if (target && limit && limit != target && !stored.isByRef() && comparison<Op>(stored, *limit, holds)) {
+                *target = std::move(stored);
+                vm.FStackTop = top;
+                vm.FNextInstruction = jumpTarget(*jump, holds, JumpWhen);
                 return;
             }
         }
-        single<A>(vm, code);
+        single(vm, code);
     }
 
-    template <Source A, Source B, engine::ArithOp Op>
-    [[gnu::flatten]] static void arithmeticPush(TseVirtualMachine &vm, TSimplifiedCode &code)
+    // push a; push b; operator; tail. With LeftOnStack the left operand is
+    // the stack's top already: push b; operator; tail.
+    template <Oper Op, Tail T, bool LeftOnStack>
+    [[gnu::flatten]] static void operate(TseVirtualMachine &vm, TSimplifiedCode &code)
     {
-        TSimplifiedCode *second = code.Next;
+        TSimplifiedCode *second = LeftOnStack ? &code : code.Next;
         TSimplifiedCode *operation = second->Next;
-        if (!vm.FAttention && second->OpCode == opcodeOf<B>() && operation->OpCode == arithmeticOpcode<Op>()) {
-            const Value *left = operand<A>(vm, code);
-            const Value *right = operand<B>(vm, *second);
+        TSimplifiedCode *after = operation->Next;
+        const int top = vm.FStackTop;
+        if (!vm.FAttention && operation->OpCode == opcodeOf(Op) && (!LeftOnStack || top >= 1)) {
+            const Value *left = LeftOnStack ? &vm.FProcStack[top - 1] : operand(vm, code);
+            const Value *right = operand(vm, *second);
+            // Where the result goes: a new entry, the left operand's, or a
+            // variable below what the operands take.
+            const int base = LeftOnStack ? top - 1 : top;
             Value result;
-            if (left && right && arithmetic<Op>(*left, *right, result)) {
-                vm.push() = std::move(result);
-                vm.FNextInstruction = operation->Next;
+            if constexpr (T == Tail::Push || T == Tail::PushJump) {
+                if (left && right && !left->isByRef() && (T == Tail::Push || after->OpCode == inJump)
+                    && compute<Op>(*left, *right, result)) {
+                    if constexpr (LeftOnStack)
+                        vm.FProcStack[base] = std::move(result);
+                    else
+                        vm.push() = std::move(result);
+                    vm.FNextInstruction = T == Tail::Push ? after : after->vPointer.Instruction;
+                    return;
+                }
+            } else {
+                Value *target = variable(vm, *after, base, inStoreVar, inStoreGlobalVar);
+                if (left && right && target && !left->isByRef() && (T == Tail::Store || after->Next->OpCode == inJump)
+                    && compute<Op>(*left, *right, result)) {
+                    *target = std::move(result);
+                    vm.FStackTop = base;
+                    vm.FNextInstruction = T == Tail::Store ? after->Next : after->Next->vPointer.Instruction;
+                    return;
+                }
+            }
+        }
+        single(vm, code);
+    }
+
+    // push a; store x: a copy, whatever the kind.
+    [[gnu::flatten]] static void copy(TseVirtualMachine &vm, TSimplifiedCode &code)
+    {
+        TSimplifiedCode *store = code.Next;
+        if (!vm.FAttention) {
+            const Value *source = operand(vm, code);
+            Value *target = variable(vm, *store, vm.FStackTop, inStoreVar, inStoreGlobalVar);
+            if (source && target) {
+                *target = *source;
+                vm.FNextInstruction = store->Next;
                 return;
             }
         }
-        single<A>(vm, code);
+        single(vm, code);
+    }
+
+    // push a; push b; compare; test: the Boolean stays on the stack, and the
+    // test jumps when it is false (true).
+    template <engine::CompareOp Op, bool JumpWhen>
+    [[gnu::flatten]] static void compareTest(TseVirtualMachine &vm, TSimplifiedCode &code)
+    {
+        TSimplifiedCode *second = code.Next;
+        TSimplifiedCode *compare = second->Next;
+        TSimplifiedCode *test = compare->Next;
+        if (!vm.FAttention && compare->OpCode == opcodeOf(Op)
+            && test->OpCode == (JumpWhen ? inTestIfTrue : inTestIfFalse)) {
+            const Value *left = operand(vm, code);
+            const Value *right = operand(vm, *second);
+            bool holds;
+            if (left && right && comparison<Op>(*left, *right, holds)) {
+                vm.push() = Value::makeBoolean(holds);
+                vm.FNextInstruction = jumpTarget(*test, holds, JumpWhen);
+                return;
+            }
+        }
+        single(vm, code);
+    }
+
+    // An operator whose result is stored into a variable right away.
+    template <Oper Op>
+    [[gnu::flatten]] static void operateAndStore(TseVirtualMachine &vm, TSimplifiedCode &code)
+    {
+        TSimplifiedCode *store = code.Next;
+        const int top = vm.FStackTop;
+        if (!vm.FAttention && top >= 2) {
+            Value *target = variable(vm, *store, top - 2, inStoreVar, inStoreGlobalVar);
+            Value result;
+            if (target && compute<Op>(vm.FProcStack[top - 2], vm.FProcStack[top - 1], result)) {
+                *target = std::move(result);
+                vm.FStackTop = top - 2;
+                vm.FNextInstruction = store->Next;
+                return;
+            }
+        }
+        single(vm, code);
     }
 
     // The offset of an integer index inside the bounds of a one-dimensional
     // array; -1 otherwise.
-    static std::ptrdiff_t offsetOf(const Value &variable, const Value &index)
+    [[gnu::always_inline]] static std::ptrdiff_t offsetOf(const Value &array, const Value &index)
     {
-        if (!variable.isArray() || !index.isInteger())
+        if (!array.isArray() || !index.isInteger())
             return -1;
-        const engine::ValueArray &array = variable.asArray();
-        if (array.dimensionCount() != 1)
+        const engine::ValueArray &elements = array.asArray();
+        if (elements.dimensionCount() != 1)
             return -1;
-        const engine::ArrayBound &bounds = array.allBounds().front();
+        const engine::ArrayBound &bounds = elements.allBounds().front();
         const std::int32_t i = index.asInteger();
         if (i < bounds.low || i > bounds.high)
             return -1;
         return std::ptrdiff_t(i) - bounds.low;
     }
 
-    static const Value *readElement(const Value &variable, const Value &index)
+    // Loops that walk an array with a fixed step (a sieve) wait for memory at
+    // every element; fetching the element a few steps ahead hides that.
+    [[gnu::always_inline]] static void prefetchAhead(TseVirtualMachine &vm, const Value *element)
     {
-        const std::ptrdiff_t offset = offsetOf(variable, index);
-        if (offset < 0)
-            return nullptr;
-        const Value &found = variable.asArray().elements()[std::size_t(offset)];
-        return found.isByRef() ? nullptr : &found;
-    }
-
-    static Value *writeElement(Value &variable, const Value &index)
-    {
-        const std::ptrdiff_t offset = offsetOf(variable, index);
-        if (offset < 0)
-            return nullptr;
-        // Detached when shared, so the write never shows in a copy.
-        Value &found = variable.mutableArray().elements()[std::size_t(offset)];
-        return found.isByRef() ? nullptr : &found;
-    }
-
-    // Loops that walk an array with a fixed step (a sieve) wait for memory
-    // on every element; fetching the element one step ahead hides that.
-    static void prefetchNext(TseVirtualMachine &vm, const Value *target)
-    {
-        const std::ptrdiff_t step = target - vm.FLastElementWrite;
+        const std::ptrdiff_t step = element - vm.FLastElementWrite;
         if (step == vm.FLastElementStep && step != 0)
-            __builtin_prefetch(target + 8 * step, 1);
+            __builtin_prefetch(element + 8 * step, 1);
         vm.FLastElementStep = step;
-        vm.FLastElementWrite = target;
+        vm.FLastElementWrite = element;
     }
 
-    template <Source A, Source B>
+    // push value; push index; store element (of a local or a global).
     [[gnu::flatten]] static void storeElement(TseVirtualMachine &vm, TSimplifiedCode &code)
     {
         TSimplifiedCode *second = code.Next;
         TSimplifiedCode *store = second->Next;
-        if (!vm.FAttention && second->OpCode == opcodeOf<B>() && store->OpCode == inStoreIdxVar && store->vByte == 1) {
-            const Value *value = operand<A>(vm, code);
-            const Value *index = operand<B>(vm, *second);
-            const int slot = vm.FStackBase + store->vInteger;
-            if (value && index && unsigned(slot) < unsigned(vm.FStackTop)
-                && !vm.FProcStack[slot].isByRef()) {
-                if (Value *target = writeElement(vm.FProcStack[slot], *index)) {
-                    prefetchNext(vm, target);
-                    *target = *value;
-                    vm.FNextInstruction = store->Next;
-                    return;
-                }
-            }
-        }
-        single<A>(vm, code);
-    }
-
-    // The element of a local array at a local index, pushed, or (with a
-    // conditional jump after the read) tested.
-    template <int JumpWhen>
-    [[gnu::flatten]] static void pushElement(TseVirtualMachine &vm, TSimplifiedCode &code)
-    {
-        TSimplifiedCode *read = code.Next;
-        constexpr TInstruction jumpOp = JumpWhen == 1 ? inJumpIfTrue : inJumpIfFalse;
-        if (!vm.FAttention && read->OpCode == inPushIdxVar && read->vByte == 1
-            && (JumpWhen < 0 || read->Next->OpCode == jumpOp)) {
-            const Value *index = operand<Source::Var>(vm, code);
-            const int slot = vm.FStackBase + read->vInteger;
-            if (index && unsigned(slot) < unsigned(vm.FStackTop) && !vm.FProcStack[slot].isByRef()) {
-                if (const Value *found = readElement(vm.FProcStack[slot], *index)) {
-                    if constexpr (JumpWhen < 0) {
-                        vm.push() = *found;
-                        vm.FNextInstruction = read->Next;
-                        return;
-                    } else if (found->isBoolean()) {
-                        const TSimplifiedCode *jump = read->Next;
-                        vm.FNextInstruction = found->asBoolean() == (JumpWhen == 1) ? jump->vPointer.Instruction
-                                                                                   : jump->Next;
+        if (!vm.FAttention && store->vByte == 1) {
+            const Value *value = operand(vm, code);
+            const Value *index = operand(vm, *second);
+            Value *array = variable(vm, *store, vm.FStackTop, inStoreIdxVar, inStoreGlobalIdxVar);
+            if (value && index && array && !array->isByRef()) {
+                const std::ptrdiff_t offset = offsetOf(*array, *index);
+                if (offset >= 0) {
+                    // Detached when shared, so the write never shows in a copy.
+                    Value &element = array->mutableArray().elements()[std::size_t(offset)];
+                    if (!element.isByRef()) {
+                        prefetchAhead(vm, &element);
+                        element = *value;
+                        vm.FNextInstruction = store->Next;
                         return;
                     }
                 }
             }
         }
-        TMachineHandlers::inPushVar(vm, code);
+        single(vm, code);
     }
 
-    // An operator whose result is stored into a local right away.
-    template <engine::ArithOp Op>
-    [[gnu::flatten]] static void operateAndStore(TseVirtualMachine &vm, TSimplifiedCode &code)
+    // push index; read element [; jump if the element is false/true].
+    template <int JumpWhen>
+    [[gnu::flatten]] static void readElement(TseVirtualMachine &vm, TSimplifiedCode &code)
     {
-        TSimplifiedCode *store = code.Next;
-        const int top = vm.FStackTop;
-        if (!vm.FAttention && store->OpCode == inStoreVar && top >= 2) {
-            const int target = vm.FStackBase + store->vInteger;
-            Value result;
-            if (unsigned(target) < unsigned(top - 2)
-                && arithmetic<Op>(vm.FProcStack[top - 2], vm.FProcStack[top - 1], result)) {
-                vm.FProcStack[target] = std::move(result);
-                vm.FStackTop = top - 2;
-                vm.FNextInstruction = store->Next;
-                return;
+        TSimplifiedCode *read = code.Next;
+        TSimplifiedCode *jump = read->Next;
+        if (!vm.FAttention && read->vByte == 1
+            && (JumpWhen < 0 || jump->OpCode == (JumpWhen == 1 ? inJumpIfTrue : inJumpIfFalse))) {
+            const Value *index = operand(vm, code);
+            const Value *array = variable(vm, *read, vm.FStackTop, inPushIdxVar, inPushGlobalIdxVar);
+            if (index && array && !array->isByRef()) {
+                const std::ptrdiff_t offset = offsetOf(*array, *index);
+                if (offset >= 0) {
+                    const Value &element = array->asArray().elements()[std::size_t(offset)];
+                    if constexpr (JumpWhen < 0) {
+                        if (!element.isByRef()) {
+                            vm.push() = element;
+                            vm.FNextInstruction = jump;
+                            return;
+                        }
+                    } else if (element.isBoolean()) {
+                        vm.FNextInstruction = jumpTarget(*jump, element.asBoolean(), JumpWhen == 1);
+                        return;
+                    }
+                }
             }
         }
-        if constexpr (Op == engine::ArithOp::Add)
-            TMachineHandlers::inOperAdd(vm, code);
-        else if constexpr (Op == engine::ArithOp::Sub)
-            TMachineHandlers::inOperSub(vm, code);
-        else if constexpr (Op == engine::ArithOp::Mul)
-            TMachineHandlers::inOperMul(vm, code);
-        else
-            TMachineHandlers::inOperSlash(vm, code);
+        single(vm, code);
     }
 
     // A script call followed by the fetch of its result.
@@ -378,41 +498,19 @@ struct TFusedHandlers {
             vm.FNextInstruction = nullptr;
     }
 
-    template <engine::CompareOp Op>
-    static constexpr TInstruction compareOpcode()
-    {
-        switch (Op) {
-        case engine::CompareOp::Equal: return inOperEqual;
-        case engine::CompareOp::NotEqual: return inOperNE;
-        case engine::CompareOp::Less: return inOperLess;
-        case engine::CompareOp::LessEqual: return inOperLE;
-        case engine::CompareOp::Greater: return inOperGreater;
-        case engine::CompareOp::GreaterEqual: return inOperGE;
-        }
-        return inOperEqual;
-    }
-
-    template <engine::ArithOp Op>
-    static constexpr TInstruction arithmeticOpcode()
-    {
-        switch (Op) {
-        case engine::ArithOp::Add: return inOperAdd;
-        case engine::ArithOp::Sub: return inOperSub;
-        case engine::ArithOp::Mul: return inOperMul;
-        case engine::ArithOp::Divide: return inOperSlash;
-        }
-        return inOperAdd;
-    }
-
     // ---- choosing a handler ---------------------------------------------------------
 
-    template <Source A, Source B>
-    static TComputeProc compareJumpFor(TInstruction compare, bool jumpWhen)
+    enum class CompareShape : std::uint8_t { Jump, StoreFirst, Test };
+
+    template <bool JumpWhen>
+    static TComputeProc compareJumpFor(TInstruction compare, CompareShape shape)
     {
         using engine::CompareOp;
-#define MORVANE_COMPARE_CASE(opcode, op)                                                                  \
-    case opcode:                                                                                          \
-        return jumpWhen ? &compareJump<A, B, CompareOp::op, true> : &compareJump<A, B, CompareOp::op, false>;
+#define MORVANE_COMPARE_CASE(opcode, op)                                                            \
+    case opcode:                                                                                    \
+        return shape == CompareShape::StoreFirst ? &storeCompareJump<CompareOp::op, JumpWhen>       \
+               : shape == CompareShape::Test     ? &compareTest<CompareOp::op, JumpWhen>            \
+                                                 : &compareJump<CompareOp::op, JumpWhen>;
         switch (compare) {
             MORVANE_COMPARE_CASE(inOperEqual, Equal)
             MORVANE_COMPARE_CASE(inOperNE, NotEqual)
@@ -426,59 +524,41 @@ struct TFusedHandlers {
 #undef MORVANE_COMPARE_CASE
     }
 
-    enum StoreKind { Push, Store, StoreAndJump };
-
-    template <Source A, Source B>
-    static TComputeProc arithmeticFor(TInstruction operation, StoreKind store)
+    template <Oper Op, bool LeftOnStack>
+    static TComputeProc operateFor(Tail tail)
     {
-        using engine::ArithOp;
-#define MORVANE_ARITH_CASE(opcode, op)                                                                      \
-    case opcode:                                                                                            \
-        return store == StoreAndJump ? &arithmeticStore<A, B, ArithOp::op, true>                            \
-               : store == Store      ? &arithmeticStore<A, B, ArithOp::op, false>                           \
-                                     : &arithmeticPush<A, B, ArithOp::op>;
-        switch (operation) {
-            MORVANE_ARITH_CASE(inOperAdd, Add)
-            MORVANE_ARITH_CASE(inOperSub, Sub)
-            MORVANE_ARITH_CASE(inOperMul, Mul)
-            MORVANE_ARITH_CASE(inOperSlash, Divide)
-        default:
-            return nullptr;
+        switch (tail) {
+        case Tail::Push: return &operate<Op, Tail::Push, LeftOnStack>;
+        case Tail::PushJump: return &operate<Op, Tail::PushJump, LeftOnStack>;
+        case Tail::Store: return &operate<Op, Tail::Store, LeftOnStack>;
+        case Tail::StoreJump: return &operate<Op, Tail::StoreJump, LeftOnStack>;
         }
-#undef MORVANE_ARITH_CASE
-    }
-
-    template <Source A, Source B>
-    static TComputeProc fusedFor(const TSimplifiedCode &third, const TSimplifiedCode *fourth,
-                                 const TSimplifiedCode *fifth, bool fourthIsBoundary, bool fifthIsBoundary)
-    {
-        if (fourth && !fourthIsBoundary && (fourth->OpCode == inJumpIfFalse || fourth->OpCode == inJumpIfTrue))
-            if (TComputeProc proc = compareJumpFor<A, B>(third.OpCode, fourth->OpCode == inJumpIfTrue))
-                return proc;
-        StoreKind store = Push;
-        if (fourth && !fourthIsBoundary && fourth->OpCode == inStoreVar)
-            store = fifth && !fifthIsBoundary && fifth->OpCode == inJump ? StoreAndJump : Store;
-        if (TComputeProc proc = arithmeticFor<A, B>(third.OpCode, store))
-            return proc;
-        if constexpr (B != Source::Const)
-            if (third.OpCode == inStoreIdxVar && third.vByte == 1)
-                return &storeElement<A, B>;
         return nullptr;
     }
 
-    template <Source A>
-    static TComputeProc fusedFor(const TSimplifiedCode &second, const TSimplifiedCode &third,
-                                 const TSimplifiedCode *fourth, const TSimplifiedCode *fifth, bool fourthIsBoundary,
-                                 bool fifthIsBoundary)
+    // The handler of `op` with both operands pushed first (`tail` given and
+    // leftOnStack false), with the left one on the stack already (leftOnStack),
+    // or of the operator itself followed by a store (no `tail`).
+    static TComputeProc operatorFor(TInstruction op, const Tail *tail, bool leftOnStack = false)
     {
-        switch (second.OpCode) {
-        case inPushVar:
-            return fusedFor<A, Source::Var>(third, fourth, fifth, fourthIsBoundary, fifthIsBoundary);
-        case inPushInteger:
-            return fusedFor<A, Source::Int>(third, fourth, fifth, fourthIsBoundary, fifthIsBoundary);
+#define MORVANE_OPER_CASE(opcode, oper)                                                                    \
+    case opcode:                                                                                           \
+        return !tail ? &operateAndStore<Oper::oper>                                                        \
+               : leftOnStack ? operateFor<Oper::oper, true>(*tail) : operateFor<Oper::oper, false>(*tail);
+        switch (op) {
+            MORVANE_OPER_CASE(inOperAdd, Add)
+            MORVANE_OPER_CASE(inOperSub, Sub)
+            MORVANE_OPER_CASE(inOperMul, Mul)
+            MORVANE_OPER_CASE(inOperSlash, Slash)
+            MORVANE_OPER_CASE(inOperDiv, Div)
+            MORVANE_OPER_CASE(inOperMod, Mod)
+            MORVANE_OPER_CASE(inOperAnd, And)
+            MORVANE_OPER_CASE(inOperOr, Or)
+            MORVANE_OPER_CASE(inOperXor, Xor)
         default:
             return nullptr;
         }
+#undef MORVANE_OPER_CASE
     }
 
     static void fuse(TInstructionList &list)
@@ -493,71 +573,66 @@ struct TFusedHandlers {
                 boundaries.insert(code.vPointer2);
             }
         }
-        auto inside = [&](const TSimplifiedCode *code) { return code && !boundaries.contains(code); };
+        // The instructions after `code`, up to `count` of them, as long as
+        // none is a boundary; fewer at a boundary or the end of the list.
+        auto following = [&](const TSimplifiedCode &code, const TSimplifiedCode **out, int count) {
+            int found = 0;
+            for (const TSimplifiedCode *next = code.Next; next && found < count; next = next->Next) {
+                if (boundaries.contains(next))
+                    break;
+                out[found++] = next;
+            }
+            return found;
+        };
+        auto opcodeAt = [](const TSimplifiedCode *const *next, int available, int at) {
+            return at < available ? next[at]->OpCode : TInstruction(inPrepare);
+        };
 
         for (int i = 0; i < list.Count(); ++i) {
             TSimplifiedCode &code = *list.At(i);
-            const TSimplifiedCode *second = code.Next;
-            if (!inside(second))
-                continue;
-            switch (code.OpCode) {
-            case inCall:
-                if (second->OpCode == inPushOutput)
-                    code.Compute = &callAndFetch;
-                continue;
-            case inOperAdd:
-            case inOperSub:
-            case inOperMul:
-            case inOperSlash:
-                if (second->OpCode == inStoreVar)
-                    code.Compute = code.OpCode == inOperAdd   ? &operateAndStore<engine::ArithOp::Add>
-                                   : code.OpCode == inOperSub ? &operateAndStore<engine::ArithOp::Sub>
-                                   : code.OpCode == inOperMul ? &operateAndStore<engine::ArithOp::Mul>
-                                                              : &operateAndStore<engine::ArithOp::Divide>;
-                continue;
-            case inPushVar:
-                if (second->OpCode == inRet) {
-                    code.Compute = &pushAndReturn;
-                    continue;
-                }
-                break;
-            default:
-                break;
-            }
-            const TSimplifiedCode *third = second->Next;
-            if (code.OpCode == inPushVar && second->OpCode == inPushIdxVar && second->vByte == 1) {
-                if (inside(third) && third->OpCode == inJumpIfTrue)
-                    code.Compute = &pushElement<1>;
-                else if (inside(third) && third->OpCode == inJumpIfFalse)
-                    code.Compute = &pushElement<0>;
-                else
-                    code.Compute = &pushElement<-1>;
-                continue;
-            }
-            if (!inside(third))
-                continue;
-            const TSimplifiedCode *fourth = third->Next;
-            const TSimplifiedCode *fifth = fourth ? fourth->Next : nullptr;
-            const bool fourthIsBoundary = fourth && boundaries.contains(fourth);
-            const bool fifthIsBoundary = fifth && boundaries.contains(fifth);
+            const TSimplifiedCode *next[4] = {};
+            const int available = following(code, next, 4);
+            const TInstruction op1 = opcodeAt(next, available, 0);
+            const TInstruction op2 = opcodeAt(next, available, 1);
+            const TInstruction op3 = opcodeAt(next, available, 2);
+            const TInstruction op4 = opcodeAt(next, available, 3);
             TComputeProc proc = nullptr;
-            switch (code.OpCode) {
-            case inPushVar:
-                proc = fusedFor<Source::Var>(*second, *third, fourth, fifth, fourthIsBoundary, fifthIsBoundary);
-                break;
-            case inPushInteger:
-                proc = fusedFor<Source::Int>(*second, *third, fourth, fifth, fourthIsBoundary, fifthIsBoundary);
-                break;
-            case inPushConst:
-                if (code.vByte <= 4 && third->OpCode == inStoreIdxVar && third->vByte == 1) {
-                    if (second->OpCode == inPushVar)
-                        proc = &storeElement<Source::Const, Source::Var>;
-                    else if (second->OpCode == inPushInteger)
-                        proc = &storeElement<Source::Const, Source::Int>;
+
+            if (code.OpCode == inCall && op1 == inPushOutput) {
+                proc = &callAndFetch;
+            } else if (code.OpCode == inPushVar && op1 == inRet) {
+                proc = &pushAndReturn;
+            } else if (isStore(code.OpCode) && isPush(op1) && next[0]->OpCode != inPushInteger
+                       && (next[0]->OpCode == inPushVar) == (code.OpCode == inStoreVar)
+                       && next[0]->vInteger == code.vInteger && isPush(op2)
+                       && (op4 == inJumpIfFalse || op4 == inJumpIfTrue)) {
+                proc = op4 == inJumpIfTrue ? compareJumpFor<true>(op3, CompareShape::StoreFirst)
+                                           : compareJumpFor<false>(op3, CompareShape::StoreFirst);
+            } else if (isStore(op1)) {
+                proc = isPush(code.OpCode) ? &copy : operatorFor(code.OpCode, nullptr);
+            } else if ((code.OpCode == inPushVar || code.OpCode == inPushGlobalVar)
+                       && (op1 == inPushIdxVar || op1 == inPushGlobalIdxVar) && next[0]->vByte == 1) {
+                proc = op2 == inJumpIfTrue ? &readElement<1> : op2 == inJumpIfFalse ? &readElement<0> : &readElement<-1>;
+            } else if ((isPush(code.OpCode) || code.OpCode == inPushConst) && isPush(op1)
+                       && (op2 == inStoreIdxVar || op2 == inStoreGlobalIdxVar) && next[1]->vByte == 1) {
+                proc = &storeElement;
+            } else if (isPush(code.OpCode) && isPush(op1)) {
+                if (op3 == inJumpIfFalse || op3 == inJumpIfTrue)
+                    proc = op3 == inJumpIfTrue ? compareJumpFor<true>(op2, CompareShape::Jump)
+                                               : compareJumpFor<false>(op2, CompareShape::Jump);
+                else if (op3 == inTestIfFalse || op3 == inTestIfTrue)
+                    proc = op3 == inTestIfTrue ? compareJumpFor<true>(op2, CompareShape::Test)
+                                               : compareJumpFor<false>(op2, CompareShape::Test);
+                if (!proc) {
+                    const Tail tail = isStore(op3) ? (op4 == inJump ? Tail::StoreJump : Tail::Store)
+                                                   : (op3 == inJump ? Tail::PushJump : Tail::Push);
+                    proc = operatorFor(op2, &tail);
                 }
-                break;
-            default:
-                break;
+            } else if (isPush(code.OpCode)) {
+                // The left operand is on the stack already.
+                const Tail tail = isStore(op2) ? (op3 == inJump ? Tail::StoreJump : Tail::Store)
+                                               : (op2 == inJump ? Tail::PushJump : Tail::Push);
+                proc = operatorFor(op1, &tail, true);
             }
             if (proc)
                 code.Compute = proc;

@@ -92,6 +92,9 @@ void TseVirtualMachine::SolveAbsoluteAddressing()
             code.vPointer.Object = &FLiterals.emplace_back(
                 code.vByte == 1 ? engine::Value::makeUInt64(code.valueUInt64) : engine::Value::makeInt(code.valueInt64));
             break;
+        case inPushDouble:
+            code.vPointer.Object = &FLiterals.emplace_back(engine::Value::makeDouble(code.vDouble));
+            break;
         case inStoreVarString:
         case inStoreVarRefString:
             code.vPointer.Object =

@@ -88,9 +88,8 @@ void TseVirtualMachine::reserveUpTo(int index)
 
 void TseVirtualMachine::clearEntries(int from, int to)
 {
-    const engine::Value &null = engine::NullValue();
     for (int i = from; i < to; ++i)
-        FProcStack[i] = null;
+        FProcStack[i] = engine::Value::makeNull();
 }
 
 void TseVirtualMachine::stackOverflow() { RuntimeError(vm_messages::StackOverflow()); }

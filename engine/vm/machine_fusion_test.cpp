@@ -18,6 +18,7 @@ struct FusionCase {
     const char *name;
     int locals;
     QStringList code;
+    int globals = 0;
 };
 
 void PrintTo(const FusionCase &row, std::ostream *out) { *out << row.name; }
@@ -28,7 +29,10 @@ protected:
     QString outcome(bool singleInstructions)
     {
         const FusionCase &row = GetParam();
-        QStringList listing{QStringLiteral("Prepare int=%1 str='Main'").arg(row.locals)};
+        QStringList listing;
+        if (row.globals > 0)
+            listing << QStringLiteral("GlobalPrepare int=%1").arg(row.globals);
+        listing << QStringLiteral("Prepare int=%1 str='Main'").arg(row.locals);
         listing += row.code;
         listing += QStringLiteral("Ret");
         assemble(listing);
@@ -48,7 +52,8 @@ TEST_P(Fusion, SameOutcomeAsSingleInstructions)
     EXPECT_EQ(outcome(false), single);
 }
 
-// x, y, z are locals 0, 1, 2.
+// x, y, z are locals 0, 1, 2; the shapes the compilers emit for globals
+// (g0, g1, ...) come last.
 const FusionCase kCases[] = {
     {"IntegerLoop", 2,
      {"StoreVarInteger int=0 i64=0", "StoreVarInteger int=1 i64=0", "L:", "PushVar int=0", "PushInteger i64=100",
@@ -99,6 +104,56 @@ const FusionCase kCases[] = {
     {"StringElement", 2,
      {"StoreVarString int=0 int3=3 str='abc'", "StoreVarInteger int=1 i64=2", "PushVar int=1",
       "PushIdxVar int=0 byte=1"}},
+    {"IntegerOperators", 1,
+     {"StoreVarInteger int=0 i64=-7", "PushVar int=0", "PushInteger i64=3", "OperDiv", "PushVar int=0",
+      "PushInteger i64=3", "OperMod", "OperMul", "PushVar int=0", "PushInteger i64=12", "OperAnd", "OperOr",
+      "PushInteger i64=5", "OperXor", "StoreVar int=0", "PushVar int=0"}},
+    {"DivByZero", 1, {"StoreVarInteger int=0 i64=0", "PushInteger i64=1", "PushVar int=0", "OperDiv"}},
+    {"LowestIntegerDivMinusOne", 1,
+     {"StoreVarInteger int=0 i64=-9223372036854775808", "PushVar int=0", "PushInteger i64=-1", "OperDiv"}},
+    {"DivOfADoubleRoundsFirst", 1, {"StoreVarDouble int=0 dbl=7.5", "PushVar int=0", "PushInteger i64=2", "OperDiv"}},
+    // for g0 := 1 to 1000 do g1 := g1 xor g0
+    {"ForLoopOverGlobals", 1,
+     {"PushInteger i64=0", "StoreGlobalVar int=1", "PushInteger i64=1", "StoreVarInteger int=0 i64=1000",
+      "HEAD:", "StoreGlobalVar int=0", "PushGlobalVar int=0", "PushVar int=0", "OperLE", "JumpIfFalse int=@DONE",
+      "PushGlobalVar int=1", "PushGlobalVar int=0", "OperXor", "StoreGlobalVar int=1", "PushInteger i64=1",
+      "PushGlobalVar int=0", "OperAdd", "Jump int=@HEAD", "DONE:", "PushGlobalVar int=1"},
+     2},
+    // t := zr * zr - zi * zi + cr, all globals, with floating literals
+    {"FloatingExpressionOnGlobals", 0,
+     {"PushDouble dbl=0.5", "StoreGlobalVar int=0", "PushDouble dbl=-0.25", "StoreGlobalVar int=1",
+      "PushDouble dbl=1.5", "StoreGlobalVar int=2", "PushGlobalVar int=0", "PushGlobalVar int=0", "OperMul",
+      "PushGlobalVar int=1", "PushGlobalVar int=1", "OperMul", "OperSub", "PushGlobalVar int=2", "OperAdd",
+      "StoreGlobalVar int=3", "PushDouble dbl=2", "PushGlobalVar int=0", "OperMul", "PushGlobalVar int=3",
+      "OperSlash", "PushGlobalVar int=3", "StoreGlobalVar int=0", "PushGlobalVar int=0", "OperAdd"},
+     4},
+    {"CopiesOfAnyKind", 2,
+     {"PushString str='text'", "StoreGlobalVar int=0", "PushGlobalVar int=0", "StoreVar int=0", "PushDouble dbl=2.5",
+      "StoreGlobalVar int=0", "PushVar int=0", "StoreVar int=1", "PushVar int=1", "PushGlobalVar int=0", "OperConcat"},
+     1},
+    // (g0 < 100) and (g1 <= 4.0), short-circuit
+    {"ShortCircuitTest", 0,
+     {"PushInteger i64=3", "StoreGlobalVar int=0", "PushDouble dbl=4", "StoreGlobalVar int=1", "PushGlobalVar int=0",
+      "PushInteger i64=100", "OperLess", "TestIfFalse int=@SKIP", "PushGlobalVar int=1", "PushDouble dbl=4",
+      "OperLE", "OperAnd", "SKIP:", "JumpIfFalse int=@F", "PushString str='both'", "Ret", "F:",
+      "PushString str='not both'"},
+     2},
+    {"ShortCircuitTestThatStops", 0,
+     {"PushInteger i64=300", "StoreGlobalVar int=0", "PushGlobalVar int=0", "PushInteger i64=100", "OperLess",
+      "TestIfFalse int=@SKIP", "PushString str='second operand'", "OperAnd", "SKIP:"},
+     1},
+    // flags[i] on a global array, sieve-like
+    {"GlobalArrayElements", 0,
+     {"PushInteger i64=30", "InitArray", "StoreGlobalVar int=0", "Drop int=1", "PushInteger i64=2",
+      "StoreGlobalVar int=1", "PushInteger i64=0", "StoreGlobalVar int=3", "OUTER:", "PushGlobalVar int=1",
+      "PushInteger i64=30", "OperLE", "JumpIfFalse int=@DONE", "PushGlobalVar int=1", "PushGlobalIdxVar int=0 byte=1",
+      "JumpIfTrue int=@SKIP", "PushGlobalVar int=3", "PushInteger i64=1", "OperAdd", "StoreGlobalVar int=3",
+      "PushGlobalVar int=1", "PushGlobalVar int=1", "OperAdd", "StoreGlobalVar int=2", "INNER:", "PushGlobalVar int=2",
+      "PushInteger i64=30", "OperLE", "JumpIfFalse int=@SKIP", "PushConst byte=0", "PushGlobalVar int=2",
+      "StoreGlobalIdxVar int=0 byte=1", "PushGlobalVar int=2", "PushGlobalVar int=1", "OperAdd",
+      "StoreGlobalVar int=2", "Jump int=@INNER", "SKIP:", "PushGlobalVar int=1", "PushInteger i64=1", "OperAdd",
+      "StoreGlobalVar int=1", "Jump int=@OUTER", "DONE:", "PushGlobalVar int=3"},
+     4},
 };
 
 INSTANTIATE_TEST_SUITE_P(Cases, Fusion, ::testing::ValuesIn(kCases),

@@ -19,7 +19,16 @@ namespace {
 void requireMainThread()
 {
     const QCoreApplication *app = QCoreApplication::instance();
-    if (app && QThread::currentThread() != app->thread())
+    if (!app)
+        return;
+    // Asked once per thread and application: hosts call in very often.
+    thread_local const QCoreApplication *checkedFor = nullptr;
+    thread_local bool onMainThread = true;
+    if (checkedFor != app) {
+        checkedFor = app;
+        onMainThread = QThread::currentThread() == app->thread();
+    }
+    if (!onMainThread)
         seFatalError(vm_messages::ScriptsRunOnMainThreadOnly());
 }
 

@@ -3,6 +3,7 @@
 // sequence in one step:
 //
 //   push a; push b; compare; jump if false/true      (loop and if conditions)
+//   push b; compare; jump if false/true              (the left operand pushed before)
 //   push a; push b; compare; test if false/true      (a and b, short-circuit)
 //   store x; push x; push b; compare; jump if ...    (the head of a for loop)
 //   push a; push b; operator                         (operands, arguments)
@@ -190,14 +191,18 @@ struct TFusedHandlers {
                 result = Value::makeDouble(double(a) / double(b));
                 return true;
             case Oper::Div:
+            case Oper::Mod:
                 if (b == 0 || (a == INT64_MIN && b == -1))
                     return false;
-                result = Value::makeInt(a / b);
-                return true;
-            case Oper::Mod:
-                if (b == 0)
-                    return false;
-                result = Value::makeInt(b == -1 ? 0 : a % b);
+                if (b == -1) {
+                    result = Value::makeInt(Op == Oper::Div ? -a : 0);
+                } else if (bothInteger) {
+                    // A 32-bit division is several times quicker than a 64-bit one.
+                    const auto x = std::int32_t(a), y = std::int32_t(b);
+                    result = Value::makeInteger(Op == Oper::Div ? x / y : x % y);
+                } else {
+                    result = Value::makeInt(Op == Oper::Div ? a / b : a % b);
+                }
                 return true;
             case Oper::And:
             case Oper::Or:
@@ -254,18 +259,23 @@ struct TFusedHandlers {
 
     // ---- the fused handlers -------------------------------------------------------
 
-    template <engine::CompareOp Op, bool JumpWhen>
+    // push a; push b; compare; jump. With LeftOnStack a is the stack's top
+    // already: push b; compare; jump.
+    template <engine::CompareOp Op, bool JumpWhen, bool LeftOnStack>
     [[gnu::flatten]] static void compareJump(TseVirtualMachine &vm, TSimplifiedCode &code)
     {
-        TSimplifiedCode *second = code.Next;
+        TSimplifiedCode *second = LeftOnStack ? &code : code.Next;
         TSimplifiedCode *compare = second->Next;
         TSimplifiedCode *jump = compare->Next;
+        const int top = vm.FStackTop;
         if (!vm.FAttention && compare->OpCode == opcodeOf(Op)
-            && jump->OpCode == (JumpWhen ? inJumpIfTrue : inJumpIfFalse)) {
-            const Value *left = operand(vm, code);
+            && jump->OpCode == (JumpWhen ? inJumpIfTrue : inJumpIfFalse) && (!LeftOnStack || top >= 1)) {
+            const Value *left = LeftOnStack ? &vm.FProcStack[top - 1] : operand(vm, code);
             const Value *right = operand(vm, *second);
             bool holds;
-            if (left && right && comparison<Op>(*left, *right, holds)) {
+            if (left && right && !left->isByRef() && comparison<Op>(*left, *right, holds)) {
+                if constexpr (LeftOnStack)
+                    vm.FStackTop = top - 1;
                 vm.FNextInstruction = jumpTarget(*jump, holds, JumpWhen);
                 return;
             }
@@ -500,7 +510,7 @@ struct TFusedHandlers {
 
     // ---- choosing a handler ---------------------------------------------------------
 
-    enum class CompareShape : std::uint8_t { Jump, StoreFirst, Test };
+    enum class CompareShape : std::uint8_t { Jump, JumpLeftOnStack, StoreFirst, Test };
 
     template <bool JumpWhen>
     static TComputeProc compareJumpFor(TInstruction compare, CompareShape shape)
@@ -508,9 +518,10 @@ struct TFusedHandlers {
         using engine::CompareOp;
 #define MORVANE_COMPARE_CASE(opcode, op)                                                            \
     case opcode:                                                                                    \
-        return shape == CompareShape::StoreFirst ? &storeCompareJump<CompareOp::op, JumpWhen>       \
-               : shape == CompareShape::Test     ? &compareTest<CompareOp::op, JumpWhen>            \
-                                                 : &compareJump<CompareOp::op, JumpWhen>;
+        return shape == CompareShape::StoreFirst        ? &storeCompareJump<CompareOp::op, JumpWhen>     \
+               : shape == CompareShape::Test            ? &compareTest<CompareOp::op, JumpWhen>          \
+               : shape == CompareShape::JumpLeftOnStack ? &compareJump<CompareOp::op, JumpWhen, true>    \
+                                                        : &compareJump<CompareOp::op, JumpWhen, false>;
         switch (compare) {
             MORVANE_COMPARE_CASE(inOperEqual, Equal)
             MORVANE_COMPARE_CASE(inOperNE, NotEqual)
@@ -628,6 +639,10 @@ struct TFusedHandlers {
                                                    : (op3 == inJump ? Tail::PushJump : Tail::Push);
                     proc = operatorFor(op2, &tail);
                 }
+            } else if (isPush(code.OpCode) && (op2 == inJumpIfFalse || op2 == inJumpIfTrue)) {
+                // The left operand is on the stack already.
+                proc = op2 == inJumpIfTrue ? compareJumpFor<true>(op1, CompareShape::JumpLeftOnStack)
+                                           : compareJumpFor<false>(op1, CompareShape::JumpLeftOnStack);
             } else if (isPush(code.OpCode)) {
                 // The left operand is on the stack already.
                 const Tail tail = isStore(op2) ? (op3 == inJump ? Tail::StoreJump : Tail::Store)

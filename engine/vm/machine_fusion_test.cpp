@@ -111,6 +111,12 @@ const FusionCase kCases[] = {
     {"DivByZero", 1, {"StoreVarInteger int=0 i64=0", "PushInteger i64=1", "PushVar int=0", "OperDiv"}},
     {"LowestIntegerDivMinusOne", 1,
      {"StoreVarInteger int=0 i64=-9223372036854775808", "PushVar int=0", "PushInteger i64=-1", "OperDiv"}},
+    {"ComparisonWithTheLeftOperandPushedBefore", 1,
+     {"StoreVarInteger int=0 i64=5", "PushVar int=0", "PushInteger i64=2", "OperMul", "PushInteger i64=9",
+      "OperGreater", "JumpIfFalse int=@F", "PushString str='greater'", "Ret", "F:", "PushString str='not greater'"}},
+    {"ComparisonOfTextPushedBefore", 0,
+     {"PushString str='b'", "PushString str='a'", "OperGreater", "JumpIfTrue int=@T", "PushString str='f'", "Ret",
+      "T:", "PushString str='t'"}},
     {"DivOfADoubleRoundsFirst", 1, {"StoreVarDouble int=0 dbl=7.5", "PushVar int=0", "PushInteger i64=2", "OperDiv"}},
     // for g0 := 1 to 1000 do g1 := g1 xor g0
     {"ForLoopOverGlobals", 1,

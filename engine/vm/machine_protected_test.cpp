@@ -137,6 +137,41 @@ TEST_F(Protected, NestedBlocksLeftByOneJumpRunEveryFinallyPartInnerFirst)
     EXPECT_EQ(shown(machine().Execute()), QStringLiteral("UnicodeString:inner outer"));
 }
 
+// The loop condition is one fused handler; its jump out of the loop also
+// leaves the protected part, so the finally part runs once per pass.
+TEST_F(Protected, FusedConditionJumpingOutOfTheBlockRunsTheFinallyPart)
+{
+    assemble({
+        "GlobalPrepare int=2",
+        "Prepare int=0 str='Main'",
+        "PushInteger i64=0",
+        "StoreGlobalVar int=0 str='i'",
+        "PushInteger i64=0",
+        "StoreGlobalVar int=1 str='finallies'",
+        "LOOP:",
+        "TryFinally int=@FIN int2=@END",
+        "PushGlobalVar int=0",
+        "PushInteger i64=1",
+        "OperAdd",
+        "StoreGlobalVar int=0",
+        "PushGlobalVar int=0",
+        "PushInteger i64=1000",
+        "OperGE",
+        "JumpIfTrue int=@AFTER",
+        "FIN:",
+        "PushGlobalVar int=1",
+        "PushInteger i64=1",
+        "OperAdd",
+        "StoreGlobalVar int=1",
+        "END:",
+        "Jump int=@LOOP",
+        "AFTER:",
+        "PushGlobalVar int=1",
+        "Ret",
+    });
+    EXPECT_EQ(shown(machine().Execute()), QStringLiteral("Integer:1000"));
+}
+
 TEST_F(Protected, JumpWithinTheProtectedPartStaysInside)
 {
     // A loop inside the protected part: its backward jump stays in the block.

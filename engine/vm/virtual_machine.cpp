@@ -11,7 +11,7 @@
 
 #include <new>
 
-char *TseVirtualMachine::sNativeStackAnchor = nullptr;
+thread_local char *TseVirtualMachine::sNativeStackAnchor = nullptr;
 
 TseVirtualMachine::TseVirtualMachine(TseScript &script)
     : FScript(&script), FPrimary(script.MachineCount() == 0),

@@ -12,7 +12,10 @@
 // The run loop. After SolveAbsoluteAddressing every instruction carries its
 // handler, so the loop makes one indirect call per instruction followed by one
 // test of FAttention, which stands for everything that must be looked at
-// between two instructions (pausing, line stepping, the exec hook). Script
+// between two instructions (pausing, line stepping, the exec hook). Common
+// short sequences (a comparison and its jump, an operation and its store...)
+// run in one call where nothing needs to see their single instructions
+// (machine_fusion.cpp). Script
 // calls, host calls back into a script and protected blocks nest on the native
 // stack; each nesting saves the registers it changes and restores them on
 // every way out, so a host that catches a script's exception can call the
@@ -353,9 +356,9 @@ private:
     engine::Value enter(const QString &label, std::span<engine::Value> arguments, engine::Value *byRefArray);
     void leaveOutermost(bool preventClearing, bool anyScriptWasRunning);
 
-    // Where the outermost run of any machine began on the native stack;
-    // nested loops measure their depth from here (main thread only).
-    static char *sNativeStackAnchor;
+    // Where the outermost run of any machine on this thread began on the
+    // native stack; nested loops measure their depth from here.
+    static thread_local char *sNativeStackAnchor;
 
     // ---- stack ------------------------------------------------------------------------
     engine::Value &push()

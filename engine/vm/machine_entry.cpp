@@ -152,6 +152,25 @@ engine::Value TseVirtualMachine::enter(const QString &label, std::span<engine::V
     FRunning = true;
     scripter.CurrentScript = &script;
 
+    // In all cases, also on an error: a nested entry gives the host call it
+    // interrupted its registers back, an outermost one ends the run.
+    auto finish = [&] {
+        if (nested) {
+            if (!FHalted)
+                FNextInstruction = savedNext;
+            FStackTop = savedTop;
+            FCurrentInstruction = savedCurrent;
+            FCurrentObject = savedObject;
+            FCurrentClass = savedClass;
+            FCurrentOleObject = savedOleObject;
+        } else {
+            leaveOutermost(preventClearing, anyScriptWasRunning);
+        }
+        scripter.CurrentScript = savedCurrentScript;
+        if (anchorsNativeStack)
+            sNativeStackAnchor = nullptr;
+    };
+
     engine::Value result;
     try {
         if (nested) {
@@ -215,38 +234,10 @@ engine::Value TseVirtualMachine::enter(const QString &label, std::span<engine::V
             result = engine::NullValue();
         }
     } catch (...) {
-        // Cleaned up below; the error goes on to the host.
-        std::exception_ptr error = std::current_exception();
-        if (nested) {
-            if (!FHalted)
-                FNextInstruction = savedNext;
-            FStackTop = savedTop;
-            FCurrentInstruction = savedCurrent;
-            FCurrentObject = savedObject;
-            FCurrentClass = savedClass;
-            FCurrentOleObject = savedOleObject;
-        } else {
-            leaveOutermost(preventClearing, anyScriptWasRunning);
-        }
-        scripter.CurrentScript = savedCurrentScript;
-        if (anchorsNativeStack)
-            sNativeStackAnchor = nullptr;
-        std::rethrow_exception(error);
+        finish();
+        throw;
     }
-    if (nested) {
-        if (!FHalted)
-            FNextInstruction = savedNext;
-        FStackTop = savedTop;
-        FCurrentInstruction = savedCurrent;
-        FCurrentObject = savedObject;
-        FCurrentClass = savedClass;
-        FCurrentOleObject = savedOleObject;
-    } else {
-        leaveOutermost(preventClearing, anyScriptWasRunning);
-    }
-    scripter.CurrentScript = savedCurrentScript;
-    if (anchorsNativeStack)
-        sNativeStackAnchor = nullptr;
+    finish();
     return result;
 }
 

@@ -116,21 +116,27 @@ TseClasses::~TseClasses()
 
 bool TseClasses::DeferObjectResolution() const { return scripter_ && scripter_->DeferObjectResolution; }
 
+const QHash<QString, TseClass *> &TseClasses::nameIndex() const
+{
+    if (!nameIndexValid_) {
+        nameIndex_.clear();
+        // From the last to the first, so the first entry of a name stays.
+        for (auto it = classes_.rbegin(); it != classes_.rend(); ++it)
+            nameIndex_.insert(rtl::LowerCase((*it)->Name()), it->get());
+        nameIndexValid_ = true;
+    }
+    return nameIndex_;
+}
+
 int TseClasses::IndexOf(const QString &name) const
 {
-    for (int i = 0; i < Count(); ++i)
-        if (SameName(classes_[std::size_t(i)]->Name(), name))
-            return i;
-    return -1;
+    TseClass *entry = ClassByName(name);
+    return entry ? IndexOf(entry) : -1;
 }
 
 int TseClasses::IndexOf(const TseClass *entry) const { return indexOfPointer(classes_, entry); }
 
-TseClass *TseClasses::ClassByName(const QString &name) const
-{
-    const int index = IndexOf(name);
-    return index < 0 ? nullptr : classes_[std::size_t(index)].get();
-}
+TseClass *TseClasses::ClassByName(const QString &name) const { return nameIndex().value(rtl::LowerCase(name)); }
 
 TseClass *TseClasses::ClassNear(int index, const QString &name) const { return nearestByName(classes_, index, name); }
 
@@ -141,7 +147,10 @@ TseClass *TseClasses::ClassByHostClass(const QMetaObject *hostClass) const
 
 TseClass &TseClasses::Add(const QString &name)
 {
-    return *classes_.emplace_back(std::make_unique<TseClass>(*this, name));
+    TseClass &entry = *classes_.emplace_back(std::make_unique<TseClass>(*this, name));
+    if (nameIndexValid_ && !nameIndex_.contains(rtl::LowerCase(name)))
+        nameIndex_.insert(rtl::LowerCase(name), &entry);
+    return entry;
 }
 
 TseClass &TseClasses::FindOrAdd(const QString &name)
@@ -157,6 +166,7 @@ void TseClasses::Remove(TseClass *entry)
         return;
     std::unique_ptr<TseClass> gone = std::move(classes_[std::size_t(index)]);
     classes_.erase(classes_.begin() + index);
+    nameIndexValid_ = false;
     for (const auto &other : classes_)
         other->forgetClass(gone.get());
 }
@@ -195,6 +205,14 @@ TseClass::~TseClass()
 }
 
 int TseClass::Index() const { return owner_->IndexOf(this); }
+
+void TseClass::SetName(const QString &name)
+{
+    if (name == name_)
+        return;
+    name_ = name;
+    owner_->nameIndexValid_ = false;
+}
 
 void TseClass::forgetClass(const TseClass *gone)
 {
@@ -276,11 +294,13 @@ bool TseClass::IsDefaultInstance() const
 
 TseProperty &TseClass::AddProperty(const QString &name)
 {
+    ++membersVersion_;
     return *properties_.emplace_back(std::make_unique<TseProperty>(*this, name));
 }
 
 TseMethod &TseClass::AddMethod(const QString &name)
 {
+    ++membersVersion_;
     return *methods_.emplace_back(std::make_unique<TseMethod>(*this, name));
 }
 
@@ -306,11 +326,13 @@ bool TseClass::RemoveProperty(const QString &name)
     if (defaultProperty_ == properties_[std::size_t(index)].get())
         defaultProperty_ = nullptr;
     properties_.erase(properties_.begin() + index);
+    ++membersVersion_;
     return true;
 }
 
 void TseClass::ClearMembers()
 {
+    ++membersVersion_;
     defaultProperty_ = nullptr;
     properties_.clear();
     methods_.clear();

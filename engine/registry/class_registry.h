@@ -26,6 +26,7 @@
 #include "engine/registry/type_kind.h"
 #include "engine/registry/value.h"
 
+#include <QHash>
 #include <QMetaEnum>
 #include <QMetaProperty>
 #include <QMetaType>
@@ -316,7 +317,7 @@ public:
     TseClass &operator=(const TseClass &) = delete;
 
     const QString &Name() const { return name_; }
-    void SetName(const QString &name) { name_ = name; }
+    void SetName(const QString &name);
     TseClasses &Owner() const { return *owner_; }
     // Position in the registry.
     int Index() const;
@@ -469,6 +470,10 @@ public:
     // host class that is neither a script's internal object nor a library.
     bool PassesMembersOn() const;
 
+    // Changes whenever a property or method is added or removed, so a cache
+    // of member positions can tell that it went stale.
+    std::uint32_t MembersVersion() const { return membersVersion_; }
+
 private:
     friend class TseClasses;
     friend class TseProperty;
@@ -493,6 +498,7 @@ private:
     std::vector<TseClass *> descendants_;
     TseProperty *defaultProperty_ = nullptr;
     std::unique_ptr<TseClassRef> implicitClassRef_;
+    std::uint32_t membersVersion_ = 0;
 };
 
 // ---- the registry -------------------------------------------------------------------------------
@@ -575,9 +581,15 @@ public:
 private:
     friend class TseClass;
 
+    // The first entry of each name (ASCII lower case), rebuilt after removals
+    // and renames.
+    const QHash<QString, TseClass *> &nameIndex() const;
+
     TseCustomScripter *scripter_;
     std::vector<std::unique_ptr<TseClass>> classes_;
     std::unique_ptr<engine::TRecordWrappers> recordWrappers_;
+    mutable QHash<QString, TseClass *> nameIndex_;
+    mutable bool nameIndexValid_ = false;
 };
 
 // ---- default instances --------------------------------------------------------------------------

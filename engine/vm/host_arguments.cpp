@@ -7,6 +7,9 @@
 
 #include "engine/compiler/internal_object.h"
 #include "engine/registry/class_registry.h"
+#include "engine/registry/host_type_info.h"
+#include "engine/registry/record_wrapper.h"
+#include "engine/registry/typed_values.h"
 #include "engine/compiler/script.h"
 #include "engine/scripter.h"
 #include "engine/vm/machine_messages.h"
@@ -174,7 +177,7 @@ TseClass *TseVirtualMachine::GetCurrentClass() const
         return FCurrentClass;
     TseClasses &classes = Scripter().Classes();
     if (const QObject *object = FCurrentObject.qobject())
-        return classes.ClassByName(QString::fromLatin1(object->metaObject()->className()));
+        return classes.ClassByName(engine::HostClassName(object->metaObject()));
     if (const auto *internal = FCurrentObject.as<TseInternalObject>(engine::HandleKind::InternalObject))
         return classes.ClassByName(internal->ClassName());
     return nullptr;
@@ -202,7 +205,15 @@ void TseVirtualMachine::ReturnOutputArg(const engine::Value &value)
     FProcStack[FOutputBase] = value;
 }
 
-void TseVirtualMachine::ReturnOutputArgValue(const QVariant &value) { ReturnOutputArg(valueOfVariant(value, false)); }
+void TseVirtualMachine::ReturnOutputArgValue(const QVariant &value)
+{
+    // A record becomes a wrapper of its own that holds a copy.
+    if (engine::IsRecordType(value.metaType())) {
+        ReturnOutputArg(Scripter().Classes().RecordWrappers().CreateValue(value));
+        return;
+    }
+    ReturnOutputArg(valueOfVariant(value, false));
+}
 
 void TseVirtualMachine::SetInputArg(int index, const engine::Value &value)
 {

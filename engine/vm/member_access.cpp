@@ -1,21 +1,34 @@
-// Run-time member access: the parts the registry's late-bound resolution
-// fills in, and the class tests that need only class names.
+// Run-time member access: late-bound reads, writes and calls by name against
+// the registered class of the actual object (or an automation object's own
+// dispatch), default properties of indexed object values, and the class
+// tests of `is` and casts.
 
 #include "engine/vm/member_access.h"
 
 #include "engine/compiler/instruction.h"
 #include "engine/compiler/internal_object.h"
-#include "engine/registry/class_registry.h"
 #include "engine/compiler/script.h"
+#include "engine/registry/class_registry.h"
+#include "engine/registry/host_type_info.h"
+#include "engine/registry/late_bound_objects.h"
+#include "engine/registry/record_wrapper.h"
+#include "engine/registry/script_base_object.h"
 #include "engine/scripter.h"
 #include "engine/vm/machine_messages.h"
 #include "engine/vm/virtual_machine.h"
 
 #include <QMetaObject>
 
+#include <unordered_map>
+#include <vector>
+
+using engine::Value;
+
 namespace vm_members {
 
 namespace {
+
+enum class TAccess : std::uint8_t { Read, Write, Call };
 
 QString memberName(const TseVirtualMachine &vm)
 {
@@ -23,30 +36,280 @@ QString memberName(const TseVirtualMachine &vm)
     return code ? code->vString : QString();
 }
 
-// Late-bound access is resolved by the registry's run-time lookup, which is
-// not part of the machine.
-[[noreturn]] void lateBoundUnavailable(TseVirtualMachine &vm)
+QString objectRequired(TAccess access, const QString &name)
 {
-    vm.RuntimeErrorWithPosition(vm_messages::UnknownMember(memberName(vm)));
+    return access == TAccess::Call ? QStringLiteral("Object or Record required to access method: '%1'").arg(name)
+                                   : QStringLiteral("Object or Record required to access property: '%1'").arg(name);
+}
+
+// The member a call site found last time, checked before it is used again:
+// the same class entry, unchanged members, and the member still of that name.
+struct TSiteMember {
+    const TseClass *entry = nullptr;
+    std::uint32_t membersVersion = 0;
+    int index = -1;
+    bool isProperty = false;
+};
+
+// Bounded: instructions come and go with their scripts, so the table is
+// emptied when it grows past this many sites.
+constexpr std::size_t kSiteCacheLimit = 4096;
+
+std::unordered_map<const TSimplifiedCode *, TSiteMember> &siteCache()
+{
+    static std::unordered_map<const TSimplifiedCode *, TSiteMember> cache;
+    return cache;
+}
+
+} // namespace
+
+// The machine's registers, for member calls it did not set up itself.
+struct TMemberAccess {
+    // Calls `proc` as an access of `object`'s member: `arguments` and
+    // `indexes` are copied onto the stack first (they may lie above its top),
+    // CurrentPropertyName reports `propertyName`, and everything is as before
+    // afterwards. The callback's result; Null when it leaves none.
+    static Value callWith(TseVirtualMachine &vm, const TMachineProc &proc, const engine::ObjectRef &object,
+                          std::span<const Value> arguments, std::span<const Value> indexes,
+                          const QString &propertyName)
+    {
+        const std::vector<Value> argumentCopies(arguments.begin(), arguments.end());
+        const std::vector<Value> indexCopies(indexes.begin(), indexes.end());
+        struct TSaved {
+            TseVirtualMachine &vm;
+            int stackTop = vm.FStackTop;
+            int inputArgBase = vm.FCurrentInputArgBase;
+            int arrayIndexBase = vm.FCurrentArrayIndexBase;
+            int outputBase = vm.FOutputBase;
+            int outputArgIndex = vm.FCurrentOutputArgIndex;
+            engine::ObjectRef object = vm.FCurrentObject;
+            TseClass *currentClass = vm.FCurrentClass;
+            Value oleObject = vm.FCurrentOleObject;
+            QString propertyName = vm.FTempCurrentPropertyName;
+            ~TSaved()
+            {
+                vm.clearEntries(stackTop, vm.FStackTop);
+                vm.FStackTop = stackTop;
+                vm.FCurrentInputArgBase = inputArgBase;
+                vm.FCurrentArrayIndexBase = arrayIndexBase;
+                vm.FOutputBase = outputBase;
+                vm.FCurrentOutputArgIndex = outputArgIndex;
+                vm.FCurrentObject = object;
+                vm.FCurrentClass = currentClass;
+                vm.FCurrentOleObject = oleObject;
+                vm.FTempCurrentPropertyName = propertyName;
+            }
+        } saved{vm};
+
+        vm.reserve(int(argumentCopies.size() + indexCopies.size()) + 1);
+        vm.FCurrentInputArgBase = vm.FStackTop;
+        for (const Value &argument : argumentCopies)
+            vm.push() = argument;
+        vm.FCurrentArrayIndexBase = vm.FStackTop;
+        for (const Value &index : indexCopies)
+            vm.push() = index;
+        const int output = vm.FStackTop;
+        vm.FOutputBase = vm.FCurrentOutputArgIndex = output;
+        vm.push() = engine::NullValue();
+        vm.FCurrentObject = object;
+        vm.FCurrentClass = nullptr;
+        vm.FCurrentOleObject = Value();
+        vm.FTempCurrentPropertyName = propertyName;
+        proc(vm);
+        return vm.FProcStack[output];
+    }
+
+    // The object a late-bound access works on: the target, else the object
+    // behind an interface value, which becomes the current object.
+    static engine::ObjectRef targetOf(TseVirtualMachine &vm, TAccess access)
+    {
+        if (vm.FCurrentObject)
+            return vm.FCurrentObject;
+        if (engine::IseInterfacedObject *interfaced = engine::InterfacedObjectOf(vm.FCurrentOleObject))
+            if (const engine::ObjectRef object = interfaced->GetObjectReference()) {
+                vm.FCurrentObject = object;
+                vm.FCurrentClass = nullptr;
+                return object;
+            }
+        vm.RuntimeErrorWithPosition(objectRequired(access, memberName(vm)));
+    }
+};
+
+namespace {
+
+// Late-bound automation: the member by name through the object's dispatch.
+bool dispatchToAutomation(TseVirtualMachine &vm, TAccess access)
+{
+    if (vm.CurrentObjectRef())
+        return false;
+    engine::TAutomationObject *automation = engine::AutomationObjectOf(vm.CurrentOleObject());
+    if (!automation)
+        return false;
+    const TSimplifiedCode *code = vm.CurrentInstruction();
+    std::vector<Value> arguments;
+    if (access == TAccess::Call) {
+        for (int i = 0; i < code->vByte; ++i)
+            arguments.push_back(vm.GetInputArg(i));
+    } else {
+        for (int i = 0; i < code->vInteger1; ++i)
+            arguments.push_back(vm.GetArrayIndex(i));
+        if (access == TAccess::Write)
+            arguments.push_back(vm.GetInputArg(0));
+    }
+    const std::uint8_t flags = access == TAccess::Write
+                                   ? engine::TAutomationObject::PropertyPut
+                                   : engine::TAutomationObject::PropertyGet | engine::TAutomationObject::Method;
+    const Value result = automation->Invoke(code->vString, flags, arguments);
+    if (access != TAccess::Write)
+        vm.ReturnOutputArg(result);
+    return true;
+}
+
+// The member of that name in the class: the property, else the method; the
+// call site remembers where it found it.
+struct TFoundMember {
+    TseProperty *property = nullptr;
+    TseMethod *method = nullptr;
+};
+
+TFoundMember findMember(const TSimplifiedCode &code, TseClass *entry)
+{
+    TFoundMember found;
+    if (!entry)
+        return found;
+    auto &cache = siteCache();
+    auto it = cache.find(&code);
+    if (it != cache.end() && it->second.entry == entry && it->second.membersVersion == entry->MembersVersion()) {
+        const TSiteMember &site = it->second;
+        if (site.isProperty && site.index < entry->PropertyCount()
+            && SameName(entry->Property(site.index).Name(), code.vString))
+            found.property = &entry->Property(site.index);
+        else if (!site.isProperty && site.index < entry->MethodCount()
+                 && SameName(entry->Method(site.index).Name(), code.vString))
+            found.method = &entry->Method(site.index);
+        if (found.property || found.method)
+            return found;
+    }
+    found.property = entry->PropertyByName(code.vString);
+    if (!found.property)
+        found.method = entry->MethodByName(code.vString);
+    if (found.property || found.method) {
+        if (cache.size() >= kSiteCacheLimit)
+            cache.clear();
+        cache[&code] = TSiteMember{entry, entry->MembersVersion(),
+                                   found.property ? found.property->Index() : found.method->Index(),
+                                   found.property != nullptr};
+    }
+    return found;
+}
+
+void lateBoundRead(TseVirtualMachine &vm)
+{
+    if (dispatchToAutomation(vm, TAccess::Read))
+        return;
+    const engine::ObjectRef object = TMemberAccess::targetOf(vm, TAccess::Read);
+    const TSimplifiedCode &code = *vm.CurrentInstruction();
+    const TFoundMember member = findMember(code, ClassOfObject(vm, object));
+    if (member.property) {
+        if (code.vSmallInt == 1)
+            vm.RuntimeErrorWithPosition(
+                QStringLiteral("Property '%1' cannot be called as a method").arg(code.vString));
+        if (!member.property->Getter)
+            vm.RuntimeErrorWithPosition(QStringLiteral("Property '%1' cannot be readed").arg(code.vString));
+        member.property->Getter(vm);
+        return;
+    }
+    if (member.method) {
+        // A method read as a value.
+        if (!member.method->Proc)
+            vm.RuntimeErrorWithPosition(vm_messages::MethodNotDefined(code.vString));
+        member.method->Proc(vm);
+        return;
+    }
+    vm.RuntimeErrorWithPosition(QStringLiteral("Unknown property or method: '%1'").arg(code.vString));
+}
+
+void lateBoundWrite(TseVirtualMachine &vm)
+{
+    if (dispatchToAutomation(vm, TAccess::Write))
+        return;
+    const engine::ObjectRef object = TMemberAccess::targetOf(vm, TAccess::Write);
+    const TSimplifiedCode &code = *vm.CurrentInstruction();
+    const TFoundMember member = findMember(code, ClassOfObject(vm, object));
+    if (member.property) {
+        if (!member.property->Setter)
+            vm.RuntimeErrorWithPosition(QStringLiteral("Property '%1' cannot be written").arg(code.vString));
+        member.property->Setter(vm);
+        return;
+    }
+    if (member.method)
+        vm.RuntimeErrorWithPosition(QStringLiteral("Assign to method '%1' is not allowed").arg(code.vString));
+    vm.RuntimeErrorWithPosition(QStringLiteral("Unknown property: '%1'").arg(code.vString));
+}
+
+void lateBoundCall(TseVirtualMachine &vm)
+{
+    if (dispatchToAutomation(vm, TAccess::Call))
+        return;
+    const engine::ObjectRef object = TMemberAccess::targetOf(vm, TAccess::Call);
+    const TSimplifiedCode &code = *vm.CurrentInstruction();
+    TseMethod *method = findMember(code, ClassOfObject(vm, object)).method;
+    if (!method)
+        vm.RuntimeErrorWithPosition(QStringLiteral("Unknown method: '%1'").arg(code.vString));
+    if (!method->Proc)
+        vm.RuntimeErrorWithPosition(vm_messages::MethodNotDefined(code.vString));
+    const int actual = code.vByte;
+    const int count = method->ArgCount;
+    const int defaults = method->DefArgCount;
+    if (actual < count - defaults) {
+        if (defaults > 0)
+            vm.RuntimeErrorWithPosition(
+                QStringLiteral("Not enough actual parameters for method '%1'. Expected %2 to %3 parameters")
+                    .arg(code.vString)
+                    .arg(count - defaults)
+                    .arg(count));
+        vm.RuntimeErrorWithPosition(QStringLiteral("Not enough actual parameters for method '%1'. Expected %2 parameters")
+                                        .arg(code.vString)
+                                        .arg(count));
+    }
+    if (actual > count)
+        vm.RuntimeErrorWithPosition(QStringLiteral("Too many parameters for method '%1'. Expected %2 parameters")
+                                        .arg(code.vString)
+                                        .arg(count));
+    method->Proc(vm);
+}
+
+// The registry class of a QObject: a script-based object's by its script's
+// class name, otherwise the nearest registered class of its class chain.
+TseClass *classOfQObject(TseClasses &classes, const QObject &object)
+{
+    if (const auto *based = dynamic_cast<const IScriptBasedObject *>(&object))
+        if (const TseScript *script = based->Script())
+            if (TseClass *entry = classes.ClassByName(script->ScriptInfo().ScriptClassName))
+                return entry;
+    for (const QMetaObject *meta = object.metaObject(); meta; meta = meta->superClass())
+        if (TseClass *entry = classes.ClassByName(engine::HostClassName(meta)))
+            return entry;
+    return nullptr;
 }
 
 } // namespace
 
 const TMachineProc &LateBoundPropertyRead()
 {
-    static const TMachineProc proc = [](TseVirtualMachine &vm) { lateBoundUnavailable(vm); };
+    static const TMachineProc proc = lateBoundRead;
     return proc;
 }
 
 const TMachineProc &LateBoundPropertyWrite()
 {
-    static const TMachineProc proc = [](TseVirtualMachine &vm) { lateBoundUnavailable(vm); };
+    static const TMachineProc proc = lateBoundWrite;
     return proc;
 }
 
 const TMachineProc &LateBoundMethodCall()
 {
-    static const TMachineProc proc = [](TseVirtualMachine &vm) { lateBoundUnavailable(vm); };
+    static const TMachineProc proc = lateBoundCall;
     return proc;
 }
 
@@ -58,42 +321,50 @@ const TMachineProc &UnresolvedMember()
     return proc;
 }
 
-bool ReadDefaultProperty(TseVirtualMachine &, const engine::ObjectRef &, std::span<const engine::Value>,
-                         engine::Value &)
+bool ReadDefaultProperty(TseVirtualMachine &vm, const engine::ObjectRef &object, std::span<const Value> indexes,
+                         Value &result)
 {
-    return false;
+    TseClass *entry = ClassOfObject(vm, object);
+    TseProperty *property = entry ? entry->DefaultProperty() : nullptr;
+    if (!property || !property->Getter)
+        return false;
+    result = TMemberAccess::callWith(vm, property->Getter, object, {}, indexes, property->Name());
+    return true;
 }
 
-bool WriteDefaultProperty(TseVirtualMachine &, const engine::ObjectRef &, std::span<const engine::Value>,
-                          const engine::Value &)
+bool WriteDefaultProperty(TseVirtualMachine &vm, const engine::ObjectRef &object, std::span<const Value> indexes,
+                          const Value &value)
 {
-    return false;
+    TseClass *entry = ClassOfObject(vm, object);
+    TseProperty *property = entry ? entry->DefaultProperty() : nullptr;
+    if (!property || !property->Setter)
+        return false;
+    TMemberAccess::callWith(vm, property->Setter, object, std::span<const Value>(&value, 1), indexes,
+                            property->Name());
+    return true;
 }
 
 TseClass *ClassOfObject(TseVirtualMachine &vm, const engine::ObjectRef &object)
 {
     TseClasses &classes = vm.Scripter().Classes();
-    if (const QObject *qobject = object.qobject()) {
-        for (const QMetaObject *meta = qobject->metaObject(); meta; meta = meta->superClass())
-            if (TseClass *entry = classes.ClassByName(QString::fromLatin1(meta->className())))
-                return entry;
-        return nullptr;
-    }
+    if (const QObject *qobject = object.qobject())
+        return classOfQObject(classes, *qobject);
+    if (const auto *wrapper = object.as<engine::TGenericRecordWrapper>(engine::HandleKind::RecordWrapper))
+        return classes.ClassByName(wrapper->RecordTypeName());
     if (const auto *internal = object.as<TseInternalObject>(engine::HandleKind::InternalObject))
         return classes.ClassByName(internal->ClassName());
     return nullptr;
 }
 
-bool ObjectIsOfClass(TseVirtualMachine &, const engine::ObjectRef &object, const TseClass &entry)
+bool ObjectIsOfClass(TseVirtualMachine &vm, const engine::ObjectRef &object, const TseClass &entry)
 {
-    if (const QObject *qobject = object.qobject()) {
-        for (const QMetaObject *meta = qobject->metaObject(); meta; meta = meta->superClass())
-            if (SameName(QString::fromLatin1(meta->className()), entry.Name()))
-                return true;
-        return false;
-    }
-    if (const auto *internal = object.as<TseInternalObject>(engine::HandleKind::InternalObject))
-        return SameName(internal->ClassName(), entry.Name());
+    // A host class decides by the host classes themselves.
+    if (const QObject *qobject = object.qobject(); qobject && entry.ClassRef
+                                                   && !dynamic_cast<const IScriptBasedObject *>(qobject))
+        return qobject->metaObject()->inherits(entry.ClassRef);
+    for (const TseClass *current = ClassOfObject(vm, object); current; current = current->Ancestor())
+        if (current == &entry)
+            return true;
     return false;
 }
 

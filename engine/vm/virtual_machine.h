@@ -64,6 +64,9 @@ class TseCustomScripter;
 class TseRoutineInfo;
 class TseScript;
 struct TMachineHandlers;
+namespace vm_members {
+struct TMemberAccess;
+}
 struct TFusedHandlers;
 
 class TseVirtualMachine : public IScriptMachine {
@@ -260,6 +263,8 @@ protected:
 private:
     friend struct TMachineHandlers;
     friend struct TFusedHandlers;
+    // Late-bound access and default properties set up their calls' registers.
+    friend struct vm_members::TMemberAccess;
 
     // The registers one run loop saves and restores.
     struct TRunRegisters {

@@ -1,0 +1,58 @@
+#pragma once
+// Objects of classes that scripts declare.
+//
+// A script that declares a class (the class directive) is the class's base
+// script. Each object of the class is a TScriptBaseObject that owns a running
+// copy of that script: the copy's globals are the object's fields, its
+// routines the object's methods, and "Self" in it yields the object. The copy
+// is made from the base script's compiled image and its main block runs once
+// to initialise the fields. Freeing the object frees its script.
+
+#include <QObject>
+
+#include <memory>
+
+class TseClass;
+class TseClasses;
+class TseScript;
+class TseVirtualMachine;
+
+// An object whose members are a script's: the machine finds the object's
+// registry class through the script's class name.
+class IScriptBasedObject {
+public:
+    virtual ~IScriptBasedObject() = default;
+    virtual TseScript *Script() const = 0;
+};
+
+class TScriptBaseObject : public QObject, public IScriptBasedObject {
+    Q_OBJECT
+    Q_CLASSINFO("ScriptName", "TScriptBaseObject")
+
+public:
+    explicit TScriptBaseObject(QObject *owner = nullptr) : QObject(owner) {}
+    // Frees the object's script.
+    ~TScriptBaseObject() override;
+
+    // Makes the object's script from the base script of the calling machine's
+    // current class and runs its main block once. Run-time errors of the
+    // machine when there is no current class or it has no base script.
+    virtual void CreateFromScript(TseVirtualMachine &machine);
+
+    TseScript *Script() const override { return runScript_; }
+    bool Destroying() const { return destroying_; }
+
+private:
+    TseScript *runScript_ = nullptr;
+    bool destroying_ = false;
+};
+
+// Makes the objects of script-declared classes; a scripter may use a class
+// derived from TScriptBaseObject.
+using TScriptBaseObjectFactory = std::unique_ptr<TScriptBaseObject> (*)();
+std::unique_ptr<TScriptBaseObject> MakeScriptBaseObject();
+
+// Registers TScriptBaseObject with its class method "Create", which makes an
+// object with the factory (MakeScriptBaseObject by default) for the class
+// named in the call. Returns the entry.
+TseClass *DefineScriptBaseObjectClass(TseClasses &classes, TScriptBaseObjectFactory factory = &MakeScriptBaseObject);

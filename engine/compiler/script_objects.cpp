@@ -4,21 +4,21 @@
 #include "engine/compiler/script.h"
 
 #include "engine/registry/errors.h"
+#include "engine/registry/host_type_info.h"
 #include "engine/scripter.h"
 
 TseClass *TseScript::UsesObject(QObject *object, const QString &name, const QString &className)
 {
     if (!object)
         seDefinitionError(QStringLiteral("Invalid veVaruzo default instance"));
-    const QString entryName = className.isEmpty() ? QString::fromLatin1(object->metaObject()->className()) : className;
+    const QString entryName = className.isEmpty() ? engine::HostClassName(object->metaObject()) : className;
     const QString instanceName = name.isEmpty() ? entryName : name;
     const int existing = defInstances_.IndexOf(instanceName);
     if (existing >= 0)
         return defInstances_.Items(existing).seClass;
-    TseClasses &classes = Scripter().Classes();
-    TseClass *entry = classes.ClassByName(entryName);
-    if (!entry)
-        entry = &classes.Add(entryName);
+    // The object's class comes from its published properties (under the
+    // given name, an alias of the class's own entry).
+    TseClass *entry = Scripter().Classes().DefineClass(object->metaObject(), entryName);
     defInstances_.Add(instanceName, object, entry);
     return entry;
 }

@@ -99,6 +99,12 @@ TEST(ClassRefs, TheScripterDecidesHowMemberClassesResolve)
     EXPECT_NE(loaded->MethodByName(QStringLiteral("Add")), nullptr);
     EXPECT_TRUE(loaded->IsImplicit());
 
+    // A script's own default instance brings its class's published properties.
+    regtest::TTestBase used;
+    TseClass *usedClass = scripter->CurrentScript->UsesObject(&used, QString(), QString());
+    EXPECT_EQ(usedClass->Name(), QStringLiteral("TTestBase"));
+    EXPECT_NE(usedClass->PropertyByName(QStringLiteral("Caption")), nullptr);
+
     // A default instance of a class makes it one.
     EXPECT_FALSE(loaded->IsDefaultInstance());
     regtest::TTestHost instance;

@@ -148,6 +148,7 @@ TseClass *TseClasses::ClassByHostClass(const QMetaObject *hostClass) const
 TseClass &TseClasses::Add(const QString &name)
 {
     TseClass &entry = *classes_.emplace_back(std::make_unique<TseClass>(*this, name));
+    ++generation_;
     if (nameIndexValid_ && !nameIndex_.contains(rtl::LowerCase(name)))
         nameIndex_.insert(rtl::LowerCase(name), &entry);
     return entry;
@@ -167,6 +168,7 @@ void TseClasses::Remove(TseClass *entry)
     std::unique_ptr<TseClass> gone = std::move(classes_[std::size_t(index)]);
     classes_.erase(classes_.begin() + index);
     nameIndexValid_ = false;
+    ++generation_;
     for (const auto &other : classes_)
         other->forgetClass(gone.get());
 }
@@ -212,6 +214,7 @@ void TseClass::SetName(const QString &name)
         return;
     name_ = name;
     owner_->nameIndexValid_ = false;
+    ++owner_->generation_;
 }
 
 void TseClass::forgetClass(const TseClass *gone)

@@ -534,6 +534,9 @@ public:
     void Remove(TseClass *entry);
     // Number of classes that exist only because a member's value needed them.
     int ImplicitClassCount() const;
+    // Changes whenever an entry is added, removed or renamed, so a cache of
+    // lookups by name can tell that it went stale.
+    std::uint32_t Generation() const { return generation_; }
 
     // Loads the host class under the name (its own by default) when no entry
     // of that name describes a host class: true when it was loaded now. The
@@ -590,6 +593,7 @@ private:
     std::unique_ptr<engine::TRecordWrappers> recordWrappers_;
     mutable QHash<QString, TseClass *> nameIndex_;
     mutable bool nameIndexValid_ = false;
+    std::uint32_t generation_ = 0;
 };
 
 // ---- default instances --------------------------------------------------------------------------

@@ -9,6 +9,7 @@
 
 #include <QLoggingCategory>
 #include <QObject>
+#include <QVarLengthArray>
 
 #include <vector>
 
@@ -95,14 +96,13 @@ void *boundSelf(THostCall &call, const QMetaObject *hostClass, const QString &me
 void invoke(THostCall &call, const THostMethod &method, void *self, const QMetaObject *hostClass)
 {
     const int count = method.ParamCount;
-    std::vector<QVariant> arguments;
-    arguments.resize(std::size_t(count));
-    std::vector<void *> argv;
-    argv.resize(std::size_t(count) + 1, nullptr);
+    QVarLengthArray<QVariant, 6> arguments(count);
+    QVarLengthArray<void *, 7> argv(count + 1);
+    argv[0] = nullptr;
     for (int i = 0; i < count; ++i) {
         const QMetaType type = method.ParamTypes[std::size_t(i)];
-        arguments[std::size_t(i)] = PrepareArgument(type, call.GetInputArg(i), i, method.Name);
-        argv[std::size_t(i) + 1] = TypedStorage(arguments[std::size_t(i)], type);
+        arguments[i] = PrepareArgument(type, call.GetInputArg(i), i, method.Name);
+        argv[i + 1] = TypedStorage(arguments[i], type);
     }
     QVariant result;
     QObject *created = nullptr;
@@ -133,21 +133,22 @@ void invoke(THostCall &call, const THostMethod &method, void *self, const QMetaO
         call.ReturnOutputArg(ValueFromTyped(method.ResultType, argv[0], wrappersOf(call)));
     for (int i = 0; i < count; ++i)
         if (method.ParamByRef[std::size_t(i)])
-            call.SetInputArg(i, ValueFromTyped(method.ParamTypes[std::size_t(i)], argv[std::size_t(i) + 1],
-                                               wrappersOf(call), TTypedUse::ByRefArgument));
+            call.SetInputArg(i, ValueFromTyped(method.ParamTypes[std::size_t(i)], argv[i + 1], wrappersOf(call),
+                                               TTypedUse::ByRefArgument));
 }
 
 // The first candidate with as many parameters as the call has arguments.
-const THostMethod *overloadFor(THostCall &call, const THostClassInfo &info, const QString &name)
+const THostMethod *overloadFor(THostCall &call, const std::vector<std::shared_ptr<const THostMethod>> &candidates,
+                               const QMetaObject *hostClass, const QString &name)
 {
     const int count = call.InputArgCount() == 255 ? 1 : call.InputArgCount();
-    for (const auto &candidate : info.Candidates(name))
+    for (const auto &candidate : candidates)
         if (candidate->ParamCount == count)
             return candidate.get();
     // Scripts written for the original rely on a call that matches no
     // overload doing nothing.
     qCWarning(lcRegistryCalls).noquote() << QStringLiteral("%1.%2: no overload takes %3 arguments; nothing called")
-                                                .arg(info.ScriptName, name)
+                                                .arg(HostClassName(hostClass), name)
                                                 .arg(count);
     return nullptr;
 }
@@ -346,27 +347,31 @@ TMachineProc FieldSetter(std::shared_ptr<const THostField> field)
 
 // ---- methods ---------------------------------------------------------------------------------
 
-TMachineProc MethodInvoker(const QString &name)
+TMachineProc MethodInvoker(const QMetaObject *hostClass, const QString &name)
 {
-    return MakeHostProc([name](THostCall &call) {
+    // The overloads of the class the method was imported from; an object of
+    // another class looks its own up.
+    const std::vector<std::shared_ptr<const THostMethod>> *imported = &HostClassInfo(hostClass).Candidates(name);
+    return MakeHostProc([hostClass, imported, name](THostCall &call) {
         QObject *object = call.CurrentObject().qobject();
-        TseClass *current = call.CurrentClass();
-        const QMetaObject *hostClass = object ? object->metaObject() : current ? current->ClassRef : nullptr;
-        if (!hostClass)
+        TseClass *current = object ? nullptr : call.CurrentClass();
+        const QMetaObject *actual = object ? object->metaObject() : current ? current->ClassRef : nullptr;
+        if (!actual)
             objectRequired(call, name, true);
-        const THostMethod *method = overloadFor(call, HostClassInfo(hostClass), name);
+        const THostMethod *method =
+            overloadFor(call, actual == hostClass ? *imported : HostClassInfo(actual).Candidates(name), actual, name);
         if (!method)
             return;
         if (method->IsConstructor) {
             // The class named in the call, so an alias makes its real class.
-            if (current && current->ClassRef)
-                hostClass = current->ClassRef;
-            invoke(call, *method, nullptr, hostClass);
+            if (!current)
+                current = call.CurrentClass();
+            invoke(call, *method, nullptr, current && current->ClassRef ? current->ClassRef : actual);
             return;
         }
         if (!object)
             objectRequired(call, name, true);
-        invoke(call, *method, object, hostClass);
+        invoke(call, *method, object, actual);
     });
 }
 
@@ -439,7 +444,9 @@ TMachineProc RecordMethodInvoker(const QMetaObject *recordClass, const QString &
         if (!wrapper)
             call.RuntimeError(QStringLiteral("Cannot execute record method. No type info available."));
         const QMetaObject *record = wrapper->RecordType().metaObject();
-        const THostMethod *method = overloadFor(call, HostClassInfo(record ? record : recordClass), name);
+        if (!record)
+            record = recordClass;
+        const THostMethod *method = overloadFor(call, HostClassInfo(record).Candidates(name), record, name);
         if (method)
             invoke(call, *method, wrapper->Rec(), record);
     });

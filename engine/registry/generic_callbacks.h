@@ -30,9 +30,10 @@ TMachineProc IndexedSetter(std::shared_ptr<const THostIndexedProperty> property)
 TMachineProc FieldGetter(std::shared_ptr<const THostField> field);
 TMachineProc FieldSetter(std::shared_ptr<const THostField> field);
 
-// Methods, slots and constructors: the first overload of that name with as
-// many parameters as the call has arguments; none does nothing.
-TMachineProc MethodInvoker(const QString &name);
+// Methods, slots and constructors of `hostClass` (or of the class of the
+// object called): the first overload of that name with as many parameters as
+// the call has arguments; none does nothing.
+TMachineProc MethodInvoker(const QMetaObject *hostClass, const QString &name);
 // A method of the binder.
 TMachineProc BoundMethodInvoker(std::shared_ptr<const THostMethod> method);
 

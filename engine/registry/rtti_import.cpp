@@ -163,7 +163,7 @@ TseClass *ExtendedImport::run(const QMetaObject *hostClass, const QString &class
     bool constructorSeen = false;
     for (const auto &method : info.DeclaredMethods)
         if (options_.VisibilityFilter.contains(method->Visibility))
-            defineMethod(entry, *method, engine::MethodInvoker(method->Name), constructorSeen);
+            defineMethod(entry, *method, engine::MethodInvoker(hostClass, method->Name), constructorSeen);
     if (extras)
         for (const auto &method : extras->Methods)
             if (options_.VisibilityFilter.contains(method->Visibility))

@@ -423,6 +423,25 @@ QVariant ScrPrepareValue(QMetaType type, const Value &value)
     const Value &v = VariantFinal(value);
     if (!type.isValid())
         cannotConvert(v, type);
+    // The common pairs without the general conversion.
+    switch (type.id()) {
+    case QMetaType::Int:
+        if (v.isInteger())
+            return QVariant(v.asInteger());
+        if (v.isInt64())
+            return QVariant(int(v.asInt64()));
+        break;
+    case QMetaType::Double:
+        if (v.isDouble())
+            return QVariant(v.asDouble());
+        break;
+    case QMetaType::QString:
+        if (v.isText())
+            return QVariant(v.asText());
+        break;
+    default:
+        break;
+    }
     if (isValueType(type))
         return QVariant::fromValue(Value(v));
     if (IsObjectType(type))

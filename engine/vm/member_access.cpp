@@ -42,10 +42,14 @@ QString objectRequired(TAccess access, const QString &name)
                                    : QStringLiteral("Object or Record required to access property: '%1'").arg(name);
 }
 
-// The member a call site found last time, checked before it is used again:
-// the same class entry, unchanged members, and the member still of that name.
+// What a call site found last time, checked before it is used again: the
+// class of objects of one host class (unless script-based) in an unchanged
+// registry, and the member in an unchanged class, still of that name.
 struct TSiteMember {
-    const TseClass *entry = nullptr;
+    const QMetaObject *hostClass = nullptr;
+    const TseClasses *registry = nullptr;
+    std::uint32_t registryGeneration = 0;
+    TseClass *entry = nullptr;
     std::uint32_t membersVersion = 0;
     int index = -1;
     bool isProperty = false;
@@ -172,15 +176,26 @@ struct TFoundMember {
     TseMethod *method = nullptr;
 };
 
-TFoundMember findMember(const TSimplifiedCode &code, TseClass *entry)
+TFoundMember findMember(TseVirtualMachine &vm, const TSimplifiedCode &code, const engine::ObjectRef &object)
 {
     TFoundMember found;
+    auto &cache = siteCache();
+    TSiteMember &site = cache[&code];
+    const TseClasses &classes = vm.Scripter().Classes();
+    const QObject *qobject = object.qobject();
+    const QMetaObject *hostClass = qobject ? qobject->metaObject() : nullptr;
+    TseClass *entry = nullptr;
+    if (hostClass && site.hostClass == hostClass && site.registry == &classes
+        && site.registryGeneration == classes.Generation()) {
+        entry = site.entry;
+    } else {
+        entry = ClassOfObject(vm, object);
+        const bool cacheable = hostClass && !dynamic_cast<const IScriptBasedObject *>(qobject);
+        site = TSiteMember{cacheable ? hostClass : nullptr, &classes, classes.Generation(), entry};
+    }
     if (!entry)
         return found;
-    auto &cache = siteCache();
-    auto it = cache.find(&code);
-    if (it != cache.end() && it->second.entry == entry && it->second.membersVersion == entry->MembersVersion()) {
-        const TSiteMember &site = it->second;
+    if (site.entry == entry && site.index >= 0 && site.membersVersion == entry->MembersVersion()) {
         if (site.isProperty && site.index < entry->PropertyCount()
             && SameName(entry->Property(site.index).Name(), code.vString))
             found.property = &entry->Property(site.index);
@@ -193,13 +208,13 @@ TFoundMember findMember(const TSimplifiedCode &code, TseClass *entry)
     found.property = entry->PropertyByName(code.vString);
     if (!found.property)
         found.method = entry->MethodByName(code.vString);
-    if (found.property || found.method) {
-        if (cache.size() >= kSiteCacheLimit)
-            cache.clear();
-        cache[&code] = TSiteMember{entry, entry->MembersVersion(),
-                                   found.property ? found.property->Index() : found.method->Index(),
-                                   found.property != nullptr};
+    if (site.entry == entry) {
+        site.membersVersion = entry->MembersVersion();
+        site.index = found.property ? found.property->Index() : found.method ? found.method->Index() : -1;
+        site.isProperty = found.property != nullptr;
     }
+    if (cache.size() > kSiteCacheLimit)
+        cache.clear();
     return found;
 }
 
@@ -209,7 +224,7 @@ void lateBoundRead(TseVirtualMachine &vm)
         return;
     const engine::ObjectRef object = TMemberAccess::targetOf(vm, TAccess::Read);
     const TSimplifiedCode &code = *vm.CurrentInstruction();
-    const TFoundMember member = findMember(code, ClassOfObject(vm, object));
+    const TFoundMember member = findMember(vm, code, object);
     if (member.property) {
         if (code.vSmallInt == 1)
             vm.RuntimeErrorWithPosition(
@@ -235,7 +250,7 @@ void lateBoundWrite(TseVirtualMachine &vm)
         return;
     const engine::ObjectRef object = TMemberAccess::targetOf(vm, TAccess::Write);
     const TSimplifiedCode &code = *vm.CurrentInstruction();
-    const TFoundMember member = findMember(code, ClassOfObject(vm, object));
+    const TFoundMember member = findMember(vm, code, object);
     if (member.property) {
         if (!member.property->Setter)
             vm.RuntimeErrorWithPosition(QStringLiteral("Property '%1' cannot be written").arg(code.vString));
@@ -253,7 +268,7 @@ void lateBoundCall(TseVirtualMachine &vm)
         return;
     const engine::ObjectRef object = TMemberAccess::targetOf(vm, TAccess::Call);
     const TSimplifiedCode &code = *vm.CurrentInstruction();
-    TseMethod *method = findMember(code, ClassOfObject(vm, object)).method;
+    TseMethod *method = findMember(vm, code, object).method;
     if (!method)
         vm.RuntimeErrorWithPosition(QStringLiteral("Unknown method: '%1'").arg(code.vString));
     if (!method->Proc)

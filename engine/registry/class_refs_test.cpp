@@ -110,4 +110,8 @@ TEST(ClassRefs, TheScripterDecidesHowMemberClassesResolve)
     regtest::TTestHost instance;
     scripter->DefaultInstances().Add(&instance, QStringLiteral("Host1"));
     EXPECT_TRUE(loaded->IsDefaultInstance());
+    // Removing the class removes its default instances.
+    const int instances = scripter->DefaultInstances().Count();
+    classes.Remove(loaded);
+    EXPECT_EQ(scripter->DefaultInstances().Count(), instances - 1);
 }

@@ -171,6 +171,9 @@ void TseClasses::Remove(TseClass *entry)
     ++generation_;
     for (const auto &other : classes_)
         other->forgetClass(gone.get());
+    // The scripter's default instances of the class go with it.
+    if (scripter_)
+        scripter_->DefaultInstances().RemoveByClass(gone.get());
 }
 
 int TseClasses::ImplicitClassCount() const

@@ -87,6 +87,9 @@ Item *nearestByName(const std::vector<std::unique_ptr<Item>> &items, int index, 
     };
     if (Item *item = at(index))
         return item;
+    // A stored index can come from a damaged image: start the search inside
+    // the list so the distances below neither overflow nor run for billions.
+    index = std::clamp(index, -1, count);
     for (int distance = 1; index - distance >= 0 || index + distance < count; ++distance) {
         if (Item *item = at(index - distance))
             return item;

@@ -11,6 +11,8 @@
 
 #include <gtest/gtest.h>
 
+#include <climits>
+
 #include <memory>
 
 using engine::Value;
@@ -279,6 +281,10 @@ TEST(ClassRegistry, EntriesNearAStoredIndex)
     EXPECT_EQ(classes.ClassNear(1, QStringLiteral("A")), &classes.Items(0));
     EXPECT_EQ(classes.ClassNear(9, QStringLiteral("C")), &classes.Items(3));
     EXPECT_EQ(classes.ClassNear(0, QStringLiteral("D")), nullptr);
+    // Indexes read from a damaged image stay cheap and defined.
+    EXPECT_EQ(classes.ClassNear(INT_MAX, QStringLiteral("C")), &classes.Items(3));
+    EXPECT_EQ(classes.ClassNear(INT_MIN, QStringLiteral("A")), &classes.Items(0));
+    EXPECT_EQ(classes.ClassNear(INT_MAX, QStringLiteral("D")), nullptr);
 }
 
 TEST(ClassRegistry, LibraryContexts)

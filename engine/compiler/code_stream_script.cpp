@@ -68,8 +68,7 @@ void TseScript::ApplyLoadedDirectives()
     // class of a script's internal object, whose users would be left holding
     // a freed entry.
     const QString &className = scriptInfo_.ScriptClassName;
-    const TseClass *existing = Scripter().Classes().ClassByName(className);
-    if (IsScriptInternalObjectClassName(className) || (existing && !existing->BaseScript))
+    if (IsForeignClassName(className))
         CodeStreamError(QStringLiteral("the image declares the class \"%1\", which is not a script's to declare")
                             .arg(className));
     switch (scriptInfo_.Behavior) {

@@ -231,7 +231,9 @@ TEST_F(CodeStream, ImageMayNotDeclareAHostOrInternalClass)
     loader->Classes().Add(QStringLiteral("TStrings"));
     for (const QString &className : {QStringLiteral("TSTRINGS"), loaded.InternalClass().Name()}) {
         Assemble(script, {QStringLiteral("Ret")});
-        script.ApplyClassDirective(className);
+        // A compiler refuses such a directive, so forge the image's symbol table.
+        script.ScriptInfo().ScriptClassName = className;
+        script.ScriptInfo().Behavior = sbClass;
         EXPECT_EQ(loadError(WriteCodeImage(script)),
                   QStringLiteral("INTERNAL ERROR\r\nUnable to read stream (the image declares the class \"%1\", which "
                                  "is not a script's to declare)")

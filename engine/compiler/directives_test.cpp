@@ -56,6 +56,24 @@ TEST_F(Directives, UndoKeepsAClassAnotherScriptServes)
     EXPECT_EQ(scripter->Classes().ClassByName(QStringLiteral("TShared")), nullptr);
 }
 
+TEST_F(Directives, AHostClassOrAnInternalClassCannotBeTakenOver)
+{
+    scripter->Classes().Add(QStringLiteral("THostThing"));
+    const QString internalName = script.InternalClass().Name();
+    for (const QString &name : {QStringLiteral("THostThing"), internalName}) {
+        try {
+            script.ApplyClassDirective(name);
+            ADD_FAILURE() << "no error for " << name.toStdString();
+        } catch (const EseCompileError &e) {
+            EXPECT_TRUE(e.message().startsWith(QStringLiteral("Class '%1' is already defined").arg(name)))
+                << e.message().toStdString();
+        }
+    }
+    script.Clear();
+    EXPECT_NE(scripter->Classes().ClassByName(QStringLiteral("THostThing")), nullptr);
+    EXPECT_NE(scripter->Classes().ClassByName(internalName), nullptr);
+}
+
 TEST_F(Directives, FormDirectiveTakesTheDesignResourceFirst)
 {
     script.DesignFormResource = QStringLiteral("object Form1: TForm1\r\nend");

@@ -189,6 +189,9 @@ public:
     void ApplyFormDirective(const QString &className, const QString &formFileName);
     // Removes what the directives added.
     void UndoDirectives();
+    // True when a directive may not name this class: a host class or a
+    // script's internal class.
+    bool IsForeignClassName(const QString &className) const;
     QString DesignFormResource;
     // The object the script serves, which "Self" yields.
     QPointer<QObject> OriginalObject;
@@ -258,6 +261,8 @@ private:
     void storeMemberRef(TSimplifiedCode *code, int memberIndex, const TseClass *owner, TMemberRefKind kind);
     TStackElement &requireStackTop(TStackType stack);
     void defineSelfProperty(const QString &className);
+    // Reports a directive naming a foreign class; true when it was refused.
+    bool refuseForeignClassName(const QString &className);
     void writeCodeStream();
     void loadCode(const QByteArray &stream, bool applyDirectives);
 

@@ -41,8 +41,29 @@ void TseScript::defineSelfProperty(const QString &className)
     };
 }
 
+bool TseScript::IsForeignClassName(const QString &className) const
+{
+    // A directive takes over the class entry of its name and removes it when
+    // undone, so it may name a new class or a script's class, never a host
+    // class or a script's internal class.
+    if (IsScriptInternalObjectClassName(className))
+        return true;
+    const TseClass *existing = Scripter().Classes().ClassByName(className);
+    return existing && !existing->BaseScript;
+}
+
+bool TseScript::refuseForeignClassName(const QString &className)
+{
+    if (!IsForeignClassName(className))
+        return false;
+    CompileErrorAt(QStringLiteral("Class '%1' is already defined").arg(className), parser_.ScanningInputPos());
+    return true;
+}
+
 void TseScript::ApplyClassDirective(const QString &className)
 {
+    if (refuseForeignClassName(className))
+        return;
     scriptInfo_.ScriptClassName = className;
     scriptInfo_.Behavior = sbClass;
     defineSelfProperty(className);
@@ -50,6 +71,8 @@ void TseScript::ApplyClassDirective(const QString &className)
 
 void TseScript::ApplyFormDirective(const QString &className, const QString &formFileName)
 {
+    if (refuseForeignClassName(className))
+        return;
     scriptInfo_.ScriptClassName = className;
     if (!DesignFormResource.isEmpty()) {
         scriptInfo_.FormResource = DesignFormResource;

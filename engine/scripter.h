@@ -2,25 +2,49 @@
 // TseCustomScripter: the component through which the host uses the script
 // engine.
 //
-// This is the part compilation needs: the script collection with its current
-// script, the class registry, the options the compiler reads, the error
-// reporting of compile and run-time errors, the identifier hook, and the
-// factories for scripts (the language's class) and machines.
+// A scripter owns everything one "scripter" needs: its scripts with one
+// current script, the class registry with the default instances (named
+// objects whose members scripts reach without naming them; the first is the
+// scripter's internal object, whose class carries the global routines,
+// constants, variables and named objects), the library instances and the
+// options the compiler and the machine read. Almost every operation forwards
+// to the current script or to that script's machine.
+//
+// Languages derive from it and pass the factory of their scripts; the host
+// prepares a new scripter through the registration API below.
+//
+// The operations are spread over files by concern: construction, scripts,
+// errors and settings (scripter.cpp); registration (scripter_registration.cpp);
+// the "PCode" property (scripter_pcode.cpp); libraries
+// (libraries/library_loading.cpp); running and the machine's state
+// (vm/scripter_running.cpp).
+//
+// One thread: the one that created the scripter.
 
 #include "engine/compiler/element_context.h"
 #include "engine/compiler/scripts.h"
+#include "engine/libraries/library_search.h"
+#include "engine/libraries/scripter_library.h"
 #include "engine/registry/class_registry.h"
+#include "engine/registry/script_base_object.h"
 #include "rtl/exception.h"
 
+#include <QByteArray>
 #include <QString>
+#include <QStringList>
 
 #include <functional>
 #include <memory>
 #include <span>
+#include <vector>
 
 class IScriptMachine;
+class QIODevice;
+class TseInternalObject;
 class TseScript;
+class TseScriptInfo;
 class TseVirtualMachine;
+struct TSimplifiedCode;
 
 namespace engine {
 class Value;
@@ -30,56 +54,143 @@ struct ConstArg;
 // The silent abort: ends a run or a compilation without an error report.
 RTL_DECLARE_EXCEPTION(EAbort, rtl::Exception)
 
+// How a script assignment to an event property binds, and what assigning an
+// empty value does (the event broker reads them).
+enum TEventSetMode : std::uint8_t { esReplaceEvent, esAddEventOnTop, esAddEventOnBottom };
+enum TEventUnsetMode : std::uint8_t { euReplaceNil, euOriginalEvent, euClearEvent, euPreviousEvent };
+
 class TseCustomScripter {
 public:
     using ScriptFactoryProc = std::function<std::unique_ptr<TseScript>(TseScripts &)>;
     using MachineFactoryProc = std::function<std::unique_ptr<IScriptMachine>(TseScript &)>;
-    // May rewrite the message, or clear `show` to end the compilation silently.
-    using CompileErrorEvent = std::function<void(TseCustomScripter &sender, QString &message, int row, int col,
-                                                 bool &show)>;
+    // May rewrite the message, or clear `show` to end the compilation or run
+    // silently.
+    using ScriptErrorEvent = std::function<void(TseCustomScripter &sender, QString &message, int row, int col,
+                                                bool &show)>;
+    using CompileErrorEvent = ScriptErrorEvent;
     using UnknownElementEvent = std::function<void(TseCustomScripter &sender, TElementContext &context)>;
+    // The last source of LoadLibrary: sets `handled` and `library` (a library
+    // the handler added to the scripter) when it found one.
+    using LoadLibraryEvent = std::function<void(TseCustomScripter &sender, const QString &libraryName, bool isDefault,
+                                                TseScripterLibrary *&library, bool &handled)>;
+    using ScripterHook = std::function<void(TseCustomScripter &scripter)>;
 
     // The machine factory every new scripter starts with; the machine's
     // initialisation installs it.
     static MachineFactoryProc &DefaultMachineFactory();
+    // Called with every application scripter once it is made, and from
+    // Loaded; nothing is installed by default.
+    static ScripterHook &ScripterCreatedHook();
+    static ScripterHook &ScripterLoadedHook();
 
     // `scriptFactory` makes the scripts of the scripter's language; without
-    // it scripts are plain TseScript. The default script is made here, with a
-    // machine from `machineFactory`.
+    // it scripts are plain TseScript. The default script gets a machine from
+    // `machineFactory`.
     explicit TseCustomScripter(ScriptFactoryProc scriptFactory = {},
                                MachineFactoryProc machineFactory = DefaultMachineFactory());
     virtual ~TseCustomScripter();
     TseCustomScripter(const TseCustomScripter &) = delete;
     TseCustomScripter &operator=(const TseCustomScripter &) = delete;
 
+    // After the scripter's persisted state was read: the loaded hook.
+    virtual void Loaded();
+
+    // ---- scripts ----------------------------------------------------------------
     TseScripts &Scripts() { return *scripts_; }
-    TseClasses &Classes() { return classes_; }
-    // Named objects whose members scripts reach without naming them; call
-    // instructions refer to them by position.
-    TseObjects &DefaultInstances() { return defaultInstances_; }
+    const TseScripts &Scripts() const { return *scripts_; }
     // The script the forwarding operations use; the default script at first.
     TseScript *CurrentScript = nullptr;
+    // For a debug script, the script it was made for; else the current script.
+    TseScript *CurrentDebugScript() const;
+    // The scripts loaded from library files (they belong to Scripts()).
+    const std::vector<TseScript *> &LoadedScripts() const { return loadedScripts_; }
 
     ScriptFactoryProc ScriptFactory;
     MachineFactoryProc MachineFactory;
 
+    // ---- source and compilation (of the current script) --------------------------
+    QStringList SourceCode() const;
+    void SetSourceCode(const QStringList &lines);
+    // Compile the current script; nothing when there is none.
+    void Compile();
+    void SilentCompile();
+    bool Compiled() const;
+    // Refused while the current script runs ("Cannot change compiled
+    // property while script is running."); true compiles, false clears.
+    void SetCompiled(bool value);
+    bool SilentCompiled() const;
+    // True compiles silently, false clears; refused while running.
+    void SetSilentCompiled(bool value);
+    bool ExpandedDebugInfo() const;
+    void ExpandDebugInfo(bool requiresCompilation = false);
+    void GetRowColFromSource(int position, int &row, int &col) const;
+    TSimplifiedCode *FirstInstruction() const;
+    TseScriptInfo &ScriptInfo() const;
+    // The compiled-code image of the current script.
+    void SaveCodeToStream(QByteArray &stream);
+    void LoadCodeFromStream(const QByteArray &stream);
+    void SaveCodeToFile(const QString &fileName);
+    void LoadCodeFromFile(const QString &fileName);
+    // Empties "PCode" and clears every script.
+    virtual void Clear();
+    static QString ProductVersion() { return QStringLiteral("1.0"); }
+
+    // ---- options ---------------------------------------------------------------------
     // Variables must be declared.
     bool OptionExplicit = false;
     // The compiler emits short-circuit evaluation of and/or.
     bool ShortBooleanEval = false;
     // The class of an object-typed member is not resolved while compiling.
     bool DeferObjectResolution = false;
+    // Scripts may call routines declared external in a shared library.
+    bool AllowDLLCalls = false;
+    // A script form's event bindings are read from its form text.
+    bool LoadFormEvents = false;
+    // Event properties are visible to scripts: the published import takes
+    // properties of the method kind.
+    bool EventSupport() const { return eventSupport_; }
+    void SetEventSupport(bool value);
+    TEventSetMode EventSetMode = esReplaceEvent;
+    TEventUnsetMode EventUnsetMode = euReplaceNil;
 
-    CompileErrorEvent OnCompileError;
+    // Settings the registry reads.
+    bool AutoLoadClassUsingRTTI() const { return classes_.AutoLoadClassUsingRTTI; }
+    void SetAutoLoadClassUsingRTTI(bool value) { classes_.AutoLoadClassUsingRTTI = value; }
+    TTypeKinds TypeInfoFilter() const { return classes_.TypeInfoFilter; }
+    void SetTypeInfoFilter(TTypeKinds kinds) { classes_.TypeInfoFilter = kinds; }
+    // The library whose Init runs now; empty otherwise.
+    const QString &LibraryNameUnderRegistration() const { return classes_.LibraryNameUnderRegistration; }
+    // Event-typed properties as script values and back (the event broker's).
+    decltype(TseClasses::OnTranslateMethodGetter) &OnTranslateMethodGetter() { return classes_.OnTranslateMethodGetter; }
+    decltype(TseClasses::OnTranslateMethodSetter) &OnTranslateMethodSetter() { return classes_.OnTranslateMethodSetter; }
+
+    // The class of the forms scripts declare (from DefaultScriptFormClass);
+    // nullptr when no user interface is installed.
+    const QMetaObject *ScriptFormClass() const { return classes_.ScriptFormClass; }
+    // "Invalid value for property ScriptFormClass. Class %s does not
+    // implement interface IScriptBasedForm" for a class that does not.
+    void SetScriptFormClass(const QMetaObject *formClass);
+    // The class instantiated for objects of script-declared classes.
+    const QMetaObject *ScriptBaseObjectClass() const { return scriptBaseObjectClass_; }
+    void SetScriptBaseObjectClass(const QMetaObject *objectClass, TScriptBaseObjectFactory factory);
+    template <class T>
+    void SetScriptBaseObjectClass()
+    {
+        SetScriptBaseObjectClass(&T::staticMetaObject, [] { return std::unique_ptr<TScriptBaseObject>(new T()); });
+    }
+
+    // ---- events -----------------------------------------------------------------------
+    ScriptErrorEvent OnCompileError;
+    ScriptErrorEvent OnRuntimeError;
     UnknownElementEvent OnUnknownElement;
+    LoadLibraryEvent OnLoadLibrary;
     // Turns the file name of a form directive into the path of the form
-    // text; without it the name is taken as the path.
+    // text; the scripter's library search by default.
     std::function<QString(const QString &fileName)> FormFileSearch;
 
-    // Compile the current script; nothing when there is none.
-    void Compile();
-    void SilentCompile();
-
+    // ---- errors -----------------------------------------------------------------------
+    // Fires OnCompileError.
+    virtual void DoCompileError(TseScript &script, QString &message, int row, int col, bool &show);
     // Reports a compile error of a script at a 1-based row and column: prefixes
     // "Unit <name>: " when the script has a unit name, lets OnCompileError
     // rewrite or suppress it (not for debug scripts), and raises
@@ -87,13 +198,129 @@ public:
     [[noreturn]] void CompileError(TseScript &script, const QString &message, int row, int col);
     // Reports a run-time error of a script at its machine's current
     // instruction, prefixed "File library <unit>: " when the script has a unit
-    // name, as EseScripterRuntime.
+    // name; OnRuntimeError may rewrite or suppress it (not for debug
+    // scripts). Raises EseScripterRuntime, or EAbort when suppressed.
     [[noreturn]] void RuntimeError(TseScript &script, const QString &message);
 
     // Called before a script of this scripter is compiled.
     virtual void BeforeCompile(TseScript &script);
     // Called after the source of a script (not a debug script) changed.
     virtual void SourceChanged(TseScript &script);
+
+    // ---- registry and registration (scripter_registration.cpp) ---------------------
+    TseClasses &Classes() { return classes_; }
+    const TseClasses &Classes() const { return classes_; }
+    // Default instances; call instructions refer to them by position.
+    TseObjects &DefaultInstances() { return defaultInstances_; }
+    // The class of the scripter's internal object: global routines,
+    // properties, constants, variables and named objects.
+    TseClass &InternalClass() const { return *internalClass_; }
+
+    TseMethod *DefineMethod(const QString &name, int argCount, engine::TseTypeKind resultDataType,
+                            const QMetaObject *resultClass, TMachineProc proc, bool isClassMethod = false,
+                            int defArgCount = 0, const QString &parameterHints = QString());
+    // nullptr for a variant property without getter, setter and class.
+    TseProperty *DefineProp(const QString &name, engine::TseTypeKind dataType, const TseAccessor &getter,
+                            const TseAccessor &setter, const QMetaObject *propertyClass = nullptr,
+                            bool isClassProp = false, int indexCount = 0);
+    bool RemoveProperty(const QString &name);
+    bool PropertyExists(const QString &name) const;
+    TseProperty *AddConstant(const QString &name, const engine::Value &value);
+    void AddEnumeration(const QMetaEnum &enumeration);
+    void AddEnumeration(QMetaType type);
+    // A global read-only property that yields the object.
+    TseProperty *AddObject(const QString &name, QObject *object);
+    // The same under the component's object name.
+    TseProperty *AddComponent(QObject *component);
+    // AddObject for every component the given one owns (its children).
+    void AddComponents(QObject *component);
+    // Global properties bound to a host variable.
+    template <class T>
+    TseProperty *AddVariable(const QString &name, T &variable)
+    {
+        return InternalClass().AddVariable(name, &variable);
+    }
+    // A class from its Q_PROPERTYs (the published import); an empty name is
+    // the class's own.
+    TseClass *DefineClass(const QMetaObject *hostClass, const QString &className = QString());
+    TseClass *AddHostClass(const QMetaObject *hostClass);
+    // A class from everything the meta-object system and the binder say.
+    TseClass *DefineClassByRTTI(const QMetaObject *hostClass, const QString &className = QString(),
+                                TMemberVisibilities visibilityFilter = {mvPublic, mvPublished}, bool recursive = false,
+                                TRedefineOption redefine = roNone);
+    TseClass *DefineClassByRTTI(const QMetaObject *hostClass, TRedefineOption redefine, bool recursive = false,
+                                const QString &className = QString(),
+                                TMemberVisibilities visibilityFilter = {mvPublic, mvPublished});
+    // A record class with "Create" and "Free".
+    TseClass *DefineRecord(QMetaType recordType, const QString &recordName = QString());
+    // A record class with its fields and methods.
+    TseClass *DefineRecordByRTTI(QMetaType recordType);
+    // The form's class under the name, plus one object property per named
+    // component the form owns, yielding that component of the current object.
+    TseClass *DefineFormClass(QObject *form, const QString &formClassName = QString());
+    // The form as a global object, then its class ("Cannot add form without
+    // a name" for a form without object name).
+    TseClass *AddForm(QObject *form, const QString &formClassName = QString());
+    TseClass *AddDataModule(QObject *dataModule, const QString &dataModuleClassName = QString());
+    // Adds a default instance; returns its class.
+    TseClass *UsesObject(QObject *object, const QString &name = QString(), const QString &className = QString());
+    TseClass *ClassByName(const QString &name) const { return classes_.ClassByName(name); }
+    // The registry class "TseSystemLibrary".
+    TseClass *SystemLibrary() const;
+    // Refused: "Use SetProc instead".
+    [[noreturn]] void AddFunction(const QString &name, const void *address);
+
+    // "Button1" and "OnClick" give "Button1Click": the component's name and
+    // the property name without a leading "on" (any case).
+    static QString BuildEventHandlerName(const QObject *instance, const QString &propName);
+
+    // ---- libraries (libraries/library_loading.cpp) -----------------------------------
+    TScripterLibraryOptions &LibOptions() { return libOptions_; }
+    const TScripterLibraryOptions &LibOptions() const { return libOptions_; }
+    void SetLibOptions(const TScripterLibraryOptions &options) { libOptions_.Assign(options); }
+    // The loaded library of exactly that class, else a new one added under
+    // its library name.
+    TseScripterLibrary *AddLibrary(const TseLibraryClass &libraryClass, bool isDefault = true);
+    template <class T>
+    T *AddLibrary(bool isDefault = true)
+    {
+        return static_cast<T *>(AddLibrary(TseLibraryClass::Of<T>(), isDefault));
+    }
+    TseScripterLibrary *FindLibraryByClass(const QMetaObject *libraryClass) const;
+    // Appends the library, gives the internal class a method `name` that
+    // yields it (with addMethod), runs its Init, and makes it a default
+    // instance (with isDefault).
+    TseScripterLibrary &AddLibraryInstance(std::unique_ptr<TseScripterLibrary> library, const QString &name,
+                                           bool isDefault, bool addMethod, const QString &defaultInstanceName);
+    // Runs Finalize and takes the library out, with its method and default
+    // instance; for a script-based library every other script is cleared.
+    // The caller gets the library.
+    std::unique_ptr<TseScripterLibrary> RemoveLibraryInstance(TseScripterLibrary *library, const QString &name);
+    // From the library list, this scripter's scripts, script files on the
+    // search path, or OnLoadLibrary; "Library '%s' not found" unless silent,
+    // when it gives nullptr.
+    TseScripterLibrary *LoadLibrary(const QString &libraryName, bool isDefault = true, bool silent = false);
+    TseScripterLibrary *LoadLibrary2(const QString &libraryName, bool isDefault = true)
+    {
+        return LoadLibrary(libraryName, isDefault, false);
+    }
+    int LibraryInstanceCount() const { return int(libInstances_.size()); }
+    TseScripterLibrary &LibraryInstance(int index) const { return *libInstances_.at(std::size_t(index)); }
+
+    // ---- "PCode": compiled code kept with the scripter's persisted state --------------
+    bool SaveCompiledCode = false;
+    const QByteArray &PCode() const { return pcode_; }
+    // Whether "PCode" is written: the current script is compiled,
+    // SaveCompiledCode is on, and an ancestor's non-empty PCode differs in
+    // size from this one.
+    bool PCodeStored(const QByteArray &ancestorPCode = QByteArray()) const;
+    // Whether "Compiled" is written with the persisted state.
+    bool CompiledStored() const { return SaveCompiledCode; }
+    // The property's data: the compiled code's size (32 bits, little-endian)
+    // and the code.
+    void WritePCode(QIODevice &out);
+    // Loads the compiled code the data holds into the current script.
+    void ReadPCode(QIODevice &in);
 
     // ---- running (engine/vm/scripter_running.cpp) -------------------------------
     using NotifyEvent = std::function<void(TseCustomScripter &sender)>;
@@ -113,10 +340,11 @@ public:
 
     // The current script's machine: "Default script is not available" without
     // a current script, the machine-class error without a machine.
-    TseVirtualMachine &CurrentMachine();
+    TseVirtualMachine &CurrentMachine() const;
     // Runs the current script's main block with the input (Null: no argument).
     engine::Value Execute(const engine::Value &input);
     engine::Value Execute();
+    engine::Value ExecuteAsVariant() { return Execute(); }
     // Runs a routine by name (engine/vm/virtual_machine.h describes the arguments). A label
     // "[id]name" runs the routine `name` of the script with that id; an id of
     // no live script runs nothing and gives Null.
@@ -133,9 +361,48 @@ public:
     void Halt();
     // True while a machine of any script of this scripter runs.
     bool Running() const;
+    // True runs the current script's main block when it does not run; false
+    // halts it.
+    void SetRunning(bool value);
+    // The current machine's state.
+    bool Paused() const;
+    // Sets the paused flag of every script's machine; while running, the
+    // current machine's single debug hook fires.
+    void SetPaused(bool value);
+    bool Halted() const;
+    bool CallExecHookEvent() const;
+    void SetCallExecHookEvent(bool value);
+    std::function<void(TseVirtualMachine &)> &OnExecHook() const;
+    std::function<void(TseVirtualMachine &)> &OnPauseChanged() const;
+    TSimplifiedCode *NextInstruction() const;
+    QObject *CurrentObject() const;
+    TseClass *CurrentClass() const;
+    QString LastExceptionMessage() const;
+    int LastExceptionLine() const;
+    int LastExceptionCol() const;
+    int LastExceptionHelpContext() const;
+    QString LastExceptionClassName() const;
+    void SolveAbsoluteAddressing();
     // Runs a piece of script inside the current machine's running routine;
     // false when the current script has no machine.
     bool InProcessExecute(const QString &scriptStub);
+
+    // The argument interface of the current machine, for host routines.
+    int InputArgCount() const;
+    engine::Value GetInputArg(int index) const;
+    QString GetInputArgAsString(int index) const;
+    TseClass *GetInputArgAsClass(int index) const;
+    QString GetInputArgAsWideString(int index) const;
+    std::int64_t GetInputArgAsInt64(int index) const;
+    std::uint64_t GetInputArgAsUInt64(int index) const;
+    std::int32_t GetInputArgAsInteger(int index) const;
+    bool GetInputArgAsBoolean(int index) const;
+    double GetInputArgAsFloat(int index) const;
+    double GetInputArgAsDateTime(int index) const;
+    void SetInputArg(int index, const engine::Value &value);
+    void SetInputArgIfByRef(int index, const engine::Value &value);
+    void ReturnOutputArg(const engine::Value &value);
+    engine::Value GetArrayIndex(int dimension) const;
 
     // Called by the machines.
     void DoBeforeExecute(TseVirtualMachine &machine, const QString &label);
@@ -150,10 +417,38 @@ public:
     virtual bool DoDebugHook();
     virtual void DoSingleDebugHook(TseVirtualMachine &machine);
 
+    // ---- for scripts --------------------------------------------------------------
+    // The registry class of a class a script declares: on the script-base-
+    // object class (so it has "Create"), or for a form on the script-form
+    // class when there is one.
+    TseClass &DefineScriptClass(const QString &className, bool isForm);
+    // A script of this scripter is being destroyed.
+    void ScriptDestroyed(TseScript &script);
+    // True while the destructor runs.
+    bool Destroying() const { return destroying_; }
+
 private:
+    // The current script: "Default script is not available" without one.
+    TseScript &currentScript() const;
+    void defineConstructors();
+    void addDefaultLibraries();
+    TseScripterLibrary *loadScriptLibrary(const QString &libraryName, bool isDefault);
+    TseScripterLibrary *loadScriptFileLibrary(const QString &libraryName);
+
     TseClasses classes_{this};
     TseObjects defaultInstances_{&classes_};
     std::unique_ptr<TseScripts> scripts_;
+    TScripterLibraryOptions libOptions_;
+    std::vector<TseScript *> loadedScripts_;
+    // Freed last first by the destructor.
+    std::vector<std::unique_ptr<TseScripterLibrary>> libInstances_;
+    TseClass *internalClass_ = nullptr;
+    std::unique_ptr<TseInternalObject> internalInstance_;
+    const QMetaObject *scriptBaseObjectClass_ = nullptr;
+    TScriptBaseObjectFactory scriptBaseObjectFactory_ = nullptr;
+    QByteArray pcode_;
+    bool eventSupport_ = true;
+    bool destroying_ = false;
     // Running as last reported through DoRunningChanged.
     bool lastRunning_ = false;
     int runningMachines_ = 0;

@@ -18,6 +18,8 @@ TseMyBaseScripter::TseMyBaseScripter(TScriptLanguage language, MachineFactoryPro
 {
     ShortBooleanEval = true;
     OptionExplicit = true;
+    if (ScripterCreatedHook())
+        ScripterCreatedHook()(*this);
 }
 
 TseScript &TseMyBaseScripter::AddScript(TScriptLanguage language)

@@ -263,8 +263,13 @@ void ReadCodeImage(TseScript &script, QByteArrayView image, bool applyDirectives
         readInstruction(in, script);
     ValidateLoadedCode(script);
 
-    // The libraries of the used units and the external routines are the
-    // scripter's to load; it has neither yet.
+    // The libraries of the used units (a unit the scripter cannot find is
+    // "Library '%s' not found"); the external routines are the scripter's to
+    // prepare.
+    for (int i = 0; i < script.UsedUnits().Count(); ++i) {
+        const TseUsedUnit &unit = script.UsedUnits().Items(i);
+        script.LoadLibrary(unit.UnitName, unit.IsDefault);
+    }
     script.MarkCodeLoaded();
 }
 

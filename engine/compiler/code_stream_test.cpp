@@ -5,6 +5,7 @@
 #include "engine/compiler/testsupport/assembler.h"
 #include "engine/compiler/testsupport/code_stream_samples.h"
 #include "engine/compiler/testsupport/compiler_fixture.h"
+#include "engine/libraries/testsupport/test_libraries.h"
 
 #include <QDir>
 #include <QFile>
@@ -118,7 +119,10 @@ TEST_F(CodeStream, UsedUnitsTravelInTheirRecords)
     EXPECT_EQ(image.sliced(96, 4), QByteArray("\1\0\0\0", 4));
     EXPECT_EQ(GetInt32(image, 100), -1);
 
+    // Loading loads the units' libraries: here the host answers every name.
+    loader->OnLoadLibrary = libtest::AnswerEveryName;
     loaded.LoadCodeFromStream(image);
+    EXPECT_NE(loader->FindLibraryByClass(&libtest::TEmptyLibrary::staticMetaObject), nullptr);
     ASSERT_EQ(loaded.UsedUnits().Count(), 2);
     const TseUsedUnit &lib = loaded.UsedUnits().Items(1);
     EXPECT_EQ(lib.UnitName, QStringLiteral("MyLib"));

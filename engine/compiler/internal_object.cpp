@@ -13,9 +13,11 @@ bool IsScriptInternalObjectClassName(const QString &className)
         && rtl::UpperCase(className).startsWith(QLatin1StringView("TSEINTERNALOBJECT"));
 }
 
-TseInternalObject::TseInternalObject(TseScript *script) : script_(script), serial_(nextSerial++) {}
+TseInternalObject::TseInternalObject(TseScript *script) : script_(script), serial_(script ? nextSerial++ : 0) {}
 
 QString TseInternalObject::ClassName() const
 {
+    if (!script_)
+        return kInternalObjectClassName;
     return kInternalObjectClassName + QString::number(serial_);
 }

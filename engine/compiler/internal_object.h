@@ -21,6 +21,8 @@ bool IsScriptInternalObjectClassName(const QString &className);
 
 class TseInternalObject {
 public:
+    // With a nullptr script: the scripter's own internal object, whose class
+    // is "TseInternalObject" itself and whose serial is 0.
     explicit TseInternalObject(TseScript *script);
     TseInternalObject(const TseInternalObject &) = delete;
     TseInternalObject &operator=(const TseInternalObject &) = delete;

@@ -48,6 +48,8 @@ TseScript::~TseScript()
     derivedScripts_.clear();
     if (OnDestroy)
         OnDestroy(*this);
+    unregisterLibrariesOnDestroy();
+    Scripter().ScriptDestroyed(*this);
     UndoDirectives();
     clearCode();
     // The internal class stays in the registry, so the class indexes that
@@ -199,6 +201,8 @@ void TseScript::Clear()
     if (VirtualMachine()->Running())
         seFatalError(QStringLiteral("Cannot clear script while script is running."));
     FlagGuard clearingGuard(clearing_, true);
+    // Scripts compiled against the script's library members are cleared too.
+    SelfUnregisterAsLibrary();
     UndoDirectives();
     if (!isDebugScript_)
         scriptInfo_.Clear();

@@ -40,6 +40,8 @@
 #include <vector>
 
 class TseCustomScripter;
+class TseScriptBasedLibrary;
+class TseScripterLibrary;
 class TseScripts;
 
 // The numbering counters of a debug script's generators start here, so its
@@ -180,6 +182,23 @@ public:
     void SetOriginalScript(TseScript *script);
     const std::vector<TseScript *> &DerivedScripts() const { return derivedScripts_; }
 
+    // ---- libraries (engine/libraries/script_registration.cpp) ---------------
+    // Loads a library into the scripter for this script's uses clause; silent
+    // while the compilation is silent (nullptr when it is not found).
+    TseScripterLibrary *LoadLibrary(const QString &libraryName, bool isDefault);
+    // Makes the script a library of the scripter under the name: sets the
+    // unit name, compiles when needed and adds a script-based library whose
+    // methods and properties are the script's routines and globals. An
+    // earlier registration with that scripter is removed first.
+    void SelfRegisterAsLibrary(TseCustomScripter &scripter, const QString &name);
+    void SelfRegisterAsLibrary(const QString &name);
+    // Removes the registration with the scripter, or with every scripter.
+    void SelfUnregisterAsLibrary(TseCustomScripter &scripter);
+    void SelfUnregisterAsLibrary();
+    bool IsRegisteredAsLibrary(const TseCustomScripter &scripter) const { return LibraryIn(scripter) != nullptr; }
+    // The library this script is registered as in the scripter; nullptr.
+    TseScriptBasedLibrary *LibraryIn(const TseCustomScripter &scripter) const;
+
     // ---- directives -----------------------------------------------------------
     // The script is a class of that name: the scripter gets a class entry whose
     // base script is this one, and the internal object a read-only "Self".
@@ -265,6 +284,8 @@ private:
     bool refuseForeignClassName(const QString &className);
     void writeCodeStream();
     void loadCode(const QByteArray &stream, bool applyDirectives);
+    // The script goes: its registrations end without raising.
+    void unregisterLibrariesOnDestroy();
 
     TseScripts *collection_;
     TseSyntaxParser parser_;
@@ -281,6 +302,9 @@ private:
     TseScript *originalScript_ = nullptr;
     QByteArray codeStream_;
     std::vector<TseScript *> derivedScripts_;
+    // The libraries this script is registered as (owned by their scripters).
+    friend class TseScriptBasedLibrary;
+    std::vector<TseScriptBasedLibrary *> libraries_;
     // The class entry the class or form directive made; removed on undo.
     QString directiveClassName_;
 

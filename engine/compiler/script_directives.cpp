@@ -27,7 +27,7 @@ void TseScript::defineSelfProperty(const QString &className)
     TseClasses &classes = Scripter().Classes();
     TseClass *entry = classes.ClassByName(className);
     if (!entry)
-        entry = &classes.Add(className);
+        entry = &Scripter().DefineScriptClass(className, scriptInfo_.Behavior == sbForm);
     entry->BaseScript = this;
     directiveClassName_ = className;
 

@@ -57,9 +57,10 @@ TEST(ClassRefs, FailuresAreInternalErrorsAndTheBareInternalNameIsARegistryClass)
         const char *element;
         const char *error;
     } rows[] = {
-        // Exactly "TseInternalObject" is an ordinary registry name.
+        // Exactly "TseInternalObject" is an ordinary registry name: the
+        // scripter's globals class, which has no "Host".
         {"TseInternalObject", false, "Host",
-         "Error in loaded compiled code: Class \"TseInternalObject\" not registered"},
+         "Error in loaded compiled code: Property \"TseInternalObject.Host\" not registered"},
         {"TNowhere", true, "Run", "Error in loaded compiled code: Class \"TNowhere\" not registered"},
         {"TseInternalObject1", true, "Host",
          "Error in loaded compiled code: Method \"%1.Host\" not registered"},

@@ -339,6 +339,40 @@ bool TseClass::RemoveProperty(const QString &name)
     return true;
 }
 
+bool TseClass::RemoveMethod(const QString &name)
+{
+    const int index = IndexOfMethod(name);
+    if (index < 0)
+        return false;
+    methods_.erase(methods_.begin() + index);
+    ++membersVersion_;
+    return true;
+}
+
+bool TseClass::RemoveMember(const TseProperty *property)
+{
+    const auto it = std::find_if(properties_.begin(), properties_.end(),
+                                 [property](const auto &held) { return held.get() == property; });
+    if (it == properties_.end())
+        return false;
+    if (defaultProperty_ == property)
+        defaultProperty_ = nullptr;
+    properties_.erase(it);
+    ++membersVersion_;
+    return true;
+}
+
+bool TseClass::RemoveMember(const TseMethod *method)
+{
+    const auto it =
+        std::find_if(methods_.begin(), methods_.end(), [method](const auto &held) { return held.get() == method; });
+    if (it == methods_.end())
+        return false;
+    methods_.erase(it);
+    ++membersVersion_;
+    return true;
+}
+
 void TseClass::ClearMembers()
 {
     ++membersVersion_;
@@ -457,4 +491,13 @@ int TseObjects::FindInstanceByClassName(const QString &className) const
 void TseObjects::RemoveByClass(const TseClass *entry)
 {
     std::erase_if(objects_, [entry](const auto &object) { return object->seClass == entry; });
+}
+
+bool TseObjects::Remove(const QString &name)
+{
+    const int index = IndexOf(name);
+    if (index < 0)
+        return false;
+    objects_.erase(objects_.begin() + index);
+    return true;
 }

@@ -370,6 +370,11 @@ public:
     TseMethod &AddMethod(const QString &name);
     // Frees the last property of that name; false when there is none.
     bool RemoveProperty(const QString &name);
+    // Frees the last method of that name; false when there is none.
+    bool RemoveMethod(const QString &name);
+    // Frees exactly this member; false when the class does not hold it.
+    bool RemoveMember(const TseProperty *property);
+    bool RemoveMember(const TseMethod *method);
     // Frees every property and method.
     void ClearMembers();
 
@@ -650,6 +655,8 @@ public:
     int FindInstanceByClassName(const QString &className) const;
     // Removes every instance whose class is `entry`.
     void RemoveByClass(const TseClass *entry);
+    // Removes the first instance of that name; false when there is none.
+    bool Remove(const QString &name);
     void Clear() { objects_.clear(); }
 
 private:

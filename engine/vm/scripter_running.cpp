@@ -10,7 +10,7 @@
 
 #include <algorithm>
 
-TseVirtualMachine &TseCustomScripter::CurrentMachine()
+TseVirtualMachine &TseCustomScripter::CurrentMachine() const
 {
     if (!CurrentScript)
         seInternalError(QStringLiteral("Default script is not available"));
@@ -83,6 +83,102 @@ bool TseCustomScripter::Running() const
             return true;
     return false;
 }
+
+void TseCustomScripter::SetRunning(bool value)
+{
+    TseVirtualMachine &machine = CurrentMachine();
+    if (value && !machine.Running())
+        machine.Execute();
+    else if (!value)
+        machine.Halt();
+}
+
+bool TseCustomScripter::Paused() const { return CurrentMachine().Paused(); }
+
+void TseCustomScripter::SetPaused(bool value)
+{
+    TseVirtualMachine &current = CurrentMachine();
+    for (int i = 0; i < scripts_->Count(); ++i)
+        if (auto *machine = dynamic_cast<TseVirtualMachine *>(scripts_->Items(i).VirtualMachine()))
+            machine->SetPaused(value);
+    if (Running())
+        DoSingleDebugHook(current);
+}
+
+bool TseCustomScripter::Halted() const { return CurrentMachine().Halted(); }
+
+bool TseCustomScripter::CallExecHookEvent() const { return CurrentMachine().CallExecHookEvent(); }
+
+void TseCustomScripter::SetCallExecHookEvent(bool value) { CurrentMachine().SetCallExecHookEvent(value); }
+
+std::function<void(TseVirtualMachine &)> &TseCustomScripter::OnExecHook() const { return CurrentMachine().OnExecHook; }
+
+std::function<void(TseVirtualMachine &)> &TseCustomScripter::OnPauseChanged() const
+{
+    return CurrentMachine().OnPauseChanged;
+}
+
+TSimplifiedCode *TseCustomScripter::NextInstruction() const { return CurrentMachine().NextInstruction(); }
+
+QObject *TseCustomScripter::CurrentObject() const { return CurrentMachine().CurrentObject(); }
+
+TseClass *TseCustomScripter::CurrentClass() const { return CurrentMachine().CurrentClass(); }
+
+QString TseCustomScripter::LastExceptionMessage() const { return CurrentMachine().LastExceptionMessage(); }
+
+int TseCustomScripter::LastExceptionLine() const { return CurrentMachine().LastExceptionLine(); }
+
+int TseCustomScripter::LastExceptionCol() const { return CurrentMachine().LastExceptionCol(); }
+
+int TseCustomScripter::LastExceptionHelpContext() const { return CurrentMachine().LastExceptionHelpContext(); }
+
+QString TseCustomScripter::LastExceptionClassName() const { return CurrentMachine().LastExceptionClassName(); }
+
+void TseCustomScripter::SolveAbsoluteAddressing() { CurrentMachine().SolveAbsoluteAddressing(); }
+
+// ---- the argument interface of the current machine ------------------------------------
+
+int TseCustomScripter::InputArgCount() const { return CurrentMachine().InputArgCount(); }
+
+engine::Value TseCustomScripter::GetInputArg(int index) const { return CurrentMachine().GetInputArg(index); }
+
+QString TseCustomScripter::GetInputArgAsString(int index) const { return CurrentMachine().GetInputArgAsString(index); }
+
+TseClass *TseCustomScripter::GetInputArgAsClass(int index) const { return CurrentMachine().GetInputArgAsClass(index); }
+
+QString TseCustomScripter::GetInputArgAsWideString(int index) const
+{
+    return CurrentMachine().GetInputArgAsWideString(index);
+}
+
+std::int64_t TseCustomScripter::GetInputArgAsInt64(int index) const { return CurrentMachine().GetInputArgAsInt64(index); }
+
+std::uint64_t TseCustomScripter::GetInputArgAsUInt64(int index) const
+{
+    return CurrentMachine().GetInputArgAsUInt64(index);
+}
+
+std::int32_t TseCustomScripter::GetInputArgAsInteger(int index) const
+{
+    return CurrentMachine().GetInputArgAsInteger(index);
+}
+
+bool TseCustomScripter::GetInputArgAsBoolean(int index) const { return CurrentMachine().GetInputArgAsBoolean(index); }
+
+double TseCustomScripter::GetInputArgAsFloat(int index) const { return CurrentMachine().GetInputArgAsFloat(index); }
+
+double TseCustomScripter::GetInputArgAsDateTime(int index) const { return CurrentMachine().GetInputArgAsDateTime(index); }
+
+void TseCustomScripter::SetInputArg(int index, const engine::Value &value) { CurrentMachine().SetInputArg(index, value); }
+
+void TseCustomScripter::SetInputArgIfByRef(int index, const engine::Value &value)
+{
+    CurrentMachine().SetInputArgIfByRef(index, value);
+}
+
+void TseCustomScripter::ReturnOutputArg(const engine::Value &value) { CurrentMachine().ReturnOutputArg(value); }
+
+engine::Value TseCustomScripter::GetArrayIndex(int dimension) const { return CurrentMachine().GetArrayIndex(dimension); }
 
 bool TseCustomScripter::InProcessExecute(const QString &scriptStub)
 {

@@ -74,7 +74,7 @@ TEST_F(BaseLanguageTest, WordOperatorsAndTheIsTest)
               (QStringList{"GlobalPrepare int=2", "Prepare int=1 str='___MAIN___'", "PushGlobalVar int=1 str='a'",
                            "PushInteger i64=1", "PushInteger i64=2", "OperShl", "PushInteger i64=1", "OperShr",
                            "OperXor", "StoreGlobalVar str='x'", "PushGlobalVar int=1 str='a'",
-                           "PushClass int=1 str='TObject'", "OperIs", "StoreGlobalVar str='x'", "PushVar str='Result'",
+                           "PushClass int=3 str='TObject'", "OperIs", "StoreGlobalVar str='x'", "PushVar str='Result'",
                            "Ret"}));
 }
 

@@ -2,6 +2,7 @@
 
 #include "languages/base/pascal_script.h"
 
+#include "engine/libraries/script_based_library.h"
 #include "engine/registry/errors.h"
 
 using Script = TseKSTPascalScript;
@@ -10,10 +11,9 @@ namespace baselang {
 
 UnitLoader &DefaultUnitLoader()
 {
-    static UnitLoader loader = [](TseScript &, const QString &name, bool, bool silent) {
-        if (!silent)
-            seInternalError(QStringLiteral("Library '%1' not found").arg(name));
-        return false;
+    // The scripter's library loading; it is silent when the compilation is.
+    static UnitLoader loader = [](TseScript &script, const QString &name, bool isDefault, bool) {
+        return qobject_cast<TseScriptBasedLibrary *>(script.LoadLibrary(name, isDefault)) != nullptr;
     };
     return loader;
 }

@@ -31,9 +31,8 @@ namespace baselang {
 // and answers false without raising in a silent compilation.
 using UnitLoader = std::function<bool(TseScript &script, const QString &name, bool isDefault, bool silent)>;
 
-// The loader every script of this family uses; the scripter's library loading
-// installs itself here. Until then it knows no library: "Library '%s' not
-// found".
+// The loader every script of this family uses: the scripter's library
+// loading (TseCustomScripter::LoadLibrary). Tests may put another in place.
 UnitLoader &DefaultUnitLoader();
 
 } // namespace baselang

@@ -6,6 +6,7 @@
 #include "engine/compiler/testsupport/assembler.h"
 #include "engine/compiler/testsupport/code_stream_samples.h"
 #include "engine/compiler/testsupport/mini_language.h"
+#include "engine/libraries/testsupport/test_libraries.h"
 #include "engine/registry/errors.h"
 
 #include <array>
@@ -168,6 +169,8 @@ TCodeStreamCampaign::TCodeStreamCampaign() : compiling_(MakeMiniScripter()), loa
     TseClass &owner = classes.Add(QStringLiteral("TOwner"));
     owner.AddProperty(QStringLiteral("Font"));
     classes.Add(QStringLiteral("TFont"));
+    // The sample's used units are answered by the host.
+    loader_->OnLoadLibrary = libtest::AnswerEveryName;
     loaded_ = loader_->CurrentScript;
     reloaded_ = &loader_->Scripts().Add();
     buildImages();

@@ -84,8 +84,12 @@ TinyScript::TinyScript(TseScripts &collection) : TseScript(collection)
 
 std::unique_ptr<TseCustomScripter> MakeTinyScripter()
 {
-    return std::make_unique<TseCustomScripter>(
+    auto scripter = std::make_unique<TseCustomScripter>(
         [](TseScripts &collection) -> std::unique_ptr<TseScript> { return std::make_unique<TinyScript>(collection); });
+    // The machine tests' listings number the default instances they add from
+    // 0; the scripter's own (its internal object) are not theirs to call.
+    scripter->DefaultInstances().Clear();
+    return scripter;
 }
 
 } // namespace vmtest

@@ -1,5 +1,7 @@
 #include "engine/libraries/library_search.h"
 
+#include "engine/registry/class_registry.h"
+
 #include <QCoreApplication>
 #include <QDir>
 #include <QFileInfo>
@@ -14,6 +16,22 @@ QString nativePath(QString path)
 {
     path.replace(QLatin1Char('\\'), QLatin1Char('/'));
     return path;
+}
+
+// The file as an absolute path; empty when it does not exist. Scripts name
+// units without regard to case, as the file systems they were written for
+// do: a file whose name differs only in ASCII case is taken too.
+QString existingFile(const QString &path)
+{
+    const QFileInfo exact(path);
+    if (exact.isFile())
+        return QDir::cleanPath(exact.absoluteFilePath());
+    const QDir directory = exact.absoluteDir();
+    const QString wanted = exact.fileName();
+    for (const QString &entry : directory.entryList(QDir::Files | QDir::Hidden))
+        if (SameName(entry, wanted))
+            return QDir::cleanPath(directory.absoluteFilePath(entry));
+    return QString();
 }
 
 } // namespace
@@ -66,9 +84,9 @@ QString FindFileOnSearchPath(const QStringList &searchPath, const QStringList &c
         if (!directory.endsWith(QLatin1Char('/')))
             directory += QLatin1Char('/');
         for (const QString &candidate : candidates) {
-            const QFileInfo file(directory + nativePath(candidate));
-            if (file.exists() && file.isFile())
-                return QDir::cleanPath(file.absoluteFilePath());
+            const QString found = existingFile(directory + nativePath(candidate));
+            if (!found.isEmpty())
+                return found;
         }
     }
     return QString();

@@ -79,11 +79,12 @@ void TseScript::unregisterLibrariesOnDestroy()
     while (!libraries_.empty()) {
         TseScriptBasedLibrary *library = libraries_.back();
         TseCustomScripter &scripter = library->Scripter();
-        bool othersRun = false;
-        for (int i = 0; i < scripter.Scripts().Count(); ++i)
+        // A scripter being destroyed frees its libraries itself.
+        bool othersRun = scripter.Destroying();
+        for (int i = 0; !othersRun && i < scripter.Scripts().Count(); ++i)
             if (&scripter.Scripts().Items(i) != this && scripter.Scripts().Items(i).Running())
                 othersRun = true;
-        if (othersRun || scripter.Destroying()) {
+        if (othersRun) {
             // Running code may hold the library's members: the library stays
             // with its scripter, serving nothing, until the scripter goes.
             library->orphan();

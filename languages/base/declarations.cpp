@@ -3,6 +3,7 @@
 
 #include "languages/base/pascal_script.h"
 
+#include "engine/registry/errors.h"
 #include "languages/base/literals.h"
 #include "rtl/exception.h"
 
@@ -69,6 +70,14 @@ void TseKSTPascalScript::loadUnits(TNoTerminalNode *node, bool isDefault)
         bool isScript = false;
         try {
             isScript = baselang::DefaultUnitLoader()(*this, name, isDefault, SilentCompilation());
+        } catch (const EseCompileError &) {
+            // A script unit that does not compile: its error already names
+            // the unit and the place in it.
+            if (!SilentCompilation())
+                throw;
+            continue;
+        } catch (const EAbort &) {
+            throw;
         } catch (const rtl::Exception &error) {
             CompileErrorAt(error.message(), Parser().ScanningInputPos());
             continue;

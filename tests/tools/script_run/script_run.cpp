@@ -12,12 +12,15 @@
 //                            name COUNT times with the call number (1 to
 //                            COUNT) as its argument, then emits what the last
 //                            call returned
+//   --units DIR              script units named in uses clauses are files in
+//                            DIR (relative to FILE's folder) with FILE's
+//                            extension
 //
 // Abort ends the run silently: the status is 0 and nothing is reported.
 //
-// The script reaches one host routine, Emit(Value), which writes the value as
-// text and a line break to standard output, and one host class, TTestPoint
-// (test_point.h), to reach objects through. A compile or run-time error is
+// The script and its units reach one host routine, Emit(Value), which writes
+// the value as text and a line break to standard output, and one host class,
+// TTestPoint (test_point.h), to reach objects through. A compile or run-time error is
 // written to standard error with its row and column, and the exit status is
 // then 1.
 
@@ -32,7 +35,9 @@
 #include "tests/tools/script_run/test_point.h"
 
 #include <QCoreApplication>
+#include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QObject>
 
 #include <cstdio>
@@ -41,7 +46,7 @@
 namespace {
 
 const char kUsage[] = "usage: script-run [--full-evaluation] [--implicit-declarations] [--string-routines] "
-                      "[--call ROUTINE COUNT] FILE\n";
+                      "[--call ROUTINE COUNT] [--units DIR] FILE\n";
 
 void writeLine(std::FILE *stream, QString text)
 {
@@ -89,6 +94,7 @@ struct Options {
     bool stringRoutines = false;
     QString callRoutine;
     qint64 callCount = 0;
+    QString unitsFolder;
     QString file;
 };
 
@@ -110,6 +116,8 @@ std::optional<Options> parseOptions(const QStringList &arguments)
             if (!ok || options.callCount < 0)
                 return std::nullopt;
             i += 2;
+        } else if (argument == QLatin1String("--units") && i + 1 < arguments.size()) {
+            options.unitsFolder = arguments[++i];
         } else if (!argument.startsWith(QLatin1String("--")) && options.file.isEmpty()) {
             options.file = argument;
         } else {
@@ -142,6 +150,13 @@ int main(int argc, char **argv)
     KSTScripter scripter(DetectScriptLanguage(source));
     scripter.ShortBooleanEval = !options->fullEvaluation;
     scripter.OptionExplicit = !options->implicitDeclarations;
+    if (!options->unitsFolder.isEmpty()) {
+        const QFileInfo program(options->file);
+        TScripterLibraryOptions &libraries = scripter.LibOptions();
+        libraries.SearchPath = QStringList{QDir(program.absolutePath()).filePath(options->unitsFolder)};
+        libraries.SourceFileExt = QLatin1Char('.') + program.suffix();
+        libraries.UseScriptFiles = true;
+    }
     registerHostRoutines(scripter, host, options->stringRoutines);
     RegisterTestPointClass(scripter, host);
     TseScript &script = *scripter.CurrentScript;

@@ -1,0 +1,210 @@
+// Host libraries: their names, the engine's list with its explicit-load
+// flags, adding and removing them in a scripter, and the order in which
+// LoadLibrary tries its sources.
+
+#include "engine/compiler/script.h"
+#include "engine/libraries/script_based_library.h"
+#include "engine/libraries/testsupport/test_libraries.h"
+#include "engine/registry/errors.h"
+#include "engine/scripter.h"
+#include "engine/vm/testsupport/tiny_language.h"
+
+#include <gtest/gtest.h>
+
+namespace {
+
+class TFooLibrary : public libtest::TEmptyLibrary {
+    Q_OBJECT
+    Q_CLASSINFO("ScriptName", "TFooLibrary")
+
+public:
+    using TEmptyLibrary::TEmptyLibrary;
+};
+
+class XLib : public libtest::TEmptyLibrary {
+    Q_OBJECT
+    Q_CLASSINFO("ScriptName", "XLib")
+
+public:
+    using TEmptyLibrary::TEmptyLibrary;
+};
+
+// Inherits TDoublerLibrary's declared name, but not as its own.
+class TMoreDoubler : public libtest::TDoublerLibrary {
+    Q_OBJECT
+    Q_CLASSINFO("ScriptName", "TMoreDoubler")
+
+public:
+    using TDoublerLibrary::TDoublerLibrary;
+};
+
+std::unique_ptr<TseCustomScripter> newScripter()
+{
+    return std::make_unique<TseCustomScripter>([](TseScripts &collection) -> std::unique_ptr<TseScript> {
+        return std::make_unique<vmtest::TinyScript>(collection);
+    });
+}
+
+QString notFound(TseCustomScripter &scripter, const QString &name)
+{
+    try {
+        scripter.LoadLibrary(name);
+    } catch (const EseInternalError &error) {
+        return error.message();
+    }
+    ADD_FAILURE() << "no error for " << name.toStdString();
+    return QString();
+}
+
+TEST(LibraryNames, ComeFromTheClassUnlessItDeclaresOne)
+{
+    EXPECT_EQ(TseLibraryClass::Of<TFooLibrary>().LibraryName(), QStringLiteral("FooLibrary"));
+    EXPECT_EQ(TseLibraryClass::Of<XLib>().LibraryName(), QStringLiteral("XLib"));
+    EXPECT_EQ(TseLibraryClass::Of<libtest::TDoublerLibrary>().LibraryName(), QStringLiteral("Doubler"));
+    EXPECT_EQ(TseLibraryClass::Of<TMoreDoubler>().LibraryName(), QStringLiteral("MoreDoubler"));
+}
+
+TEST(LibraryList, FindsByLibraryNameInAnyCaseAndRemovesByClass)
+{
+    TseLibraryList list;
+    list.Add(TseLibraryClass::Of<TFooLibrary>(), false);
+    list.Add(TseLibraryClass::Of<XLib>(), true);
+    list.Add(TseLibraryClass::Of<TFooLibrary>(), true);
+    const TseLibraryListItem *found = list.FindByLibraryName(QStringLiteral("FOOLIBRARY"));
+    ASSERT_NE(found, nullptr);
+    EXPECT_FALSE(found->ExplicitLoad);
+    EXPECT_EQ(list.FindByLibraryName(QStringLiteral("Foo")), nullptr);
+    list.Remove(&TFooLibrary::staticMetaObject);
+    ASSERT_EQ(list.Count(), 2);
+    EXPECT_TRUE(list.FindByLibraryName(QStringLiteral("FooLibrary"))->ExplicitLoad);
+}
+
+TEST(Libraries, AddingOneRunsItsInitUnderItsNameAndMakesItReachable)
+{
+    auto scripter = newScripter();
+    auto *doubler = scripter->AddLibrary<libtest::TDoublerLibrary>();
+    ASSERT_NE(doubler, nullptr);
+    EXPECT_EQ(scripter->AddLibrary<libtest::TDoublerLibrary>(), doubler);
+    EXPECT_EQ(scripter->LibraryInstanceCount(), 1);
+    EXPECT_EQ(scripter->FindLibraryByClass(&libtest::TDoublerLibrary::staticMetaObject), doubler);
+
+    // What Init made carries the library's name; afterwards nothing does.
+    const TseClass *own = scripter->ClassByName(QStringLiteral("TDoublerLibrary"));
+    ASSERT_NE(own, nullptr);
+    EXPECT_EQ(own->MethodByName(QStringLiteral("Twice"))->LibContext, QStringLiteral("Doubler"));
+    EXPECT_EQ(scripter->InternalClass().PropertyByName(QStringLiteral("Answer"))->LibContext, QStringLiteral("Doubler"));
+    EXPECT_TRUE(scripter->LibraryNameUnderRegistration().isEmpty());
+
+    // LibraryName.Routine: a global method of the library's name, typed with
+    // the library's class.
+    const TseMethod *method = scripter->InternalClass().MethodByName(QStringLiteral("Doubler"));
+    ASSERT_NE(method, nullptr);
+    EXPECT_EQ(method->ArgCount, 0);
+    EXPECT_EQ(method->ResultDataType, engine::tkClass);
+    EXPECT_EQ(method->ResultClass, &libtest::TDoublerLibrary::staticMetaObject);
+    // Routine alone: the library is a default instance under its name.
+    const int instance = scripter->DefaultInstances().IndexOf(QStringLiteral("Doubler"));
+    ASSERT_GE(instance, 0);
+    EXPECT_EQ(scripter->DefaultInstances().Items(instance).Instance, doubler);
+    EXPECT_TRUE(doubler->DefaultInstanceName.isEmpty());
+}
+
+TEST(Libraries, ANonDefaultLibraryIsReachedOnlyThroughItsName)
+{
+    auto scripter = newScripter();
+    auto *library = scripter->AddLibrary<libtest::TDoublerLibrary>(false);
+    ASSERT_NE(library, nullptr);
+    EXPECT_LT(scripter->DefaultInstances().IndexOf(QStringLiteral("Doubler")), 0);
+    EXPECT_NE(scripter->InternalClass().MethodByName(QStringLiteral("Doubler")), nullptr);
+}
+
+TEST(Libraries, RemovingOneFinalizesItAndTakesAwayWhatMadeItReachable)
+{
+    auto scripter = newScripter();
+    auto *library = scripter->AddLibrary<TFooLibrary>();
+    const int instances = scripter->DefaultInstances().Count();
+    std::unique_ptr<TseScripterLibrary> removed = scripter->RemoveLibraryInstance(library, library->LibraryName());
+    ASSERT_EQ(removed.get(), library);
+    EXPECT_EQ(static_cast<TFooLibrary *>(library)->finalizeCount, 1);
+    EXPECT_EQ(scripter->LibraryInstanceCount(), 0);
+    EXPECT_EQ(scripter->InternalClass().MethodByName(QStringLiteral("FooLibrary")), nullptr);
+    EXPECT_EQ(scripter->DefaultInstances().Count(), instances - 1);
+    EXPECT_EQ(scripter->RemoveLibraryInstance(library, QStringLiteral("FooLibrary")), nullptr);
+}
+
+TEST(Libraries, ExplicitOnesComeOnlyWhenNamed)
+{
+    libtest::ListedLibrary listed(TseLibraryClass::Of<TFooLibrary>(), true);
+    auto scripter = newScripter();
+    EXPECT_EQ(scripter->LibraryInstanceCount(), 0);
+    TseScripterLibrary *loaded = scripter->LoadLibrary(QStringLiteral("foolibrary"));
+    ASSERT_NE(loaded, nullptr);
+    EXPECT_EQ(loaded->metaObject(), &TFooLibrary::staticMetaObject);
+    EXPECT_EQ(scripter->LoadLibrary2(QStringLiteral("FOOLIBRARY")), loaded);
+    EXPECT_EQ(scripter->LibraryInstanceCount(), 1);
+}
+
+TEST(LoadLibrary, AnUnknownNameIsAnErrorUnlessSilent)
+{
+    auto scripter = newScripter();
+    EXPECT_EQ(notFound(*scripter, QStringLiteral("Nowhere")), QStringLiteral("INTERNAL ERROR\r\nLibrary 'Nowhere' not found"));
+    EXPECT_EQ(scripter->LoadLibrary(QStringLiteral("Nowhere"), true, true), nullptr);
+    EXPECT_EQ(notFound(*scripter, QString()), QStringLiteral("INTERNAL ERROR\r\nLibrary '' not found"));
+}
+
+TEST(LoadLibrary, TheHostIsAskedLastAndAClaimWithoutALibraryFindsNothing)
+{
+    libtest::ListedLibrary listed(TseLibraryClass::Of<TFooLibrary>(), true);
+    auto scripter = newScripter();
+    QStringList asked;
+    scripter->OnLoadLibrary = [&asked](TseCustomScripter &, const QString &name, bool, TseScripterLibrary *&,
+                                       bool &handled) {
+        asked << name;
+        handled = true;
+    };
+    EXPECT_EQ(notFound(*scripter, QStringLiteral("Elsewhere")),
+              QStringLiteral("INTERNAL ERROR\r\nLibrary 'Elsewhere' not found"));
+    EXPECT_EQ(scripter->LoadLibrary(QStringLiteral("Elsewhere"), true, true), nullptr);
+    // The list answers before the host is asked.
+    ASSERT_NE(scripter->LoadLibrary(QStringLiteral("FooLibrary")), nullptr);
+    EXPECT_EQ(asked, (QStringList{QStringLiteral("Elsewhere"), QStringLiteral("Elsewhere")}));
+
+    scripter->OnLoadLibrary = libtest::AnswerEveryName;
+    TseScripterLibrary *answered = scripter->LoadLibrary(QStringLiteral("Elsewhere"), false);
+    ASSERT_NE(answered, nullptr);
+    EXPECT_EQ(answered->LibraryName(), QStringLiteral("Elsewhere"));
+    EXPECT_EQ(scripter->LoadLibrary(QStringLiteral("elsewhere")), answered);
+}
+
+TEST(LoadLibrary, TheListAnswersBeforeAScriptOfThatUnitName)
+{
+    libtest::ListedLibrary listed(TseLibraryClass::Of<TFooLibrary>(), true);
+    auto scripter = newScripter();
+    TseScript &unit = scripter->Scripts().Add();
+    unit.UnitName = QStringLiteral("FooLibrary");
+    unit.SetSourceText(QStringLiteral("x := 1"));
+    EXPECT_EQ(scripter->LoadLibrary(QStringLiteral("FooLibrary"))->metaObject(), &TFooLibrary::staticMetaObject);
+    EXPECT_FALSE(unit.IsRegisteredAsLibrary(*scripter));
+}
+
+TEST(LoadLibrary, AScriptOfThatUnitNameServesAsLibraryOnce)
+{
+    auto scripter = newScripter();
+    TseScript &unit = scripter->Scripts().Add();
+    unit.SetSourceText(QStringLiteral("x := 1"));
+    unit.ScriptInfo().UnitName = QStringLiteral("Tools");
+    // Found by its symbol table's unit name too; registering compiles it.
+    TseScripterLibrary *library = scripter->LoadLibrary(QStringLiteral("TOOLS"));
+    auto *scriptBased = qobject_cast<TseScriptBasedLibrary *>(library);
+    ASSERT_NE(scriptBased, nullptr);
+    EXPECT_EQ(scriptBased->InternalScript(), &unit);
+    EXPECT_TRUE(unit.Compiled());
+    EXPECT_EQ(unit.UnitName, QStringLiteral("TOOLS"));
+    EXPECT_TRUE(unit.IsRegisteredAsLibrary(*scripter));
+    EXPECT_EQ(scripter->LoadLibrary(QStringLiteral("tools")), library);
+    EXPECT_EQ(scripter->LibraryInstanceCount(), 1);
+}
+
+} // namespace
+
+#include "library_loading_test.moc"

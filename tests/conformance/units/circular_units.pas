@@ -1,0 +1,8 @@
+// hand-checked
+// script-run: --units lib
+// Two script units that use each other: loading the second meets the first
+// still compiling, and nothing runs.
+uses Ping;
+begin
+  Emit(Ping.Serve(1));
+end.

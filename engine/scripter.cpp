@@ -7,6 +7,7 @@
 #include "engine/compiler/script.h"
 #include "engine/registry/errors.h"
 #include "engine/registry/handles.h"
+#include "engine/registry/host_type_info.h"
 #include "engine/scripter_forms.h"
 #include "engine/vm/virtual_machine.h"
 
@@ -251,7 +252,7 @@ void TseCustomScripter::SetScriptFormClass(const QMetaObject *formClass)
     if (formClass && !ImplementsScriptBasedForm(formClass))
         seDefinitionError(QStringLiteral("Invalid value for property ScriptFormClass. Class %1 does not implement "
                                          "interface IScriptBasedForm")
-                              .arg(QString::fromLatin1(formClass->className())));
+                              .arg(engine::HostClassName(formClass)));
     classes_.ScriptFormClass = formClass;
 }
 

@@ -273,6 +273,9 @@ public:
     // "Button1" and "OnClick" give "Button1Click": the component's name and
     // the property name without a leading "on" (any case).
     static QString BuildEventHandlerName(const QObject *instance, const QString &propName);
+    // Declares an empty routine in the current script's source; the 0-based
+    // line inside its body, 0 without a current script or source editor.
+    int DeclareEventHandler(const QString &procName);
 
     // ---- libraries (libraries/library_loading.cpp) -----------------------------------
     TScripterLibraryOptions &LibOptions() { return libOptions_; }

@@ -168,3 +168,8 @@ QString TseCustomScripter::BuildEventHandlerName(const QObject *instance, const 
         handler.remove(0, 2);
     return (instance ? instance->objectName() : QString()) + handler;
 }
+
+int TseCustomScripter::DeclareEventHandler(const QString &procName)
+{
+    return CurrentScript ? CurrentScript->DeclareRoutineInSource(procName) : 0;
+}

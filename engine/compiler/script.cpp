@@ -114,6 +114,8 @@ void TseScript::GetRowColFromSource(int offset, int &row, int &col) const
 
 QString TseScript::WatchScriptText(const QString &, const QString &) const { return QString(); }
 
+int TseScript::DeclareRoutineInSource(const QString &) { return 0; }
+
 void TseScript::SetDebugScript(bool value) { isDebugScript_ = value; }
 
 // ---- compilation -----------------------------------------------------------

@@ -122,6 +122,10 @@ public:
     // The text of a debug script that assigns the expression to the variable;
     // each language supplies its own.
     virtual QString WatchScriptText(const QString &variable, const QString &expression) const;
+    // Declares an empty routine of that name in the source through the
+    // language's source editor; the 0-based line inside its body, 0 when the
+    // language has no editor.
+    virtual int DeclareRoutineInSource(const QString &name);
 
     // ---- code -------------------------------------------------------------
     TInstructionList &Instructions() { return instructions_; }

@@ -50,6 +50,7 @@ public:
     TseKSTPascalRefactor &Refactor() { return *refactor_; }
     void Clear() override;
     QString WatchScriptText(const QString &variable, const QString &expression) const override;
+    int DeclareRoutineInSource(const QString &name) override { return refactor_->DeclareRoutine(name); }
 
     // Brings a directive written in a comment into effect ({$FORM class, file}
     // and {$CLASS class}); `comment` runs from its first to its last character.

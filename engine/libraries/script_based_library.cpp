@@ -58,17 +58,31 @@ void TseScriptBasedLibrary::Init()
     }
 }
 
+TseClass *TseScriptBasedLibrary::ownClass(TseClass *declared) const
+{
+    TseClasses &classes = Scripter().Classes();
+    if (!declared || &declared->Owner() == &classes)
+        return declared;
+    // The script belongs to another scripter: the class of this scripter's
+    // registry of that name, which code compiled here refers to.
+    TseClass *own = classes.ClassByName(declared->Name());
+    if (!own && declared->ClassRef)
+        classes.TestCheckLoaded(declared->ClassRef, own, declared->Name());
+    return own;
+}
+
 void TseScriptBasedLibrary::addRoutine(TseClass &entry, const TseRoutineInfo &routine)
 {
     engine::TseTypeKind kind = engine::tkVariant;
     const QMetaObject *resultClass = nullptr;
-    if (routine.ResultClass) {
+    TseClass *resultEntry = ownClass(routine.ResultClass);
+    if (resultEntry) {
         kind = engine::tkClass;
-        resultClass = routine.ResultClass->ClassRef;
+        resultClass = resultEntry->ClassRef;
     }
     TseMethod *method = entry.AddMethod(routine.Name, routine.ArgCount, kind, resultClass,
                                         [this](TseVirtualMachine &machine) { callRoutine(machine); });
-    method->ResultVirtualClass = routine.ResultClass;
+    method->ResultVirtualClass = resultEntry;
     std::vector<int> byReference;
     for (int i = 0; i < routine.ArgCount && i < routine.Variables.Count(); ++i) {
         const TseVariableInfo &argument = routine.Variables.Items(i);
@@ -87,9 +101,10 @@ void TseScriptBasedLibrary::addGlobal(TseClass &entry, const TseVariableInfo &gl
 {
     engine::TseTypeKind kind = engine::tkVariant;
     const QMetaObject *propertyClass = nullptr;
-    if (global.DeclaredClass()) {
+    TseClass *declared = ownClass(global.DeclaredClass());
+    if (declared) {
         kind = engine::tkClass;
-        propertyClass = global.DeclaredClass()->ClassRef;
+        propertyClass = declared->ClassRef;
     }
     const QString name = global.VarName;
     // Read and written in the serving script, which is not always the
@@ -106,7 +121,7 @@ void TseScriptBasedLibrary::addGlobal(TseClass &entry, const TseVariableInfo &gl
                 variable->SetValue(machine.GetInputArg(0));
         },
         propertyClass);
-    property->VirtualClass = global.DeclaredClass();
+    property->VirtualClass = declared;
     propList_.push_back(property);
 }
 

@@ -66,6 +66,9 @@ public:
 private:
     friend class TseScript;
 
+    // The class of this scripter's registry that a class of the script's
+    // symbol table stands for; nullptr when it has none.
+    TseClass *ownClass(TseClass *declared) const;
     void addRoutine(TseClass &entry, const class TseRoutineInfo &routine);
     void addGlobal(TseClass &entry, const class TseVariableInfo &global);
     // Runs the routine the current call names and writes by-reference

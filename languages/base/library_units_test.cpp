@@ -245,4 +245,22 @@ TEST_F(ScriptUnits, AClassScriptsRoutinesAreTheMethodsOfItsObjects)
     EXPECT_EQ(scripter.Scripts().Count(), 2);
 }
 
+TEST_F(ScriptUnits, AUnitOfAnotherScripterServesInTheScripterItRegisteredWith)
+{
+    KSTScripter owner(slPascal);
+    TseScript &unit = *owner.CurrentScript;
+    unit.SetSourceText(QStringLiteral("function Twice(n: Integer): Integer; begin Result := n * 2; end;\r\n"
+                                      "function Nothing: TScriptBaseObject; begin Result := nil; end;\r\n"
+                                      "begin end."));
+    unit.SelfRegisterAsLibrary(scripter, QStringLiteral("Remote"));
+    run(QStringLiteral("begin Emit(Remote.Twice(4)); Emit(Twice(5)); end."));
+    EXPECT_EQ(emitted, (QStringList{QStringLiteral("8"), QStringLiteral("10")}));
+    // Classes in the unit's declarations are this scripter's.
+    const TseMethod *nothing =
+        unit.LibraryIn(scripter)->NewClass()->MethodByName(QStringLiteral("Nothing"));
+    ASSERT_NE(nothing, nullptr);
+    EXPECT_EQ(nothing->ResultVirtualClass, scripter.ClassByName(QStringLiteral("TScriptBaseObject")));
+    EXPECT_EQ(&nothing->ResultVirtualClass->Owner(), &scripter.Classes());
+}
+
 } // namespace

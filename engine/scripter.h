@@ -161,8 +161,14 @@ public:
     // The library whose Init runs now; empty otherwise.
     const QString &LibraryNameUnderRegistration() const { return classes_.LibraryNameUnderRegistration; }
     // Event-typed properties as script values and back (the event broker's).
-    decltype(TseClasses::OnTranslateMethodGetter) &OnTranslateMethodGetter() { return classes_.OnTranslateMethodGetter; }
-    decltype(TseClasses::OnTranslateMethodSetter) &OnTranslateMethodSetter() { return classes_.OnTranslateMethodSetter; }
+    decltype(TseClasses::OnTranslateMethodGetter) &OnTranslateMethodGetter()
+    {
+        return classes_.OnTranslateMethodGetter;
+    }
+    decltype(TseClasses::OnTranslateMethodSetter) &OnTranslateMethodSetter()
+    {
+        return classes_.OnTranslateMethodSetter;
+    }
 
     // The class of the forms scripts declare (from DefaultScriptFormClass);
     // nullptr when no user interface is installed.

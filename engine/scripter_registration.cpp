@@ -87,7 +87,10 @@ TseClass *TseCustomScripter::DefineRecord(QMetaType recordType, const QString &r
     return classes_.DefineRecord(recordType, recordName);
 }
 
-TseClass *TseCustomScripter::DefineRecordByRTTI(QMetaType recordType) { return classes_.DefineRecordByRTTI(recordType); }
+TseClass *TseCustomScripter::DefineRecordByRTTI(QMetaType recordType)
+{
+    return classes_.DefineRecordByRTTI(recordType);
+}
 
 namespace {
 

@@ -92,7 +92,8 @@ TEST(Libraries, AddingOneRunsItsInitUnderItsNameAndMakesItReachable)
     const TseClass *own = scripter->ClassByName(QStringLiteral("TDoublerLibrary"));
     ASSERT_NE(own, nullptr);
     EXPECT_EQ(own->MethodByName(QStringLiteral("Twice"))->LibContext, QStringLiteral("Doubler"));
-    EXPECT_EQ(scripter->InternalClass().PropertyByName(QStringLiteral("Answer"))->LibContext, QStringLiteral("Doubler"));
+    EXPECT_EQ(scripter->InternalClass().PropertyByName(QStringLiteral("Answer"))->LibContext,
+              QStringLiteral("Doubler"));
     EXPECT_TRUE(scripter->LibraryNameUnderRegistration().isEmpty());
 
     // LibraryName.Routine: a global method of the library's name, typed with
@@ -147,7 +148,8 @@ TEST(Libraries, ExplicitOnesComeOnlyWhenNamed)
 TEST(LoadLibrary, AnUnknownNameIsAnErrorUnlessSilent)
 {
     auto scripter = newScripter();
-    EXPECT_EQ(notFound(*scripter, QStringLiteral("Nowhere")), QStringLiteral("INTERNAL ERROR\r\nLibrary 'Nowhere' not found"));
+    EXPECT_EQ(notFound(*scripter, QStringLiteral("Nowhere")),
+              QStringLiteral("INTERNAL ERROR\r\nLibrary 'Nowhere' not found"));
     EXPECT_EQ(scripter->LoadLibrary(QStringLiteral("Nowhere"), true, true), nullptr);
     EXPECT_EQ(notFound(*scripter, QString()), QStringLiteral("INTERNAL ERROR\r\nLibrary '' not found"));
 }

@@ -37,9 +37,10 @@ public:
     template <class T>
     static TseLibraryClass Of()
     {
-        return TseLibraryClass(&T::staticMetaObject, [](TseCustomScripter &scripter) -> std::unique_ptr<TseScripterLibrary> {
-            return std::make_unique<T>(scripter);
-        });
+        return TseLibraryClass(&T::staticMetaObject,
+                               [](TseCustomScripter &scripter) -> std::unique_ptr<TseScripterLibrary> {
+                                   return std::make_unique<T>(scripter);
+                               });
     }
 
     const QMetaObject *Meta() const { return meta_; }

@@ -151,7 +151,10 @@ QString TseCustomScripter::GetInputArgAsWideString(int index) const
     return CurrentMachine().GetInputArgAsWideString(index);
 }
 
-std::int64_t TseCustomScripter::GetInputArgAsInt64(int index) const { return CurrentMachine().GetInputArgAsInt64(index); }
+std::int64_t TseCustomScripter::GetInputArgAsInt64(int index) const
+{
+    return CurrentMachine().GetInputArgAsInt64(index);
+}
 
 std::uint64_t TseCustomScripter::GetInputArgAsUInt64(int index) const
 {
@@ -167,9 +170,15 @@ bool TseCustomScripter::GetInputArgAsBoolean(int index) const { return CurrentMa
 
 double TseCustomScripter::GetInputArgAsFloat(int index) const { return CurrentMachine().GetInputArgAsFloat(index); }
 
-double TseCustomScripter::GetInputArgAsDateTime(int index) const { return CurrentMachine().GetInputArgAsDateTime(index); }
+double TseCustomScripter::GetInputArgAsDateTime(int index) const
+{
+    return CurrentMachine().GetInputArgAsDateTime(index);
+}
 
-void TseCustomScripter::SetInputArg(int index, const engine::Value &value) { CurrentMachine().SetInputArg(index, value); }
+void TseCustomScripter::SetInputArg(int index, const engine::Value &value)
+{
+    CurrentMachine().SetInputArg(index, value);
+}
 
 void TseCustomScripter::SetInputArgIfByRef(int index, const engine::Value &value)
 {
@@ -178,7 +187,10 @@ void TseCustomScripter::SetInputArgIfByRef(int index, const engine::Value &value
 
 void TseCustomScripter::ReturnOutputArg(const engine::Value &value) { CurrentMachine().ReturnOutputArg(value); }
 
-engine::Value TseCustomScripter::GetArrayIndex(int dimension) const { return CurrentMachine().GetArrayIndex(dimension); }
+engine::Value TseCustomScripter::GetArrayIndex(int dimension) const
+{
+    return CurrentMachine().GetArrayIndex(dimension);
+}
 
 bool TseCustomScripter::InProcessExecute(const QString &scriptStub)
 {

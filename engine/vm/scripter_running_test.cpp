@@ -149,7 +149,8 @@ TEST_F(ScriptLibraryCalls, AClassScriptNeedsAnObjectToRunIn)
 {
     unit->ScriptInfo().Behavior = sbClass;
     const QString message = runtimeMessageOf([&] { call(-1, QStringLiteral("Twice")); });
-    EXPECT_TRUE(message.contains(QStringLiteral("Access Violation: Object reference in null"))) << message.toStdString();
+    EXPECT_TRUE(message.contains(QStringLiteral("Access Violation: Object reference in null")))
+        << message.toStdString();
 }
 
 TEST_F(ScriptLibraryCalls, TheLibraryGoesWithItsScript)

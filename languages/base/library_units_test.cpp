@@ -135,15 +135,17 @@ TEST_F(ScriptUnits, AUnitThatUsesItselfIsACircularReference)
         unit.Compile();
         ADD_FAILURE() << "no compile error";
     } catch (const EseCompileError &error) {
-        EXPECT_EQ(error.message(),
-                  QStringLiteral("Unit Loop: INTERNAL ERROR\r\nCircular reference for unit Loop..\r\nSource position: 1,10"));
+        EXPECT_EQ(
+            error.message(),
+            QStringLiteral("Unit Loop: INTERNAL ERROR\r\nCircular reference for unit Loop..\r\nSource position: 1,10"));
     }
 }
 
 TEST_F(ScriptUnits, UnitFilesAreLoadedOnceAndCompiledCodeComesFirst)
 {
     searchFolder();
-    write(QStringLiteral("Tools.pas"), QStringLiteral("function Version: Integer; begin Result := 1; end;\r\nbegin end."));
+    write(QStringLiteral("Tools.pas"),
+          QStringLiteral("function Version: Integer; begin Result := 1; end;\r\nbegin end."));
     run(QStringLiteral("uses Tools; begin Emit(Version); end."));
     ASSERT_EQ(scripter.LoadedScripts().size(), 1u);
     TseScript &loaded = *scripter.LoadedScripts().front();
@@ -184,8 +186,9 @@ TEST_F(ScriptUnits, AUnitFileThatDoesNotCompileLeavesNothingBehind)
 TEST_F(ScriptUnits, LoadedCompiledCodeLoadsItsUnits)
 {
     searchFolder();
-    write(QStringLiteral("Greeter.pas"), QStringLiteral("function Greet(who: string): string; begin Result := 'hi ' + who; "
-                                                         "end;\r\nbegin end."));
+    write(QStringLiteral("Greeter.pas"),
+          QStringLiteral("function Greet(who: string): string; begin Result := 'hi ' + who; "
+                         "end;\r\nbegin end."));
     main.SetSourceText(QStringLiteral("uses Greeter; begin Emit(Greet('you')); end."));
     QByteArray image;
     main.SaveCodeToStream(image);

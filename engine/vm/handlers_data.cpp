@@ -64,7 +64,8 @@ void TMachineHandlers::inPushString(TseVirtualMachine &vm, TSimplifiedCode &code
 
 void TMachineHandlers::inPushConst(TseVirtualMachine &vm, TSimplifiedCode &code)
 {
-    const Value &constant = engine::ScriptConstant(code.vByte);
+    // Solved code points at its constant; an index out of range is an error.
+    const Value &constant = code.vPointer.Object ? literal(code) : engine::ScriptConstant(code.vByte);
     vm.push() = constant;
 }
 

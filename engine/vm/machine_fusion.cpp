@@ -21,17 +21,25 @@
 // element may also be a constant); a store and an element are of a local or a global;
 // the operators are + - * / div mod and or xor.
 //
+// Loops. The step of a loop ends in a jump back to the loop's head: the step
+// of a for loop (k + 1; jump) to the head that stores k and compares it with
+// the limit, the last statement of a while loop (k := k + 1; jump) to the
+// condition. Where the head is a fused sequence too, the step runs the head's
+// fused sequence right after its own, so a loop turns in one step.
+//
 // Only the handler of the first instruction changes; the others keep their
 // own, so a jump into the middle of a sequence runs it as usual. A fused
 // handler takes its fast path only when nothing needs to see the single
 // instructions: no pause, stepping or exec hook (FAttention), no breakpoint
 // patched into the sequence (a patched instruction is no push, operator or
 // store any more), and operands of the kinds it knows (integers, doubles;
-// one-dimensional arrays with an integer index inside the bounds), on which
-// nothing can fail. Otherwise it runs just the first instruction's own
-// handler and the loop goes on with the second: exactly what would have
-// happened without fusing. Sequences that would run into a part boundary of
-// a protected block are not fused.
+// one-dimensional arrays with an integer index inside the bounds; texts that
+// grow in place), on which nothing can fail. Otherwise it runs just the first
+// instruction's own handler and the loop goes on with the second: exactly
+// what would have happened without fusing. Sequences that would run into a
+// part boundary of a protected block are not fused, and a step runs its
+// loop's head only outside protected blocks, so a part never ends inside a
+// fused step.
 
 #include "engine/vm/handlers.h"
 
@@ -39,7 +47,9 @@
 #include "engine/registry/value_ops.h"
 
 #include <unordered_set>
+#include <vector>
 
+using engine::CompareOp;
 using engine::Value;
 
 namespace {
@@ -65,17 +75,39 @@ constexpr TInstruction opcodeOf(Oper op)
     return inOperAdd;
 }
 
-constexpr TInstruction opcodeOf(engine::CompareOp op)
+constexpr TInstruction opcodeOf(CompareOp op)
 {
     switch (op) {
-    case engine::CompareOp::Equal: return inOperEqual;
-    case engine::CompareOp::NotEqual: return inOperNE;
-    case engine::CompareOp::Less: return inOperLess;
-    case engine::CompareOp::LessEqual: return inOperLE;
-    case engine::CompareOp::Greater: return inOperGreater;
-    case engine::CompareOp::GreaterEqual: return inOperGE;
+    case CompareOp::Equal: return inOperEqual;
+    case CompareOp::NotEqual: return inOperNE;
+    case CompareOp::Less: return inOperLess;
+    case CompareOp::LessEqual: return inOperLE;
+    case CompareOp::Greater: return inOperGreater;
+    case CompareOp::GreaterEqual: return inOperGE;
     }
     return inOperEqual;
+}
+
+bool operatorOf(TInstruction op, Oper &out)
+{
+    for (Oper candidate : {Oper::Add, Oper::Sub, Oper::Mul, Oper::Slash, Oper::Div, Oper::Mod, Oper::And, Oper::Or,
+                           Oper::Xor})
+        if (opcodeOf(candidate) == op) {
+            out = candidate;
+            return true;
+        }
+    return false;
+}
+
+bool comparisonOf(TInstruction op, CompareOp &out)
+{
+    for (CompareOp candidate : {CompareOp::Equal, CompareOp::NotEqual, CompareOp::Less, CompareOp::LessEqual,
+                                CompareOp::Greater, CompareOp::GreaterEqual})
+        if (opcodeOf(candidate) == op) {
+            out = candidate;
+            return true;
+        }
+    return false;
 }
 
 bool isPush(TInstruction op)
@@ -84,9 +116,39 @@ bool isPush(TInstruction op)
 }
 bool isStore(TInstruction op) { return op == inStoreVar || op == inStoreGlobalVar; }
 
+// Which fused sequence begins at an instruction, with what it needs to pick
+// the handler.
+struct Plan {
+    enum class Kind : std::uint8_t {
+        None,
+        CallAndFetch,
+        PushAndReturn,
+        StoreCompareJump, // the head of a for loop
+        CompareJump,
+        CompareTest,
+        Operate,
+        OperateAndStore,
+        Copy,
+        ReadElement,
+        StoreElement,
+    };
+    Kind kind = Kind::None;
+    CompareOp compare = CompareOp::Equal;
+    bool jumpWhen = false;
+    bool leftOnStack = false;
+    Oper oper = Oper::Add;
+    Tail tail = Tail::Push;
+    // ReadElement: -1 no jump after the read, else the jump's outcome.
+    int readJump = -1;
+};
+
 } // namespace
 
 struct TFusedHandlers {
+    // A fast path: true when it did the whole sequence, false (having
+    // changed nothing) when the instructions must run one by one.
+    using Fast = bool (*)(TseVirtualMachine &, TSimplifiedCode &);
+
     // ---- operands ---------------------------------------------------------------
 
     // The value a push would push; nullptr when the push must run on its own
@@ -104,9 +166,10 @@ struct TFusedHandlers {
             break;
         case inPushInteger:
         case inPushDouble:
-            return static_cast<const Value *>(push.vPointer.Object);
         case inPushConst:
-            return push.vByte <= 4 ? &engine::ScriptConstant(push.vByte) : nullptr;
+            // The literal the machine made when it solved the code (none for
+            // a constant out of range, whose push raises the error).
+            return static_cast<const Value *>(push.vPointer.Object);
         default:
             return nullptr;
         }
@@ -131,9 +194,16 @@ struct TFusedHandlers {
             return nullptr;
         return unsigned(index) < unsigned(top) ? &vm.FProcStack[index] : nullptr;
     }
+    static Value *stored(TseVirtualMachine &vm, const TSimplifiedCode &store, int top)
+    {
+        return variable(vm, store, top, inStoreVar, inStoreGlobalVar);
+    }
 
     // The instruction's own handler, for the way without fusing.
-    static void single(TseVirtualMachine &vm, TSimplifiedCode &code) { MachineHandler(code.OpCode)(vm, code); }
+    [[gnu::noinline, gnu::cold]] static void single(TseVirtualMachine &vm, TSimplifiedCode &code)
+    {
+        MachineHandler(code.OpCode)(vm, code);
+    }
 
     [[gnu::always_inline]] static bool integer(const Value &value, std::int64_t &out)
     {
@@ -196,7 +266,7 @@ struct TFusedHandlers {
                     return false;
                 if (b == -1) {
                     result = Value::makeInt(Op == Oper::Div ? -a : 0);
-                } else if (bothInteger) {
+                } else if (a == std::int32_t(a) && b == std::int32_t(b)) {
                     // A 32-bit division is several times quicker than a 64-bit one.
                     const auto x = std::int32_t(a), y = std::int32_t(b);
                     result = Value::makeInteger(Op == Oper::Div ? x / y : x % y);
@@ -237,7 +307,7 @@ struct TFusedHandlers {
         return false;
     }
 
-    template <engine::CompareOp Op>
+    template <CompareOp Op>
     [[gnu::always_inline]] static bool comparison(const Value &left, const Value &right, bool &holds)
     {
         std::int64_t a, b;
@@ -252,157 +322,175 @@ struct TFusedHandlers {
         return true;
     }
 
-    static TSimplifiedCode *jumpTarget(TSimplifiedCode &jump, bool holds, bool jumpWhen)
+    // Writes a result (a number, no counted storage) into a slot that holds
+    // no counted storage either, so the fast paths never free anything; false,
+    // having written nothing, for a slot that does.
+    [[gnu::always_inline]] static bool putScalar(Value &slot, const Value &scalar)
+    {
+        if (slot.isManaged())
+            return false;
+        slot = scalar;
+        return true;
+    }
+
+    [[gnu::always_inline]] static TSimplifiedCode *jumpTarget(TSimplifiedCode &jump, bool holds, bool jumpWhen)
     {
         return holds == jumpWhen ? jump.vPointer.Instruction : jump.Next;
     }
 
-    // ---- the fused handlers -------------------------------------------------------
+    // ---- fast paths ---------------------------------------------------------------
 
     // push a; push b; compare; jump. With LeftOnStack a is the stack's top
     // already: push b; compare; jump.
-    template <engine::CompareOp Op, bool JumpWhen, bool LeftOnStack>
-    [[gnu::flatten]] static void compareJump(TseVirtualMachine &vm, TSimplifiedCode &code)
+    template <CompareOp Op, bool JumpWhen, bool LeftOnStack>
+    [[gnu::always_inline]] static bool compareJump(TseVirtualMachine &vm, TSimplifiedCode &code)
     {
         TSimplifiedCode *second = LeftOnStack ? &code : code.Next;
         TSimplifiedCode *compare = second->Next;
         TSimplifiedCode *jump = compare->Next;
         const int top = vm.FStackTop;
-        if (!vm.FAttention && compare->OpCode == opcodeOf(Op)
-            && jump->OpCode == (JumpWhen ? inJumpIfTrue : inJumpIfFalse) && (!LeftOnStack || top >= 1)) {
-            const Value *left = LeftOnStack ? &vm.FProcStack[top - 1] : operand(vm, code);
-            const Value *right = operand(vm, *second);
-            bool holds;
-            if (left && right && !left->isByRef() && comparison<Op>(*left, *right, holds)) {
-                if constexpr (LeftOnStack)
-                    vm.FStackTop = top - 1;
-                vm.FNextInstruction = jumpTarget(*jump, holds, JumpWhen);
-                return;
-            }
-        }
-        single(vm, code);
+        if (vm.FAttention || compare->OpCode != opcodeOf(Op)
+            || jump->OpCode != (JumpWhen ? inJumpIfTrue : inJumpIfFalse) || (LeftOnStack && top < 1))
+            return false;
+        const Value *left = LeftOnStack ? &vm.FProcStack[top - 1] : operand(vm, code);
+        const Value *right = operand(vm, *second);
+        bool holds;
+        if (!left || !right || left->isByRef() || !comparison<Op>(*left, *right, holds))
+            return false;
+        if constexpr (LeftOnStack)
+            vm.FStackTop = top - 1;
+        vm.FNextInstruction = jumpTarget(*jump, holds, JumpWhen);
+        return true;
     }
 
     // store x; push x; push limit; compare; jump if false/true.
-    template <engine::CompareOp Op, bool JumpWhen>
-    [[gnu::flatten]] static void storeCompareJump(TseVirtualMachine &vm, TSimplifiedCode &code)
+    template <CompareOp Op, bool JumpWhen>
+    [[gnu::always_inline]] static bool storeCompareJump(TseVirtualMachine &vm, TSimplifiedCode &code)
     {
         TSimplifiedCode *again = code.Next;
         TSimplifiedCode *limitPush = again->Next;
         TSimplifiedCode *compare = limitPush->Next;
         TSimplifiedCode *jump = compare->Next;
         const int top = vm.FStackTop - 1;
-        if (!vm.FAttention && top >= 0 && isPush(again->OpCode) && compare->OpCode == opcodeOf(Op)
-            && jump->OpCode == (JumpWhen ? inJumpIfTrue : inJumpIfFalse)) {
-            Value &stored = vm.FProcStack[top];
-            Value *target = variable(vm, code, top, inStoreVar, inStoreGlobalVar);
-            const Value *limit = operand(vm, *limitPush);
-            bool holds;
-            if (target && limit && limit != target && !stored.isByRef() && comparison<Op>(stored, *limit, holds)) {
-                *target = std::move(stored);
-                vm.FStackTop = top;
-                vm.FNextInstruction = jumpTarget(*jump, holds, JumpWhen);
-                return;
-            }
-        }
-        single(vm, code);
+        if (vm.FAttention || top < 0 || !isPush(again->OpCode) || compare->OpCode != opcodeOf(Op)
+            || jump->OpCode != (JumpWhen ? inJumpIfTrue : inJumpIfFalse))
+            return false;
+        Value &value = vm.FProcStack[top];
+        Value *target = stored(vm, code, top);
+        const Value *limit = operand(vm, *limitPush);
+        bool holds;
+        if (!target || !limit || limit == target || value.isByRef() || !comparison<Op>(value, *limit, holds)
+            || !putScalar(*target, value))
+            return false;
+        vm.FStackTop = top;
+        vm.FNextInstruction = jumpTarget(*jump, holds, JumpWhen);
+        return true;
+    }
+
+    // x := x + text, where x holds an unshared text: appended in place.
+    [[gnu::always_inline]] static bool appendText(const Value *left, const Value *right, Value *target)
+    {
+        if (left != target || right == target || !target->isUString() || !right->isText())
+            return false;
+        target->mutableText().append(right->asText());
+        return true;
     }
 
     // push a; push b; operator; tail. With LeftOnStack the left operand is
     // the stack's top already: push b; operator; tail.
     template <Oper Op, Tail T, bool LeftOnStack>
-    [[gnu::flatten]] static void operate(TseVirtualMachine &vm, TSimplifiedCode &code)
+    [[gnu::always_inline]] static bool operate(TseVirtualMachine &vm, TSimplifiedCode &code)
     {
         TSimplifiedCode *second = LeftOnStack ? &code : code.Next;
         TSimplifiedCode *operation = second->Next;
         TSimplifiedCode *after = operation->Next;
         const int top = vm.FStackTop;
-        if (!vm.FAttention && operation->OpCode == opcodeOf(Op) && (!LeftOnStack || top >= 1)) {
-            const Value *left = LeftOnStack ? &vm.FProcStack[top - 1] : operand(vm, code);
-            const Value *right = operand(vm, *second);
-            // Where the result goes: a new entry, the left operand's, or a
-            // variable below what the operands take.
-            const int base = LeftOnStack ? top - 1 : top;
-            Value result;
-            if constexpr (T == Tail::Push || T == Tail::PushJump) {
-                if (left && right && !left->isByRef() && (T == Tail::Push || after->OpCode == inJump)
-                    && compute<Op>(*left, *right, result)) {
-                    if constexpr (LeftOnStack)
-                        vm.FProcStack[base] = std::move(result);
-                    else
-                        vm.push() = std::move(result);
-                    vm.FNextInstruction = T == Tail::Push ? after : after->vPointer.Instruction;
-                    return;
-                }
-            } else {
-                Value *target = variable(vm, *after, base, inStoreVar, inStoreGlobalVar);
-                if (left && right && target && !left->isByRef() && (T == Tail::Store || after->Next->OpCode == inJump)
-                    && compute<Op>(*left, *right, result)) {
-                    *target = std::move(result);
-                    vm.FStackTop = base;
-                    vm.FNextInstruction = T == Tail::Store ? after->Next : after->Next->vPointer.Instruction;
-                    return;
-                }
+        if (vm.FAttention || operation->OpCode != opcodeOf(Op) || (LeftOnStack && top < 1))
+            return false;
+        const Value *left = LeftOnStack ? &vm.FProcStack[top - 1] : operand(vm, code);
+        const Value *right = operand(vm, *second);
+        if (!left || !right || left->isByRef())
+            return false;
+        // Where the result goes: a new entry, the left operand's, or a
+        // variable below what the operands take.
+        const int base = LeftOnStack ? top - 1 : top;
+        Value result;
+        if constexpr (T == Tail::Push || T == Tail::PushJump) {
+            if ((T == Tail::PushJump && after->OpCode != inJump) || (!LeftOnStack && top >= vm.FHighWater)
+                || !compute<Op>(*left, *right, result) || !putScalar(vm.FProcStack[base], result))
+                return false;
+            vm.FStackTop = base + 1;
+            vm.FNextInstruction = T == Tail::Push ? after : after->vPointer.Instruction;
+        } else {
+            Value *target = stored(vm, *after, base);
+            if (!target || (T == Tail::StoreJump && after->Next->OpCode != inJump))
+                return false;
+            if (compute<Op>(*left, *right, result)) {
+                if (!putScalar(*target, result))
+                    return false;
+            } else if (Op != Oper::Add || LeftOnStack || !appendText(left, right, target)) {
+                return false;
             }
+            vm.FStackTop = base;
+            vm.FNextInstruction = T == Tail::Store ? after->Next : after->Next->vPointer.Instruction;
         }
-        single(vm, code);
+        return true;
     }
 
     // push a; store x: a copy, whatever the kind.
-    [[gnu::flatten]] static void copy(TseVirtualMachine &vm, TSimplifiedCode &code)
+    [[gnu::always_inline]] static bool copy(TseVirtualMachine &vm, TSimplifiedCode &code)
     {
+        if (vm.FAttention)
+            return false;
         TSimplifiedCode *store = code.Next;
-        if (!vm.FAttention) {
-            const Value *source = operand(vm, code);
-            Value *target = variable(vm, *store, vm.FStackTop, inStoreVar, inStoreGlobalVar);
-            if (source && target) {
-                *target = *source;
-                vm.FNextInstruction = store->Next;
-                return;
-            }
-        }
-        single(vm, code);
+        const Value *source = operand(vm, code);
+        Value *target = stored(vm, *store, vm.FStackTop);
+        if (!source || !target)
+            return false;
+        *target = *source;
+        vm.FNextInstruction = store->Next;
+        return true;
     }
 
     // push a; push b; compare; test: the Boolean stays on the stack, and the
     // test jumps when it is false (true).
-    template <engine::CompareOp Op, bool JumpWhen>
-    [[gnu::flatten]] static void compareTest(TseVirtualMachine &vm, TSimplifiedCode &code)
+    template <CompareOp Op, bool JumpWhen>
+    [[gnu::always_inline]] static bool compareTest(TseVirtualMachine &vm, TSimplifiedCode &code)
     {
         TSimplifiedCode *second = code.Next;
         TSimplifiedCode *compare = second->Next;
         TSimplifiedCode *test = compare->Next;
-        if (!vm.FAttention && compare->OpCode == opcodeOf(Op)
-            && test->OpCode == (JumpWhen ? inTestIfTrue : inTestIfFalse)) {
-            const Value *left = operand(vm, code);
-            const Value *right = operand(vm, *second);
-            bool holds;
-            if (left && right && comparison<Op>(*left, *right, holds)) {
-                vm.push() = Value::makeBoolean(holds);
-                vm.FNextInstruction = jumpTarget(*test, holds, JumpWhen);
-                return;
-            }
-        }
-        single(vm, code);
+        const int top = vm.FStackTop;
+        if (vm.FAttention || compare->OpCode != opcodeOf(Op)
+            || test->OpCode != (JumpWhen ? inTestIfTrue : inTestIfFalse) || top >= vm.FHighWater)
+            return false;
+        const Value *left = operand(vm, code);
+        const Value *right = operand(vm, *second);
+        bool holds;
+        if (!left || !right || !comparison<Op>(*left, *right, holds)
+            || !putScalar(vm.FProcStack[top], Value::makeBoolean(holds)))
+            return false;
+        vm.FStackTop = top + 1;
+        vm.FNextInstruction = jumpTarget(*test, holds, JumpWhen);
+        return true;
     }
 
     // An operator whose result is stored into a variable right away.
     template <Oper Op>
-    [[gnu::flatten]] static void operateAndStore(TseVirtualMachine &vm, TSimplifiedCode &code)
+    [[gnu::always_inline]] static bool operateAndStore(TseVirtualMachine &vm, TSimplifiedCode &code)
     {
         TSimplifiedCode *store = code.Next;
         const int top = vm.FStackTop;
-        if (!vm.FAttention && top >= 2) {
-            Value *target = variable(vm, *store, top - 2, inStoreVar, inStoreGlobalVar);
-            Value result;
-            if (target && compute<Op>(vm.FProcStack[top - 2], vm.FProcStack[top - 1], result)) {
-                *target = std::move(result);
-                vm.FStackTop = top - 2;
-                vm.FNextInstruction = store->Next;
-                return;
-            }
-        }
-        single(vm, code);
+        if (vm.FAttention || top < 2)
+            return false;
+        Value *target = stored(vm, *store, top - 2);
+        Value result;
+        if (!target || !compute<Op>(vm.FProcStack[top - 2], vm.FProcStack[top - 1], result)
+            || !putScalar(*target, result))
+            return false;
+        vm.FStackTop = top - 2;
+        vm.FNextInstruction = store->Next;
+        return true;
     }
 
     // The offset of an integer index inside the bounds of a one-dimensional
@@ -433,59 +521,82 @@ struct TFusedHandlers {
     }
 
     // push value; push index; store element (of a local or a global).
-    [[gnu::flatten]] static void storeElement(TseVirtualMachine &vm, TSimplifiedCode &code)
+    [[gnu::always_inline]] static bool storeElement(TseVirtualMachine &vm, TSimplifiedCode &code)
     {
         TSimplifiedCode *second = code.Next;
         TSimplifiedCode *store = second->Next;
-        if (!vm.FAttention && store->vByte == 1) {
-            const Value *value = operand(vm, code);
-            const Value *index = operand(vm, *second);
-            Value *array = variable(vm, *store, vm.FStackTop, inStoreIdxVar, inStoreGlobalIdxVar);
-            if (value && index && array && !array->isByRef()) {
-                const std::ptrdiff_t offset = offsetOf(*array, *index);
-                if (offset >= 0) {
-                    // Detached when shared, so the write never shows in a copy.
-                    Value &element = array->mutableArray().elements()[std::size_t(offset)];
-                    if (!element.isByRef()) {
-                        prefetchAhead(vm, &element);
-                        element = *value;
-                        vm.FNextInstruction = store->Next;
-                        return;
-                    }
-                }
-            }
-        }
-        single(vm, code);
+        if (vm.FAttention || store->vByte != 1)
+            return false;
+        const Value *value = operand(vm, code);
+        const Value *index = operand(vm, *second);
+        Value *array = variable(vm, *store, vm.FStackTop, inStoreIdxVar, inStoreGlobalIdxVar);
+        if (!value || !index || !array || array->isByRef())
+            return false;
+        const std::ptrdiff_t offset = offsetOf(*array, *index);
+        if (offset < 0)
+            return false;
+        // Detached when shared, so the write never shows in a copy.
+        Value &element = array->mutableArray().elements()[std::size_t(offset)];
+        if (element.isByRef())
+            return false;
+        prefetchAhead(vm, &element);
+        element = *value;
+        vm.FNextInstruction = store->Next;
+        return true;
     }
 
     // push index; read element [; jump if the element is false/true].
     template <int JumpWhen>
-    [[gnu::flatten]] static void readElement(TseVirtualMachine &vm, TSimplifiedCode &code)
+    [[gnu::always_inline]] static bool readElement(TseVirtualMachine &vm, TSimplifiedCode &code)
     {
         TSimplifiedCode *read = code.Next;
         TSimplifiedCode *jump = read->Next;
-        if (!vm.FAttention && read->vByte == 1
-            && (JumpWhen < 0 || jump->OpCode == (JumpWhen == 1 ? inJumpIfTrue : inJumpIfFalse))) {
-            const Value *index = operand(vm, code);
-            const Value *array = variable(vm, *read, vm.FStackTop, inPushIdxVar, inPushGlobalIdxVar);
-            if (index && array && !array->isByRef()) {
-                const std::ptrdiff_t offset = offsetOf(*array, *index);
-                if (offset >= 0) {
-                    const Value &element = array->asArray().elements()[std::size_t(offset)];
-                    if constexpr (JumpWhen < 0) {
-                        if (!element.isByRef()) {
-                            vm.push() = element;
-                            vm.FNextInstruction = jump;
-                            return;
-                        }
-                    } else if (element.isBoolean()) {
-                        vm.FNextInstruction = jumpTarget(*jump, element.asBoolean(), JumpWhen == 1);
-                        return;
-                    }
-                }
-            }
+        const int top = vm.FStackTop;
+        if (vm.FAttention || read->vByte != 1
+            || (JumpWhen >= 0 && jump->OpCode != (JumpWhen == 1 ? inJumpIfTrue : inJumpIfFalse)))
+            return false;
+        const Value *index = operand(vm, code);
+        const Value *array = variable(vm, *read, top, inPushIdxVar, inPushGlobalIdxVar);
+        if (!index || !array || array->isByRef())
+            return false;
+        const std::ptrdiff_t offset = offsetOf(*array, *index);
+        if (offset < 0)
+            return false;
+        const Value &element = array->asArray().elements()[std::size_t(offset)];
+        if constexpr (JumpWhen < 0) {
+            if (element.isByRef() || top >= vm.FHighWater)
+                return false;
+            vm.FProcStack[top] = element;
+            vm.FStackTop = top + 1;
+            vm.FNextInstruction = jump;
+        } else {
+            if (!element.isBoolean())
+                return false;
+            vm.FNextInstruction = jumpTarget(*jump, element.asBoolean(), JumpWhen == 1);
         }
-        single(vm, code);
+        return true;
+    }
+
+    // ---- handlers -------------------------------------------------------------------
+
+    template <Fast F>
+    [[gnu::flatten]] static void run(TseVirtualMachine &vm, TSimplifiedCode &code)
+    {
+        if (!F(vm, code))
+            single(vm, code);
+    }
+
+    // A loop's step, which jumps back to the head, and then the head. When
+    // the head cannot take its fast path (or a breakpoint was patched into
+    // it), the loop goes on at the head as usual.
+    template <Fast Step, Fast Head>
+    [[gnu::flatten]] static void runStepAndHead(TseVirtualMachine &vm, TSimplifiedCode &code)
+    {
+        if (!Step(vm, code)) {
+            single(vm, code);
+            return;
+        }
+        Head(vm, *vm.FNextInstruction);
     }
 
     // A script call followed by the fetch of its result.
@@ -508,147 +619,256 @@ struct TFusedHandlers {
             vm.FNextInstruction = nullptr;
     }
 
-    // ---- choosing a handler ---------------------------------------------------------
+    // ---- from plans to handlers --------------------------------------------------------
 
-    enum class CompareShape : std::uint8_t { Jump, JumpLeftOnStack, StoreFirst, Test };
+    // Stands for no step in the templates below.
+    static bool noStep(TseVirtualMachine &, TSimplifiedCode &) { return false; }
 
-    template <bool JumpWhen>
-    static TComputeProc compareJumpFor(TInstruction compare, CompareShape shape)
+    // With a step, the handler of a loop's step followed by the head `plan`;
+    // without, the handler of `plan` itself.
+    template <CompareOp Op, bool JumpWhen, bool WithStep = false, Fast Step = &noStep>
+    static TComputeProc compareHandler(const Plan &plan)
     {
-        using engine::CompareOp;
-#define MORVANE_COMPARE_CASE(opcode, op)                                                            \
-    case opcode:                                                                                    \
-        return shape == CompareShape::StoreFirst        ? &storeCompareJump<CompareOp::op, JumpWhen>     \
-               : shape == CompareShape::Test            ? &compareTest<CompareOp::op, JumpWhen>          \
-               : shape == CompareShape::JumpLeftOnStack ? &compareJump<CompareOp::op, JumpWhen, true>    \
-                                                        : &compareJump<CompareOp::op, JumpWhen, false>;
-        switch (compare) {
-            MORVANE_COMPARE_CASE(inOperEqual, Equal)
-            MORVANE_COMPARE_CASE(inOperNE, NotEqual)
-            MORVANE_COMPARE_CASE(inOperLess, Less)
-            MORVANE_COMPARE_CASE(inOperLE, LessEqual)
-            MORVANE_COMPARE_CASE(inOperGreater, Greater)
-            MORVANE_COMPARE_CASE(inOperGE, GreaterEqual)
+        switch (plan.kind) {
+        case Plan::Kind::StoreCompareJump:
+            if constexpr (WithStep)
+                return &runStepAndHead<Step, &storeCompareJump<Op, JumpWhen>>;
+            else
+                return &run<&storeCompareJump<Op, JumpWhen>>;
+        case Plan::Kind::CompareTest:
+            if constexpr (WithStep)
+                return &runStepAndHead<Step, &compareTest<Op, JumpWhen>>;
+            else
+                return &run<&compareTest<Op, JumpWhen>>;
         default:
-            return nullptr;
+            if (plan.leftOnStack) {
+                if constexpr (WithStep)
+                    return nullptr;
+                else
+                    return &run<&compareJump<Op, JumpWhen, true>>;
+            }
+            if constexpr (WithStep)
+                return &runStepAndHead<Step, &compareJump<Op, JumpWhen, false>>;
+            else
+                return &run<&compareJump<Op, JumpWhen, false>>;
+        }
+    }
+
+    template <bool WithStep = false, Fast Step = &noStep>
+    static TComputeProc compareHandlerFor(const Plan &plan)
+    {
+#define MORVANE_COMPARE_CASE(op)                                                                                \
+    case CompareOp::op:                                                                                          \
+        return plan.jumpWhen ? compareHandler<CompareOp::op, true, WithStep, Step>(plan)                        \
+                             : compareHandler<CompareOp::op, false, WithStep, Step>(plan);
+        switch (plan.compare) {
+            MORVANE_COMPARE_CASE(Equal)
+            MORVANE_COMPARE_CASE(NotEqual)
+            MORVANE_COMPARE_CASE(Less)
+            MORVANE_COMPARE_CASE(LessEqual)
+            MORVANE_COMPARE_CASE(Greater)
+            MORVANE_COMPARE_CASE(GreaterEqual)
         }
 #undef MORVANE_COMPARE_CASE
+        return nullptr;
     }
 
     template <Oper Op, bool LeftOnStack>
-    static TComputeProc operateFor(Tail tail)
+    static TComputeProc operateHandler(Tail tail)
     {
         switch (tail) {
-        case Tail::Push: return &operate<Op, Tail::Push, LeftOnStack>;
-        case Tail::PushJump: return &operate<Op, Tail::PushJump, LeftOnStack>;
-        case Tail::Store: return &operate<Op, Tail::Store, LeftOnStack>;
-        case Tail::StoreJump: return &operate<Op, Tail::StoreJump, LeftOnStack>;
+        case Tail::Push: return &run<&operate<Op, Tail::Push, LeftOnStack>>;
+        case Tail::PushJump: return &run<&operate<Op, Tail::PushJump, LeftOnStack>>;
+        case Tail::Store: return &run<&operate<Op, Tail::Store, LeftOnStack>>;
+        case Tail::StoreJump: return &run<&operate<Op, Tail::StoreJump, LeftOnStack>>;
         }
         return nullptr;
     }
 
-    // The handler of `op` with both operands pushed first (`tail` given and
-    // leftOnStack false), with the left one on the stack already (leftOnStack),
-    // or of the operator itself followed by a store (no `tail`).
-    static TComputeProc operatorFor(TInstruction op, const Tail *tail, bool leftOnStack = false)
+    static TComputeProc operatorHandler(const Plan &plan)
     {
-#define MORVANE_OPER_CASE(opcode, oper)                                                                    \
-    case opcode:                                                                                           \
-        return !tail ? &operateAndStore<Oper::oper>                                                        \
-               : leftOnStack ? operateFor<Oper::oper, true>(*tail) : operateFor<Oper::oper, false>(*tail);
-        switch (op) {
-            MORVANE_OPER_CASE(inOperAdd, Add)
-            MORVANE_OPER_CASE(inOperSub, Sub)
-            MORVANE_OPER_CASE(inOperMul, Mul)
-            MORVANE_OPER_CASE(inOperSlash, Slash)
-            MORVANE_OPER_CASE(inOperDiv, Div)
-            MORVANE_OPER_CASE(inOperMod, Mod)
-            MORVANE_OPER_CASE(inOperAnd, And)
-            MORVANE_OPER_CASE(inOperOr, Or)
-            MORVANE_OPER_CASE(inOperXor, Xor)
-        default:
-            return nullptr;
+#define MORVANE_OPER_CASE(oper)                                                                                  \
+    case Oper::oper:                                                                                             \
+        if (plan.kind == Plan::Kind::OperateAndStore)                                                            \
+            return &run<&operateAndStore<Oper::oper>>;                                                           \
+        return plan.leftOnStack ? operateHandler<Oper::oper, true>(plan.tail)                                    \
+                                : operateHandler<Oper::oper, false>(plan.tail);
+        switch (plan.oper) {
+            MORVANE_OPER_CASE(Add)
+            MORVANE_OPER_CASE(Sub)
+            MORVANE_OPER_CASE(Mul)
+            MORVANE_OPER_CASE(Slash)
+            MORVANE_OPER_CASE(Div)
+            MORVANE_OPER_CASE(Mod)
+            MORVANE_OPER_CASE(And)
+            MORVANE_OPER_CASE(Or)
+            MORVANE_OPER_CASE(Xor)
         }
 #undef MORVANE_OPER_CASE
+        return nullptr;
+    }
+
+    static TComputeProc handlerFor(const Plan &plan)
+    {
+        switch (plan.kind) {
+        case Plan::Kind::None: return nullptr;
+        case Plan::Kind::CallAndFetch: return &callAndFetch;
+        case Plan::Kind::PushAndReturn: return &pushAndReturn;
+        case Plan::Kind::StoreCompareJump:
+        case Plan::Kind::CompareJump:
+        case Plan::Kind::CompareTest: return compareHandlerFor(plan);
+        case Plan::Kind::Operate:
+        case Plan::Kind::OperateAndStore: return operatorHandler(plan);
+        case Plan::Kind::Copy: return &run<&copy>;
+        case Plan::Kind::StoreElement: return &run<&storeElement>;
+        case Plan::Kind::ReadElement:
+            return plan.readJump == 1   ? &run<&readElement<1>>
+                   : plan.readJump == 0 ? &run<&readElement<0>>
+                                        : &run<&readElement<-1>>;
+        }
+        return nullptr;
+    }
+
+    // The handler of a loop's step (an addition or subtraction that jumps
+    // back) followed by the loop's head; nullptr when the pair has no fused
+    // handler: a for loop's step leaves the new value on the stack for the
+    // head to store, a while loop's step stores it and the head compares.
+    static TComputeProc loopHandlerFor(const Plan &stepPlan, const Plan &head)
+    {
+        if (stepPlan.kind != Plan::Kind::Operate || stepPlan.leftOnStack
+            || (stepPlan.oper != Oper::Add && stepPlan.oper != Oper::Sub))
+            return nullptr;
+        const bool add = stepPlan.oper == Oper::Add;
+        if (stepPlan.tail == Tail::PushJump && head.kind == Plan::Kind::StoreCompareJump)
+            return add ? compareHandlerFor<true, &operate<Oper::Add, Tail::PushJump, false>>(head)
+                       : compareHandlerFor<true, &operate<Oper::Sub, Tail::PushJump, false>>(head);
+        if (stepPlan.tail == Tail::StoreJump
+            && (head.kind == Plan::Kind::CompareTest || (head.kind == Plan::Kind::CompareJump && !head.leftOnStack)))
+            return add ? compareHandlerFor<true, &operate<Oper::Add, Tail::StoreJump, false>>(head)
+                       : compareHandlerFor<true, &operate<Oper::Sub, Tail::StoreJump, false>>(head);
+        return nullptr;
+    }
+
+    // ---- choosing the sequences ---------------------------------------------------------
+
+    // The sequence that begins at `code`, given the (up to four) instructions
+    // after it inside the same part.
+    static Plan planFor(const TSimplifiedCode &code, const TSimplifiedCode *const *next, int available)
+    {
+        auto opcodeAt = [&](int at) { return at < available ? next[at]->OpCode : TInstruction(inPrepare); };
+        const TInstruction op1 = opcodeAt(0), op2 = opcodeAt(1), op3 = opcodeAt(2), op4 = opcodeAt(3);
+        Plan plan;
+        auto compare = [&](TInstruction compareOp, TInstruction jumpOp, Plan::Kind kind, bool leftOnStack = false) {
+            if (!comparisonOf(compareOp, plan.compare))
+                return false;
+            plan.kind = kind;
+            plan.jumpWhen = jumpOp == inJumpIfTrue || jumpOp == inTestIfTrue;
+            plan.leftOnStack = leftOnStack;
+            return true;
+        };
+        auto operate = [&](TInstruction operatorOp, Tail tail, bool leftOnStack, Plan::Kind kind = Plan::Kind::Operate) {
+            if (!operatorOf(operatorOp, plan.oper))
+                return false;
+            plan.kind = kind;
+            plan.tail = tail;
+            plan.leftOnStack = leftOnStack;
+            return true;
+        };
+        const bool isJumpIf2 = op2 == inJumpIfFalse || op2 == inJumpIfTrue;
+        const bool isJumpIf3 = op3 == inJumpIfFalse || op3 == inJumpIfTrue;
+        const bool isTest3 = op3 == inTestIfFalse || op3 == inTestIfTrue;
+
+        if (code.OpCode == inCall && op1 == inPushOutput) {
+            plan.kind = Plan::Kind::CallAndFetch;
+        } else if (code.OpCode == inPushVar && op1 == inRet) {
+            plan.kind = Plan::Kind::PushAndReturn;
+        } else if (isStore(code.OpCode) && isPush(op1) && next[0]->OpCode != inPushInteger
+                   && (next[0]->OpCode == inPushVar) == (code.OpCode == inStoreVar)
+                   && next[0]->vInteger == code.vInteger && isPush(op2)
+                   && (op4 == inJumpIfFalse || op4 == inJumpIfTrue)) {
+            compare(op3, op4, Plan::Kind::StoreCompareJump);
+        } else if (isStore(op1)) {
+            if (isPush(code.OpCode))
+                plan.kind = Plan::Kind::Copy;
+            else
+                operate(code.OpCode, Tail::Store, false, Plan::Kind::OperateAndStore);
+        } else if ((code.OpCode == inPushVar || code.OpCode == inPushGlobalVar)
+                   && (op1 == inPushIdxVar || op1 == inPushGlobalIdxVar) && next[0]->vByte == 1) {
+            plan.kind = Plan::Kind::ReadElement;
+            plan.readJump = op2 == inJumpIfTrue ? 1 : op2 == inJumpIfFalse ? 0 : -1;
+        } else if ((isPush(code.OpCode) || code.OpCode == inPushConst) && isPush(op1)
+                   && (op2 == inStoreIdxVar || op2 == inStoreGlobalIdxVar) && next[1]->vByte == 1) {
+            plan.kind = Plan::Kind::StoreElement;
+        } else if (isPush(code.OpCode) && isPush(op1)) {
+            if (!(isJumpIf3 && compare(op2, op3, Plan::Kind::CompareJump))
+                && !(isTest3 && compare(op2, op3, Plan::Kind::CompareTest))) {
+                const Tail tail = isStore(op3) ? (op4 == inJump ? Tail::StoreJump : Tail::Store)
+                                               : (op3 == inJump ? Tail::PushJump : Tail::Push);
+                operate(op2, tail, false);
+            }
+        } else if (isPush(code.OpCode) && isJumpIf2) {
+            // The left operand is on the stack already.
+            compare(op1, op2, Plan::Kind::CompareJump, true);
+        } else if (isPush(code.OpCode)) {
+            // The left operand is on the stack already.
+            const Tail tail = isStore(op2) ? (op3 == inJump ? Tail::StoreJump : Tail::Store)
+                                           : (op2 == inJump ? Tail::PushJump : Tail::Push);
+            operate(op1, tail, true);
+        }
+        return plan;
     }
 
     static void fuse(TInstructionList &list)
     {
+        const int count = list.Count();
         // The parts of protected blocks begin and end at these; a fused
-        // sequence must not run past one.
+        // sequence must not run past one. Inside a block no step runs its
+        // loop's head, so a jump that leaves a part is always seen.
         std::unordered_set<const TSimplifiedCode *> boundaries;
-        for (int i = 0; i < list.Count(); ++i) {
+        std::vector<bool> inBlock(static_cast<std::size_t>(count), false);
+        for (int i = 0; i < count; ++i) {
             const TSimplifiedCode &code = *list.At(i);
             if (code.OpCode == inTryFinally || code.OpCode == inTryExcept) {
                 boundaries.insert(code.vPointer.Instruction);
                 boundaries.insert(code.vPointer2);
+                for (int line = i + 1; line < code.vInteger2 && line < count; ++line)
+                    inBlock[std::size_t(line)] = true;
             }
         }
         // The instructions after `code`, up to `count` of them, as long as
         // none is a boundary; fewer at a boundary or the end of the list.
-        auto following = [&](const TSimplifiedCode &code, const TSimplifiedCode **out, int count) {
+        auto following = [&](const TSimplifiedCode &code, const TSimplifiedCode **out, int wanted) {
             int found = 0;
-            for (const TSimplifiedCode *next = code.Next; next && found < count; next = next->Next) {
+            for (const TSimplifiedCode *next = code.Next; next && found < wanted; next = next->Next) {
                 if (boundaries.contains(next))
                     break;
                 out[found++] = next;
             }
             return found;
         };
-        auto opcodeAt = [](const TSimplifiedCode *const *next, int available, int at) {
-            return at < available ? next[at]->OpCode : TInstruction(inPrepare);
-        };
 
-        for (int i = 0; i < list.Count(); ++i) {
-            TSimplifiedCode &code = *list.At(i);
+        std::vector<Plan> plans(static_cast<std::size_t>(count));
+        for (int i = 0; i < count; ++i) {
             const TSimplifiedCode *next[4] = {};
-            const int available = following(code, next, 4);
-            const TInstruction op1 = opcodeAt(next, available, 0);
-            const TInstruction op2 = opcodeAt(next, available, 1);
-            const TInstruction op3 = opcodeAt(next, available, 2);
-            const TInstruction op4 = opcodeAt(next, available, 3);
+            const int available = following(*list.At(i), next, 4);
+            plans[std::size_t(i)] = planFor(*list.At(i), next, available);
+        }
+        for (int i = 0; i < count; ++i) {
+            const Plan &plan = plans[std::size_t(i)];
+            TSimplifiedCode &code = *list.At(i);
             TComputeProc proc = nullptr;
-
-            if (code.OpCode == inCall && op1 == inPushOutput) {
-                proc = &callAndFetch;
-            } else if (code.OpCode == inPushVar && op1 == inRet) {
-                proc = &pushAndReturn;
-            } else if (isStore(code.OpCode) && isPush(op1) && next[0]->OpCode != inPushInteger
-                       && (next[0]->OpCode == inPushVar) == (code.OpCode == inStoreVar)
-                       && next[0]->vInteger == code.vInteger && isPush(op2)
-                       && (op4 == inJumpIfFalse || op4 == inJumpIfTrue)) {
-                proc = op4 == inJumpIfTrue ? compareJumpFor<true>(op3, CompareShape::StoreFirst)
-                                           : compareJumpFor<false>(op3, CompareShape::StoreFirst);
-            } else if (isStore(op1)) {
-                proc = isPush(code.OpCode) ? &copy : operatorFor(code.OpCode, nullptr);
-            } else if ((code.OpCode == inPushVar || code.OpCode == inPushGlobalVar)
-                       && (op1 == inPushIdxVar || op1 == inPushGlobalIdxVar) && next[0]->vByte == 1) {
-                proc = op2 == inJumpIfTrue ? &readElement<1> : op2 == inJumpIfFalse ? &readElement<0> : &readElement<-1>;
-            } else if ((isPush(code.OpCode) || code.OpCode == inPushConst) && isPush(op1)
-                       && (op2 == inStoreIdxVar || op2 == inStoreGlobalIdxVar) && next[1]->vByte == 1) {
-                proc = &storeElement;
-            } else if (isPush(code.OpCode) && isPush(op1)) {
-                if (op3 == inJumpIfFalse || op3 == inJumpIfTrue)
-                    proc = op3 == inJumpIfTrue ? compareJumpFor<true>(op2, CompareShape::Jump)
-                                               : compareJumpFor<false>(op2, CompareShape::Jump);
-                else if (op3 == inTestIfFalse || op3 == inTestIfTrue)
-                    proc = op3 == inTestIfTrue ? compareJumpFor<true>(op2, CompareShape::Test)
-                                               : compareJumpFor<false>(op2, CompareShape::Test);
-                if (!proc) {
-                    const Tail tail = isStore(op3) ? (op4 == inJump ? Tail::StoreJump : Tail::Store)
-                                                   : (op3 == inJump ? Tail::PushJump : Tail::Push);
-                    proc = operatorFor(op2, &tail);
-                }
-            } else if (isPush(code.OpCode) && (op2 == inJumpIfFalse || op2 == inJumpIfTrue)) {
-                // The left operand is on the stack already.
-                proc = op2 == inJumpIfTrue ? compareJumpFor<true>(op1, CompareShape::JumpLeftOnStack)
-                                           : compareJumpFor<false>(op1, CompareShape::JumpLeftOnStack);
-            } else if (isPush(code.OpCode)) {
-                // The left operand is on the stack already.
-                const Tail tail = isStore(op2) ? (op3 == inJump ? Tail::StoreJump : Tail::Store)
-                                               : (op2 == inJump ? Tail::PushJump : Tail::Push);
-                proc = operatorFor(op1, &tail, true);
+            if (plan.kind == Plan::Kind::Operate && (plan.tail == Tail::PushJump || plan.tail == Tail::StoreJump)
+                && !inBlock[std::size_t(i)]) {
+                // The jump that ends the step, and the head it goes back to.
+                const TSimplifiedCode *jump = code.Next->Next->Next;
+                if (plan.tail == Tail::StoreJump)
+                    jump = jump->Next;
+                const int head = jump->vInteger;
+                if (head >= 0 && head < count && !inBlock[std::size_t(head)])
+                    proc = loopHandlerFor(plan, plans[std::size_t(head)]);
             }
+            if (!proc)
+                proc = handlerFor(plan);
             if (proc)
                 code.Compute = proc;
         }

@@ -160,6 +160,52 @@ const FusionCase kCases[] = {
       "StoreGlobalVar int=2", "Jump int=@INNER", "SKIP:", "PushGlobalVar int=1", "PushInteger i64=1", "OperAdd",
       "StoreGlobalVar int=1", "Jump int=@OUTER", "DONE:", "PushGlobalVar int=3"},
      4},
+    // Loops whose step runs the head right after it (x is the counter).
+    // for x := 1 to y, y a text: the step is fast, the head is not.
+    {"ForLoopWithATextLimit", 2,
+     {"StoreVarString int=1 int3=1 str='5'", "PushInteger i64=1", "HEAD:", "StoreVar int=0", "PushVar int=0",
+      "PushVar int=1", "OperLE", "JumpIfFalse int=@E", "PushInteger i64=1", "PushVar int=0", "OperAdd",
+      "Jump int=@HEAD", "E:", "PushVar int=0"}},
+    // for x := 2.5 downto 0 over a Double counter
+    {"ForLoopDownOverADouble", 2,
+     {"StoreVarInteger int=1 i64=0", "PushDouble dbl=2.5", "HEAD:", "StoreVar int=0", "PushVar int=0",
+      "PushVar int=1", "OperGE", "JumpIfFalse int=@E", "PushInteger i64=-1", "PushVar int=0", "OperAdd",
+      "Jump int=@HEAD", "E:", "PushVar int=0"}},
+    // The counter leaves the Integer range on the way.
+    {"ForLoopCounterBecomesInt64", 2,
+     {"StoreVarInteger int=1 i64=2147483649", "PushInteger i64=2147483645", "HEAD:", "StoreVar int=0",
+      "PushVar int=0", "PushVar int=1", "OperLE", "JumpIfFalse int=@E", "PushInteger i64=1", "PushVar int=0",
+      "OperAdd", "Jump int=@HEAD", "E:", "PushVar int=0"}},
+    // while (x < 10) and (y < 100) do begin y := y + x; x := x + 1 end
+    {"WhileLoopWithAShortCircuitCondition", 2,
+     {"StoreVarInteger int=0 i64=0", "StoreVarInteger int=1 i64=0", "L:", "PushVar int=0", "PushInteger i64=10",
+      "OperLess", "TestIfFalse int=@S", "PushVar int=1", "PushInteger i64=20", "OperLess", "OperAnd", "S:",
+      "JumpIfFalse int=@E", "PushVar int=1", "PushVar int=0", "OperAdd", "StoreVar int=1", "PushVar int=0",
+      "PushInteger i64=1", "OperAdd", "StoreVar int=0", "Jump int=@L", "E:", "PushVar int=0", "PushVar int=1",
+      "ArrayOf int=2"}},
+    // while y > x do y := y - 3, the condition on another variable and a Double
+    {"WhileLoopCountingDown", 2,
+     {"StoreVarDouble int=0 dbl=0.5", "StoreVarInteger int=1 i64=20", "L:", "PushVar int=1", "PushVar int=0",
+      "OperGreater", "JumpIfFalse int=@E", "PushVar int=1", "PushInteger i64=3", "OperSub", "StoreVar int=1",
+      "Jump int=@L", "E:", "PushVar int=1"}},
+    // Texts that grow: x := x + y in place, while z still holds the old text.
+    {"TextAppendedInPlaceLeavesACopyAlone", 3,
+     {"StoreVarString int=0 int3=2 str='ab'", "StoreVarString int=1 int3=1 str='c'", "CopyVar int=0 int2=2",
+      "PushVar int=0", "PushVar int=1", "OperAdd", "StoreVar int=0", "PushVar int=0", "PushVar int=1", "OperAdd",
+      "StoreVar int=0", "PushVar int=0", "PushVar int=2", "ArrayOf int=2"}},
+    {"TextAppendedToItself", 1,
+     {"StoreVarString int=0 int3=2 str='ab'", "PushVar int=0", "PushVar int=0", "OperAdd", "StoreVar int=0",
+      "PushVar int=0"}},
+    {"NumberAddedToANumericText", 2,
+     {"StoreVarString int=0 int3=2 str='12'", "StoreVarInteger int=1 i64=3", "PushVar int=0", "PushVar int=1",
+      "OperAdd", "StoreVar int=0", "PushVar int=0"}},
+    {"TextAndTextIntoAnotherVariable", 3,
+     {"StoreVarString int=0 int3=2 str='ab'", "StoreVarString int=1 int3=2 str='cd'", "PushVar int=0",
+      "PushVar int=1", "OperAdd", "StoreVar int=2", "PushVar int=0", "PushVar int=2", "ArrayOf int=2"}},
+    {"TextAndNoTextIsAnError", 2,
+     {"StoreVarString int=0 int3=2 str='ab'", "StoreVarInteger int=1 i64=3", "PushVar int=0", "PushVar int=1",
+      "OperAdd", "StoreVar int=0", "PushVar int=0"}},
+    {"ConstantOutOfRange", 0, {"PushConst byte=9"}},
 };
 
 INSTANTIATE_TEST_SUITE_P(Cases, Fusion, ::testing::ValuesIn(kCases),
@@ -186,6 +232,31 @@ TEST_F(FusedSequences, BreakpointInsideAFusedSequenceStops)
     EXPECT_EQ(shown(machine().Execute()), QStringLiteral("Integer:7"));
     EXPECT_EQ(stops, 1);
     *patched = saved.front();
+}
+
+// A loop's step runs the head of the loop right after it; a breakpoint on
+// the head still stops at every turn, and one on the step too.
+TEST_F(FusedSequences, BreakpointOnALoopHeadStopsAtEveryTurn)
+{
+    assemble({"Prepare int=2 str='Main'", "StoreVarInteger int=1 i64=5", "PushInteger i64=1", "HEAD:",
+              "StoreVar int=0", "PushVar int=0", "PushVar int=1", "OperLE", "JumpIfFalse int=@E", "STEP:",
+              "PushInteger i64=1", "PushVar int=0", "OperAdd", "Jump int=@HEAD", "E:", "PushVar int=0", "Ret"});
+    EXPECT_EQ(shown(machine().Execute()), QStringLiteral("Integer:6"));
+
+    for (const int line : {3, 8, 11}) {
+        TSimplifiedCode *patched = script.Instructions().At(line);
+        std::deque<TSimplifiedCode> saved{*patched};
+        int stops = 0;
+        const TMachineProc stop = [&](TseVirtualMachine &) { ++stops; };
+        patched->OpCode = inBreakPoint;
+        patched->Compute = MachineHandler(inBreakPoint);
+        patched->vProc = &stop;
+        patched->Next = &saved.front();
+        EXPECT_EQ(shown(machine().Execute()), QStringLiteral("Integer:6")) << line;
+        // The head runs once more than the step: its last turn ends the loop.
+        EXPECT_EQ(stops, line == 3 ? 6 : 5) << line;
+        *patched = saved.front();
+    }
 }
 
 } // namespace

@@ -172,6 +172,49 @@ TEST_F(Protected, FusedConditionJumpingOutOfTheBlockRunsTheFinallyPart)
     EXPECT_EQ(shown(machine().Execute()), QStringLiteral("Integer:1000"));
 }
 
+// A while loop inside the protected part whose condition leaves the block:
+// its step must not run the condition inline, or the jump out would go
+// unseen and the finally part would not run.
+TEST_F(Protected, LoopConditionLeavingTheBlockAfterTheStepRunsTheFinallyPart)
+{
+    assemble({
+        "GlobalPrepare int=2",
+        "Prepare int=0 str='Main'",
+        "PushInteger i64=0",
+        "StoreGlobalVar int=0 str='i'",
+        "PushInteger i64=0",
+        "StoreGlobalVar int=1 str='finallies'",
+        "TryFinally int=@FIN int2=@END",
+        "LOOP:",
+        "PushGlobalVar int=0",
+        "PushInteger i64=1000",
+        "OperLess",
+        "JumpIfFalse int=@AFTER",
+        "PushGlobalVar int=0",
+        "PushInteger i64=1",
+        "OperAdd",
+        "StoreGlobalVar int=0",
+        "Jump int=@LOOP",
+        "FIN:",
+        "PushGlobalVar int=1",
+        "PushInteger i64=1",
+        "OperAdd",
+        "StoreGlobalVar int=1",
+        "END:",
+        "PushString str='fell through'",
+        "Ret",
+        "AFTER:",
+        "PushGlobalVar int=0",
+        "PushGlobalVar int=1",
+        "ArrayOf int=2",
+        "Ret",
+    });
+    const Value result = machine().Execute();
+    ASSERT_TRUE(result.isArray());
+    EXPECT_EQ(shown(result.asArray().elements()[0]), QStringLiteral("Integer:1000"));
+    EXPECT_EQ(shown(result.asArray().elements()[1]), QStringLiteral("Integer:1"));
+}
+
 TEST_F(Protected, JumpWithinTheProtectedPartStaysInside)
 {
     // A loop inside the protected part: its backward jump stays in the block.

@@ -100,6 +100,11 @@ void TseVirtualMachine::SolveAbsoluteAddressing()
             code.vPointer.Object =
                 &FLiterals.emplace_back(engine::Value::makeUString(code.vString.left(code.vInteger3)));
             break;
+        case inPushConst:
+            // Out of range, the handler raises the error when it runs.
+            code.vPointer.Object =
+                code.vByte <= 4 ? &FLiterals.emplace_back(engine::ScriptConstant(code.vByte)) : nullptr;
+            break;
         case inPrepare: {
             code.vPointer.Object = nullptr;
             const QString key = syntax_parser::asciiLowered(code.vString);

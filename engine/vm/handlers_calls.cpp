@@ -40,8 +40,7 @@ void TMachineHandlers::inCall(TseVirtualMachine &vm, TSimplifiedCode &code)
         vm.RuntimeError(vm_messages::InvalidEntryPoint());
     // The callee's results begin right above its locals.
     vm.FOutputBase = vm.FStackTop + callee->vInteger;
-    vm.FCurrentInstruction = callee;
-    vm.RunLoop(arguments);
+    vm.RunCall(*callee, arguments);
     vm.FStackTop -= arguments;
 }
 

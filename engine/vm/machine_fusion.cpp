@@ -619,6 +619,41 @@ struct TFusedHandlers {
             vm.FNextInstruction = nullptr;
     }
 
+    // A sequence, then the call (or the return) that follows it, in one step:
+    // push a; push b; operator; call f; fetch (an argument computed for a
+    // call), and x := a + b; push x; return (the end of a function). When
+    // the first part takes its slow way, or a breakpoint was patched into
+    // the second, the loop runs the second as usual.
+    template <Fast F>
+    [[gnu::flatten]] static void runThenCall(TseVirtualMachine &vm, TSimplifiedCode &code)
+    {
+        if (!F(vm, code)) {
+            single(vm, code);
+            return;
+        }
+        TSimplifiedCode *call = vm.FNextInstruction;
+        if (call->OpCode != inCall)
+            return;
+        vm.FCurrentInstruction = call;
+        vm.FNextInstruction = call->Next;
+        callAndFetch(vm, *call);
+    }
+
+    template <Fast F>
+    [[gnu::flatten]] static void runThenReturn(TseVirtualMachine &vm, TSimplifiedCode &code)
+    {
+        if (!F(vm, code)) {
+            single(vm, code);
+            return;
+        }
+        TSimplifiedCode *push = vm.FNextInstruction;
+        if (push->OpCode != inPushVar)
+            return;
+        vm.FCurrentInstruction = push;
+        vm.FNextInstruction = push->Next;
+        pushAndReturn(vm, *push);
+    }
+
     // ---- from plans to handlers --------------------------------------------------------
 
     // Stands for no step in the templates below.
@@ -727,6 +762,51 @@ struct TFusedHandlers {
                                         : &run<&readElement<-1>>;
         }
         return nullptr;
+    }
+
+    // The handler of `plan` followed by the call or return that `then` (the
+    // plan of the instruction after the sequence) stands for; nullptr when
+    // the pair has no fused handler.
+    static TComputeProc thenHandlerFor(const Plan &plan, const Plan &then)
+    {
+        const bool call = then.kind == Plan::Kind::CallAndFetch && plan.kind == Plan::Kind::Operate
+                          && plan.tail == Tail::Push;
+        const bool ret = then.kind == Plan::Kind::PushAndReturn
+                         && (plan.kind == Plan::Kind::OperateAndStore
+                             || (plan.kind == Plan::Kind::Operate && plan.tail == Tail::Store && !plan.leftOnStack));
+        if (!call && !ret)
+            return nullptr;
+#define MORVANE_THEN_CASE(oper)                                                                                  \
+    case Oper::oper:                                                                                             \
+        if (ret)                                                                                                 \
+            return plan.kind == Plan::Kind::OperateAndStore                                                      \
+                       ? &runThenReturn<&operateAndStore<Oper::oper>>                                            \
+                       : &runThenReturn<&operate<Oper::oper, Tail::Store, false>>;                               \
+        return plan.leftOnStack ? &runThenCall<&operate<Oper::oper, Tail::Push, true>>                           \
+                                : &runThenCall<&operate<Oper::oper, Tail::Push, false>>;
+        switch (plan.oper) {
+            MORVANE_THEN_CASE(Add)
+            MORVANE_THEN_CASE(Sub)
+            MORVANE_THEN_CASE(Mul)
+            MORVANE_THEN_CASE(Slash)
+            MORVANE_THEN_CASE(Div)
+            MORVANE_THEN_CASE(Mod)
+            MORVANE_THEN_CASE(And)
+            MORVANE_THEN_CASE(Or)
+            MORVANE_THEN_CASE(Xor)
+        }
+#undef MORVANE_THEN_CASE
+        return nullptr;
+    }
+
+    // The number of instructions the sequence of an Operate or
+    // OperateAndStore plan takes.
+    static int lengthOf(const Plan &plan)
+    {
+        if (plan.kind == Plan::Kind::OperateAndStore)
+            return 2;
+        const int tail = plan.tail == Tail::Push ? 0 : plan.tail == Tail::StoreJump ? 2 : 1;
+        return (plan.leftOnStack ? 2 : 3) + tail;
     }
 
     // The handler of a loop's step (an addition or subtraction that jumps
@@ -866,6 +946,13 @@ struct TFusedHandlers {
                 const int head = jump->vInteger;
                 if (head >= 0 && head < count && !inBlock[std::size_t(head)])
                     proc = loopHandlerFor(plan, plans[std::size_t(head)]);
+            }
+            if (!proc && (plan.kind == Plan::Kind::Operate || plan.kind == Plan::Kind::OperateAndStore)) {
+                // The instruction after the sequence, run in the same step
+                // unless a part of a protected block begins there.
+                const int then = i + lengthOf(plan);
+                if (then < count && !boundaries.contains(list.At(then)))
+                    proc = thenHandlerFor(plan, plans[std::size_t(then)]);
             }
             if (!proc)
                 proc = handlerFor(plan);

@@ -206,6 +206,21 @@ const FusionCase kCases[] = {
      {"StoreVarString int=0 int3=2 str='ab'", "StoreVarInteger int=1 i64=3", "PushVar int=0", "PushVar int=1",
       "OperAdd", "StoreVar int=0", "PushVar int=0"}},
     {"ConstantOutOfRange", 0, {"PushConst byte=9"}},
+    // An argument computed for a call, and a function whose last statement
+    // stores its result and returns it: each is one step with the call or
+    // the return.
+    {"ArgumentComputedForACall", 1,
+     {"StoreVarInteger int=0 i64=5", "PushVar int=0", "PushInteger i64=1", "OperSub", "Call byte=1 int=@F",
+      "PushOutput", "PushInteger i64=1", "OperAdd", "Ret", "F:", "Prepare int=1 str='F'", "PushVar int=-1",
+      "PushInteger i64=3", "OperMul", "StoreVar int=0", "PushVar int=0"}},
+    {"ErrorInsideTheCalledRoutine", 1,
+     {"StoreVarInteger int=0 i64=5", "PushVar int=0", "PushInteger i64=5", "OperSub", "Call byte=1 int=@F",
+      "PushOutput", "Ret", "F:", "Prepare int=1 str='F'", "PushInteger i64=7", "PushVar int=-1", "OperDiv",
+      "StoreVar int=0", "PushVar int=0"}},
+    {"CallWithTextArgument", 2,
+     {"StoreVarString int=0 int3=2 str='ab'", "StoreVarString int=1 int3=1 str='c'", "PushVar int=0",
+      "PushVar int=1", "OperAdd", "Call byte=1 int=@F", "PushOutput", "Ret", "F:", "Prepare int=1 str='F'",
+      "PushVar int=-1", "PushVar int=-1", "OperAdd", "StoreVar int=0", "PushVar int=0"}},
 };
 
 INSTANTIATE_TEST_SUITE_P(Cases, Fusion, ::testing::ValuesIn(kCases),
@@ -232,6 +247,44 @@ TEST_F(FusedSequences, BreakpointInsideAFusedSequenceStops)
     EXPECT_EQ(shown(machine().Execute()), QStringLiteral("Integer:7"));
     EXPECT_EQ(stops, 1);
     *patched = saved.front();
+}
+
+// A call whose argument a fused operator computed still stops at a
+// breakpoint on the call, and the exec hook sees every instruction of the
+// called routine, its entry first.
+TEST_F(FusedSequences, CallAfterAFusedOperatorStopsAtABreakpointAndTheHookSeesTheEntry)
+{
+    assemble({"Prepare int=1 str='Main'", "StoreVarInteger int=0 i64=4", "PushVar int=0", "PushInteger i64=3",
+              "OperAdd", "Call byte=1 int=@F", "PushOutput", "Ret", "F:", "Prepare int=1 str='F'", "PushVar int=-1",
+              "PushInteger i64=2", "OperMul", "StoreVar int=0", "PushVar int=0", "Ret"});
+    EXPECT_EQ(shown(machine().Execute()), QStringLiteral("Integer:14"));
+
+    TSimplifiedCode *call = script.Instructions().At(5);
+    ASSERT_EQ(call->OpCode, inCall);
+    std::deque<TSimplifiedCode> saved{*call};
+    int stops = 0;
+    const TMachineProc stop = [&](TseVirtualMachine &) { ++stops; };
+    call->OpCode = inBreakPoint;
+    call->Compute = MachineHandler(inBreakPoint);
+    call->vProc = &stop;
+    call->Next = &saved.front();
+    EXPECT_EQ(shown(machine().Execute()), QStringLiteral("Integer:14"));
+    EXPECT_EQ(stops, 1);
+    *call = saved.front();
+
+    QStringList seen;
+    machine().OnExecHook = [&](TseVirtualMachine &vm) {
+        seen << (vm.CurrentInstruction() ? QString::number(vm.CurrentInstruction()->OpCode) : QStringLiteral("nil"));
+    };
+    machine().SetCallExecHookEvent(true);
+    EXPECT_EQ(shown(machine().Execute()), QStringLiteral("Integer:14"));
+    machine().SetCallExecHookEvent(false);
+    // The operator alone, then F's entry and the rest of F, one by one.
+    const QStringList expected{QString::number(inOperAdd),   QString::number(inPrepare),
+                               QString::number(inPushVar),   QString::number(inPushInteger),
+                               QString::number(inOperMul),   QString::number(inStoreVar),
+                               QString::number(inPushVar),   QString::number(inRet)};
+    EXPECT_EQ(seen.mid(4, expected.size()), expected) << seen.join(QLatin1Char(' ')).toStdString();
 }
 
 // A loop's step runs the head of the loop right after it; a breakpoint on

@@ -6,6 +6,7 @@
 #include "engine/compiler/script.h"
 #include "engine/registry/errors.h"
 #include "engine/scripter.h"
+#include "engine/vm/handlers.h"
 #include "engine/vm/live_scripts.h"
 #include "engine/vm/machine_messages.h"
 
@@ -247,6 +248,52 @@ int TseVirtualMachine::RunLoop(int argumentCount)
     const int results = FStackTop - frameStart;
     --FDebugStackLevel;
     restoreRegisters(saved);
+    return results;
+}
+
+int TseVirtualMachine::RunCall(TSimplifiedCode &entry, int argumentCount)
+{
+    // What a script routine changes: its frame, the results of the calls it
+    // makes, its entry and the next instruction. The registers of host calls
+    // are set afresh by every host call, and the caller is no host call.
+    const int savedStackBase = FStackBase;
+    const int savedInputBase = FInputBase;
+    const int savedInputOffset = FInputOffset;
+    const int savedOutputBase = FOutputBase;
+    TSimplifiedCode *const savedPrepare = FPrepareInstruction;
+    TSimplifiedCode *const savedNext = FNextInstruction;
+    const int frameStart = FStackTop;
+    auto restore = [&] {
+        --FDebugStackLevel;
+        FStackBase = savedStackBase;
+        FInputBase = savedInputBase;
+        FInputOffset = savedInputOffset;
+        FOutputBase = savedOutputBase;
+        FPrepareInstruction = savedPrepare;
+        if (!FHalted)
+            FNextInstruction = savedNext;
+        FStackTop = frameStart;
+    };
+    FInputBase = frameStart - argumentCount;
+    FInputOffset = 0;
+    FStackBase = frameStart;
+    ++FDebugStackLevel;
+    try {
+        checkNativeStack();
+        FCurrentInstruction = &entry;
+        if (!FAttention && entry.OpCode == inPrepare) {
+            FNextInstruction = entry.Next;
+            TMachineHandlers::inPrepare(*this, entry);
+            FCurrentInstruction = FNextInstruction;
+        }
+        executeInstructions();
+    } catch (...) {
+        std::exception_ptr routed = routedException(std::current_exception());
+        restore();
+        std::rethrow_exception(routed);
+    }
+    const int results = FStackTop - frameStart;
+    restore();
     return results;
 }
 

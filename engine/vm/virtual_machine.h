@@ -333,6 +333,11 @@ private:
     // Runs from FCurrentInstruction until the routine ends; returns how many
     // values it left above its frame start.
     int RunLoop(int argumentCount);
+    // The same for a routine a script calls (inCall), starting at its entry:
+    // a script routine changes fewer registers than a host call back into
+    // the script may, so fewer are saved, and the entry (its inPrepare) runs
+    // without a turn of the loop unless the loop must see it.
+    int RunCall(TSimplifiedCode &entry, int argumentCount);
     void executeInstructions();
     TPartExit runPart(TSimplifiedCode *first, TActivePart &part);
     void attend();

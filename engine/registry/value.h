@@ -205,6 +205,15 @@ public:
     }
     ~Value() { releasePayload(); }
 
+    // Makes this value Null, freeing what it held (quicker than assigning
+    // makeNull() where stacks are cleared).
+    void setNull() noexcept
+    {
+        releasePayload();
+        type_ = varNull;
+        managed_ = 0;
+    }
+
     // ---- kind --------------------------------------------------------------
     std::uint16_t type() const { return type_; }
     bool isManaged() const { return managed_ != 0; }

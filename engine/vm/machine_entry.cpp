@@ -87,8 +87,11 @@ TSimplifiedCode *TseVirtualMachine::EntryPoint(const QString &label)
     TseScript &script = Script();
     if (!script.SolvedAddressing())
         SolveAbsoluteAddressing();
-    // Hosts call the same routine again and again.
-    if (!FLastEntryLabel.isEmpty() && label == FLastEntryLabel)
+    // Hosts call the same routine again and again, mostly with the very
+    // same text.
+    if (!FLastEntryLabel.isEmpty()
+        && ((label.constData() == FLastEntryLabel.constData() && label.size() == FLastEntryLabel.size())
+            || label == FLastEntryLabel))
         return FLastEntry;
     const auto it = FEntryPoints.constFind(syntax_parser::asciiLowered(label));
     if (it == FEntryPoints.constEnd())
@@ -142,7 +145,10 @@ engine::Value TseVirtualMachine::enter(const QString &label, std::span<engine::V
     TSimplifiedCode *savedCurrent = FCurrentInstruction;
     const engine::ObjectRef savedObject = FCurrentObject;
     TseClass *savedClass = FCurrentClass;
-    const engine::Value savedOleObject = FCurrentOleObject;
+    // Only a nested entry gives the host call it interrupted its target back.
+    engine::Value savedOleObject;
+    if (nested)
+        savedOleObject = FCurrentOleObject;
     const int savedTop = FStackTop;
     const bool preventClearing = scripter.PreventStackInitialization;
     const bool anchorsNativeStack = sNativeStackAnchor == nullptr;

@@ -333,6 +333,20 @@ struct TFusedHandlers {
         return true;
     }
 
+    // Room for one more entry on the stack (the high water mark moves as a
+    // push would move it, the only change a fast path makes before it may
+    // still give up); false when the stack is full, which the push itself
+    // reports.
+    [[gnu::always_inline]] static bool roomForPush(TseVirtualMachine &vm, int top)
+    {
+        if (top < vm.FHighWater)
+            return true;
+        if (top >= TseVirtualMachine::kStackSize)
+            return false;
+        vm.FHighWater = top + 1;
+        return true;
+    }
+
     [[gnu::always_inline]] static TSimplifiedCode *jumpTarget(TSimplifiedCode &jump, bool holds, bool jumpWhen)
     {
         return holds == jumpWhen ? jump.vPointer.Instruction : jump.Next;
@@ -416,8 +430,8 @@ struct TFusedHandlers {
         const int base = LeftOnStack ? top - 1 : top;
         Value result;
         if constexpr (T == Tail::Push || T == Tail::PushJump) {
-            if ((T == Tail::PushJump && after->OpCode != inJump) || (!LeftOnStack && top >= vm.FHighWater)
-                || !compute<Op>(*left, *right, result) || !putScalar(vm.FProcStack[base], result))
+            if ((T == Tail::PushJump && after->OpCode != inJump) || !compute<Op>(*left, *right, result)
+                || (!LeftOnStack && !roomForPush(vm, top)) || !putScalar(vm.FProcStack[base], result))
                 return false;
             vm.FStackTop = base + 1;
             vm.FNextInstruction = T == Tail::Push ? after : after->vPointer.Instruction;
@@ -462,12 +476,12 @@ struct TFusedHandlers {
         TSimplifiedCode *test = compare->Next;
         const int top = vm.FStackTop;
         if (vm.FAttention || compare->OpCode != opcodeOf(Op)
-            || test->OpCode != (JumpWhen ? inTestIfTrue : inTestIfFalse) || top >= vm.FHighWater)
+            || test->OpCode != (JumpWhen ? inTestIfTrue : inTestIfFalse))
             return false;
         const Value *left = operand(vm, code);
         const Value *right = operand(vm, *second);
         bool holds;
-        if (!left || !right || !comparison<Op>(*left, *right, holds)
+        if (!left || !right || !comparison<Op>(*left, *right, holds) || !roomForPush(vm, top)
             || !putScalar(vm.FProcStack[top], Value::makeBoolean(holds)))
             return false;
         vm.FStackTop = top + 1;
@@ -564,7 +578,7 @@ struct TFusedHandlers {
             return false;
         const Value &element = array->asArray().elements()[std::size_t(offset)];
         if constexpr (JumpWhen < 0) {
-            if (element.isByRef() || top >= vm.FHighWater)
+            if (element.isByRef() || !roomForPush(vm, top))
                 return false;
             vm.FProcStack[top] = element;
             vm.FStackTop = top + 1;

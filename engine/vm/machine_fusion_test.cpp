@@ -217,6 +217,10 @@ const FusionCase kCases[] = {
      {"StoreVarInteger int=0 i64=5", "PushVar int=0", "PushInteger i64=5", "OperSub", "Call byte=1 int=@F",
       "PushOutput", "Ret", "F:", "Prepare int=1 str='F'", "PushInteger i64=7", "PushVar int=-1", "OperDiv",
       "StoreVar int=0", "PushVar int=0"}},
+    // The fused operator pushes past the high water mark at every level.
+    {"RecursionUntilTheStackOverflows", 0,
+     {"PushInteger i64=0", "Call byte=1 int=@F", "PushOutput", "Ret", "F:", "Prepare int=0 str='F'",
+      "PushVar int=-1", "PushInteger i64=1", "OperAdd", "Call byte=1 int=@F", "PushOutput"}},
     {"CallWithTextArgument", 2,
      {"StoreVarString int=0 int3=2 str='ab'", "StoreVarString int=1 int3=1 str='c'", "PushVar int=0",
       "PushVar int=1", "OperAdd", "Call byte=1 int=@F", "PushOutput", "Ret", "F:", "Prepare int=1 str='F'",

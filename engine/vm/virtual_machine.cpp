@@ -71,14 +71,6 @@ void TseVirtualMachine::setAttention() { FAttention = FPaused || FAutoPause || F
 
 // ---- stack --------------------------------------------------------------------
 
-void TseVirtualMachine::reserve(int n)
-{
-    if (n < 0 || FStackTop > kStackSize - n)
-        stackOverflow();
-    if (FStackTop + n > FHighWater)
-        FHighWater = FStackTop + n;
-}
-
 void TseVirtualMachine::reserveUpTo(int index)
 {
     if (index < 0 || index >= kStackSize)
@@ -90,7 +82,7 @@ void TseVirtualMachine::reserveUpTo(int index)
 void TseVirtualMachine::clearEntries(int from, int to)
 {
     for (int i = from; i < to; ++i)
-        FProcStack[i] = engine::Value::makeNull();
+        FProcStack[i].setNull();
 }
 
 void TseVirtualMachine::stackOverflow() { RuntimeError(vm_messages::StackOverflow()); }

@@ -379,7 +379,13 @@ private:
     }
     // Makes room for n entries above the top (a run-time error when the stack
     // would overflow) and moves the high water mark.
-    void reserve(int n);
+    void reserve(int n)
+    {
+        if (n < 0 || FStackTop > kStackSize - n) [[unlikely]]
+            stackOverflow();
+        if (FStackTop + n > FHighWater)
+            FHighWater = FStackTop + n;
+    }
     // Entry `index` must exist (writes above the top, such as results).
     void reserveUpTo(int index);
     // The stack must hold at least n entries.

@@ -35,7 +35,59 @@ std::size_t checkedElementCount(const std::vector<ArrayBound> &bounds)
     return std::size_t(total);
 }
 
+// Freed string reps kept for reuse, per thread (the counts are not atomic,
+// and neither is this); returned to the heap when the thread ends.
+class StringRepCache {
+public:
+    StringRepCache() = default;
+    StringRepCache(const StringRepCache &) = delete;
+    StringRepCache &operator=(const StringRepCache &) = delete;
+    ~StringRepCache()
+    {
+        while (count_ > 0)
+            ::operator delete(blocks_[--count_]);
+    }
+    void *take() { return count_ > 0 ? blocks_[--count_] : nullptr; }
+    bool keep(void *block)
+    {
+        if (count_ == kCapacity)
+            return false;
+        blocks_[count_++] = block;
+        return true;
+    }
+
+private:
+    static constexpr int kCapacity = 64;
+    void *blocks_[kCapacity];
+    int count_ = 0;
+};
+
+thread_local StringRepCache stringRepCache;
+
 } // namespace
+
+// The address sanitizer sees a use after free only when the block goes back
+// to the heap, so its builds keep none.
+#if defined(__SANITIZE_ADDRESS__)
+constexpr bool kKeepFreedStringReps = false;
+#else
+constexpr bool kKeepFreedStringReps = true;
+#endif
+
+void *StringRep::operator new(std::size_t size)
+{
+    if (kKeepFreedStringReps && size == sizeof(StringRep))
+        if (void *block = stringRepCache.take())
+            return block;
+    return ::operator new(size);
+}
+
+void StringRep::operator delete(void *rep, std::size_t size) noexcept
+{
+    if (kKeepFreedStringReps && size == sizeof(StringRep) && stringRepCache.keep(rep))
+        return;
+    ::operator delete(rep);
+}
 
 SharedRep::~SharedRep() = default;
 LateBoundObject::~LateBoundObject() = default;

@@ -158,6 +158,12 @@ class StringRep final : public SharedRep {
 public:
     explicit StringRep(QString value) : text(std::move(value)) {}
     QString text;
+
+    // Texts are made and dropped all the time (every string a routine
+    // returns, every piece of a text being built): a few freed reps are kept
+    // per thread for the next ones.
+    static void *operator new(std::size_t size);
+    static void operator delete(void *rep, std::size_t size) noexcept;
 };
 
 class ValueArray;

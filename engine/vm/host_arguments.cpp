@@ -89,6 +89,12 @@ engine::Value &TseVirtualMachine::inputArgSlot(int index)
 
 engine::Value TseVirtualMachine::GetInputArg(int index) const { return engine::VariantFinal(inputArgEntry(index)); }
 
+const engine::Value &TseVirtualMachine::InputArgValue(int index) const
+{
+    const engine::Value &entry = inputArgEntry(index);
+    return entry.isByRef() ? engine::VariantFinal(entry) : entry;
+}
+
 QString TseVirtualMachine::GetInputArgAsString(int index) const { return engine::VariantToStr(inputArgEntry(index)); }
 
 QString TseVirtualMachine::GetInputArgAsWideString(int index) const

@@ -122,6 +122,8 @@ struct Plan {
     enum class Kind : std::uint8_t {
         None,
         CallAndFetch,
+        HostCallAndFetch,
+        CallFetchAndStore,
         PushAndReturn,
         StoreCompareJump, // the head of a for loop
         CompareJump,
@@ -140,6 +142,9 @@ struct Plan {
     Tail tail = Tail::Push;
     // ReadElement: -1 no jump after the read, else the jump's outcome.
     int readJump = -1;
+    // HostCallAndFetch: a class member (inCallClassProc) rather than an
+    // object's or a routine (inCallProc).
+    bool classCall = false;
 };
 
 } // namespace
@@ -613,16 +618,47 @@ struct TFusedHandlers {
         Head(vm, *vm.FNextInstruction);
     }
 
-    // A script call followed by the fetch of its result.
+    // A script call (or a call of a host member) followed by the fetch of its
+    // result. The fetch runs on its own when the call left the machine
+    // paused, stepping or halted, or went elsewhere.
+    template <TComputeProc Call = &TMachineHandlers::inCall>
     static void callAndFetch(TseVirtualMachine &vm, TSimplifiedCode &code)
     {
         TSimplifiedCode *fetch = code.Next;
-        TMachineHandlers::inCall(vm, code);
+        Call(vm, code);
         if (!vm.FAttention && vm.FNextInstruction == fetch && fetch->OpCode == inPushOutput) {
             vm.FCurrentInstruction = fetch;
             TMachineHandlers::inPushOutput(vm, *fetch);
             vm.FNextInstruction = fetch->Next;
         }
+    }
+
+    // x := f(...): a call (of a script routine or a host member), the fetch
+    // of its result and its store into a variable. The result goes straight
+    // into the variable; where the call left the machine paused, stepping,
+    // halted or elsewhere, or a breakpoint was patched in, the fetch and the
+    // store run as usual.
+    template <TComputeProc Call>
+    static void callFetchAndStore(TseVirtualMachine &vm, TSimplifiedCode &code)
+    {
+        TSimplifiedCode *fetch = code.Next;
+        TSimplifiedCode *store = fetch->Next;
+        Call(vm, code);
+        if (vm.FAttention || vm.FNextInstruction != fetch || fetch->OpCode != inPushOutput)
+            return;
+        const int top = vm.FStackTop;
+        const int index = vm.FOutputBase + fetch->vInteger;
+        Value *target = stored(vm, *store, top);
+        if (!target || index < 0 || index >= TseVirtualMachine::kStackSize || top >= TseVirtualMachine::kStackSize) {
+            vm.FCurrentInstruction = fetch;
+            TMachineHandlers::inPushOutput(vm, *fetch);
+            vm.FNextInstruction = fetch->Next;
+            return;
+        }
+        *target = vm.FProcStack[index];
+        if (top >= vm.FHighWater)
+            vm.FHighWater = top + 1;
+        vm.FNextInstruction = store->Next;
     }
 
     // The push of a function's result followed by its return.
@@ -650,7 +686,7 @@ struct TFusedHandlers {
             return;
         vm.FCurrentInstruction = call;
         vm.FNextInstruction = call->Next;
-        callAndFetch(vm, *call);
+        callAndFetch<>(vm, *call);
     }
 
     template <Fast F>
@@ -761,7 +797,14 @@ struct TFusedHandlers {
     {
         switch (plan.kind) {
         case Plan::Kind::None: return nullptr;
-        case Plan::Kind::CallAndFetch: return &callAndFetch;
+        case Plan::Kind::CallAndFetch: return &callAndFetch<>;
+        case Plan::Kind::HostCallAndFetch:
+            return plan.classCall ? &callAndFetch<&TMachineHandlers::inCallClassProc>
+                                  : &callAndFetch<&TMachineHandlers::inCallProc>;
+        case Plan::Kind::CallFetchAndStore:
+            return plan.classCall            ? &callFetchAndStore<&TMachineHandlers::inCallClassProc>
+                   : plan.tail == Tail::Push ? &callFetchAndStore<&TMachineHandlers::inCall>
+                                             : &callFetchAndStore<&TMachineHandlers::inCallProc>;
         case Plan::Kind::PushAndReturn: return &pushAndReturn;
         case Plan::Kind::StoreCompareJump:
         case Plan::Kind::CompareJump:
@@ -872,8 +915,17 @@ struct TFusedHandlers {
         const bool isJumpIf3 = op3 == inJumpIfFalse || op3 == inJumpIfTrue;
         const bool isTest3 = op3 == inTestIfFalse || op3 == inTestIfTrue;
 
-        if (code.OpCode == inCall && op1 == inPushOutput) {
+        const bool isCall = code.OpCode == inCall || code.OpCode == inCallProc || code.OpCode == inCallClassProc;
+        if (isCall && op1 == inPushOutput && isStore(op2)) {
+            // Which call: a script routine (tail Push) or a host member.
+            plan.kind = Plan::Kind::CallFetchAndStore;
+            plan.classCall = code.OpCode == inCallClassProc;
+            plan.tail = code.OpCode == inCall ? Tail::Push : Tail::Store;
+        } else if (code.OpCode == inCall && op1 == inPushOutput) {
             plan.kind = Plan::Kind::CallAndFetch;
+        } else if ((code.OpCode == inCallProc || code.OpCode == inCallClassProc) && op1 == inPushOutput) {
+            plan.kind = Plan::Kind::HostCallAndFetch;
+            plan.classCall = code.OpCode == inCallClassProc;
         } else if (code.OpCode == inPushVar && op1 == inRet) {
             plan.kind = Plan::Kind::PushAndReturn;
         } else if (isStore(code.OpCode) && isPush(op1) && next[0]->OpCode != inPushInteger

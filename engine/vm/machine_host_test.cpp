@@ -232,6 +232,61 @@ TEST_F(Host, HaltFromAHostRoutineEndsTheRunWithoutAnError)
     EXPECT_EQ(shown(machine().GlobalEntry(0)), QStringLiteral("UnicodeString:caller went on"));
 }
 
+// x := f(...) runs the call, the fetch and the store in one step; the
+// result lands in the variable as the single instructions would put it
+// there, and a call that halts or fails stores nothing.
+TEST_F(Host, ResultOfAHostFunctionStoredStraightAway)
+{
+    bool halting = false;
+    bool failing = false;
+    const auto twice = hostMethod(QStringLiteral("Twice"), [&](TseVirtualMachine &vm) {
+        if (halting)
+            vm.Halt();
+        if (failing)
+            throw rtl::EConvertError(QStringLiteral("no number"));
+        const Value &argument = vm.InputArgValue(0);
+        vm.ReturnOutputArg(argument.isText() ? Value::makeUString(argument.asText() + argument.asText())
+                                             : Value::makeInteger(engine::VariantToInt(argument) * 2));
+    });
+    assemble({
+        "GlobalPrepare int=2",
+        "Prepare int=1 str='Main'",
+        "PushString str='ab'",
+        "StoreGlobalVar int=0",
+        "PushInteger i64=21",
+        call(QStringLiteral("Twice"), twice, 1),
+        "PushOutput",
+        "StoreGlobalVar int=1",
+        "PushGlobalVarByRef int=0",
+        call(QStringLiteral("Twice"), twice, 1),
+        "PushOutput",
+        "StoreVar int=0",
+        "PushGlobalVar int=1",
+        "PushVar int=0",
+        "ArrayOf int=2",
+        "Ret",
+    });
+    for (const bool single : {false, true}) {
+        machine().OnExecHook = [](TseVirtualMachine &) {};
+        machine().SetCallExecHookEvent(single);
+        const Value result = machine().Execute();
+        ASSERT_TRUE(result.isArray());
+        EXPECT_EQ(shown(result.asArray().elements()[0]), QStringLiteral("Integer:42"));
+        // The argument was a reference to the text: read where it is.
+        EXPECT_EQ(shown(result.asArray().elements()[1]), QStringLiteral("UnicodeString:abab"));
+    }
+    machine().SetCallExecHookEvent(false);
+
+    halting = true;
+    machine().GlobalEntry(1) = Value::makeInteger(7);
+    EXPECT_TRUE(machine().Execute().isNull());
+    EXPECT_EQ(shown(machine().GlobalEntry(1)), QStringLiteral("Integer:7"));
+    halting = false;
+    failing = true;
+    EXPECT_NE(runtimeMessageOf([&] { machine().Execute(); }).indexOf(QStringLiteral("no number")), -1);
+    EXPECT_EQ(shown(machine().GlobalEntry(1)), QStringLiteral("Integer:7"));
+}
+
 TEST_F(Host, FreedDefaultInstanceIsARuntimeErrorNotACrash)
 {
     auto *gone = new QObject;

@@ -205,6 +205,9 @@ public:
     int InputArgCount() const;
     engine::Value GetInputArg(int index) const;
     engine::Value GetInputArgAsVariant(int index) const { return GetInputArg(index); }
+    // The argument itself (references followed), valid during the call: a
+    // host routine that only reads a text argument reads it without a copy.
+    const engine::Value &InputArgValue(int index) const;
     QString GetInputArgAsString(int index) const;
     QString GetInputArgAsWideString(int index) const;
     std::int32_t GetInputArgAsInteger(int index) const;

@@ -65,6 +65,17 @@ void addRoutine(TseClass &hostClass, const char *name, int argCount, engine::Tse
     routine.Proc = std::move(proc);
 }
 
+// The text of an argument: read where it is when it is a text, so that
+// Copy and Pos on a string copy nothing but their result.
+const QString &textArgument(const TseVirtualMachine &machine, int index, QString &converted)
+{
+    const engine::Value &value = machine.InputArgValue(index);
+    if (value.isText())
+        return value.asText();
+    converted = engine::VariantToStr(value);
+    return converted;
+}
+
 // The class and default instance that give scripts their host routines.
 void registerHostRoutines(TseCustomScripter &scripter, QObject &host, bool stringRoutines)
 {
@@ -74,15 +85,20 @@ void registerHostRoutines(TseCustomScripter &scripter, QObject &host, bool strin
     });
     if (stringRoutines) {
         addRoutine(hostClass, "Copy", 3, engine::tkUString, [](TseVirtualMachine &machine) {
-            machine.ReturnOutputArg(engine::Value::makeUString(rtl::Copy(
-                machine.GetInputArgAsString(0), machine.GetInputArgAsInt64(1), machine.GetInputArgAsInt64(2))));
+            QString converted;
+            const QString &text = textArgument(machine, 0, converted);
+            machine.ReturnOutputArg(engine::Value::makeUString(
+                rtl::Copy(text, machine.GetInputArgAsInt64(1), machine.GetInputArgAsInt64(2))));
         });
         addRoutine(hostClass, "Pos", 2, engine::tkInteger, [](TseVirtualMachine &machine) {
-            machine.ReturnOutputArg(
-                engine::Value::makeInteger(rtl::Pos(machine.GetInputArgAsString(0), machine.GetInputArgAsString(1))));
+            QString convertedPiece, convertedText;
+            const QString &piece = textArgument(machine, 0, convertedPiece);
+            const QString &text = textArgument(machine, 1, convertedText);
+            machine.ReturnOutputArg(engine::Value::makeInteger(rtl::Pos(piece, text)));
         });
         addRoutine(hostClass, "Length", 1, engine::tkInteger, [](TseVirtualMachine &machine) {
-            machine.ReturnOutputArg(engine::Value::makeInteger(int(machine.GetInputArgAsString(0).size())));
+            QString converted;
+            machine.ReturnOutputArg(engine::Value::makeInteger(int(textArgument(machine, 0, converted).size())));
         });
     }
     scripter.DefaultInstances().Add(QStringLiteral("ScriptRun"), &host, &hostClass);

@@ -1,12 +1,13 @@
 # morvane_module(<target>
 #     [EXCLUDE <regex>...]          source paths (relative to the folder) to leave out
 #     [DEPENDS <target>...]         libraries this module builds on (public)
-#     [TEST_DEPENDS <target>...])   extra libraries for the test binary only
+#     [TEST_DEPENDS <target>...]    extra libraries for the test binary only
+#     [QT_APPLICATION_IN_TESTS])    the tests run inside a QCoreApplication
 #
 # Builds every .cpp below the calling folder into one static library and every
 # *_test.cpp into one GoogleTest binary registered with CTest as <target>.
 function(morvane_module target)
-    cmake_parse_arguments(M "" "" "EXCLUDE;DEPENDS;TEST_DEPENDS" ${ARGN})
+    cmake_parse_arguments(M "QT_APPLICATION_IN_TESTS" "" "EXCLUDE;DEPENDS;TEST_DEPENDS" ${ARGN})
 
     file(GLOB_RECURSE all_sources CONFIGURE_DEPENDS
          RELATIVE ${CMAKE_CURRENT_SOURCE_DIR}
@@ -26,6 +27,9 @@ function(morvane_module target)
     target_link_libraries(${target} PUBLIC Qt6::Core ${M_DEPENDS})
 
     if(MORVANE_TESTS AND test_sources)
+        if(M_QT_APPLICATION_IN_TESTS)
+            list(APPEND test_sources ${PROJECT_SOURCE_DIR}/tests/support/qt_application_environment.cpp)
+        endif()
         add_executable(${target}_tests ${test_sources})
         set_target_properties(${target}_tests PROPERTIES AUTOMOC ON)
         target_link_libraries(${target}_tests PRIVATE ${target} ${M_TEST_DEPENDS}

@@ -1,5 +1,6 @@
 #include "services/base_files.h"
 
+#include "services/base_text.h"
 #include "services/errors.h"
 
 #include <QFile>
@@ -11,26 +12,6 @@
 namespace services {
 
 namespace {
-
-QStringList splitLines(const QString &text)
-{
-    QStringList lines;
-    QString line;
-    for (qsizetype i = 0; i < text.size(); ++i) {
-        const QChar c = text[i];
-        if (c == u'\r' || c == u'\n') {
-            lines.append(line);
-            line.clear();
-            if (c == u'\r' && i + 1 < text.size() && text[i + 1] == u'\n')
-                ++i;
-        } else {
-            line += c;
-        }
-    }
-    if (!line.isEmpty())
-        lines.append(line);
-    return lines;
-}
 
 QString decode(const QByteArray &bytes)
 {
@@ -52,7 +33,7 @@ QString decode(const QByteArray &bytes)
 void SaveTextToFile(const QString &path, const QString &text)
 {
     QByteArray bytes;
-    for (const QString &line : splitLines(text))
+    for (const QString &line : SplitTextLines(text))
         bytes += line.toUtf8() + "\r\n";
     QSaveFile file(path);
     if (!file.open(QIODevice::WriteOnly) || file.write(bytes) != bytes.size() || !file.commit())
@@ -65,7 +46,7 @@ QString LoadTextFromFile(const QString &path)
     if (!file.exists() || !file.open(QIODevice::ReadOnly))
         return QString();
     QString result;
-    for (const QString &line : splitLines(decode(file.readAll())))
+    for (const QString &line : SplitTextLines(decode(file.readAll())))
         result += line + QStringLiteral("\r\n");
     return result;
 }

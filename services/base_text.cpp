@@ -128,6 +128,26 @@ QStringList SplitToList(const QString &text, QChar separator, bool clean)
     return pieces;
 }
 
+QStringList SplitTextLines(const QString &text)
+{
+    QStringList lines;
+    QString line;
+    for (qsizetype i = 0; i < text.size(); ++i) {
+        const QChar c = text[i];
+        if (c == u'\r' || c == u'\n') {
+            lines.append(line);
+            line.clear();
+            if (c == u'\r' && i + 1 < text.size() && text[i + 1] == u'\n')
+                ++i;
+        } else {
+            line += c;
+        }
+    }
+    if (!line.isEmpty())
+        lines.append(line);
+    return lines;
+}
+
 QString CapitalizeWords(const QString &text, QChar separator)
 {
     QString result = trimmedBlanks(text);

@@ -31,6 +31,9 @@ int SafeStrToInt(const QString &text, int fallback);
 // in a row give an empty one. With `clean` blanks and control characters
 // disappear from the pieces.
 QStringList SplitToList(const QString &text, QChar separator, bool clean);
+// The lines of a text as a string list reads them: breaks are CR LF, LF or a
+// lone CR, and a break at the very end adds no empty line.
+QStringList SplitTextLines(const QString &text);
 // Trimmed, the first character and each one after a blank or the separator in
 // upper case, all others in lower case.
 QString CapitalizeWords(const QString &text, QChar separator);

@@ -1,29 +1,12 @@
 #include "services/cloud/class_unit_text.h"
 
+#include "services/base_text.h"
+
 #include <QStringList>
 
 namespace services {
 
 namespace {
-
-QStringList splitLines(const QString &text)
-{
-    QStringList lines;
-    QString line;
-    for (qsizetype i = 0; i < text.size(); ++i) {
-        const QChar c = text[i];
-        if (c == u'\r' || c == u'\n') {
-            lines.append(line);
-            line.clear();
-            if (c == u'\r' && i + 1 < text.size() && text[i + 1] == u'\n')
-                ++i;
-        } else {
-            line += c;
-        }
-    }
-    lines.append(line);
-    return lines;
-}
 
 QString joinedWithDirective(const QString &className, const QStringList &lines)
 {
@@ -37,7 +20,7 @@ QString joinedWithDirective(const QString &className, const QStringList &lines)
 
 QString ConvertClassUnitText(const QString &unitText)
 {
-    QStringList lines = splitLines(unitText.trimmed());
+    QStringList lines = SplitTextLines(unitText.trimmed());
     qsizetype typeLine = -1;
     qsizetype classLine = -1;
     for (qsizetype i = 0; i < lines.size(); ++i) {

@@ -145,7 +145,7 @@ const THostMethod *overloadFor(THostCall &call, const std::vector<std::shared_pt
     for (const auto &candidate : candidates)
         if (candidate->ParamCount == count)
             return candidate.get();
-    // Scripts written for the original rely on a call that matches no
+    // Existing project scripts rely on a call that matches no
     // overload doing nothing.
     qCWarning(lcRegistryCalls).noquote() << QStringLiteral("%1.%2: no overload takes %3 arguments; nothing called")
                                                 .arg(HostClassName(hostClass), name)

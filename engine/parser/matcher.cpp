@@ -62,6 +62,16 @@ void TseSyntaxParser::useBuffer()
 
 void TseSyntaxParser::prepareMatching()
 {
+    failureMemos_.clear();
+    failureFurthest_ = 0;
+    failureRule_ = -1;
+    failureState_ = srNotDefined;
+    notifications_ = 0;
+    depthReached_ = 0;
+    memoWholeWordKeywords_ = WholeWordKeywords;
+    memoAllowUnicodeIds_ = AllowUnicodeIds;
+    memoStringDelimitter_ = stringDelimitter_;
+    memoEnabled_ = TargetPos <= 0;
     depth_ = 0;
     depthExceeded_ = false;
     depthExceededPos_ = 0;
@@ -82,6 +92,10 @@ void TseSyntaxParser::prepareMatching()
         for (const char16_t variant : {asciiUpper(c), asciiLower(c)})
             commentStarts_[variant >> 6] |= quint64(1) << (variant & 63);
     }
+    // Past white space a sequence may read on; at a comment a handler runs.
+    memoCharacters_ = {~quint64(0) & ~((quint64(1) << 33) - 1), ~quint64(0)};
+    for (int i = 0; i < 2; ++i)
+        memoCharacters_[std::size_t(i)] &= ~commentStarts_[std::size_t(i)];
 }
 
 bool TseSyntaxParser::isLetter(char16_t c) const
@@ -160,10 +174,14 @@ int TseSyntaxParser::skipRemarksSlow(int pos, TParsingResults &result)
         lastRemarkEnd_ = last;
         {
             FlagGuard processing(processingRemarks_);
+            ++notifications_;
             OnExtractRemark(this, pos, last);
         }
         // The handler may have moved on, or switched to an included text.
         useBuffer();
+        if (currentInclude_ || !savedInputs_.empty() || continueOnRemarks_ || WholeWordKeywords != memoWholeWordKeywords_
+            || AllowUnicodeIds != memoAllowUnicodeIds_ || stringDelimitter_ != memoStringDelimitter_)
+            stopRememberingFailures();
         pos = qMax(1, currentInputPos_);
         result.MaxInputPos = currentMaxInputPos_;
     }
@@ -215,14 +233,18 @@ void TseSyntaxParser::restoreMainInput()
 void TseSyntaxParser::rollback(TNoTerminalNode *owner, int childMark, int poolMark, int branchStart)
 {
     if (lastRemarkEnd_ > 0 && branchStart < lastRemarkEnd_) {
-        if (OnRefuseRemarks)
+        if (OnRefuseRemarks) {
+            ++notifications_;
             OnRefuseRemarks(currentInclude_, branchStart);
+        }
         lastRemarkEnd_ = 0;
     }
     while (owner->childCount_ > childMark) {
         TNoTerminalNode *child = owner->lastChild_;
-        if (OnRefuseNode)
+        if (OnRefuseNode) {
+            ++notifications_;
             OnRefuseNode(child);
+        }
         owner->lastChild_ = child->prevSibling_;
         --owner->childCount_;
     }
@@ -252,13 +274,15 @@ TSyntaxResult TseSyntaxParser::matchRuleReference(TNoTerminalNode *owner, int ru
     node->prevSibling_ = owner->lastChild_;
     owner->lastChild_ = node;
     ++owner->childCount_;
-    if (OnNewNode)
+    if (OnNewNode) {
+        ++notifications_;
         OnNewNode(node);
+    }
 
-    TSyntaxResult state = matchSequence(node, rule->compiledSequence, result, ruleIndex, pos);
+    TSyntaxResult state = matchRemembered(node, rule->compiledSequence, result, ruleIndex, pos);
     node->SetInputFinalPos(result.InputPos - 1);
     bool accepted = matched(state) || (state == srIncomplete && TargetPos > 0);
-    if (accepted && rule->OnAcceptNode && !rule->OnAcceptNode(node)) {
+    if (accepted && rule->OnAcceptNode && (++notifications_, !rule->OnAcceptNode(node))) {
         state = srIncorrect;
         result.Result = srIncorrect;
         accepted = false;
@@ -271,15 +295,139 @@ TSyntaxResult TseSyntaxParser::matchRuleReference(TNoTerminalNode *owner, int ru
     return state;
 }
 
-// ---- sequences ---------------------------------------------------------------
+// ---- remembered failures -------------------------------------------------------
+
+void TseSyntaxParser::FailureMemos::clear()
+{
+    rows_.clear();
+    memos_.clear();
+}
+
+TseSyntaxParser::FailureMemos::Row &TseSyntaxParser::FailureMemos::rowOf(int sequenceId)
+{
+    if (std::size_t(sequenceId) >= rows_.size())
+        rows_.resize(std::size_t(sequenceId) + 1);
+    std::unique_ptr<Row> &row = rows_[std::size_t(sequenceId)];
+    if (!row)
+        row = std::make_unique<Row>(Row{});
+    return *row;
+}
+
+void TseSyntaxParser::FailureMemos::insert(int sequenceId, char16_t c, const FailureMemo &memo)
+{
+    if (memos_.size() >= kNever - 1u)
+        return;
+    memos_.push_back(memo);
+    rowOf(sequenceId)[c] = std::uint16_t(memos_.size());
+}
+
+void TseSyntaxParser::stopRememberingFailures()
+{
+    memoEnabled_ = false;
+    failureMemos_.clear();
+}
+
+[[gnu::always_inline]] inline TSyntaxResult TseSyntaxParser::matchRemembered(TNoTerminalNode *owner, int sequenceId,
+                                                                            TParsingResults &result, int ruleIndex,
+                                                                            int pos)
+{
+    if (mayRememberFailureAt(pos)) {
+        const std::uint16_t entry = failureMemos_.entry(sequenceId, text_[pos - 1].unicode());
+        if (entry == FailureMemos::kUnknown)
+            return matchWatched(owner, sequenceId, result, ruleIndex, pos);
+        if (entry != FailureMemos::kNever) {
+            const FailureMemo &memo = failureMemos_.memo(entry);
+            if (memo.ruleIndex == ruleIndex && depth_ + memo.depth <= kMaxNestingDepth) {
+                // The attempt's effect, as it made it the first time.
+                effort_ += memo.effort;
+                depthReached_ = std::max(depthReached_, depth_ + memo.depth);
+                if (pos > failureFurthest_) {
+                    failureFurthest_ = pos;
+                    failureRule_ = memo.firstRule;
+                    failureState_ = memo.firstState;
+                }
+                result.Result = memo.state;
+                result.InputPos = pos;
+                result.SyntaxPos = memo.syntaxPos;
+                result.Suggestion = QChar(memo.suggestion);
+                if (pos > result.MaxInputPos) {
+                    result.MaxInputPos = pos;
+                    result.NoTerminalIndex = memo.firstRule;
+                    result.LastResult = memo.firstState;
+                }
+                return memo.state;
+            }
+        }
+    }
+    return matchSequenceOnce(owner, sequenceId, result, ruleIndex, pos);
+}
 
 TSyntaxResult TseSyntaxParser::matchSequence(TNoTerminalNode *owner, int sequenceId, TParsingResults &result,
                                              int ruleIndex, int pos)
 {
+    return matchRemembered(owner, sequenceId, result, ruleIndex, pos);
+}
+
+TSyntaxResult TseSyntaxParser::matchWatched(TNoTerminalNode *owner, int sequenceId, TParsingResults &result,
+                                            int ruleIndex, int pos)
+{
+    const char16_t c = text_[pos - 1].unicode();
+    // Watch the attempt: where its calls fail, what fires, how deep it goes.
+    const int savedFurthest = failureFurthest_;
+    const int savedRule = failureRule_;
+    const TSyntaxResult savedState = failureState_;
+    const int savedDepthReached = depthReached_;
+    const int notificationsBefore = notifications_;
+    const int effortBefore = effort_;
+    const int childrenBefore = owner->childCount_;
+    const int nodesBefore = pool_.size();
+    failureFurthest_ = 0;
+    depthReached_ = depth_;
+    auto merge = [&] {
+        // For an enclosing attempt, the first failure at the furthest
+        // position stays the first.
+        if (savedFurthest >= failureFurthest_) {
+            failureFurthest_ = savedFurthest;
+            failureRule_ = savedRule;
+            failureState_ = savedState;
+        }
+        depthReached_ = std::max(depthReached_, savedDepthReached);
+    };
+    TSyntaxResult state;
+    try {
+        state = matchSequenceOnce(owner, sequenceId, result, ruleIndex, pos);
+    } catch (...) {
+        merge();
+        throw;
+    }
+    // A remark handler may have stopped remembering meanwhile.
+    if (memoEnabled_) {
+        if (!matched(state) && result.InputPos == pos && failureFurthest_ == pos
+            && notifications_ == notificationsBefore && owner->childCount_ == childrenBefore
+            && pool_.size() == nodesBefore && lastRemarkEnd_ == 0 && !currentInclude_)
+            failureMemos_.insert(sequenceId, c,
+                                 FailureMemo{effort_ - effortBefore, depthReached_ - depth_, ruleIndex,
+                                             result.SyntaxPos, failureRule_, failureState_, state,
+                                             result.Suggestion.unicode()});
+        else if (failureFurthest_ > pos || (matched(state) && result.InputPos > pos))
+            failureMemos_.markNever(sequenceId, c);
+    }
+    merge();
+    return state;
+}
+
+// ---- sequences ---------------------------------------------------------------
+
+TSyntaxResult TseSyntaxParser::matchSequenceOnce(TNoTerminalNode *owner, int sequenceId, TParsingResults &result,
+                                                 int ruleIndex, int pos)
+{
     ++effort_;
     DepthGuard depth(depth_);
+    if (depth_ > depthReached_)
+        depthReached_ = depth_;
     if (depth_ > kMaxNestingDepth || depthExceeded_) {
         if (!depthExceeded_) {
+            stopRememberingFailures();
             depthExceeded_ = true;
             depthExceededPos_ = pos;
             depthExceededRule_ = ruleIndex;
@@ -402,7 +550,7 @@ TSyntaxResult TseSyntaxParser::matchSequence(TNoTerminalNode *owner, int sequenc
                 accepted = customLexemes_[element->character].contains(text_[pos - 1]);
             } else {
                 const TNoTerminal *rule = noTerminals_.find(ruleIndex);
-                accepted = rule && rule->OnAcceptCharacter && rule->OnAcceptCharacter(owner, pos);
+                accepted = rule && rule->OnAcceptCharacter && (++notifications_, rule->OnAcceptCharacter(owner, pos));
             }
             if (!accepted) {
                 state = srIncorrect;
@@ -452,7 +600,7 @@ TSyntaxResult TseSyntaxParser::matchSequence(TNoTerminalNode *owner, int sequenc
         case ElementKind::Optional: {
             const int childMark = owner->childCount_;
             const int poolMark = pool_.size();
-            if (matched(matchSequence(owner, element->arg, result, ruleIndex, pos))) {
+            if (matched(matchRemembered(owner, element->arg, result, ruleIndex, pos))) {
                 pos = result.InputPos;
                 suggest = true;
             } else {
@@ -465,7 +613,7 @@ TSyntaxResult TseSyntaxParser::matchSequence(TNoTerminalNode *owner, int sequenc
         case ElementKind::Repetition: {
             int start = pos;
             std::size_t startDepth = savedInputs_.size();
-            const TSyntaxResult first = matchSequence(owner, element->arg, result, ruleIndex, pos);
+            const TSyntaxResult first = matchRemembered(owner, element->arg, result, ruleIndex, pos);
             if (!matched(first)) {
                 state = first;
                 pos = result.InputPos;
@@ -488,7 +636,7 @@ TSyntaxResult TseSyntaxParser::matchSequence(TNoTerminalNode *owner, int sequenc
                 startDepth = savedInputs_.size();
                 const int childMark = owner->childCount_;
                 const int poolMark = pool_.size();
-                if (!matched(matchSequence(owner, element->arg, result, ruleIndex, pos))) {
+                if (!matched(matchRemembered(owner, element->arg, result, ruleIndex, pos))) {
                     rollback(owner, childMark, poolMark, start);
                     break;
                 }
@@ -512,7 +660,7 @@ TSyntaxResult TseSyntaxParser::matchSequence(TNoTerminalNode *owner, int sequenc
             bool won = false;
             for (int k = 0; k < element->count; ++k) {
                 const TSyntaxResult tried =
-                    matchSequence(owner, compiled_->alternative(element->arg + k), result, ruleIndex, start);
+                    matchRemembered(owner, compiled_->alternative(element->arg + k), result, ruleIndex, start);
                 if (matched(tried)) {
                     won = true;
                     break;
@@ -550,7 +698,7 @@ TSyntaxResult TseSyntaxParser::matchSequence(TNoTerminalNode *owner, int sequenc
         }
 
         case ElementKind::Literal: {
-            const TSyntaxResult literal = matchSequence(owner, element->arg, result, ruleIndex, pos);
+            const TSyntaxResult literal = matchRemembered(owner, element->arg, result, ruleIndex, pos);
             pos = result.InputPos;
             if (matched(literal))
                 continue;
@@ -594,10 +742,17 @@ TSyntaxResult TseSyntaxParser::matchSequence(TNoTerminalNode *owner, int sequenc
     result.InputPos = pos;
     result.SyntaxPos = syntaxPos;
     result.Suggestion = QChar(suggestion);
-    if (state != srCorrect && pos > result.MaxInputPos) {
-        result.MaxInputPos = pos;
-        result.NoTerminalIndex = bookkeepingRule;
-        result.LastResult = state;
+    if (state != srCorrect) {
+        if (pos > failureFurthest_) {
+            failureFurthest_ = pos;
+            failureRule_ = bookkeepingRule;
+            failureState_ = state;
+        }
+        if (pos > result.MaxInputPos) {
+            result.MaxInputPos = pos;
+            result.NoTerminalIndex = bookkeepingRule;
+            result.LastResult = state;
+        }
     }
     return state;
 }

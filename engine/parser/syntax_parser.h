@@ -6,9 +6,14 @@
 // indexes; the compiler checks the source (CheckLanguage) and then walks the
 // tree (ScanSyntaxTree), its handlers emitting code as nodes are visited.
 //
-// Matching is ordered choice with greedy repetition and no memoisation: the
-// order of alternatives in the grammar decides, and a failed branch is undone
-// (its nodes dropped) before the next one is tried.
+// Matching is ordered choice with greedy repetition: the order of
+// alternatives in the grammar decides, and a failed branch is undone (its
+// nodes dropped) before the next one is tried. Most branches fail on their
+// very first character (each keyword of a statement tried in turn, each
+// operator at the end of an expression); what such a failure does depends on
+// that character alone, so the matcher remembers it per sequence and
+// character and replays it, with the same effort, result and bookkeeping,
+// instead of matching again (matcher.cpp).
 
 #include "engine/parser/compiled_syntax.h"
 #include "engine/parser/no_terminal.h"
@@ -20,6 +25,7 @@
 #include <QString>
 #include <QStringList>
 #include <array>
+#include <cstdint>
 #include <functional>
 #include <memory>
 #include <vector>
@@ -146,9 +152,68 @@ private:
         QString inputBuffer;
     };
 
+    // What a sequence does when it fails at its start position without
+    // looking at more than the character there, no callback firing and no
+    // node left behind: enough to replay the failure exactly.
+    struct FailureMemo {
+        int effort;     // matcher calls the attempt makes, its own included
+        int depth;      // how far it nests below the call
+        int ruleIndex;  // the rule the sequence was matched for
+        int syntaxPos;  // the result's syntax position
+        int firstRule;  // the rule and result of its first failing exit,
+        TSyntaxResult firstState; // which the bookkeeping records
+        TSyntaxResult state;
+        char16_t suggestion;
+    };
+    // The memos of one check, by sequence and ASCII character. What happens
+    // before a sequence reads past its first character depends on that
+    // character alone, so a sequence that once went further on a character
+    // ("never") always will, and is not watched again.
+    class FailureMemos {
+    public:
+        enum : std::uint16_t { kUnknown = 0, kNever = 0xFFFF };
+        void clear();
+        // kUnknown, kNever or a memo's index + 1.
+        std::uint16_t entry(int sequenceId, char16_t c) const
+        {
+            const Row *row = std::size_t(sequenceId) < rows_.size() ? rows_[std::size_t(sequenceId)].get() : nullptr;
+            return row ? (*row)[c] : std::uint16_t(kUnknown);
+        }
+        const FailureMemo &memo(std::uint16_t entry) const { return memos_[entry - 1u]; }
+        void insert(int sequenceId, char16_t c, const FailureMemo &memo);
+        void markNever(int sequenceId, char16_t c) { rowOf(sequenceId)[c] = kNever; }
+
+    private:
+        using Row = std::array<std::uint16_t, 128>;
+        Row &rowOf(int sequenceId);
+        // Made for the sequences that have memos only.
+        std::vector<std::unique_ptr<Row>> rows_;
+        std::vector<FailureMemo> memos_;
+    };
+
     // matcher.cpp
+    // Matches a sequence, replaying a remembered failure when there is one
+    // (matchRemembered inside the matcher, this for the checks).
     TSyntaxResult matchSequence(TNoTerminalNode *owner, int sequenceId, TParsingResults &result,
                                 int ruleIndex, int pos);
+    TSyntaxResult matchRemembered(TNoTerminalNode *owner, int sequenceId, TParsingResults &result,
+                                  int ruleIndex, int pos);
+    // Matches while watching for a failure worth remembering.
+    TSyntaxResult matchWatched(TNoTerminalNode *owner, int sequenceId, TParsingResults &result, int ruleIndex,
+                               int pos);
+    TSyntaxResult matchSequenceOnce(TNoTerminalNode *owner, int sequenceId, TParsingResults &result,
+                                    int ruleIndex, int pos);
+    // A failure at `pos` may be remembered, or replayed, when it can depend
+    // on nothing but the character there.
+    bool mayRememberFailureAt(int pos) const
+    {
+        if (pos > endPos_ || !memoEnabled_ || lastRemarkEnd_ != 0 || currentInclude_)
+            return false;
+        const char16_t c = text_[pos - 1].unicode();
+        return c < 128 && ((memoCharacters_[c >> 6] >> (c & 63)) & 1) != 0;
+    }
+    // Stops remembering for the rest of the check.
+    void stopRememberingFailures();
     TSyntaxResult matchRuleReference(TNoTerminalNode *owner, int ruleIndex, TParsingResults &result,
                                      int pos);
     void prepareMatching();
@@ -217,4 +282,25 @@ private:
     // Bit c set: an ASCII character c may open a comment.
     std::array<quint64, 2> commentStarts_{};
     bool commentStartsNonAscii_ = false;
+
+    // Remembered failures, and what an attempt being watched for one has
+    // done so far: the furthest position where a call failed, with the rule
+    // and result of the first failure there; the callbacks fired; the
+    // deepest nesting reached.
+    FailureMemos failureMemos_;
+    int failureFurthest_ = 0;
+    int failureRule_ = -1;
+    TSyntaxResult failureState_ = srNotDefined;
+    int notifications_ = 0;
+    int depthReached_ = 0;
+    // Off for a completion check (TargetPos), after a remark handler changed
+    // a setting a remembered failure depends on or left an include open, and
+    // once the nesting limit is reached.
+    bool memoEnabled_ = false;
+    // Bit c set: failures on ASCII character c may be remembered (printable,
+    // opening no comment).
+    std::array<quint64, 2> memoCharacters_{};
+    bool memoWholeWordKeywords_ = false;
+    bool memoAllowUnicodeIds_ = false;
+    QChar memoStringDelimitter_;
 };

@@ -3,9 +3,9 @@
 // it with all its checks, and of saving a loaded script again. The load must
 // give back the compiled listing.
 
+#include "bench/support/generated_script.h"
 #include "engine/compiler/code_stream.h"
 #include "engine/compiler/disassembler.h"
-#include "engine/compiler/script_machine.h"
 #include "languages/base/pascal_script.h"
 
 #include <QStringList>
@@ -16,57 +16,6 @@
 #include <functional>
 
 namespace {
-
-class IdleMachine : public IScriptMachine {
-public:
-    bool Running() const override { return false; }
-    void Clear() override {}
-    void SolveAbsoluteAddressing() override {}
-    const TSimplifiedCode *CurrentInstruction() const override { return nullptr; }
-    const TSimplifiedCode *RunningPrepareInstruction() const override { return nullptr; }
-    engine::Value &GlobalEntry(int) override { return scratch_; }
-    engine::Value &LocalEntry(int) override { return scratch_; }
-    void ReturnOutputArg(const engine::Value &) override {}
-
-private:
-    engine::Value scratch_;
-};
-
-// One routine of 20 lines with the constructs scripts are made of.
-void appendRoutine(QStringList &lines, int n)
-{
-    const QString i = QString::number(n);
-    lines << "function Calc" + i + "(var count: Integer; title: String): Integer;"
-          << "var total, k: Integer;"
-          << "begin"
-          << "  total := count * " + i + " + (count div 3) - 1.5e2;"
-          << "  if (total > 100) and not (title = 'x') then"
-          << "    count := count + 1"
-          << "  else"
-          << "    count := count - 1;"
-          << "  for k := 1 to 10 do"
-          << "    if k mod 2 = 0 then continue else total := total + k;"
-          << "  case count of 1, 2: total := 0; 3: total := $FF; else total := -1; end;"
-          << "  try"
-          << "    total := total div count;"
-          << "  except"
-          << "    total := 0;"
-          << "  end;"
-          << "  while total > 0 do total := total - 7;"
-          << "  repeat k := k - 1; until k <= 0;"
-          << "  Result := total + 'n'#13#10;"
-          << "end;";
-}
-
-QString script(int lines)
-{
-    QStringList text;
-    text << "var g1, g2: Integer;" << "const Limit = 10;";
-    for (int n = 0; int(text.size()) < lines - 5; ++n)
-        appendRoutine(text, n);
-    text << "var c;" << "begin" << "  c := 1;" << "  c := Calc0(c, 'a');" << "end.";
-    return text.join(QStringLiteral("\r\n"));
-}
 
 double bestMilliseconds(const std::function<void()> &action)
 {
@@ -84,7 +33,7 @@ bool measure(TseCustomScripter &scripter, int lines)
 {
     TseScript &compiled = *scripter.CurrentScript;
     TseScript &loaded = scripter.Scripts().Add();
-    compiled.SetSourceText(script(lines));
+    compiled.SetSourceText(bench::generatedScript(lines, {"var g1, g2: Integer;", "const Limit = 10;"}));
     compiled.Compile();
     const QByteArray image = compiled.CodeStream();
     const int instructions = compiled.Instructions().Count();
@@ -110,7 +59,7 @@ bool measure(TseCustomScripter &scripter, int lines)
 int main()
 {
     TseCustomScripter scripter(TseKSTPascalScript::Factory(),
-                               [](TseScript &) -> std::unique_ptr<IScriptMachine> { return std::make_unique<IdleMachine>(); });
+                               [](TseScript &) -> std::unique_ptr<IScriptMachine> { return std::make_unique<bench::IdleMachine>(); });
     const bool small = measure(scripter, 5000);
     const bool large = measure(scripter, 10000);
     return small && large ? 0 : 1;

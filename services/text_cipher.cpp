@@ -38,17 +38,6 @@ QByteArray ivBytes(const QString &iv)
     return bytes;
 }
 
-QByteArray utf16le(const QString &text)
-{
-    QByteArray bytes;
-    bytes.reserve(text.size() * 2);
-    for (const QChar c : text) {
-        bytes.append(static_cast<char>(c.unicode() & 0xFF));
-        bytes.append(static_cast<char>(c.unicode() >> 8));
-    }
-    return bytes;
-}
-
 QByteArray runCipher(const QByteArray &input, const QByteArray &key, const QString &ivText, bool encrypt)
 {
     CipherContext context(EVP_CIPHER_CTX_new());
@@ -79,7 +68,7 @@ QByteArray runCipher(const QByteArray &input, const QByteArray &key, const QStri
 
 QString AESEncryptTextWithIV(const QString &plainText, const QString &keyText, const QString &ivText)
 {
-    const QByteArray sealed = runCipher(utf16le(plainText), keyBytes(keyText), ivText, true);
+    const QByteArray sealed = runCipher(Utf16LEBytes(plainText), keyBytes(keyText), ivText, true);
     return QString::fromLatin1(sealed.toBase64());
 }
 
@@ -132,6 +121,17 @@ QString ScrambleText(const QString &text)
                                                 & 0xFFFF));
     }
     return result;
+}
+
+QByteArray Utf16LEBytes(const QString &text)
+{
+    QByteArray bytes;
+    bytes.reserve(text.size() * 2);
+    for (const QChar c : text) {
+        bytes.append(static_cast<char>(c.unicode() & 0xFF));
+        bytes.append(static_cast<char>(c.unicode() >> 8));
+    }
+    return bytes;
 }
 
 } // namespace services

@@ -7,6 +7,7 @@
 // zero bytes (keys from AESKeyFromText are 32 ASCII characters). An empty key
 // is refused: encrypting with it would protect nothing.
 
+#include <QByteArray>
 #include <QString>
 
 namespace services {
@@ -27,5 +28,9 @@ QString AESKeyFromText(const QString &text);
 // Each UTF-16 unit c becomes (c * multiplier + addend) mod 65536 with the
 // constants of the settings (cipher/scramble_multiplier, .../addend).
 QString ScrambleText(const QString &text);
+
+// The text's UTF-16 code units, low byte first, lone surrogates included:
+// the bytes the cipher and the cloud's password hash read.
+QByteArray Utf16LEBytes(const QString &text);
 
 } // namespace services

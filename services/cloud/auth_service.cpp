@@ -27,17 +27,6 @@ ServiceContractClient loginClient()
     return ServiceContractClient(CloudServiceURL(kAuthServicePath), kLoginContract);
 }
 
-QByteArray utf16le(const QString &text)
-{
-    QByteArray bytes;
-    bytes.reserve(text.size() * 2);
-    for (const QChar c : text) {
-        bytes.append(static_cast<char>(c.unicode() & 0xFF));
-        bytes.append(static_cast<char>(c.unicode() >> 8));
-    }
-    return bytes;
-}
-
 } // namespace
 
 QString AppEditionTag(int edition)
@@ -53,7 +42,7 @@ QString AppEditionTag(int edition)
 
 QString TAuthService::HashWithSHA256(const QString &textValue)
 {
-    const QByteArray bytes = utf16le(textValue);
+    const QByteArray bytes = Utf16LEBytes(textValue);
     unsigned char digest[EVP_MAX_MD_SIZE];
     unsigned int length = 0;
     if (EVP_Digest(bytes.constData(), static_cast<size_t>(bytes.size()), digest, &length, EVP_sha256(), nullptr)

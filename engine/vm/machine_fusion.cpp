@@ -25,7 +25,9 @@
 // of a for loop (k + 1; jump) to the head that stores k and compares it with
 // the limit, the last statement of a while loop (k := k + 1; jump) to the
 // condition. Where the head is a fused sequence too, the step runs the head's
-// fused sequence right after its own, so a loop turns in one step.
+// fused sequence right after its own, so a loop turns in one step. A body
+// whose last statement stores an array element (a sieve's a[j] := False)
+// runs that store, the step and the head in one step.
 //
 // Only the handler of the first instruction changes; the others keep their
 // own, so a jump into the middle of a sequence runs it as usual. A fused
@@ -161,21 +163,19 @@ struct TFusedHandlers {
     // because a breakpoint was patched in).
     [[gnu::always_inline]] static const Value *operand(const TseVirtualMachine &vm, const TSimplifiedCode &push)
     {
+        // Variables first, globals before locals: the order of the tests is
+        // the cost of a push in the loops of a main block.
+        const TInstruction op = push.OpCode;
         int index;
-        switch (push.OpCode) {
-        case inPushVar:
-            index = vm.FStackBase + push.vInteger;
-            break;
-        case inPushGlobalVar:
+        if (op == inPushGlobalVar) {
             index = push.vInteger;
-            break;
-        case inPushInteger:
-        case inPushDouble:
-        case inPushConst:
+        } else if (op == inPushVar) {
+            index = vm.FStackBase + push.vInteger;
+        } else if (op == inPushInteger || op == inPushDouble || op == inPushConst) {
             // The literal the machine made when it solved the code (none for
             // a constant out of range, whose push raises the error).
             return static_cast<const Value *>(push.vPointer.Object);
-        default:
+        } else {
             return nullptr;
         }
         if (unsigned(index) >= unsigned(vm.FStackTop))
@@ -608,11 +608,26 @@ struct TFusedHandlers {
     // A loop's step, which jumps back to the head, and then the head. When
     // the head cannot take its fast path (or a breakpoint was patched into
     // it), the loop goes on at the head as usual.
-    template <Fast Step, Fast Head>
+    //
+    // With AfterStore the step ends a loop body whose last statement stores
+    // an array element (a[j] := v; j := j + i), and that store runs first in
+    // the same step; when it takes its slow way, the loop goes on at the
+    // step as usual.
+    template <Fast Step, Fast Head, bool AfterStore = false>
     [[gnu::flatten]] static void runStepAndHead(TseVirtualMachine &vm, TSimplifiedCode &code)
     {
-        if (!Step(vm, code)) {
-            single(vm, code);
+        TSimplifiedCode *step = &code;
+        if constexpr (AfterStore) {
+            if (!storeElement(vm, code)) {
+                single(vm, code);
+                return;
+            }
+            step = vm.FNextInstruction;
+            vm.FCurrentInstruction = step;
+            vm.FNextInstruction = step->Next;
+        }
+        if (!Step(vm, *step)) {
+            single(vm, *step);
             return;
         }
         Head(vm, *vm.FNextInstruction);
@@ -711,18 +726,18 @@ struct TFusedHandlers {
 
     // With a step, the handler of a loop's step followed by the head `plan`;
     // without, the handler of `plan` itself.
-    template <CompareOp Op, bool JumpWhen, bool WithStep = false, Fast Step = &noStep>
+    template <CompareOp Op, bool JumpWhen, bool WithStep = false, Fast Step = &noStep, bool AfterStore = false>
     static TComputeProc compareHandler(const Plan &plan)
     {
         switch (plan.kind) {
         case Plan::Kind::StoreCompareJump:
             if constexpr (WithStep)
-                return &runStepAndHead<Step, &storeCompareJump<Op, JumpWhen>>;
+                return &runStepAndHead<Step, &storeCompareJump<Op, JumpWhen>, AfterStore>;
             else
                 return &run<&storeCompareJump<Op, JumpWhen>>;
         case Plan::Kind::CompareTest:
             if constexpr (WithStep)
-                return &runStepAndHead<Step, &compareTest<Op, JumpWhen>>;
+                return &runStepAndHead<Step, &compareTest<Op, JumpWhen>, AfterStore>;
             else
                 return &run<&compareTest<Op, JumpWhen>>;
         default:
@@ -733,19 +748,19 @@ struct TFusedHandlers {
                     return &run<&compareJump<Op, JumpWhen, true>>;
             }
             if constexpr (WithStep)
-                return &runStepAndHead<Step, &compareJump<Op, JumpWhen, false>>;
+                return &runStepAndHead<Step, &compareJump<Op, JumpWhen, false>, AfterStore>;
             else
                 return &run<&compareJump<Op, JumpWhen, false>>;
         }
     }
 
-    template <bool WithStep = false, Fast Step = &noStep>
+    template <bool WithStep = false, Fast Step = &noStep, bool AfterStore = false>
     static TComputeProc compareHandlerFor(const Plan &plan)
     {
 #define MORVANE_COMPARE_CASE(op)                                                                                \
     case CompareOp::op:                                                                                          \
-        return plan.jumpWhen ? compareHandler<CompareOp::op, true, WithStep, Step>(plan)                        \
-                             : compareHandler<CompareOp::op, false, WithStep, Step>(plan);
+        return plan.jumpWhen ? compareHandler<CompareOp::op, true, WithStep, Step, AfterStore>(plan)            \
+                             : compareHandler<CompareOp::op, false, WithStep, Step, AfterStore>(plan);
         switch (plan.compare) {
             MORVANE_COMPARE_CASE(Equal)
             MORVANE_COMPARE_CASE(NotEqual)
@@ -870,6 +885,8 @@ struct TFusedHandlers {
     // back) followed by the loop's head; nullptr when the pair has no fused
     // handler: a for loop's step leaves the new value on the stack for the
     // head to store, a while loop's step stores it and the head compares.
+    // With AfterStore, the store of an array element before the step too.
+    template <bool AfterStore = false>
     static TComputeProc loopHandlerFor(const Plan &stepPlan, const Plan &head)
     {
         if (stepPlan.kind != Plan::Kind::Operate || stepPlan.leftOnStack
@@ -877,12 +894,12 @@ struct TFusedHandlers {
             return nullptr;
         const bool add = stepPlan.oper == Oper::Add;
         if (stepPlan.tail == Tail::PushJump && head.kind == Plan::Kind::StoreCompareJump)
-            return add ? compareHandlerFor<true, &operate<Oper::Add, Tail::PushJump, false>>(head)
-                       : compareHandlerFor<true, &operate<Oper::Sub, Tail::PushJump, false>>(head);
+            return add ? compareHandlerFor<true, &operate<Oper::Add, Tail::PushJump, false>, AfterStore>(head)
+                       : compareHandlerFor<true, &operate<Oper::Sub, Tail::PushJump, false>, AfterStore>(head);
         if (stepPlan.tail == Tail::StoreJump
             && (head.kind == Plan::Kind::CompareTest || (head.kind == Plan::Kind::CompareJump && !head.leftOnStack)))
-            return add ? compareHandlerFor<true, &operate<Oper::Add, Tail::StoreJump, false>>(head)
-                       : compareHandlerFor<true, &operate<Oper::Sub, Tail::StoreJump, false>>(head);
+            return add ? compareHandlerFor<true, &operate<Oper::Add, Tail::StoreJump, false>, AfterStore>(head)
+                       : compareHandlerFor<true, &operate<Oper::Sub, Tail::StoreJump, false>, AfterStore>(head);
         return nullptr;
     }
 
@@ -999,19 +1016,31 @@ struct TFusedHandlers {
             const int available = following(*list.At(i), next, 4);
             plans[std::size_t(i)] = planFor(*list.At(i), next, available);
         }
+        // The head of the loop whose step begins at `step`; -1 for no step,
+        // and for a step or head inside a protected block.
+        auto headOf = [&](int step) {
+            const Plan &plan = plans[std::size_t(step)];
+            if (plan.kind != Plan::Kind::Operate || (plan.tail != Tail::PushJump && plan.tail != Tail::StoreJump)
+                || inBlock[std::size_t(step)])
+                return -1;
+            // The jump that ends the step, and the head it goes back to.
+            const TSimplifiedCode *jump = list.At(step)->Next->Next->Next;
+            if (plan.tail == Tail::StoreJump)
+                jump = jump->Next;
+            const int head = jump->vInteger;
+            return head >= 0 && head < count && !inBlock[std::size_t(head)] ? head : -1;
+        };
         for (int i = 0; i < count; ++i) {
             const Plan &plan = plans[std::size_t(i)];
             TSimplifiedCode &code = *list.At(i);
             TComputeProc proc = nullptr;
-            if (plan.kind == Plan::Kind::Operate && (plan.tail == Tail::PushJump || plan.tail == Tail::StoreJump)
-                && !inBlock[std::size_t(i)]) {
-                // The jump that ends the step, and the head it goes back to.
-                const TSimplifiedCode *jump = code.Next->Next->Next;
-                if (plan.tail == Tail::StoreJump)
-                    jump = jump->Next;
-                const int head = jump->vInteger;
-                if (head >= 0 && head < count && !inBlock[std::size_t(head)])
-                    proc = loopHandlerFor(plan, plans[std::size_t(head)]);
+            if (const int head = headOf(i); head >= 0)
+                proc = loopHandlerFor(plan, plans[std::size_t(head)]);
+            if (plan.kind == Plan::Kind::StoreElement && !inBlock[std::size_t(i)] && i + 3 < count
+                && !boundaries.contains(list.At(i + 3))) {
+                // The store ends a loop's body: the step and the head follow.
+                if (const int head = headOf(i + 3); head >= 0)
+                    proc = loopHandlerFor<true>(plans[std::size_t(i + 3)], plans[std::size_t(head)]);
             }
             if (!proc && (plan.kind == Plan::Kind::Operate || plan.kind == Plan::Kind::OperateAndStore)) {
                 // The instruction after the sequence, run in the same step

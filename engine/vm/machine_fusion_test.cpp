@@ -52,6 +52,17 @@ TEST_P(Fusion, SameOutcomeAsSingleInstructions)
     EXPECT_EQ(outcome(false), single);
 }
 
+// The elements 0 to count - 1 of an array read with `read` (an element
+// push naming the array), folded into one number: e0 * 10^(count-1) + ...
+QStringList digitsOf(const QString &read, int count)
+{
+    QStringList code{QStringLiteral("PushInteger i64=0")};
+    for (int i = 0; i < count; ++i)
+        code << QStringLiteral("PushInteger i64=10") << QStringLiteral("OperMul")
+             << QStringLiteral("PushInteger i64=%1").arg(i) << read << QStringLiteral("OperAdd");
+    return code;
+}
+
 // x, y, z are locals 0, 1, 2; the shapes the compilers emit for globals
 // (g0, g1, ...) come last.
 const FusionCase kCases[] = {
@@ -160,6 +171,34 @@ const FusionCase kCases[] = {
       "StoreGlobalVar int=2", "Jump int=@INNER", "SKIP:", "PushGlobalVar int=1", "PushInteger i64=1", "OperAdd",
       "StoreGlobalVar int=1", "Jump int=@OUTER", "DONE:", "PushGlobalVar int=3"},
      4},
+    // A loop body that ends with the store of an element runs the store, the
+    // step and the head in one step.
+    // for g1 := 0 to 9 do g0[g1] := g1 * 2
+    {"ElementStoreEndingAForLoop", 0,
+     QStringList{"PushInteger i64=10", "InitArray", "StoreGlobalVar int=0", "Drop int=1", "PushInteger i64=0", "HEAD:",
+      "StoreGlobalVar int=1", "PushGlobalVar int=1", "PushInteger i64=9", "OperLE", "JumpIfFalse int=@DONE",
+      "PushGlobalVar int=1", "PushInteger i64=2", "OperMul", "PushGlobalVar int=1", "StoreGlobalIdxVar int=0 byte=1",
+      "PushInteger i64=1", "PushGlobalVar int=1", "OperAdd", "Jump int=@HEAD", "DONE:"}
+         + digitsOf(QStringLiteral("PushGlobalIdxVar int=0 byte=1"), 10),
+     2},
+    // while g1 <= 40 do begin g0[g1] := False; g1 := g1 + 3 end, on 30
+    // elements: the store of the 11th turn fails, at its own position
+    {"ElementStoreEndingAWhileLoopRunsOutOfTheBounds", 0,
+     {"PushInteger i64=30", "InitArray", "StoreGlobalVar int=0", "Drop int=1", "PushInteger i64=2",
+      "StoreGlobalVar int=1", "INNER:", "PushGlobalVar int=1 at=3,7", "PushInteger i64=40 at=3,12", "OperLE at=3,9",
+      "JumpIfFalse int=@DONE at=3,3", "PushConst byte=0 at=4,15", "PushGlobalVar int=1 at=4,5",
+      "StoreGlobalIdxVar int=0 byte=1 at=4,3", "PushGlobalVar int=1 at=5,8", "PushInteger i64=3 at=5,12",
+      "OperAdd at=5,10", "StoreGlobalVar int=1 at=5,3", "Jump int=@INNER at=6,1", "DONE:", "PushGlobalVar int=1"},
+     2},
+    // The step takes the counter off the integers: the store's own way
+    // rounds the index, the loop goes on.
+    {"ElementStoreEndingAWhileLoopWithADoubleStep", 0,
+     QStringList{"PushInteger i64=10", "InitArray", "StoreGlobalVar int=0", "Drop int=1", "PushInteger i64=0",
+      "StoreGlobalVar int=1", "INNER:", "PushGlobalVar int=1", "PushInteger i64=8", "OperLE", "JumpIfFalse int=@DONE",
+      "PushGlobalVar int=1", "PushGlobalVar int=1", "StoreGlobalIdxVar int=0 byte=1", "PushGlobalVar int=1",
+      "PushDouble dbl=1.25", "OperAdd", "StoreGlobalVar int=1", "Jump int=@INNER", "DONE:"}
+         + digitsOf(QStringLiteral("PushGlobalIdxVar int=0 byte=1"), 10),
+     2},
     // Loops whose step runs the head right after it (x is the counter).
     // for x := 1 to y, y a text: the step is fast, the head is not.
     {"ForLoopWithATextLimit", 2,
@@ -312,6 +351,35 @@ TEST_F(FusedSequences, BreakpointOnALoopHeadStopsAtEveryTurn)
         EXPECT_EQ(shown(machine().Execute()), QStringLiteral("Integer:6")) << line;
         // The head runs once more than the step: its last turn ends the loop.
         EXPECT_EQ(stops, line == 3 ? 6 : 5) << line;
+        *patched = saved.front();
+    }
+}
+
+// A body that ends with the store of an element runs the store, the step
+// and the head in one step; a breakpoint on any of them still stops at
+// every turn.
+TEST_F(FusedSequences, BreakpointAfterAnElementStoreStopsAtEveryTurn)
+{
+    assemble(QStringList{"Prepare int=2 str='Main'", "PushInteger i64=5", "InitArray", "StoreVar int=1", "Drop int=1",
+              "PushInteger i64=0", "HEAD:", "StoreVar int=0", "PushVar int=0", "PushInteger i64=4", "OperLE",
+              "JumpIfFalse int=@E", "STORE:", "PushVar int=0", "PushVar int=0", "StoreIdxVar int=1 byte=1", "STEP:",
+              "PushInteger i64=1", "PushVar int=0", "OperAdd", "Jump int=@HEAD", "E:"}
+             + digitsOf(QStringLiteral("PushIdxVar int=1 byte=1"), 5) + QStringList{"Ret"});
+    const QString whole = shown(machine().Execute());
+    EXPECT_EQ(whole, QStringLiteral("Integer:1234"));
+
+    // The head, the store's first and last instruction, the step's first.
+    for (const int line : {6, 11, 13, 14}) {
+        TSimplifiedCode *patched = script.Instructions().At(line);
+        std::deque<TSimplifiedCode> saved{*patched};
+        int stops = 0;
+        const TMachineProc stop = [&](TseVirtualMachine &) { ++stops; };
+        patched->OpCode = inBreakPoint;
+        patched->Compute = MachineHandler(inBreakPoint);
+        patched->vProc = &stop;
+        patched->Next = &saved.front();
+        EXPECT_EQ(shown(machine().Execute()), whole) << line;
+        EXPECT_EQ(stops, line == 6 ? 6 : 5) << line;
         *patched = saved.front();
     }
 }

@@ -13,6 +13,8 @@ start-up (loading Qt, the interpreters' own initialisation) is left out.
 Processor time rather than wall time: it moves far less when the machine is
 busy. Peak memory is the largest resident set of the runs. A ratio is the
 script engine's time divided by the other engine's: below 1 means faster.
+The growth of string appends (400,000 against 200,000) takes the least of at
+least 15 runs of each size, as both are short.
 
 The exit status is 1 when a program fails or prints something else than
 expected; a missed goal is a result, reported but not a failure.
@@ -48,6 +50,8 @@ BENCHMARKS = [
 ]
 EMPTY = {"pas": "begin end.\n", "lua": "", "py": ""}
 ROUTINES = 500  # ten lines each: a 5,000-line script
+# Runs of each size for the growth of string appends.
+GROWTH_REPEAT = 15
 
 
 def compile_program(extension):
@@ -122,9 +126,9 @@ class Runner:
         scaled.write_text(re.sub(r"\b200000\b", str(count), path.read_text(), count=1))
         return scaled
 
-    def run(self, name, engine, options, count=None):
+    def run(self, name, engine, options, count=None, repeat=None):
         seconds, peak, output = measure(command(engine, self.source(name, engine, count), options, self.script_run),
-                                        self.repeat)
+                                        repeat or self.repeat)
         return max(seconds - self.startup[engine], 1e-4), peak, output
 
 
@@ -176,8 +180,11 @@ def main():
             print(f"  geometric mean within 2x of Lua 5.4: {mean:.2f}x, {'met' if mean <= 2 else 'missed'} "
                   f"({mean_without:.2f}x without string_appends, where Lua copies the whole string at "
                   f"every append)")
-            single = runner.run("string_appends", "pas", ["--string-routines"], 200000)[0]
-            double = runner.run("string_appends", "pas", ["--string-routines"], 400000)[0]
+            # Tens of milliseconds each, where a busy machine's noise is a good
+            # part of the time: the least of more runs.
+            growth_repeat = max(repeat, GROWTH_REPEAT)
+            single = runner.run("string_appends", "pas", ["--string-routines"], 200000, growth_repeat)[0]
+            double = runner.run("string_appends", "pas", ["--string-routines"], 400000, growth_repeat)[0]
             growth = double / single
             print(f"  string appends amortised constant: 400,000 take {growth:.2f}x the time of 200,000 "
                   f"(at most 2.40): {'met' if growth <= 2.4 else 'missed'}")

@@ -45,32 +45,26 @@ QString TCodeStreamReader::ReadString(std::int32_t length, const char *what)
 
 // ---- writing ---------------------------------------------------------------
 
-void TCodeStreamWriter::WriteUInt16(std::uint16_t value)
+// Room for `count` more bytes at the end; an image is written in some
+// hundred thousand small pieces, and growing the array in place costs far
+// less than appending a view each time.
+char *TCodeStreamWriter::grow(qsizetype count)
 {
-    char bytes[2];
-    qToLittleEndian(value, bytes);
-    out_->append(bytes, 2);
+    const qsizetype start = out_->size();
+    out_->resize(start + count);
+    return out_->data() + start;
 }
 
-void TCodeStreamWriter::WriteUInt32(std::uint32_t value)
-{
-    char bytes[4];
-    qToLittleEndian(value, bytes);
-    out_->append(bytes, 4);
-}
+void TCodeStreamWriter::WriteUInt16(std::uint16_t value) { qToLittleEndian(value, grow(2)); }
 
-void TCodeStreamWriter::WriteUInt64(std::uint64_t value)
-{
-    char bytes[8];
-    qToLittleEndian(value, bytes);
-    out_->append(bytes, 8);
-}
+void TCodeStreamWriter::WriteUInt32(std::uint32_t value) { qToLittleEndian(value, grow(4)); }
+
+void TCodeStreamWriter::WriteUInt64(std::uint64_t value) { qToLittleEndian(value, grow(8)); }
 
 void TCodeStreamWriter::WriteString(const QString &text)
 {
-    const qsizetype start = out_->size();
-    out_->resize(start + text.size() * 2);
-    qToLittleEndian<char16_t>(text.utf16(), text.size(), out_->data() + start);
+    if (!text.isEmpty())
+        qToLittleEndian<char16_t>(text.utf16(), text.size(), grow(text.size() * 2));
 }
 
 std::int32_t TCodeStreamWriter::StringLength(const QString &text)

@@ -49,7 +49,7 @@ class TCodeStreamWriter {
 public:
     explicit TCodeStreamWriter(QByteArray &out) : out_(&out) {}
 
-    void WriteByte(std::uint8_t value) { out_->append(char(value)); }
+    void WriteByte(std::uint8_t value) { *grow(1) = char(value); }
     void WriteUInt16(std::uint16_t value);
     void WriteInt32(std::int32_t value) { WriteUInt32(std::uint32_t(value)); }
     void WriteUInt32(std::uint32_t value);
@@ -62,5 +62,7 @@ public:
     static std::int32_t StringLength(const QString &text);
 
 private:
+    char *grow(qsizetype count);
+
     QByteArray *out_;
 };

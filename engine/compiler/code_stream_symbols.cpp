@@ -1,12 +1,12 @@
 #include "engine/compiler/code_stream_symbols.h"
 
+#include "engine/compiler/cbor_writer.h"
 #include "engine/compiler/code_stream_bytes.h"
 #include "engine/compiler/script_info.h"
 
 #include <QCborArray>
 #include <QCborMap>
 #include <QCborStreamReader>
-#include <QCborStreamWriter>
 #include <QCborValue>
 
 #include <initializer_list>
@@ -18,32 +18,30 @@ namespace {
 // Writing
 // ============================================================================
 
-void writeKey(QCborStreamWriter &writer, const char *key) { writer.append(QLatin1StringView(key)); }
-
-void writeText(QCborStreamWriter &writer, const char *key, const QString &value)
+void writeText(TCborWriter &writer, const char *key, const QString &value)
 {
-    writeKey(writer, key);
-    writer.append(value);
+    writer.AppendAscii(key);
+    writer.Append(QStringView(value));
 }
 
-void writeInteger(QCborStreamWriter &writer, const char *key, qint64 value)
+void writeInteger(TCborWriter &writer, const char *key, qint64 value)
 {
-    writeKey(writer, key);
-    writer.append(value);
+    writer.AppendAscii(key);
+    writer.Append(std::int64_t(value));
 }
 
-void writeBool(QCborStreamWriter &writer, const char *key, bool value)
+void writeBool(TCborWriter &writer, const char *key, bool value)
 {
-    writeKey(writer, key);
-    writer.append(value);
+    writer.AppendAscii(key);
+    writer.Append(value);
 }
 
-void writeVariables(QCborStreamWriter &writer, const TseVariablesInfo &variables)
+void writeVariables(TCborWriter &writer, const TseVariablesInfo &variables)
 {
-    writer.startArray(quint64(variables.Count()));
+    writer.StartArray(quint64(variables.Count()));
     for (int i = 0; i < variables.Count(); ++i) {
         const TseVariableInfo &variable = variables.Items(i);
-        writer.startMap(9);
+        writer.StartMap(9);
         writeText(writer, "VarName", variable.VarName);
         writeInteger(writer, "DeclarationSourcePos", variable.DeclarationSourcePos);
         writeInteger(writer, "ArgIndex", variable.ArgIndex);
@@ -53,16 +51,14 @@ void writeVariables(QCborStreamWriter &writer, const TseVariablesInfo &variables
         writeText(writer, "TypeDecl", variable.TypeDecl());
         writeInteger(writer, "SystemType", variable.SystemType);
         writeInteger(writer, "Visibility", variable.Visibility);
-        writer.endMap();
     }
-    writer.endArray();
 }
 
-void writeRoutine(QCborStreamWriter &writer, const TseRoutineInfo &routine)
+void writeRoutine(TCborWriter &writer, const TseRoutineInfo &routine)
 {
-    writer.startMap(11);
+    writer.StartMap(11);
     writeText(writer, "Name", routine.Name);
-    writeKey(writer, "Variables");
+    writer.AppendAscii("Variables");
     writeVariables(writer, routine.Variables);
     writeBool(writer, "IsFunction", routine.IsFunction);
     writeInteger(writer, "ArgCount", routine.ArgCount);
@@ -73,7 +69,6 @@ void writeRoutine(QCborStreamWriter &writer, const TseRoutineInfo &routine)
     writeText(writer, "ExternalName", routine.ExternalName);
     writeText(writer, "ResultTypeDecl", routine.ResultTypeDecl());
     writeInteger(writer, "Visibility", routine.Visibility);
-    writer.endMap();
 }
 
 // ============================================================================
@@ -347,23 +342,20 @@ void readRoutine(const QCborValue &value, qsizetype index, TseScriptInfo &info)
 
 QByteArray WriteSymbolBlock(const TseScriptInfo &info)
 {
-    QByteArray block;
-    QCborStreamWriter writer(&block);
-    writer.startMap(7);
-    writeKey(writer, "Routines");
-    writer.startArray(quint64(info.Routines.Count()));
+    TCborWriter writer;
+    writer.StartMap(7);
+    writer.AppendAscii("Routines");
+    writer.StartArray(quint64(info.Routines.Count()));
     for (int i = 0; i < info.Routines.Count(); ++i)
         writeRoutine(writer, info.Routines.Items(i));
-    writer.endArray();
-    writeKey(writer, "Globals");
+    writer.AppendAscii("Globals");
     writeVariables(writer, info.Globals);
     writeText(writer, "MainRoutineName", info.MainRoutineName());
     writeText(writer, "ScriptClassName", info.ScriptClassName);
     writeText(writer, "FormResource", info.FormResource);
     writeInteger(writer, "Behavior", info.Behavior);
     writeText(writer, "UnitName", info.UnitName);
-    writer.endMap();
-    return block;
+    return writer.Take();
 }
 
 void ReadSymbolBlock(QByteArrayView block, TseScriptInfo &info)

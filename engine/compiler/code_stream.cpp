@@ -8,6 +8,8 @@
 #include "engine/registry/errors.h"
 #include "engine/scripter.h"
 
+#include <QtEndian>
+
 #include <algorithm>
 #include <limits>
 
@@ -57,28 +59,37 @@ void writeUsedUnit(TCodeStreamWriter &out, const TseUsedUnit &unit)
 
 void writeInstruction(TCodeStreamWriter &out, const TSimplifiedCode &code)
 {
-    out.WriteInt32(TCodeStreamWriter::StringLength(code.vString));
-    out.WriteInt32(TCodeStreamWriter::StringLength(code.vString2));
-    out.WriteByte(code.OpCode);
-    out.WriteByte(code.vByte);
-    out.WriteUInt16(std::uint16_t(code.vSmallInt));
-    out.WriteUInt32(PackSourcePosition(code.vRow, code.vCol));
-    out.WriteInt32(code.vInteger);
-    out.WriteInt32(code.vInteger1);
+    // The fixed fields go into the image as one record.
+    char record[kInstructionRecordSize];
+    char *at = record;
+    auto put = [&at](auto value) {
+        qToLittleEndian(value, at);
+        at += sizeof(value);
+    };
+    put(TCodeStreamWriter::StringLength(code.vString));
+    put(TCodeStreamWriter::StringLength(code.vString2));
+    put(std::uint8_t(code.OpCode));
+    put(code.vByte);
+    put(std::uint16_t(code.vSmallInt));
+    put(PackSourcePosition(code.vRow, code.vCol));
+    put(code.vInteger);
+    put(code.vInteger1);
     switch (IsValidInstruction(code.OpCode) ? InstructionVariantPart(code.OpCode) : TVariantPart::Integers) {
     case TVariantPart::Integers:
-        out.WriteInt32(code.vInteger2);
-        out.WriteInt32(code.vInteger3);
+        put(code.vInteger2);
+        put(code.vInteger3);
         break;
     case TVariantPart::Double:
     case TVariantPart::Int64:
-        out.WriteUInt64(code.valueUInt64);
+        put(code.valueUInt64);
         break;
     case TVariantPart::Proc:
         // A callback address means nothing in another process.
-        out.WriteUInt64(0);
+        put(std::uint64_t(0));
         break;
     }
+    static_assert(4 + 4 + 1 + 1 + 2 + 4 + 4 + 4 + 8 == kInstructionRecordSize);
+    out.WriteBytes(QByteArrayView(record, kInstructionRecordSize));
     out.WriteString(code.vString);
     out.WriteString(code.vString2);
 }

@@ -2,6 +2,7 @@
 
 #include <QtEndian>
 
+#include <cstring>
 #include <limits>
 
 void CodeStreamError(const QString &message) { throw ECodeStreamError(message); }
@@ -60,6 +61,12 @@ void TCodeStreamWriter::WriteUInt16(std::uint16_t value) { qToLittleEndian(value
 void TCodeStreamWriter::WriteUInt32(std::uint32_t value) { qToLittleEndian(value, grow(4)); }
 
 void TCodeStreamWriter::WriteUInt64(std::uint64_t value) { qToLittleEndian(value, grow(8)); }
+
+void TCodeStreamWriter::WriteBytes(QByteArrayView bytes)
+{
+    if (!bytes.isEmpty())
+        std::memcpy(grow(bytes.size()), bytes.data(), std::size_t(bytes.size()));
+}
 
 void TCodeStreamWriter::WriteString(const QString &text)
 {

@@ -55,7 +55,7 @@ public:
     void WriteUInt32(std::uint32_t value);
     void WriteUInt64(std::uint64_t value);
     void WriteZeros(qsizetype count) { out_->append(count, '\0'); }
-    void WriteBytes(QByteArrayView bytes) { out_->append(bytes); }
+    void WriteBytes(QByteArrayView bytes);
     // The code units of the text, without length or terminator.
     void WriteString(const QString &text);
     // The length of a string as the fixed records store it.

@@ -181,10 +181,35 @@ int TseRoutinesInfo::IndexOf(const TseRoutineInfo *routine) const
     return it == items_.end() ? -1 : int(it - items_.begin());
 }
 
+namespace {
+
+// SameName's rule (the same length, equal but for the case of ASCII
+// letters) without a call per character: declaring each routine looks
+// through all those before it.
+bool sameRoutineName(QStringView a, QStringView b)
+{
+    if (a.size() != b.size())
+        return false;
+    for (qsizetype i = 0; i < a.size(); ++i) {
+        char16_t x = a[i].unicode(), y = b[i].unicode();
+        if (x == y)
+            continue;
+        if (x >= u'a' && x <= u'z')
+            x = char16_t(x - 32);
+        if (y >= u'a' && y <= u'z')
+            y = char16_t(y - 32);
+        if (x != y)
+            return false;
+    }
+    return true;
+}
+
+} // namespace
+
 TseRoutineInfo *TseRoutinesInfo::FindByName(const QString &name) const
 {
     for (const auto &routine : items_)
-        if (SameName(routine->Name, name))
+        if (sameRoutineName(routine->Name, name))
             return routine.get();
     return nullptr;
 }

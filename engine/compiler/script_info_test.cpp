@@ -64,6 +64,29 @@ TEST_F(ScriptInfo, RoutineLookupTakesTheFirstAndVariablesTheLast)
     EXPECT_EQ(info.Behavior, sbNormal);
 }
 
+// Routine names compare ignoring the case of ASCII letters only: no
+// Turkish folding, and no pair of other characters 32 apart.
+TEST_F(ScriptInfo, RoutineNamesFoldOnlyAsciiLetters)
+{
+    struct Row {
+        const char *declared;
+        const char *asked;
+        bool found;
+    };
+    const Row rows[] = {
+        {"MixedCase_1", "mIXEDcASE_1", true}, {"F12", "F1", false},       {"F12", "f13", false},
+        {"A[", "a{", false},                  {"Z@", "z`", false},        {"Işık", "IŞIK", false},
+        {"Işık", "Işık", true},               {"straße", "STRASSE", false}, {"x", "X", true},
+    };
+    for (const Row &row : rows) {
+        TseScriptInfo &info = script.ScriptInfo();
+        info.Clear();
+        TseRoutineInfo &declared = info.DeclareRoutine(QString::fromUtf8(row.declared), nullptr, false);
+        EXPECT_EQ(info.RoutineByName(QString::fromUtf8(row.asked)), row.found ? &declared : nullptr)
+            << row.declared << " / " << row.asked;
+    }
+}
+
 TEST_F(ScriptInfo, InternalNamesBeginWithAHash)
 {
     TseRoutineInfo &routine = script.ScriptInfo().DeclareRoutine(QStringLiteral("#Proto"), nullptr, false);

@@ -16,10 +16,13 @@
 //   push index; read element [; jump if ...]         (a[i], if a[i] then)
 //   call; fetch the result                           (f(x) in an expression)
 //   push local; return                               (the end of a function)
+//   operator [; jump if false/true]                  (a * b + c * d; (..) and (..))
+//   push b; compare                                  (the left operand pushed before)
 //
 // A push is of a local, a global, an integer or a floating literal (a stored
 // element may also be a constant); a store and an element are of a local or a global;
-// the operators are + - * / div mod and or xor.
+// the operators are + - * / div mod and or xor (and, or, xor of Booleans
+// too, which count as -1 and 0).
 //
 // Loops. The step of a loop ends in a jump back to the loop's head: the step
 // of a for loop (k + 1; jump) to the head that stores k and compares it with
@@ -135,6 +138,8 @@ struct Plan {
         Copy,
         ReadElement,
         StoreElement,
+        OperateOnStack,
+        CompareOnStack,
     };
     Kind kind = Kind::None;
     CompareOp compare = CompareOp::Equal;
@@ -142,7 +147,8 @@ struct Plan {
     bool leftOnStack = false;
     Oper oper = Oper::Add;
     Tail tail = Tail::Push;
-    // ReadElement: -1 no jump after the read, else the jump's outcome.
+    // ReadElement, OperateOnStack: -1 no jump after the read or the
+    // operator, else the jump's outcome.
     int readJump = -1;
     // HostCallAndFetch: a class member (inCallClassProc) rather than an
     // object's or a routine (inCallProc).
@@ -241,10 +247,31 @@ struct TFusedHandlers {
     // The value rules on the kinds the fast paths know; false for anything
     // else, and for results the rules reach another way (overflow, division
     // by zero).
+    // The bits the logical operators combine: integers, and Booleans as -1
+    // and 0, as True is -1 in operators.
+    [[gnu::always_inline]] static bool bits(const Value &value, std::int64_t &out)
+    {
+        if (value.isBoolean()) {
+            out = value.asBoolean() ? -1 : 0;
+            return true;
+        }
+        return integer(value, out);
+    }
+
     template <Oper Op>
     [[gnu::always_inline]] static bool compute(const Value &left, const Value &right, Value &result)
     {
         std::int64_t a, b;
+        if constexpr (Op == Oper::And || Op == Oper::Or || Op == Oper::Xor) {
+            if (!bits(left, a) || !bits(right, b))
+                return false;
+            // Of the low 32 bits, as the rules combine them.
+            const auto x = std::uint32_t(std::uint64_t(a));
+            const auto y = std::uint32_t(std::uint64_t(b));
+            const std::uint32_t combined = Op == Oper::And ? x & y : Op == Oper::Or ? x | y : x ^ y;
+            result = Value::makeInteger(std::int32_t(combined));
+            return true;
+        }
         if (integer(left, a) && integer(right, b)) {
             const bool bothInteger = left.isInteger() && right.isInteger();
             std::int64_t r = 0;
@@ -281,14 +308,8 @@ struct TFusedHandlers {
                 return true;
             case Oper::And:
             case Oper::Or:
-            case Oper::Xor: {
-                // Of the low 32 bits, as the rules combine them.
-                const auto x = std::uint32_t(std::uint64_t(a));
-                const auto y = std::uint32_t(std::uint64_t(b));
-                const std::uint32_t bits = Op == Oper::And ? x & y : Op == Oper::Or ? x | y : x ^ y;
-                result = Value::makeInteger(std::int32_t(bits));
-                return true;
-            }
+            case Oper::Xor:
+                break;
             }
             return false;
         }
@@ -509,6 +530,51 @@ struct TFusedHandlers {
             return false;
         vm.FStackTop = top - 2;
         vm.FNextInstruction = store->Next;
+        return true;
+    }
+
+    // An operator whose operands are both on the stack (a * b + c * d) [; for
+    // and, or, xor: jump if the result is false/true].
+    template <Oper Op, int JumpWhen>
+    [[gnu::always_inline]] static bool operateOnStack(TseVirtualMachine &vm, TSimplifiedCode &code)
+    {
+        TSimplifiedCode *jump = code.Next;
+        const int top = vm.FStackTop;
+        if (vm.FAttention || top < 2
+            || (JumpWhen >= 0 && jump->OpCode != (JumpWhen == 1 ? inJumpIfTrue : inJumpIfFalse)))
+            return false;
+        Value &left = vm.FProcStack[top - 2];
+        const Value &right = vm.FProcStack[top - 1];
+        Value result;
+        if (left.isByRef() || right.isByRef() || !compute<Op>(left, right, result) || !putScalar(left, result))
+            return false;
+        if constexpr (JumpWhen < 0) {
+            vm.FStackTop = top - 1;
+        } else {
+            // The logical operators give an Integer, true when not 0.
+            vm.FStackTop = top - 2;
+            vm.FNextInstruction = jumpTarget(*jump, result.asInteger() != 0, JumpWhen == 1);
+        }
+        return true;
+    }
+
+    // push b; compare, the left operand on the stack already; the Boolean
+    // stays on the stack ((a < b) and ...).
+    template <CompareOp Op>
+    [[gnu::always_inline]] static bool compareOnStack(TseVirtualMachine &vm, TSimplifiedCode &code)
+    {
+        TSimplifiedCode *compare = code.Next;
+        const int top = vm.FStackTop;
+        // The push must have room, or it reports the full stack itself.
+        if (vm.FAttention || compare->OpCode != opcodeOf(Op) || top < 1 || top >= TseVirtualMachine::kStackSize)
+            return false;
+        Value &left = vm.FProcStack[top - 1];
+        const Value *right = operand(vm, code);
+        bool holds;
+        if (!right || left.isByRef() || !comparison<Op>(left, *right, holds)
+            || !putScalar(left, Value::makeBoolean(holds)))
+            return false;
+        vm.FNextInstruction = compare->Next;
         return true;
     }
 
@@ -832,6 +898,47 @@ struct TFusedHandlers {
             return plan.readJump == 1   ? &run<&readElement<1>>
                    : plan.readJump == 0 ? &run<&readElement<0>>
                                         : &run<&readElement<-1>>;
+        case Plan::Kind::OperateOnStack: return onStackHandlerFor(plan);
+        case Plan::Kind::CompareOnStack: return compareOnStackHandlerFor(plan);
+        }
+        return nullptr;
+    }
+
+    static TComputeProc onStackHandlerFor(const Plan &plan)
+    {
+#define MORVANE_ON_STACK_CASE(oper)                                                                              \
+    case Oper::oper:                                                                                             \
+        return &run<&operateOnStack<Oper::oper, -1>>;
+#define MORVANE_LOGICAL_ON_STACK_CASE(oper)                                                                      \
+    case Oper::oper:                                                                                             \
+        return plan.readJump == 1   ? &run<&operateOnStack<Oper::oper, 1>>                                      \
+               : plan.readJump == 0 ? &run<&operateOnStack<Oper::oper, 0>>                                      \
+                                    : &run<&operateOnStack<Oper::oper, -1>>;
+        switch (plan.oper) {
+            MORVANE_ON_STACK_CASE(Add)
+            MORVANE_ON_STACK_CASE(Sub)
+            MORVANE_ON_STACK_CASE(Mul)
+            MORVANE_ON_STACK_CASE(Slash)
+            MORVANE_ON_STACK_CASE(Div)
+            MORVANE_ON_STACK_CASE(Mod)
+            MORVANE_LOGICAL_ON_STACK_CASE(And)
+            MORVANE_LOGICAL_ON_STACK_CASE(Or)
+            MORVANE_LOGICAL_ON_STACK_CASE(Xor)
+        }
+#undef MORVANE_ON_STACK_CASE
+#undef MORVANE_LOGICAL_ON_STACK_CASE
+        return nullptr;
+    }
+
+    static TComputeProc compareOnStackHandlerFor(const Plan &plan)
+    {
+        switch (plan.compare) {
+        case CompareOp::Equal: return &run<&compareOnStack<CompareOp::Equal>>;
+        case CompareOp::NotEqual: return &run<&compareOnStack<CompareOp::NotEqual>>;
+        case CompareOp::Less: return &run<&compareOnStack<CompareOp::Less>>;
+        case CompareOp::LessEqual: return &run<&compareOnStack<CompareOp::LessEqual>>;
+        case CompareOp::Greater: return &run<&compareOnStack<CompareOp::Greater>>;
+        case CompareOp::GreaterEqual: return &run<&compareOnStack<CompareOp::GreaterEqual>>;
         }
         return nullptr;
     }
@@ -976,7 +1083,15 @@ struct TFusedHandlers {
             // The left operand is on the stack already.
             const Tail tail = isStore(op2) ? (op3 == inJump ? Tail::StoreJump : Tail::Store)
                                            : (op2 == inJump ? Tail::PushJump : Tail::Push);
-            operate(op1, tail, true);
+            if (!operate(op1, tail, true) && comparisonOf(op1, plan.compare)) {
+                plan.kind = Plan::Kind::CompareOnStack;
+                plan.leftOnStack = true;
+            }
+        } else if (operatorOf(code.OpCode, plan.oper)) {
+            // Both operands are on the stack already.
+            plan.kind = Plan::Kind::OperateOnStack;
+            const bool logical = plan.oper == Oper::And || plan.oper == Oper::Or || plan.oper == Oper::Xor;
+            plan.readJump = !logical ? -1 : op1 == inJumpIfTrue ? 1 : op1 == inJumpIfFalse ? 0 : -1;
         }
         return plan;
     }

@@ -199,6 +199,44 @@ const FusionCase kCases[] = {
       "PushDouble dbl=1.25", "OperAdd", "StoreGlobalVar int=1", "Jump int=@INNER", "DONE:"}
          + digitsOf(QStringLiteral("PushGlobalIdxVar int=0 byte=1"), 10),
      2},
+    // An operator on two operands already on the stack, and a comparison
+    // whose left operand is: x * y + z * z, (x < 3) and (x * x <= 4.5)
+    {"OperatorOnStackedOperands", 3,
+     {"StoreVarInteger int=0 i64=2", "StoreVarDouble int=1 dbl=1.5", "StoreVarInteger int=2 i64=2147483647",
+      "PushVar int=0", "PushVar int=1", "OperMul", "PushVar int=2", "PushVar int=2", "OperMul", "OperAdd",
+      "PushString str=' '", "OperConcat", "PushVar int=2", "PushVar int=2", "OperAdd", "PushVar int=0",
+      "PushVar int=0", "OperMul", "OperSub", "OperConcat"}},
+    {"DivisionOfStackedOperandsByZero", 1,
+     {"StoreVarInteger int=0 i64=0", "PushInteger i64=7 at=2,1", "PushInteger i64=1 at=2,3", "OperAdd at=2,5",
+      "PushVar int=0 at=2,9", "PushVar int=0 at=2,11", "OperMul at=2,13", "OperDiv at=2,7"}},
+    {"TextsOnTheStack", 2,
+     {"StoreVarString int=0 int3=1 str='a'", "StoreVarString int=1 int3=1 str='b'", "PushVar int=0",
+      "PushVar int=0", "OperAdd", "PushVar int=1", "PushVar int=1", "OperAdd", "OperAdd"}},
+    // while (x < 100) and (y * y <= 50.5) do begin y := y + 1.5; x := x + 1 end
+    {"LogicalAndOfComparisonsInALoop", 2,
+     {"StoreVarInteger int=0 i64=0", "StoreVarDouble int=1 dbl=0", "L:", "PushVar int=0", "PushInteger i64=100",
+      "OperLess", "TestIfFalse int=@S", "PushVar int=1", "PushVar int=1", "OperMul", "PushDouble dbl=50.5", "OperLE",
+      "OperAnd", "S:", "JumpIfFalse int=@E", "PushVar int=1", "PushDouble dbl=1.5", "OperAdd", "StoreVar int=1",
+      "PushVar int=0", "PushInteger i64=1", "OperAdd", "StoreVar int=0", "Jump int=@L", "E:", "PushVar int=0",
+      "PushString str=' '", "OperConcat", "PushVar int=1", "OperConcat"}},
+    // True is -1 for and, or, xor, which combine the low 32 bits into an
+    // Integer; or jumps when that is not 0.
+    {"LogicalOperatorsOfBooleansAndIntegers", 1,
+     {"StoreVarInteger int=0 i64=6", "PushConst byte=0", "PushConst byte=1", "OperXor", "PushVar int=0",
+      "PushConst byte=0", "OperAnd", "OperOr", "PushInteger i64=4294967301", "PushConst byte=0", "OperAnd",
+      "PushConst byte=1", "PushConst byte=0", "OperOr", "JumpIfTrue int=@T", "PushString str='false'",
+      "Ret", "T:", "PushString str=' '", "OperConcat", "OperConcat"}},
+    {"LogicalOperatorOfATextJumps", 1,
+     {"StoreVarString int=0 int3=2 str='12'", "PushVar int=0", "PushConst byte=0", "OperAnd", "JumpIfFalse int=@F",
+      "PushString str='true'", "Ret", "F:", "PushString str='false'"}},
+    {"LogicalOperatorOfANonNumericText", 1,
+     {"StoreVarString int=0 int3=1 str='x'", "PushVar int=0 at=3,1", "PushConst byte=0 at=3,3", "OperOr at=3,2",
+      "JumpIfFalse int=@F at=3,5", "PushString str='true'", "Ret", "F:", "PushString str='false'"}},
+    // A comparison kept on the stack: numbers, a text, Null.
+    {"ComparisonsKeptOnTheStack", 2,
+     {"StoreVarDouble int=0 dbl=2.5", "StoreVarString int=1 int3=1 str='b'", "PushVar int=0", "PushInteger i64=3",
+      "OperGE", "PushVar int=1", "PushString str='a'", "OperGreater", "PushVar int=0", "PushDouble dbl=2.5",
+      "OperEqual", "PushConst byte=2", "PushInteger i64=1", "OperNE", "OperConcat", "OperConcat", "OperConcat"}},
     // Loops whose step runs the head right after it (x is the counter).
     // for x := 1 to y, y a text: the step is fast, the head is not.
     {"ForLoopWithATextLimit", 2,

@@ -172,6 +172,45 @@ TEST_F(Protected, FusedConditionJumpingOutOfTheBlockRunsTheFinallyPart)
     EXPECT_EQ(shown(machine().Execute()), QStringLiteral("Integer:1000"));
 }
 
+// The same with a condition of two comparisons joined by or: the operator
+// and the jump that leaves the part are one fused handler.
+TEST_F(Protected, FusedLogicalOperatorJumpingOutOfTheBlockRunsTheFinallyPart)
+{
+    assemble({
+        "GlobalPrepare int=2",
+        "Prepare int=0 str='Main'",
+        "PushInteger i64=0",
+        "StoreGlobalVar int=0 str='i'",
+        "PushInteger i64=0",
+        "StoreGlobalVar int=1 str='finallies'",
+        "LOOP:",
+        "TryFinally int=@FIN int2=@END",
+        "PushGlobalVar int=0",
+        "PushInteger i64=1",
+        "OperAdd",
+        "StoreGlobalVar int=0",
+        "PushGlobalVar int=0",
+        "PushInteger i64=1000",
+        "OperGE",
+        "PushGlobalVar int=0",
+        "PushInteger i64=0",
+        "OperLess",
+        "OperOr",
+        "JumpIfTrue int=@AFTER",
+        "FIN:",
+        "PushGlobalVar int=1",
+        "PushInteger i64=1",
+        "OperAdd",
+        "StoreGlobalVar int=1",
+        "END:",
+        "Jump int=@LOOP",
+        "AFTER:",
+        "PushGlobalVar int=1",
+        "Ret",
+    });
+    EXPECT_EQ(shown(machine().Execute()), QStringLiteral("Integer:1000"));
+}
+
 // A while loop inside the protected part whose condition leaves the block:
 // its step must not run the condition inline, or the jump out would go
 // unseen and the finally part would not run.

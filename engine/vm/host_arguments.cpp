@@ -113,7 +113,10 @@ std::int32_t TseVirtualMachine::GetInputArgAsInteger(int index) const
 
 std::int64_t TseVirtualMachine::GetInputArgAsInt64(int index) const
 {
-    return engine::VariantToInt64(inputArgEntry(index));
+    const engine::Value &value = inputArgEntry(index);
+    if (value.isInteger())
+        return value.asInteger();
+    return value.isInt64() ? value.asInt64() : engine::VariantToInt64(value);
 }
 
 std::uint64_t TseVirtualMachine::GetInputArgAsUInt64(int index) const
@@ -123,7 +126,11 @@ std::uint64_t TseVirtualMachine::GetInputArgAsUInt64(int index) const
 
 bool TseVirtualMachine::GetInputArgAsBoolean(int index) const { return engine::VariantToInt(inputArgEntry(index)) != 0; }
 
-double TseVirtualMachine::GetInputArgAsFloat(int index) const { return engine::VariantToFloat(inputArgEntry(index)); }
+double TseVirtualMachine::GetInputArgAsFloat(int index) const
+{
+    const engine::Value &value = inputArgEntry(index);
+    return value.isDouble() ? value.asDouble() : engine::VariantToFloat(value);
+}
 
 double TseVirtualMachine::GetInputArgAsDateTime(int index) const
 {

@@ -370,15 +370,21 @@ TEST_P(Readers, ConvertTheArgument)
                    .arg(int(vm.GetInputArgAsChar(0)))
                    .arg(int(vm.GetInputArgAsWideChar(0)));
     });
-    assemble({"PROBE:", "Prepare str='ProbeIt'", "PushVarByRef int=-1", call(QStringLiteral("Probe"), probe, 1), "Ret"});
-    declareArguments(QStringLiteral("ProbeIt"), {QStringLiteral("x")});
-    machine().ExecuteSubroutine(QStringLiteral("ProbeIt"), GetParam().argument);
-    EXPECT_EQ(seen, QString::fromUtf8(GetParam().expected));
+    // The argument by reference, then by value: the readers see the same.
+    for (const char *push : {"PushVarByRef int=-1", "PushVar int=-1"}) {
+        assemble({"PROBE:", "Prepare str='ProbeIt'", push, call(QStringLiteral("Probe"), probe, 1), "Ret"});
+        declareArguments(QStringLiteral("ProbeIt"), {QStringLiteral("x")});
+        seen.clear();
+        machine().ExecuteSubroutine(QStringLiteral("ProbeIt"), GetParam().argument);
+        EXPECT_EQ(seen, QString::fromUtf8(GetParam().expected)) << push;
+    }
 }
 
 INSTANTIATE_TEST_SUITE_P(
     Cases, Readers,
     ::testing::Values(ReaderCase{"Integer", Value::makeInteger(66), "66|66|66|1|66|66|66"},
+                      ReaderCase{"Int64", Value::makeInt64(77), "77|77|77|1|77|77|77"},
+                      ReaderCase{"NegativeFloat", Value::makeDouble(-2.5), "-2.5|-2|-2|1|-2.5|254|65534"},
                       ReaderCase{"TextWithComma", Value::makeUString(QStringLiteral("2,5")), "2,5|2|2|1|2.5|50|50"},
                       ReaderCase{"True", Value::makeBoolean(true), "True|1|1|1|1|1|1"},
                       ReaderCase{"Null", engine::NullValue(), "|0|0|0|0|0|0"},

@@ -78,20 +78,8 @@ void TseSyntaxParser::prepareMatching()
     depthExceededRule_ = -1;
     lastRemarkEnd_ = 0;
     useBuffer();
-    commentStarts_ = {};
-    commentStartsNonAscii_ = false;
-    for (int i = 0; i < comments_.Count(); ++i) {
-        const QString &open = comments_.Items(i).OpenString;
-        if (open.isEmpty())
-            continue;
-        const char16_t c = open[0].unicode();
-        if (c >= 128) {
-            commentStartsNonAscii_ = true;
-            continue;
-        }
-        for (const char16_t variant : {asciiUpper(c), asciiLower(c)})
-            commentStarts_[variant >> 6] |= quint64(1) << (variant & 63);
-    }
+    commentStarts_ = comments_.AsciiOpenings();
+    commentStartsNonAscii_ = comments_.NonAsciiOpenings();
     // Past white space a sequence may read on; at a comment a handler runs.
     memoCharacters_ = {~quint64(0) & ~((quint64(1) << 33) - 1), ~quint64(0)};
     for (int i = 0; i < 2; ++i)

@@ -262,27 +262,10 @@ const QString &TseSyntaxParser::bufferOf(const TNoTerminalNode *node) const
 int TseSyntaxParser::strTokenLength(const TNoTerminalNode *node) const
 {
     const QStringView token = node->TokenView();
-    // The characters that may begin a comment, so that most of the token is
-    // passed over at a glance.
-    std::array<quint64, 2> starts{};
-    bool nonAsciiStarts = false;
-    for (int i = 0; i < comments_.Count(); ++i) {
-        const QString &open = comments_.Items(i).OpenString;
-        if (open.isEmpty())
-            continue;
-        const char16_t c = open[0].unicode();
-        if (c >= 128) {
-            nonAsciiStarts = true;
-            continue;
-        }
-        for (const char16_t variant : {asciiUpper(c), asciiLower(c)})
-            starts[variant >> 6] |= quint64(1) << (variant & 63);
-    }
     // Judged as the matcher judges a comment opening, the token's first
     // character counting as the start of the text.
     for (int j = 0; j < token.size(); ++j) {
-        const char16_t c = token[j].unicode();
-        if (c < 128 ? ((starts[c >> 6] >> (c & 63)) & 1) == 0 : !nonAsciiStarts)
+        if (!comments_.MayOpenWith(token[j].unicode()))
             continue;
         for (int i = 0; i < comments_.Count(); ++i) {
             const TSyntaxComment &comment = comments_.Items(i);

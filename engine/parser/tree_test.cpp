@@ -151,6 +151,24 @@ TEST(ParseTree, StrTokenStopsAtTheFirstComment)
     EXPECT_EQ(parser.Node()->Items(0)->StrToken(), "ab--c ");
 }
 
+// The comments in force when the token is read decide where it stops: one
+// added after the parse counts, a cleared one no longer does, and an
+// opening letter matches in either case.
+TEST(ParseTree, StrTokenFollowsTheCommentsOfTheMoment)
+{
+    TseSyntaxParser parser;
+    parser.SetGrammar({"<s>:<w>", "<w>:(%)"});
+    ASSERT_EQ(check(parser, "ab{c}REMx").Result, srCorrect);
+    TNoTerminalNode *word = parser.Node()->Items(0);
+    EXPECT_EQ(word->StrToken(), "ab");
+
+    parser.Comments().Clear();
+    EXPECT_EQ(word->StrToken(), "ab{c}REMx");
+    parser.Comments().Add("rem", "\r");
+    EXPECT_EQ(word->StrToken(), "ab{c}");
+    EXPECT_EQ(word->StrTokenView(), u"ab{c}");
+}
+
 TEST(ParseTree, ClearIsRefusedWhileParsing)
 {
     TseSyntaxParser parser;

@@ -42,33 +42,24 @@ QString objectRequired(TAccess access, const QString &name)
                                    : QStringLiteral("Object or Record required to access property: '%1'").arg(name);
 }
 
-// What a call site found last time, checked before it is used again: the
-// class of objects of one host class (unless script-based) in an unchanged
-// registry, and the member in an unchanged class, still of that name.
-struct TSiteMember {
-    const QMetaObject *hostClass = nullptr;
-    const TseClasses *registry = nullptr;
-    std::uint32_t registryGeneration = 0;
-    TseClass *entry = nullptr;
-    std::uint32_t membersVersion = 0;
-    int index = -1;
-    bool isProperty = false;
-};
-
 // Bounded: instructions come and go with their scripts, so the table is
 // emptied when it grows past this many sites.
 constexpr std::size_t kSiteCacheLimit = 4096;
 
-std::unordered_map<const TSimplifiedCode *, TSiteMember> &siteCache()
-{
-    static std::unordered_map<const TSimplifiedCode *, TSiteMember> cache;
-    return cache;
-}
 
 } // namespace
 
 // The machine's registers, for member calls it did not set up itself.
 struct TMemberAccess {
+    // The machine's call sites; a machine made before any late-bound access
+    // gets its table at the first.
+    static std::unordered_map<const TSimplifiedCode *, TSiteMember> &sitesOf(TseVirtualMachine &vm)
+    {
+        if (!vm.FLateBoundSites)
+            vm.FLateBoundSites = std::make_unique<TSiteCache>();
+        return vm.FLateBoundSites->sites;
+    }
+
     // Calls `proc` as an access of `object`'s member: `arguments` and
     // `indexes` are copied onto the stack first (they may lie above its top),
     // CurrentPropertyName reports `propertyName`, and everything is as before
@@ -179,7 +170,7 @@ struct TFoundMember {
 TFoundMember findMember(TseVirtualMachine &vm, const TSimplifiedCode &code, const engine::ObjectRef &object)
 {
     TFoundMember found;
-    auto &cache = siteCache();
+    auto &cache = TMemberAccess::sitesOf(vm);
     TSiteMember &site = cache[&code];
     const TseClasses &classes = vm.Scripter().Classes();
     const QObject *qobject = object.qobject();

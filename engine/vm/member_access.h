@@ -13,12 +13,36 @@
 #include "engine/registry/machine_proc.h"
 #include "engine/registry/value.h"
 
+#include <cstdint>
 #include <span>
+#include <unordered_map>
 
 class TseClass;
+class TseClasses;
 class TseVirtualMachine;
+struct QMetaObject;
+struct TSimplifiedCode;
 
 namespace vm_members {
+
+// What a late-bound call site found last time, checked before it is used
+// again: the class of objects of one host class (unless script-based) in an
+// unchanged registry, and the member in an unchanged class, still of that
+// name.
+struct TSiteMember {
+    const QMetaObject *hostClass = nullptr;
+    const TseClasses *registry = nullptr;
+    std::uint32_t registryGeneration = 0;
+    TseClass *entry = nullptr;
+    std::uint32_t membersVersion = 0;
+    int index = -1;
+    bool isProperty = false;
+};
+
+// The call sites of one machine, by instruction.
+struct TSiteCache {
+    std::unordered_map<const TSimplifiedCode *, TSiteMember> sites;
+};
 
 // The callbacks of call instructions whose member the compiler could not
 // resolve (a packed reference of kind 1, 2 or 3 alone).

@@ -9,6 +9,7 @@
 #include "engine/vm/handlers.h"
 #include "engine/vm/live_scripts.h"
 #include "engine/vm/machine_messages.h"
+#include "engine/vm/member_access.h"
 
 #include <new>
 

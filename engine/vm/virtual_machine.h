@@ -66,6 +66,7 @@ class TseScript;
 struct TMachineHandlers;
 namespace vm_members {
 struct TMemberAccess;
+struct TSiteCache;
 }
 struct TFusedHandlers;
 
@@ -514,4 +515,8 @@ private:
     const TseRoutineInfo *FLastRoutine = nullptr;
     std::deque<engine::Value> FLiterals;
     std::deque<TFixedObject> FFixedObjects;
+    // What the late-bound call sites of this machine's code found last. Kept
+    // per machine, which never outlives its scripter's registry, so that no
+    // entry can name a class of a registry that is gone.
+    std::unique_ptr<vm_members::TSiteCache> FLateBoundSites;
 };

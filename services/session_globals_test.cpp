@@ -84,7 +84,8 @@ TEST(SelectedInfoTest, ThreadJSONListsElevenLinksWithoutBraces)
 
     // A text that is not a GUID cannot break out of its member.
     SetSelectedInfo(info, ftItems, QStringLiteral("x\",\"Thread_Pollex_GUID\":\"evil"), QString(), QString());
-    const auto parsed = nlohmann::json::parse("{" + SelectedInfoThreadJSON(info).toStdString() + "}");
+    const QString object = QLatin1Char('{') + SelectedInfoThreadJSON(info) + QLatin1Char('}');
+    const auto parsed = nlohmann::json::parse(object.toStdString());
     EXPECT_EQ(parsed.size(), 11u);
     EXPECT_EQ(parsed["Thread_Pollex_GUID"], "");
 }

@@ -1,36 +1,48 @@
 #include "languages/app_scripter_language.h"
 
-#include <QStringList>
+#include <QLatin1String>
 
 namespace {
 
-// The source upper-cased, split into lines at CR, LF or CR LF, with every
-// blank and tab removed. Upper-casing is ASCII only: a Turkish fold would
+// Whether source[begin, end) is `word` once blanks and tabs are dropped and
+// ASCII letters upper-cased. Upper-casing is ASCII only: a Turkish fold would
 // turn "begin" into "BEGİN".
-QStringList normalisedLines(const QString &source)
+bool lineIs(const QString &source, qsizetype begin, qsizetype end, QLatin1String word)
 {
-    QString text;
-    text.reserve(source.size());
-    for (const QChar c : source) {
-        const char16_t u = c.unicode();
+    qsizetype matched = 0;
+    for (qsizetype i = begin; i < end; ++i) {
+        const char16_t u = source[i].unicode();
         if (u == u' ' || u == u'\t')
             continue;
-        text.append(QChar((u >= u'a' && u <= u'z') ? char16_t(u - 32) : u));
+        const char16_t upper = (u >= u'a' && u <= u'z') ? char16_t(u - 32) : u;
+        if (matched == word.size() || upper != char16_t(uchar(word[matched].toLatin1())))
+            return false;
+        ++matched;
     }
-    text.replace(QLatin1String("\r\n"), QLatin1String("\n"));
-    text.replace(QLatin1Char('\r'), QLatin1Char('\n'));
-    QStringList lines = text.split(QLatin1Char('\n'));
-    // A last line break closes the last line; it does not open an empty one.
-    if (!lines.isEmpty() && lines.constLast().isEmpty())
-        lines.removeLast();
-    return lines;
+    return matched == word.size();
 }
 
-// Both lines occur, and the first occurrence of each is not the first line.
+// Both words stand alone on a line (lines split at CR, LF or CR LF), and the
+// first such line of each is not the first line. Read in place: the whole
+// script goes through here before every compile.
 bool hasPairBelowFirstLine(const QString &source, QLatin1String open, QLatin1String close)
 {
-    const QStringList lines = normalisedLines(source);
-    return lines.indexOf(open) >= 1 && lines.indexOf(close) >= 1;
+    qsizetype firstOpen = -1;
+    qsizetype firstClose = -1;
+    qsizetype begin = 0;
+    for (qsizetype line = 0; begin <= source.size() && (firstOpen < 0 || firstClose < 0); ++line) {
+        qsizetype end = begin;
+        while (end < source.size() && source[end] != u'\r' && source[end] != u'\n')
+            ++end;
+        if (firstOpen < 0 && lineIs(source, begin, end, open))
+            firstOpen = line;
+        if (firstClose < 0 && lineIs(source, begin, end, close))
+            firstClose = line;
+        if (end < source.size() && source[end] == u'\r' && end + 1 < source.size() && source[end + 1] == u'\n')
+            ++end;
+        begin = end + 1;
+    }
+    return firstOpen >= 1 && firstClose >= 1;
 }
 
 } // namespace

@@ -137,11 +137,11 @@ TEST_F(Protected, NestedBlocksLeftByOneJumpRunEveryFinallyPartInnerFirst)
     EXPECT_EQ(shown(machine().Execute()), QStringLiteral("UnicodeString:inner outer"));
 }
 
-// The loop condition is one fused handler; its jump out of the loop also
-// leaves the protected part, so the finally part runs once per pass.
-TEST_F(Protected, FusedConditionJumpingOutOfTheBlockRunsTheFinallyPart)
+// A loop whose condition leaves the protected part it sits in, as the last
+// step of one fused handler: the finally part still runs once per pass.
+QStringList loopLeavingTheBlock(const QStringList &condition)
 {
-    assemble({
+    QStringList lines = {
         "GlobalPrepare int=2",
         "Prepare int=0 str='Main'",
         "PushInteger i64=0",
@@ -154,9 +154,9 @@ TEST_F(Protected, FusedConditionJumpingOutOfTheBlockRunsTheFinallyPart)
         "PushInteger i64=1",
         "OperAdd",
         "StoreGlobalVar int=0",
-        "PushGlobalVar int=0",
-        "PushInteger i64=1000",
-        "OperGE",
+    };
+    lines << condition;
+    lines << QStringList{
         "JumpIfTrue int=@AFTER",
         "FIN:",
         "PushGlobalVar int=1",
@@ -168,46 +168,19 @@ TEST_F(Protected, FusedConditionJumpingOutOfTheBlockRunsTheFinallyPart)
         "AFTER:",
         "PushGlobalVar int=1",
         "Ret",
-    });
-    EXPECT_EQ(shown(machine().Execute()), QStringLiteral("Integer:1000"));
+    };
+    return lines;
 }
 
-// The same with a condition of two comparisons joined by or: the operator
-// and the jump that leaves the part are one fused handler.
-TEST_F(Protected, FusedLogicalOperatorJumpingOutOfTheBlockRunsTheFinallyPart)
+TEST_F(Protected, FusedConditionJumpingOutOfTheBlockRunsTheFinallyPart)
 {
-    assemble({
-        "GlobalPrepare int=2",
-        "Prepare int=0 str='Main'",
-        "PushInteger i64=0",
-        "StoreGlobalVar int=0 str='i'",
-        "PushInteger i64=0",
-        "StoreGlobalVar int=1 str='finallies'",
-        "LOOP:",
-        "TryFinally int=@FIN int2=@END",
-        "PushGlobalVar int=0",
-        "PushInteger i64=1",
-        "OperAdd",
-        "StoreGlobalVar int=0",
-        "PushGlobalVar int=0",
-        "PushInteger i64=1000",
-        "OperGE",
-        "PushGlobalVar int=0",
-        "PushInteger i64=0",
-        "OperLess",
-        "OperOr",
-        "JumpIfTrue int=@AFTER",
-        "FIN:",
-        "PushGlobalVar int=1",
-        "PushInteger i64=1",
-        "OperAdd",
-        "StoreGlobalVar int=1",
-        "END:",
-        "Jump int=@LOOP",
-        "AFTER:",
-        "PushGlobalVar int=1",
-        "Ret",
-    });
+    // A comparison and its jump.
+    assemble(loopLeavingTheBlock({"PushGlobalVar int=0", "PushInteger i64=1000", "OperGE"}));
+    EXPECT_EQ(shown(machine().Execute()), QStringLiteral("Integer:1000"));
+
+    // Two comparisons joined by or: the operator and the jump.
+    assemble(loopLeavingTheBlock({"PushGlobalVar int=0", "PushInteger i64=1000", "OperGE", "PushGlobalVar int=0",
+                                  "PushInteger i64=0", "OperLess", "OperOr"}));
     EXPECT_EQ(shown(machine().Execute()), QStringLiteral("Integer:1000"));
 }
 

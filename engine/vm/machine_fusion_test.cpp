@@ -7,7 +7,6 @@
 
 #include "engine/vm/handlers.h"
 
-#include <deque>
 
 using namespace vmtest;
 using engine::Value;
@@ -316,18 +315,10 @@ TEST_F(FusedSequences, BreakpointInsideAFusedSequenceStops)
               "OperAdd", "StoreVar int=0", "PushVar int=0", "Ret"});
     EXPECT_EQ(shown(machine().Execute()), QStringLiteral("Integer:7"));
 
-    TSimplifiedCode *patched = script.Instructions().At(4);
-    ASSERT_EQ(patched->OpCode, inOperAdd);
-    std::deque<TSimplifiedCode> saved{*patched};
-    int stops = 0;
-    const TMachineProc stop = [&](TseVirtualMachine &) { ++stops; };
-    patched->OpCode = inBreakPoint;
-    patched->Compute = MachineHandler(inBreakPoint);
-    patched->vProc = &stop;
-    patched->Next = &saved.front();
+    ASSERT_EQ(script.Instructions().At(4)->OpCode, inOperAdd);
+    PatchedBreakpoint breakpoint(*script.Instructions().At(4));
     EXPECT_EQ(shown(machine().Execute()), QStringLiteral("Integer:7"));
-    EXPECT_EQ(stops, 1);
-    *patched = saved.front();
+    EXPECT_EQ(breakpoint.stops(), 1);
 }
 
 // A call whose argument a fused operator computed still stops at a
@@ -340,18 +331,12 @@ TEST_F(FusedSequences, CallAfterAFusedOperatorStopsAtABreakpointAndTheHookSeesTh
               "PushInteger i64=2", "OperMul", "StoreVar int=0", "PushVar int=0", "Ret"});
     EXPECT_EQ(shown(machine().Execute()), QStringLiteral("Integer:14"));
 
-    TSimplifiedCode *call = script.Instructions().At(5);
-    ASSERT_EQ(call->OpCode, inCall);
-    std::deque<TSimplifiedCode> saved{*call};
-    int stops = 0;
-    const TMachineProc stop = [&](TseVirtualMachine &) { ++stops; };
-    call->OpCode = inBreakPoint;
-    call->Compute = MachineHandler(inBreakPoint);
-    call->vProc = &stop;
-    call->Next = &saved.front();
-    EXPECT_EQ(shown(machine().Execute()), QStringLiteral("Integer:14"));
-    EXPECT_EQ(stops, 1);
-    *call = saved.front();
+    ASSERT_EQ(script.Instructions().At(5)->OpCode, inCall);
+    {
+        PatchedBreakpoint breakpoint(*script.Instructions().At(5));
+        EXPECT_EQ(shown(machine().Execute()), QStringLiteral("Integer:14"));
+        EXPECT_EQ(breakpoint.stops(), 1);
+    }
 
     QStringList seen;
     machine().OnExecHook = [&](TseVirtualMachine &vm) {
@@ -378,18 +363,10 @@ TEST_F(FusedSequences, BreakpointOnALoopHeadStopsAtEveryTurn)
     EXPECT_EQ(shown(machine().Execute()), QStringLiteral("Integer:6"));
 
     for (const int line : {3, 8, 11}) {
-        TSimplifiedCode *patched = script.Instructions().At(line);
-        std::deque<TSimplifiedCode> saved{*patched};
-        int stops = 0;
-        const TMachineProc stop = [&](TseVirtualMachine &) { ++stops; };
-        patched->OpCode = inBreakPoint;
-        patched->Compute = MachineHandler(inBreakPoint);
-        patched->vProc = &stop;
-        patched->Next = &saved.front();
+        PatchedBreakpoint breakpoint(*script.Instructions().At(line));
         EXPECT_EQ(shown(machine().Execute()), QStringLiteral("Integer:6")) << line;
         // The head runs once more than the step: its last turn ends the loop.
-        EXPECT_EQ(stops, line == 3 ? 6 : 5) << line;
-        *patched = saved.front();
+        EXPECT_EQ(breakpoint.stops(), line == 3 ? 6 : 5) << line;
     }
 }
 
@@ -408,17 +385,9 @@ TEST_F(FusedSequences, BreakpointAfterAnElementStoreStopsAtEveryTurn)
 
     // The head, the store's first and last instruction, the step's first.
     for (const int line : {6, 11, 13, 14}) {
-        TSimplifiedCode *patched = script.Instructions().At(line);
-        std::deque<TSimplifiedCode> saved{*patched};
-        int stops = 0;
-        const TMachineProc stop = [&](TseVirtualMachine &) { ++stops; };
-        patched->OpCode = inBreakPoint;
-        patched->Compute = MachineHandler(inBreakPoint);
-        patched->vProc = &stop;
-        patched->Next = &saved.front();
+        PatchedBreakpoint breakpoint(*script.Instructions().At(line));
         EXPECT_EQ(shown(machine().Execute()), whole) << line;
-        EXPECT_EQ(stops, line == 6 ? 6 : 5) << line;
-        *patched = saved.front();
+        EXPECT_EQ(breakpoint.stops(), line == 6 ? 6 : 5) << line;
     }
 }
 

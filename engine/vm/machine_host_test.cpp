@@ -6,7 +6,6 @@
 #include "engine/vm/handlers.h"
 #include "rtl/exception.h"
 
-#include <deque>
 
 using namespace vmtest;
 using engine::Value;
@@ -330,19 +329,13 @@ TEST_F(Host, WithObjectSurvivesABreakpointOnTheCall)
     // Patch the call the way a breakpoint does: the breakpoint instruction in
     // its place, followed by a saved copy of the call.
     TSimplifiedCode *patched = script.Instructions().At(3);
-    std::deque<TSimplifiedCode> saved{*patched};
-    int stops = 0;
-    const TMachineProc stop = [&](TseVirtualMachine &) { ++stops; };
-    patched->OpCode = inBreakPoint;
-    patched->Compute = MachineHandler(inBreakPoint);
-    patched->vProc = &stop;
-    patched->vPointer.Object = &stops;
-    patched->Next = &saved.front();
+    PatchedBreakpoint breakpoint(*patched);
+    int marker = 0;
+    patched->vPointer.Object = &marker;
 
     EXPECT_EQ(shown(machine().Execute()), QStringLiteral("UnicodeString:with target"));
-    EXPECT_EQ(stops, 1);
-    EXPECT_EQ(patched->vPointer.Object, &stops);
-    *patched = saved.front();
+    EXPECT_EQ(breakpoint.stops(), 1);
+    EXPECT_EQ(patched->vPointer.Object, &marker);
 }
 
 // ---- typed readers ------------------------------------------------------------------

@@ -7,6 +7,7 @@
 #include "engine/compiler/testsupport/qt_print.h"
 #include "engine/registry/conversions.h"
 #include "engine/registry/errors.h"
+#include "engine/vm/handlers.h"
 #include "engine/vm/testsupport/tiny_language.h"
 #include "engine/vm/virtual_machine.h"
 
@@ -15,6 +16,7 @@
 
 #include <gtest/gtest.h>
 
+#include <deque>
 #include <functional>
 
 namespace vmtest {
@@ -141,5 +143,29 @@ inline QString runtimeMessageOf(const std::function<void()> &action)
     ADD_FAILURE() << "no run-time error raised";
     return QString();
 }
+
+// Patches an instruction the way a breakpoint does: the breakpoint in its
+// place, followed by a saved copy of the instruction. Counts the stops and
+// puts the instruction back when it goes.
+class PatchedBreakpoint {
+public:
+    explicit PatchedBreakpoint(TSimplifiedCode &code) : code_(code), saved_{code}
+    {
+        code.OpCode = inBreakPoint;
+        code.Compute = MachineHandler(inBreakPoint);
+        code.vProc = &stop_;
+        code.Next = &saved_.front();
+    }
+    ~PatchedBreakpoint() { code_ = saved_.front(); }
+    PatchedBreakpoint(const PatchedBreakpoint &) = delete;
+    PatchedBreakpoint &operator=(const PatchedBreakpoint &) = delete;
+    int stops() const { return stops_; }
+
+private:
+    TSimplifiedCode &code_;
+    std::deque<TSimplifiedCode> saved_;
+    int stops_ = 0;
+    const TMachineProc stop_ = [this](TseVirtualMachine &) { ++stops_; };
+};
 
 } // namespace vmtest

@@ -4,7 +4,9 @@
 
 #include "languages/base/literals.h"
 
+#include <charconv>
 #include <cmath>
+#include <cstring>
 
 namespace {
 
@@ -16,7 +18,21 @@ TNoTerminalNode *childOfRule(const TNoTerminalNode *node, int rule)
     return index < 0 ? nullptr : node->Items(index);
 }
 
-QString numbered(const char *prefix, int n) { return QLatin1String(prefix) + QString::number(n); }
+// A generated label or variable name: prefix and number in one allocation
+// (thousands per script, so neither a concatenation nor a locale lookup).
+QString numbered(const char *prefix, int n)
+{
+    char digits[12];
+    const char *digitsEnd = std::to_chars(digits, digits + sizeof digits, n).ptr;
+    const std::size_t prefixLength = std::strlen(prefix);
+    QString text(qsizetype(prefixLength + std::size_t(digitsEnd - digits)), Qt::Uninitialized);
+    QChar *out = text.data();
+    for (std::size_t i = 0; i < prefixLength; ++i)
+        *out++ = QLatin1Char(prefix[i]);
+    for (const char *digit = digits; digit != digitsEnd; ++digit)
+        *out++ = QLatin1Char(*digit);
+    return text;
+}
 
 // The step of a step clause: a signed literal, read the same in every locale.
 double stepValue(const TNoTerminalNode *stepNode)

@@ -11,7 +11,11 @@
 
 #include <algorithm>
 
-int SystemTypeCode(const QString &typeDecl, bool namesAClass)
+namespace {
+
+// The code of a type name the table knows, -1 for any other. Every
+// declaration asks, so the name is folded on the stack, not in a new string.
+int tableTypeCode(const QString &typeDecl)
 {
     static const QHash<QString, int> codes = {
         {QStringLiteral("integer"), 0},     {QStringLiteral("boolean"), 1},    {QStringLiteral("char"), 2},
@@ -26,9 +30,26 @@ int SystemTypeCode(const QString &typeDecl, bool namesAClass)
         {QStringLiteral("double"), 912},    {QStringLiteral("real"), 1012},    {QStringLiteral("tdatetime"), 1112},
         {QStringLiteral("comp"), 1212},
     };
-    const auto it = codes.constFind(rtl::LowerCase(typeDecl));
-    if (it != codes.constEnd())
-        return it.value();
+    // Longer than any name in the table.
+    constexpr qsizetype kLongest = 16;
+    if (typeDecl.size() > kLongest)
+        return -1;
+    char16_t folded[kLongest];
+    for (qsizetype i = 0; i < typeDecl.size(); ++i) {
+        const char16_t c = typeDecl[i].unicode();
+        folded[i] = c >= u'A' && c <= u'Z' ? char16_t(c + 32) : c;
+    }
+    const auto it = codes.constFind(QString::fromRawData(reinterpret_cast<const QChar *>(folded), typeDecl.size()));
+    return it != codes.constEnd() ? it.value() : -1;
+}
+
+} // namespace
+
+int SystemTypeCode(const QString &typeDecl, bool namesAClass)
+{
+    const int code = tableTypeCode(typeDecl);
+    if (code >= 0)
+        return code;
     return namesAClass ? 7 : -1;
 }
 
@@ -59,6 +80,11 @@ void TseVariableInfo::SetTypeFromString(const QString &typeText)
 
 void TseVariableInfo::updateSystemType()
 {
+    // The registry is asked only for a name outside the table.
+    if (const int code = tableTypeCode(typeDecl_); code >= 0) {
+        SystemType = code;
+        return;
+    }
     TseClasses *registry = classes();
     const bool namesAClass = registry && !typeDecl_.isEmpty() && registry->ClassByName(typeDecl_);
     SystemType = SystemTypeCode(typeDecl_, namesAClass);

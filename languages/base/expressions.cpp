@@ -6,6 +6,8 @@
 #include "engine/scripter.h"
 #include "languages/base/literals.h"
 
+#include <array>
+
 namespace {
 
 // Precedence by opcode, from inOperNE to inOperNot: a lower number binds
@@ -28,6 +30,33 @@ TInstruction entryOpCode(std::int64_t entry) { return TInstruction(entry >> kOpe
 int entryNumber(std::int64_t entry) { return int(entry & ((1 << kOperatorShift) - 1)); }
 
 QString operLabel(int number) { return QStringLiteral("@Oper%1").arg(number); }
+
+// An operator's text trimmed and in capitals, the form the operator table
+// holds. Every expression has operators, so an ASCII one is folded on the
+// stack rather than copied, trimmed and upper-cased in new strings.
+class OperatorKey {
+public:
+    explicit OperatorKey(QStringView token)
+    {
+        const QStringView text = token.trimmed();
+        bool ascii = text.size() <= qsizetype(buffer_.size());
+        for (qsizetype i = 0; ascii && i < text.size(); ++i) {
+            const char16_t c = text[i].unicode();
+            ascii = c < 128;
+            buffer_[std::size_t(i)] = c >= u'a' && c <= u'z' ? char16_t(c - 32) : c;
+        }
+        key_ = ascii ? QString::fromRawData(reinterpret_cast<const QChar *>(buffer_.data()), text.size())
+                     : text.toString().toUpper();
+    }
+    OperatorKey(const OperatorKey &) = delete;
+    OperatorKey &operator=(const OperatorKey &) = delete;
+
+    const QString &text() const { return key_; }
+
+private:
+    std::array<char16_t, 16> buffer_;
+    QString key_;
+};
 
 } // namespace
 
@@ -60,8 +89,8 @@ void TseKSTPascalScript::UnaryAfter(TNoTerminalNode *node)
 
 void TseKSTPascalScript::OperatorAfter(TNoTerminalNode *node)
 {
-    const QString text = node->StrToken().trimmed().toUpper();
-    const auto found = Profile().OperatorTexts.constFind(text);
+    const OperatorKey key(node->StrTokenView());
+    const auto found = Profile().OperatorTexts.constFind(key.text());
     if (found == Profile().OperatorTexts.constEnd()) {
         CompileErrorAt(QStringLiteral("Syntax error"), node->InputInitialPos());
         return;

@@ -25,10 +25,24 @@ TNoTerminalNode *TNoTerminalNodes::Items(int index) const
 
 int TNoTerminalNodes::IndexOf(int noTerminalIndex) const
 {
-    for (int i = 0; i < Count(); ++i)
-        if (Items(i)->noTerminalIndex_ == noTerminalIndex)
-            return i;
-    return -1;
+    // The tree walk asks this of nearly every node: one pass over the
+    // children, not a bounds-checked look-up per child.
+    if (!owner_)
+        return -1;
+    const int count = owner_->childCount_;
+    if (owner_->childOffset_ >= 0) {
+        const TNoTerminalNode *const *children = owner_->parser_->childArray_.data() + owner_->childOffset_;
+        for (int i = 0; i < count; ++i)
+            if (children[i]->noTerminalIndex_ == noTerminalIndex)
+                return i;
+        return -1;
+    }
+    int first = -1;
+    const TNoTerminalNode *child = owner_->lastChild_;
+    for (int k = count - 1; k >= 0; --k, child = child->prevSibling_)
+        if (child->noTerminalIndex_ == noTerminalIndex)
+            first = k;
+    return first;
 }
 
 TNoTerminalNode *TNoTerminalNodes::FindByNoTerminalName(const QString &name) const
@@ -104,7 +118,8 @@ QStringView TNoTerminalNode::StrTokenView() const
 {
     if (!parser_)
         return {};
-    return TokenView().left(parser_->strTokenLength(this));
+    const QStringView token = TokenView();
+    return token.left(parser_->strTokenLength(token));
 }
 
 QString TNoTerminalNode::StrToken() const

@@ -259,9 +259,8 @@ const QString &TseSyntaxParser::bufferOf(const TNoTerminalNode *node) const
     return savedInputs_.empty() ? input_ : savedInputs_.front().inputBuffer;
 }
 
-int TseSyntaxParser::strTokenLength(const TNoTerminalNode *node) const
+int TseSyntaxParser::strTokenLength(QStringView token) const
 {
-    const QStringView token = node->TokenView();
     // Judged as the matcher judges a comment opening, the token's first
     // character counting as the start of the text.
     for (int j = 0; j < token.size(); ++j) {

@@ -234,7 +234,7 @@ private:
     void loadGrammar();
     void freezeTree();
     const QString &bufferOf(const TNoTerminalNode *node) const;
-    int strTokenLength(const TNoTerminalNode *node) const;
+    int strTokenLength(QStringView token) const;
     void requireProcessingRemarks(const char *operation) const;
 
     // rewriting.cpp

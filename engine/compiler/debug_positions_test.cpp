@@ -5,6 +5,9 @@
 
 #include <gtest/gtest.h>
 
+#include <utility>
+#include <vector>
+
 namespace {
 
 struct Position {
@@ -68,6 +71,32 @@ TEST(DebugPositions, LongLinesAndManyRowsKeepExactPositions)
     EXPECT_EQ(got[0].col, 4999);
     EXPECT_EQ(got[1].row, 1100002);
     EXPECT_EQ(got[1].col, 3);
+}
+
+TEST(DebugPositions, ForwardStepsLongJumpsAndReturnsAgreeWithCounting)
+{
+    // Forty lines of different lengths; the positions step on a line or two,
+    // jump far ahead, fall back, repeat themselves and land on line feeds.
+    QString text;
+    for (int line = 0; line < 40; ++line)
+        text += QString(line % 7, QLatin1Char('x')) + QStringLiteral("\n");
+    const auto rowCol = [&text](int pos) {
+        int row = 1;
+        int lineStart = 1;
+        for (int i = 1; i < pos && i <= int(text.size()); ++i)
+            if (text[i - 1] == QLatin1Char('\n')) {
+                ++row;
+                lineStart = i + 1;
+            }
+        return std::pair{row, pos - lineStart + 1};
+    };
+    const std::vector<int> positions = {1, 2, 5, 9, 9, 14, 120, 121, 3, 60, 61, 62, 200, 40, 41, 7, 1, 160, 159, 161};
+    const std::vector<Position> got = expand(text, positions);
+    for (std::size_t i = 0; i < positions.size(); ++i) {
+        const auto [row, col] = rowCol(positions[i]);
+        EXPECT_EQ(got[i].row, row) << "position " << positions[i] << " at " << i;
+        EXPECT_EQ(got[i].col, col) << "position " << positions[i] << " at " << i;
+    }
 }
 
 TEST(DebugPositions, PositionsOutsideTheTextRunOnFromTheEdges)

@@ -1113,12 +1113,15 @@ struct TFusedHandlers {
                     inBlock[std::size_t(line)] = true;
             }
         }
+        // Most scripts have no protected block: no set look-up per instruction then.
+        const bool anyBoundary = !boundaries.empty();
+        auto isBoundary = [&](const TSimplifiedCode *code) { return anyBoundary && boundaries.contains(code); };
         // The instructions after `code`, up to `count` of them, as long as
         // none is a boundary; fewer at a boundary or the end of the list.
         auto following = [&](const TSimplifiedCode &code, const TSimplifiedCode **out, int wanted) {
             int found = 0;
             for (const TSimplifiedCode *next = code.Next; next && found < wanted; next = next->Next) {
-                if (boundaries.contains(next))
+                if (isBoundary(next))
                     break;
                 out[found++] = next;
             }
@@ -1152,7 +1155,7 @@ struct TFusedHandlers {
             if (const int head = headOf(i); head >= 0)
                 proc = loopHandlerFor(plan, plans[std::size_t(head)]);
             if (plan.kind == Plan::Kind::StoreElement && !inBlock[std::size_t(i)] && i + 3 < count
-                && !boundaries.contains(list.At(i + 3))) {
+                && !isBoundary(list.At(i + 3))) {
                 // The store ends a loop's body: the step and the head follow.
                 if (const int head = headOf(i + 3); head >= 0)
                     proc = loopHandlerFor<true>(plans[std::size_t(i + 3)], plans[std::size_t(head)]);
@@ -1161,7 +1164,7 @@ struct TFusedHandlers {
                 // The instruction after the sequence, run in the same step
                 // unless a part of a protected block begins there.
                 const int then = i + lengthOf(plan);
-                if (then < count && !boundaries.contains(list.At(then)))
+                if (then < count && !isBoundary(list.At(then)))
                     proc = thenHandlerFor(plan, plans[std::size_t(then)]);
             }
             if (!proc)

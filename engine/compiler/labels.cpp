@@ -38,10 +38,8 @@ TLabelSpec &TLabelList::FindOrCreate(const QString &name)
 {
     if (TLabelSpec *label = Find(name))
         return *label;
-    auto label = std::make_unique<TLabelSpec>();
-    label->Name = name;
-    TLabelSpec &result = *label;
-    labels_.push_back(std::move(label));
+    TLabelSpec &result = labels_.emplace_back();
+    result.Name = name;
     byName_.insert(rtl::UpperCase(name), &result);
     return result;
 }

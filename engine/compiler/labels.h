@@ -7,7 +7,7 @@
 #include <QHash>
 #include <QString>
 
-#include <memory>
+#include <deque>
 #include <vector>
 
 struct TSimplifiedCode;
@@ -33,10 +33,13 @@ public:
     TLabelSpec &FindOrCreate(const QString &name);
     TLabelSpec *Find(const QString &name) const;
     int Count() const { return int(labels_.size()); }
-    TLabelSpec &Items(int index) const { return *labels_.at(std::size_t(index)); }
+    TLabelSpec &Items(int index) { return labels_.at(std::size_t(index)); }
+    const TLabelSpec &Items(int index) const { return labels_.at(std::size_t(index)); }
     void Clear();
 
 private:
-    std::vector<std::unique_ptr<TLabelSpec>> labels_;
+    // A deque keeps every label in place as more are added, without an
+    // allocation per label.
+    std::deque<TLabelSpec> labels_;
     QHash<QString, TLabelSpec *> byName_;
 };

@@ -128,7 +128,10 @@ void TseKSTPascalScript::RealAfter(TNoTerminalNode *node)
 {
     if (isArgumentArrayBound(node))
         return;
-    const QString text = node->StrToken().trimmed();
+    // The literal read where it stands in the source, which outlives this
+    // call: numbers are common enough that a copy per number shows.
+    const QStringView token = node->StrTokenView().trimmed();
+    const QString text = QString::fromRawData(token.data(), token.size());
     if (baselang::IsFloatLiteral(text)) {
         const double value = baselang::FloatLiteralValue(text);
         AppendInstruction(inPushDouble)->vDouble = value;

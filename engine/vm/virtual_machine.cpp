@@ -425,37 +425,21 @@ void TseVirtualMachine::DebugStepOver()
     Scripter().DoSingleDebugHook(*this);
 }
 
-void TseVirtualMachine::DebugTraceIntoLine()
-{
-    if (!FPaused)
-        return;
-    FAutoPause = true;
-    FAutoPauseCurLine = InstructionRow(FNextInstruction);
-    FMaxPauseStackLevel = INT32_MAX;
-    SetPaused(false);
-    setAttention();
-    Scripter().DoSingleDebugHook(*this);
-}
+void TseVirtualMachine::DebugTraceIntoLine() { resumeUntilNextLine(INT32_MAX); }
 
-void TseVirtualMachine::DebugStepOverLine()
-{
-    if (!FPaused)
-        return;
-    FAutoPause = true;
-    FAutoPauseCurLine = InstructionRow(FNextInstruction);
-    FMaxPauseStackLevel = FDebugStackLevel;
-    SetPaused(false);
-    setAttention();
-    Scripter().DoSingleDebugHook(*this);
-}
+void TseVirtualMachine::DebugStepOverLine() { resumeUntilNextLine(FDebugStackLevel); }
 
-void TseVirtualMachine::DebugRunUntilReturn()
+void TseVirtualMachine::DebugRunUntilReturn() { resumeUntilNextLine(FDebugStackLevel - 1); }
+
+// Runs on from a pause until execution reaches another line at a call depth
+// of at most `maxStackLevel`.
+void TseVirtualMachine::resumeUntilNextLine(int maxStackLevel)
 {
     if (!FPaused)
         return;
     FAutoPause = true;
     FAutoPauseCurLine = InstructionRow(FNextInstruction);
-    FMaxPauseStackLevel = FDebugStackLevel - 1;
+    FMaxPauseStackLevel = maxStackLevel;
     SetPaused(false);
     setAttention();
     Scripter().DoSingleDebugHook(*this);

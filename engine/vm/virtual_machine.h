@@ -346,6 +346,7 @@ private:
     TPartExit runPart(TSimplifiedCode *first, TActivePart &part);
     void attend();
     void executeSingle();
+    void resumeUntilNextLine(int maxStackLevel);
     // True when `code` just jumped out of the part; records the target's code line.
     bool leavesPart(TActivePart &part, const TSimplifiedCode &code, const TSimplifiedCode *next) const;
     void checkNativeStack()

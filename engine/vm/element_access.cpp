@@ -1,6 +1,7 @@
 #include "engine/vm/element_access.h"
 
 #include "engine/registry/conversions.h"
+#include "engine/vm/handlers.h"
 #include "engine/vm/machine_messages.h"
 #include "engine/vm/member_access.h"
 #include "engine/vm/virtual_machine.h"
@@ -22,24 +23,6 @@ engine::Value &final(engine::Value &value) { return value.isByRef() ? engine::Va
 std::int32_t indexOf(const engine::Value &value)
 {
     return value.isInteger() ? value.asInteger() : engine::VariantToInt(value);
-}
-
-// An integer value that names a live object: the target of a default property.
-engine::ObjectRef objectOf(const engine::Value &value)
-{
-    switch (value.type()) {
-    case engine::varSmallint:
-    case engine::varInteger:
-    case engine::varShortInt:
-    case engine::varByte:
-    case engine::varWord:
-    case engine::varLongWord:
-    case engine::varInt64:
-    case engine::varUInt64:
-        return engine::VariantToObjectRef(value);
-    default:
-        return {};
-    }
 }
 
 // The element of an array for the first dimensionCount() indexes; the rest
@@ -88,7 +71,7 @@ engine::Value Read(TseVirtualMachine &vm, const engine::Value &container, std::s
             const QString &text = value->asText();
             return engine::Value::makeUString(QString(text.at(characterIndex(text, indexes[0]))));
         }
-        if (const engine::ObjectRef object = objectOf(*value)) {
+        if (const engine::ObjectRef object = TMachineHandlers::objectOf(*value)) {
             engine::Value result;
             if (vm_members::ReadDefaultProperty(vm, object, indexes, result))
                 return result;
@@ -120,7 +103,7 @@ void Write(TseVirtualMachine &vm, engine::Value &container, std::span<const engi
             target->mutableText().replace(at, 1, piece);
             return;
         }
-        if (const engine::ObjectRef object = objectOf(*target))
+        if (const engine::ObjectRef object = TMachineHandlers::objectOf(*target))
             if (vm_members::WriteDefaultProperty(vm, object, indexes, final(value)))
                 return;
         vm.RuntimeError(vm_messages::VariableIsNotAnArray());

@@ -4,7 +4,7 @@
 // compile a source and list what it emitted.
 
 #include "engine/compiler/disassembler.h"
-#include "engine/compiler/script_machine.h"
+#include "engine/compiler/testsupport/idle_machine.h"
 #include "engine/registry/errors.h"
 #include "languages/base/pascal_script.h"
 
@@ -23,21 +23,7 @@ inline void PrintTo(const QStringList &lines, std::ostream *out)
 
 namespace baselang_test {
 
-// Compiling needs a machine to clear; listings need nothing from it.
-class IdleMachine : public IScriptMachine {
-public:
-    bool Running() const override { return false; }
-    void Clear() override {}
-    void SolveAbsoluteAddressing() override {}
-    const TSimplifiedCode *CurrentInstruction() const override { return nullptr; }
-    const TSimplifiedCode *RunningPrepareInstruction() const override { return nullptr; }
-    engine::Value &GlobalEntry(int) override { return scratch_; }
-    engine::Value &LocalEntry(int) override { return scratch_; }
-    void ReturnOutputArg(const engine::Value &) override {}
-
-private:
-    engine::Value scratch_;
-};
+using testsupport::IdleMachine;
 
 class BaseLanguageTest : public ::testing::Test {
 protected:

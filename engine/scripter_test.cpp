@@ -8,6 +8,7 @@
 #include "engine/registry/errors.h"
 #include "engine/registry/handles.h"
 #include "engine/registry/testsupport/fake_host_call.h"
+#include "engine/registry/testsupport/message_of.h"
 #include "engine/scripter.h"
 #include "engine/vm/testsupport/tiny_language.h"
 
@@ -24,17 +25,7 @@ std::unique_ptr<TseCustomScripter> newScripter()
     });
 }
 
-template <class E>
-QString messageOf(const std::function<void()> &action)
-{
-    try {
-        action();
-    } catch (const E &error) {
-        return error.message();
-    }
-    ADD_FAILURE() << "no exception raised";
-    return QString();
-}
+using testsupport::messageOf;
 
 // ---- a new scripter ------------------------------------------------------------------------
 

@@ -7,6 +7,7 @@
 #include "engine/compiler/testsupport/mini_language.h"
 #include "engine/compiler/testsupport/qt_print.h"
 #include "engine/registry/errors.h"
+#include "engine/registry/testsupport/message_of.h"
 
 #include <gtest/gtest.h>
 
@@ -39,19 +40,5 @@ protected:
         return QString();
     }
 };
-
-// The message of the exception of type E that `action` raises; fails the test
-// when it raises nothing.
-template <class E>
-QString messageOf(const std::function<void()> &action)
-{
-    try {
-        action();
-    } catch (const E &error) {
-        return error.message();
-    }
-    ADD_FAILURE() << "no exception raised";
-    return QString();
-}
 
 } // namespace testsupport

@@ -7,6 +7,7 @@
 #include "engine/compiler/testsupport/qt_print.h"
 #include "engine/registry/conversions.h"
 #include "engine/registry/errors.h"
+#include "engine/registry/testsupport/message_of.h"
 #include "engine/vm/handlers.h"
 #include "engine/vm/testsupport/tiny_language.h"
 #include "engine/vm/virtual_machine.h"
@@ -118,19 +119,7 @@ protected:
     static QString shown(const engine::Value &value) { return engine::VariantDebugText(value); }
 };
 
-// The message of the exception of type E that `action` raises; fails the test
-// when it raises nothing.
-template <class E>
-QString messageOf(const std::function<void()> &action)
-{
-    try {
-        action();
-    } catch (const E &error) {
-        return error.message();
-    }
-    ADD_FAILURE() << "no exception raised";
-    return QString();
-}
+using testsupport::messageOf;
 
 // The text a run-time error of the machine carries as its original message.
 inline QString runtimeMessageOf(const std::function<void()> &action)

@@ -26,13 +26,7 @@ void TseVirtualMachine::SolveAbsoluteAddressing()
 
     TInstructionList &list = script.Instructions();
     TseClasses &classes = Scripter().Classes();
-    FEntryPoints.clear();
-    FLastEntryLabel.clear();
-    FLastEntry = nullptr;
-    FLastRoutineEntry = nullptr;
-    FLastRoutine = nullptr;
-    FLiterals.clear();
-    FFixedObjects.clear();
+    forgetSolvedCode();
 
     const int count = list.Count();
     for (int line = 0; line < count; ++line) {

@@ -57,6 +57,13 @@ void TseVirtualMachine::Clear()
     for (int i = 0; i < kTempStackSize; ++i)
         FTempStack[i] = engine::Value();
     FTempStackTop = 0;
+    forgetSolvedCode();
+}
+
+// What solving worked out from the instructions: entry points, the entry
+// remembered last, literals and fixed objects.
+void TseVirtualMachine::forgetSolvedCode()
+{
     FEntryPoints.clear();
     FLastEntryLabel.clear();
     FLastEntry = nullptr;

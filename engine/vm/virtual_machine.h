@@ -347,6 +347,7 @@ private:
     void attend();
     void executeSingle();
     void resumeUntilNextLine(int maxStackLevel);
+    void forgetSolvedCode();
     // True when `code` just jumped out of the part; records the target's code line.
     bool leavesPart(TActivePart &part, const TSimplifiedCode &code, const TSimplifiedCode *next) const;
     void checkNativeStack()

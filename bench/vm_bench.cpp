@@ -7,7 +7,7 @@
 #include "engine/compiler/script.h"
 #include "engine/compiler/testsupport/assembler.h"
 #include "engine/registry/conversions.h"
-#include "engine/scripter.h"
+#include "engine/scripter/scripter.h"
 #include "engine/vm/virtual_machine.h"
 
 #include <QElapsedTimer>

@@ -4,7 +4,7 @@
 // texts run on the fly): a scripter bound to one of the system's languages,
 // with short-circuit evaluation and explicit declarations on.
 
-#include "engine/scripter.h"
+#include "engine/scripter/scripter.h"
 #include "languages/app_scripter_language.h"
 
 #include <optional>

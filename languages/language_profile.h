@@ -6,7 +6,7 @@
 // therefore a profile handed to that class (TseKSTPascalScript), not a copy
 // of it.
 
-#include "engine/vm/opcodes.h"
+#include "engine/compiler/opcodes.h"
 
 #include <QChar>
 #include <QHash>

@@ -4,9 +4,9 @@
 #include "engine/compiler/code_stream_validation.h"
 #include "engine/compiler/loaded_code_solving.h"
 #include "engine/compiler/script.h"
+#include "engine/compiler/scripter_interface.h"
 #include "engine/registry/class_refs.h"
 #include "engine/registry/errors.h"
-#include "engine/scripter.h"
 
 #include <QtEndian>
 
@@ -287,7 +287,7 @@ void ReadCodeImage(TseScript &script, QByteArrayView image, bool applyDirectives
 std::vector<TImplicitClassRecord> ImplicitClassRecords(const TseScript &script)
 {
     std::vector<TImplicitClassRecord> records;
-    const TseClasses &classes = script.Scripter().Classes();
+    const TseClasses &classes = script.Owner().Classes();
     for (int i = 0; i < classes.Count(); ++i) {
         const TseClass &entry = classes.Items(i);
         const TseClassRef *ref = entry.ImplicitClassRef();
@@ -306,7 +306,7 @@ void checkImplicitClass(TseScript &script, const TImplicitClassRecord &record)
     const TseClass *owner = FindLoadedClass(script, record.ElementClassIndex, record.ElementClassName);
     if (!owner)
         seRuntimeError(LoadedClassNotRegisteredMessage(record.ElementClassName));
-    TseClasses &classes = script.Scripter().Classes();
+    TseClasses &classes = script.Owner().Classes();
     TseClass *loaded = nullptr;
     if (record.ElementIsMethod) {
         const TseMethod *method = FindLoadedMethod(*owner, record.ElementIndex, record.ElementName);

@@ -5,7 +5,6 @@
 #include "engine/compiler/internal_object.h"
 #include "engine/compiler/script.h"
 #include "engine/registry/errors.h"
-#include "engine/scripter.h"
 
 #include <QFile>
 #include <QSaveFile>

@@ -3,7 +3,7 @@
 //
 // A compiled script is a singly linked list of these records, all of one
 // shape; what the operand fields mean depends on the opcode (see
-// engine/vm/opcodes.h). Records live in stable storage owned by their script
+// engine/compiler/opcodes.h). Records live in stable storage owned by their script
 // (TInstructionList), so their addresses never change while the list lives:
 // jumps point at their targets, and a breakpoint patches a record in place
 // and links a saved copy behind it.
@@ -19,8 +19,8 @@
 // vInteger3 until the machine replaces it by the callback when it solves the
 // addresses.
 
+#include "engine/compiler/opcodes.h"
 #include "engine/registry/machine_proc.h"
-#include "engine/vm/opcodes.h"
 
 #include <QString>
 

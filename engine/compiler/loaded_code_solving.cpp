@@ -2,8 +2,8 @@
 
 #include "engine/compiler/instruction.h"
 #include "engine/compiler/internal_object.h"
+#include "engine/compiler/scripter_interface.h"
 #include "engine/registry/class_registry.h"
-#include "engine/scripter.h"
 
 namespace {
 
@@ -25,7 +25,7 @@ TseClass *FindLoadedClass(TseScript &script, int storedIndex, const QString &cla
 {
     if (IsScriptInternalObjectClassName(className))
         return &script.InternalClass();
-    const TseClasses &classes = script.Scripter().Classes();
+    const TseClasses &classes = script.Owner().Classes();
     const int index = FindIndexOutward(classes.Count(), storedIndex,
                                        [&](int i) { return SameName(classes.Items(i).Name(), className); });
     return index < 0 ? nullptr : &classes.Items(index);

@@ -3,10 +3,10 @@
 #include "engine/compiler/script.h"
 
 #include "engine/compiler/debug_positions.h"
+#include "engine/compiler/scripter_interface.h"
 #include "engine/compiler/scripts.h"
 #include "engine/parser/text_lines.h"
 #include "engine/registry/errors.h"
-#include "engine/scripter.h"
 
 namespace {
 
@@ -33,11 +33,11 @@ private:
 TseScript::TseScript(TseScripts &collection)
     : collection_(&collection), scriptInfo_(this), internalObject_(this)
 {
-    TseCustomScripter &scripter = collection.Scripter();
-    internalClass_ = &scripter.Classes().Add(internalObject_.ClassName());
+    IScripter &owner = collection.Owner();
+    internalClass_ = &owner.Classes().Add(internalObject_.ClassName());
     defInstances_.Add(QString(), &internalObject_, internalClass_, engine::HandleKind::InternalObject);
-    if (scripter.MachineFactory)
-        machines_.push_back(scripter.MachineFactory(*this));
+    if (std::unique_ptr<IScriptMachine> machine = owner.CreateMachine(*this))
+        machines_.push_back(std::move(machine));
 }
 
 TseScript::~TseScript()
@@ -49,7 +49,7 @@ TseScript::~TseScript()
     if (OnDestroy)
         OnDestroy(*this);
     unregisterLibrariesOnDestroy();
-    Scripter().ScriptDestroyed(*this);
+    Owner().ScriptDestroyed(*this);
     UndoDirectives();
     clearCode();
     // The internal class stays in the registry, so the class indexes that
@@ -58,6 +58,8 @@ TseScript::~TseScript()
     internalClass_->ClearMembers();
     machines_.clear();
 }
+
+IScripter &TseScript::Owner() const { return collection_->Owner(); }
 
 TseCustomScripter &TseScript::Scripter() const { return collection_->Scripter(); }
 
@@ -72,10 +74,10 @@ void TseScript::SetOriginalScript(TseScript *script)
 
 IScriptMachine &TseScript::AddMachine()
 {
-    TseCustomScripter &scripter = Scripter();
-    if (!scripter.MachineFactory)
+    std::unique_ptr<IScriptMachine> machine = Owner().CreateMachine(*this);
+    if (!machine)
         seInternalError(kNoMachineMessage);
-    return *machines_.emplace_back(scripter.MachineFactory(*this));
+    return *machines_.emplace_back(std::move(machine));
 }
 
 bool TseScript::Running() const
@@ -102,7 +104,7 @@ void TseScript::SetSourceCode(const QStringList &lines)
     parser_.SetStrings(lines);
     Clear();
     if (!isDebugScript_)
-        Scripter().SourceChanged(*this);
+        Owner().SourceChanged(*this);
 }
 
 void TseScript::SetSourceText(const QString &text) { SetSourceCode(SplitTextLines(text)); }
@@ -142,7 +144,7 @@ void TseScript::compileScript(bool silent)
 
     FlagGuard silentGuard(silentCompilation_, silent);
     FlagGuard compilingGuard(compiling_, true);
-    Scripter().BeforeCompile(*this);
+    Owner().BeforeCompile(*this);
     Clear();
 
     TParsingResults results;
@@ -254,14 +256,16 @@ void TseScript::CompileErrorAt(const QString &message, int sourcePos)
     int row = 0;
     int col = 0;
     StringsPosToRowCol(SourceCode(), sourcePos - 1, row, col);
-    Scripter().CompileError(*this, message, row, col);
+    Owner().CompileError(*this, message, row, col);
 }
 
-void TseScript::RuntimeError(const QString &message) { Scripter().RuntimeError(*this, message); }
+void TseScript::RuntimeError(const QString &message)
+{
+    Owner().RuntimeError(*this, message);
+    seInternalError(QStringLiteral("A run-time error was not raised: ") + message);
+}
 
 void TseScript::DoUnknownElement(TElementContext &context)
 {
-    TseCustomScripter &scripter = Scripter();
-    if (scripter.OnUnknownElement)
-        scripter.OnUnknownElement(scripter, context);
+    Owner().DoUnknownElement(context);
 }

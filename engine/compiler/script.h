@@ -39,6 +39,7 @@
 #include <memory>
 #include <vector>
 
+class IScripter;
 class TseCustomScripter;
 class TseScriptBasedLibrary;
 class TseScripterLibrary;
@@ -63,6 +64,9 @@ public:
     TseScript &operator=(const TseScript &) = delete;
 
     TseScripts &Collection() const { return *collection_; }
+    // The scripter the script belongs to: its interface for the engine's
+    // layers, and the whole of it for the code above.
+    IScripter &Owner() const;
     TseCustomScripter &Scripter() const;
     TseSyntaxParser &Parser() { return parser_; }
     const TseSyntaxParser &Parser() const { return parser_; }
@@ -186,7 +190,7 @@ public:
     void SetOriginalScript(TseScript *script);
     const std::vector<TseScript *> &DerivedScripts() const { return derivedScripts_; }
 
-    // ---- libraries (engine/libraries/script_registration.cpp) ---------------
+    // ---- libraries (engine/scripter/script_registration.cpp) ----------------
     // Loads a library into the scripter for this script's uses clause; silent
     // while the compilation is silent (nullptr when it is not found).
     TseScripterLibrary *LoadLibrary(const QString &libraryName, bool isDefault);

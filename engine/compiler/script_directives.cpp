@@ -3,8 +3,8 @@
 
 #include "engine/compiler/script.h"
 
+#include "engine/compiler/scripter_interface.h"
 #include "engine/registry/handles.h"
-#include "engine/scripter.h"
 
 #include <QFile>
 
@@ -24,10 +24,10 @@ QString readFormFile(const QString &path)
 
 void TseScript::defineSelfProperty(const QString &className)
 {
-    TseClasses &classes = Scripter().Classes();
+    TseClasses &classes = Owner().Classes();
     TseClass *entry = classes.ClassByName(className);
     if (!entry)
-        entry = &Scripter().DefineScriptClass(className, scriptInfo_.Behavior == sbForm);
+        entry = &Owner().DefineScriptClass(className, scriptInfo_.Behavior == sbForm);
     entry->BaseScript = this;
     directiveClassName_ = className;
 
@@ -48,7 +48,7 @@ bool TseScript::IsForeignClassName(const QString &className) const
     // class or a script's internal class.
     if (IsScriptInternalObjectClassName(className))
         return true;
-    const TseClass *existing = Scripter().Classes().ClassByName(className);
+    const TseClass *existing = Owner().Classes().ClassByName(className);
     return existing && !existing->BaseScript;
 }
 
@@ -77,9 +77,7 @@ void TseScript::ApplyFormDirective(const QString &className, const QString &form
     if (!DesignFormResource.isEmpty()) {
         scriptInfo_.FormResource = DesignFormResource;
     } else {
-        TseCustomScripter &scripter = Scripter();
-        const QString path = scripter.FormFileSearch ? scripter.FormFileSearch(formFileName) : formFileName;
-        const QString text = readFormFile(path);
+        const QString text = readFormFile(Owner().FormFilePath(formFileName));
         if (text.isNull())
             CompileErrorAt(QStringLiteral("Cannot find form file \"%1\".").arg(formFileName),
                            parser_.ScanningInputPos());
@@ -94,7 +92,7 @@ void TseScript::UndoDirectives()
     internalClass_->RemoveProperty(kSelf);
     if (directiveClassName_.isEmpty())
         return;
-    TseClasses &classes = Scripter().Classes();
+    TseClasses &classes = Owner().Classes();
     if (TseClass *entry = classes.ClassByName(directiveClassName_)) {
         defInstances_.RemoveByClass(entry);
         if (entry->BaseScript == this)

@@ -2,8 +2,8 @@
 
 #include "engine/compiler/script.h"
 
+#include "engine/compiler/scripter_interface.h"
 #include "engine/registry/conversions.h"
-#include "engine/scripter.h"
 
 #include <cassert>
 
@@ -222,7 +222,7 @@ TseVariableInfo *TseScript::FindOrDeclareVariable(const QString &name)
 {
     if (TseVariableInfo *variable = FindVariable(name))
         return variable;
-    if (Scripter().OptionExplicit && !silentCompilation_) {
+    if (Owner().GetOptionExplicit() && !silentCompilation_) {
         CompileErrorAt(QStringLiteral("Undeclared variable '%1'").arg(name), parser_.ScanningInputPos());
         return nullptr;
     }

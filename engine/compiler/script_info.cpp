@@ -2,9 +2,9 @@
 
 #include "engine/compiler/instruction.h"
 #include "engine/compiler/script.h"
+#include "engine/compiler/scripter_interface.h"
 #include "engine/registry/conversions.h"
 #include "engine/registry/errors.h"
-#include "engine/scripter.h"
 #include "rtl/string_routines.h"
 
 #include <QHash>
@@ -242,7 +242,7 @@ TseRoutineInfo *TseRoutinesInfo::FindByName(const QString &name) const
 
 // ---- TseScriptInfo ---------------------------------------------------------
 
-TseClasses *TseScriptInfo::Classes() const { return script_ ? &script_->Scripter().Classes() : nullptr; }
+TseClasses *TseScriptInfo::Classes() const { return script_ ? &script_->Owner().Classes() : nullptr; }
 
 TseRoutineInfo &TseScriptInfo::DeclareRoutine(const QString &name, TSimplifiedCode *declarationInstruction,
                                               bool isFunction)

@@ -3,9 +3,9 @@
 
 #include "engine/compiler/script.h"
 
+#include "engine/compiler/scripter_interface.h"
 #include "engine/registry/errors.h"
 #include "engine/registry/host_type_info.h"
-#include "engine/scripter.h"
 
 TseClass *TseScript::UsesObject(QObject *object, const QString &name, const QString &className)
 {
@@ -18,14 +18,14 @@ TseClass *TseScript::UsesObject(QObject *object, const QString &name, const QStr
         return defInstances_.Items(existing).seClass;
     // The object's class comes from its published properties (under the
     // given name, an alias of the class's own entry).
-    TseClass *entry = Scripter().Classes().DefineClass(object->metaObject(), entryName);
+    TseClass *entry = Owner().Classes().DefineClass(object->metaObject(), entryName);
     defInstances_.Add(instanceName, object, entry);
     return entry;
 }
 
 void TseScript::UnuseObject(const QString &className)
 {
-    if (TseClass *entry = Scripter().Classes().ClassByName(className))
+    if (TseClass *entry = Owner().Classes().ClassByName(className))
         defInstances_.RemoveByClass(entry);
 }
 

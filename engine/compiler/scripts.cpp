@@ -1,9 +1,13 @@
 #include "engine/compiler/scripts.h"
 
 #include "engine/compiler/script.h"
-#include "engine/scripter.h"
+#include "engine/compiler/scripter_interface.h"
 
 #include <algorithm>
+
+TseScripts::TseScripts(IScripter &owner) : owner_(&owner) {}
+
+TseCustomScripter &TseScripts::Scripter() const { return owner_->AsScripter(); }
 
 TseScripts::~TseScripts()
 {
@@ -14,9 +18,7 @@ TseScripts::~TseScripts()
 
 TseScript &TseScripts::Add()
 {
-    std::unique_ptr<TseScript> script;
-    if (scripter_->ScriptFactory)
-        script = scripter_->ScriptFactory(*this);
+    std::unique_ptr<TseScript> script = owner_->CreateScript(*this);
     if (!script)
         script = std::make_unique<TseScript>(*this);
     return *scripts_.emplace_back(std::move(script));
@@ -44,6 +46,6 @@ void TseScripts::Remove(TseScript *script)
     // Take it out of the list first: its destructor may look at the collection.
     std::unique_ptr<TseScript> owned = std::move(scripts_[std::size_t(index)]);
     scripts_.erase(scripts_.begin() + index);
-    if (scripter_->CurrentScript == script)
-        scripter_->CurrentScript = scripts_.empty() ? nullptr : scripts_.front().get();
+    if (owner_->GetCurrentScript() == script)
+        owner_->SetCurrentScript(scripts_.empty() ? nullptr : scripts_.front().get());
 }

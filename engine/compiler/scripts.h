@@ -7,17 +7,20 @@
 #include <memory>
 #include <vector>
 
+class IScripter;
 class TseCustomScripter;
 class TseScript;
 
 class TseScripts {
 public:
-    explicit TseScripts(TseCustomScripter &scripter) : scripter_(&scripter) {}
+    explicit TseScripts(IScripter &owner);
     ~TseScripts();
     TseScripts(const TseScripts &) = delete;
     TseScripts &operator=(const TseScripts &) = delete;
 
-    TseCustomScripter &Scripter() const { return *scripter_; }
+    // The scripter the scripts belong to, as the layers below it see it.
+    IScripter &Owner() const { return *owner_; }
+    TseCustomScripter &Scripter() const;
     TseScript &Add();
     int Count() const { return int(scripts_.size()); }
     TseScript &Items(int index) const { return *scripts_.at(std::size_t(index)); }
@@ -28,6 +31,6 @@ public:
     void Remove(TseScript *script);
 
 private:
-    TseCustomScripter *scripter_;
+    IScripter *owner_;
     std::vector<std::unique_ptr<TseScript>> scripts_;
 };

@@ -1,10 +1,10 @@
 #include "engine/libraries/script_based_library.h"
 
 #include "engine/compiler/script.h"
+#include "engine/libraries/script_based_form.h"
 #include "engine/registry/errors.h"
 #include "engine/registry/handles.h"
-#include "engine/scripter.h"
-#include "engine/scripter_forms.h"
+#include "engine/vm/script_base_object.h"
 #include "engine/vm/virtual_machine.h"
 
 namespace {
@@ -18,7 +18,7 @@ const QString kMainRoutineName = QStringLiteral("___MAIN___");
 
 } // namespace
 
-TseScriptBasedLibrary::TseScriptBasedLibrary(TseCustomScripter &scripter, TseScript &internalScript,
+TseScriptBasedLibrary::TseScriptBasedLibrary(IScripter &scripter, TseScript &internalScript,
                                              const QString &name, const QMetaObject *regClass,
                                              const QString &regClassName)
     : TseScripterLibrary(scripter), internalScript_(&internalScript), name_(name),
@@ -38,7 +38,7 @@ void TseScriptBasedLibrary::Init()
     if (!internalScript_)
         return;
     TseScript &script = *internalScript_;
-    newClass_ = Scripter().Classes().DefineClass(regClass_, regClassName_);
+    newClass_ = Owner().Classes().DefineClass(regClass_, regClassName_);
     if (!newClass_)
         return;
     if (!newClass_->BaseScript) {
@@ -60,7 +60,7 @@ void TseScriptBasedLibrary::Init()
 
 TseClass *TseScriptBasedLibrary::ownClass(TseClass *declared) const
 {
-    TseClasses &classes = Scripter().Classes();
+    TseClasses &classes = Owner().Classes();
     if (!declared || &declared->Owner() == &classes)
         return declared;
     // The script belongs to another scripter: the class of this scripter's
@@ -138,7 +138,7 @@ TseScript &TseScriptBasedLibrary::ServingScript(TseVirtualMachine &machine) cons
                 nullReference();
             return *scriptObject->Script();
         }
-        const QMetaObject *formClass = Scripter().ScriptFormClass();
+        const QMetaObject *formClass = Owner().Classes().ScriptFormClass;
         if (formClass && object->metaObject()->inherits(formClass)) {
             auto *form = dynamic_cast<IScriptBasedForm *>(object);
             if (!form)
@@ -189,7 +189,7 @@ void TseScriptBasedLibrary::forgetMembers()
 {
     // The class may have gone from the registry meanwhile (a class script's
     // directive undone): then its members went with it.
-    if (newClass_ && Scripter().Classes().IndexOf(newClass_) >= 0) {
+    if (newClass_ && Owner().Classes().IndexOf(newClass_) >= 0) {
         for (TseMethod *method : methodList_)
             newClass_->RemoveMember(method);
         for (TseProperty *property : propList_)
@@ -202,7 +202,7 @@ void TseScriptBasedLibrary::forgetMembers()
 
 void TseScriptBasedLibrary::releaseBaseScript()
 {
-    if (ownedBaseScript_ && newClass_ && Scripter().Classes().IndexOf(newClass_) >= 0
+    if (ownedBaseScript_ && newClass_ && Owner().Classes().IndexOf(newClass_) >= 0
         && newClass_->BaseScript == ownedBaseScript_)
         newClass_->BaseScript = nullptr;
     ownedBaseScript_ = nullptr;

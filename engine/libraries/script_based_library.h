@@ -39,7 +39,7 @@ class TseScriptBasedLibrary : public TseScripterLibrary {
 public:
     // `regClass` (this class when nullptr) is the host class the registry
     // class is defined on, under `regClassName` (its own name when empty).
-    TseScriptBasedLibrary(TseCustomScripter &scripter, TseScript &internalScript, const QString &name,
+    TseScriptBasedLibrary(IScripter &scripter, TseScript &internalScript, const QString &name,
                           const QMetaObject *regClass = nullptr, const QString &regClassName = QString());
     ~TseScriptBasedLibrary() override;
 

@@ -8,7 +8,7 @@ QString TseLibraryClass::LibraryName() const
     return meta_ ? TseScripterLibrary::LibraryNameOf(*meta_) : QString();
 }
 
-TseScripterLibrary::TseScripterLibrary(TseCustomScripter &scripter) : scripter_(&scripter) {}
+TseScripterLibrary::TseScripterLibrary(IScripter &scripter) : owner_(&scripter) {}
 
 TseScripterLibrary::~TseScripterLibrary() = default;
 

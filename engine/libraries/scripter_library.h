@@ -16,6 +16,8 @@
 // The list is filled while the program starts, before any scripter exists,
 // and only read afterwards; main thread only.
 
+#include "engine/compiler/scripter_interface.h"
+
 #include <QMetaObject>
 #include <QObject>
 #include <QString>
@@ -60,10 +62,12 @@ class TseScripterLibrary : public QObject {
     Q_CLASSINFO("ScriptName", "TseScripterLibrary")
 
 public:
-    explicit TseScripterLibrary(TseCustomScripter &scripter);
+    explicit TseScripterLibrary(IScripter &scripter);
     ~TseScripterLibrary() override;
 
-    TseCustomScripter &Scripter() const { return *scripter_; }
+    TseCustomScripter &Scripter() const { return owner_->AsScripter(); }
+    // The same scripter as the engine's layers see it.
+    IScripter &Owner() const { return *owner_; }
 
     // Registers the library's members; runs while the scripter's library
     // under registration is this library's name, so every class, method and
@@ -84,7 +88,7 @@ public:
     QString DefaultInstanceName;
 
 private:
-    TseCustomScripter *scripter_;
+    IScripter *owner_;
 };
 
 // ---- the list of library classes ---------------------------------------------------

@@ -3,6 +3,9 @@
 // of a member (a property's or a method's result class). Compiled code keeps
 // them, so that loading it registers those classes again before the code is
 // solved.
+//
+// The registry keeps one per implicitly loaded class; checking them against
+// a script is the compiler's part (engine/compiler/class_refs_loading.cpp).
 
 #include <QString>
 

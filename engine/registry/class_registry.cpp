@@ -7,8 +7,7 @@
 #include "engine/registry/errors.h"
 #include "engine/registry/host_type_info.h"
 #include "engine/registry/record_wrapper.h"
-#include "engine/compiler/script.h"
-#include "engine/scripter.h"
+#include "engine/registry/registry_owner.h"
 #include "rtl/string_routines.h"
 
 #include <algorithm>
@@ -103,8 +102,8 @@ Item *nearestByName(const std::vector<std::unique_ptr<Item>> &items, int index, 
 
 // ---- TseClasses ---------------------------------------------------------------------
 
-TseClasses::TseClasses(TseCustomScripter *scripter)
-    : scripter_(scripter), recordWrappers_(std::make_unique<engine::TRecordWrappers>())
+TseClasses::TseClasses(IRegistryOwner *owner)
+    : owner_(owner), recordWrappers_(std::make_unique<engine::TRecordWrappers>())
 {
 }
 
@@ -117,7 +116,7 @@ TseClasses::~TseClasses()
         classes_.pop_back();
 }
 
-bool TseClasses::DeferObjectResolution() const { return scripter_ && scripter_->DeferObjectResolution; }
+bool TseClasses::DeferObjectResolution() const { return owner_ && owner_->GetDeferObjectResolution(); }
 
 const QHash<QString, TseClass *> &TseClasses::nameIndex() const
 {
@@ -175,8 +174,8 @@ void TseClasses::Remove(TseClass *entry)
     for (const auto &other : classes_)
         other->forgetClass(gone.get());
     // The scripter's default instances of the class go with it.
-    if (scripter_)
-        scripter_->DefaultInstances().RemoveByClass(gone.get());
+    if (owner_)
+        owner_->DefaultInstances().RemoveByClass(gone.get());
 }
 
 int TseClasses::ImplicitClassCount() const
@@ -289,10 +288,10 @@ TseClass *TseClass::CastFromString(const QString &className)
 
 bool TseClass::IsDefaultInstance() const
 {
-    TseCustomScripter *scripter = owner_->Scripter();
-    if (!scripter)
+    IRegistryOwner *owner = owner_->Owner();
+    if (!owner)
         return false;
-    TseObjects &instances = scripter->DefaultInstances();
+    TseObjects &instances = owner->DefaultInstances();
     for (int i = 0; i < instances.Count(); ++i)
         if (instances.Items(i).seClass == this)
             return true;

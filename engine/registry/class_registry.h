@@ -44,7 +44,7 @@
 class TseClass;
 class TseClasses;
 class TseClassRef;
-class TseCustomScripter;
+class IRegistryOwner;
 class TseProperty;
 class TseScript;
 class TseVirtualMachine;
@@ -510,13 +510,13 @@ private:
 
 class TseClasses {
 public:
-    explicit TseClasses(TseCustomScripter *scripter = nullptr);
+    explicit TseClasses(IRegistryOwner *owner = nullptr);
     ~TseClasses();
     TseClasses(const TseClasses &) = delete;
     TseClasses &operator=(const TseClasses &) = delete;
 
     // The owning scripter; nullptr for a registry of its own.
-    TseCustomScripter *Scripter() const { return scripter_; }
+    IRegistryOwner *Owner() const { return owner_; }
 
     int Count() const { return int(classes_.size()); }
     TseClass &Items(int index) const { return *classes_.at(std::size_t(index)); }
@@ -593,7 +593,7 @@ private:
     // and renames.
     const QHash<QString, TseClass *> &nameIndex() const;
 
-    TseCustomScripter *scripter_;
+    IRegistryOwner *owner_;
     std::vector<std::unique_ptr<TseClass>> classes_;
     std::unique_ptr<engine::TRecordWrappers> recordWrappers_;
     mutable QHash<QString, TseClass *> nameIndex_;

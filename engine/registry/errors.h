@@ -16,6 +16,8 @@ RTL_DECLARE_EXCEPTION(EseDefinitionError, rtl::Exception)
 RTL_DECLARE_EXCEPTION(EseScriptInfoError, rtl::Exception)
 // Run-time errors raised outside a script's error reporting.
 RTL_DECLARE_EXCEPTION(EseRuntimeError, rtl::Exception)
+// The silent abort: ends a run or a compilation without an error report.
+RTL_DECLARE_EXCEPTION(EAbort, rtl::Exception)
 
 // A compile error as the scripter reports it: text + ".\r\nSource position: r,c".
 class EseCompileError : public rtl::Exception {

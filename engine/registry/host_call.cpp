@@ -1,16 +1,8 @@
 #include "engine/registry/host_call.h"
 
-#include "engine/compiler/script.h"
 #include "engine/registry/errors.h"
-#include "engine/scripter.h"
 
 namespace engine {
-
-TseClasses *THostCall::Classes() const
-{
-    TseCustomScripter *scripter = Scripter();
-    return scripter ? &scripter->Classes() : nullptr;
-}
 
 void THostCall::RuntimeError(const QString &message)
 {

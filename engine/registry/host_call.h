@@ -29,7 +29,7 @@ public:
 
     // The scripter whose script makes the call; nullptr when there is none.
     virtual TseCustomScripter *Scripter() const = 0;
-    // Its registry (the scripter's by default).
+    // Its registry (the scripter's by default; engine/scripter/machine_host_call.cpp).
     virtual TseClasses *Classes() const;
     // The calling machine; nullptr outside a machine.
     virtual TseVirtualMachine *Machine() const = 0;

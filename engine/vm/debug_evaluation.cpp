@@ -5,8 +5,9 @@
 #include "engine/vm/virtual_machine.h"
 
 #include "engine/compiler/script.h"
+#include "engine/compiler/scripter_interface.h"
+#include "engine/compiler/scripts.h"
 #include "engine/registry/errors.h"
-#include "engine/scripter.h"
 #include "engine/vm/machine_messages.h"
 
 #include <QScopeGuard>
@@ -51,7 +52,7 @@ void TseVirtualMachine::InProcessExecute(const QString &text)
 {
     if (!FRunning)
         RuntimeError(vm_messages::ScriptNotRunningForDebug());
-    TseScripts &scripts = Scripter().Scripts();
+    TseScripts &scripts = Owner().Scripts();
     TseScript &debugScript = scripts.Add();
     struct Remove {
         TseScripts &scripts;

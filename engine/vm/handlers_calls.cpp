@@ -3,9 +3,10 @@
 
 #include "engine/vm/handlers.h"
 
-#include "engine/registry/class_registry.h"
 #include "engine/compiler/script.h"
-#include "engine/scripter.h"
+#include "engine/compiler/scripter_interface.h"
+#include "engine/registry/class_registry.h"
+#include "engine/registry/errors.h"
 #include "engine/vm/machine_messages.h"
 #include "engine/vm/member_access.h"
 
@@ -138,7 +139,7 @@ void TMachineHandlers::inPushClass(TseVirtualMachine &vm, TSimplifiedCode &code)
 {
     TseClass *entry = code.vPointer.Class;
     if (!entry) {
-        entry = vm.Scripter().Classes().ClassByName(code.vString);
+        entry = vm.Owner().Classes().ClassByName(code.vString);
         if (!entry)
             vm.RuntimeErrorWithPosition(vm_messages::InvalidClassReference(code.vString));
         code.vPointer.Class = entry;
@@ -154,7 +155,7 @@ void TMachineHandlers::inCastClass(TseVirtualMachine &vm, TSimplifiedCode &code)
         vm.RuntimeErrorWithPosition(vm_messages::InvalidCastOfNil());
     TseClass *entry = code.vPointer.Class;
     if (!entry)
-        entry = vm.Scripter().Classes().ClassByName(code.vString);
+        entry = vm.Owner().Classes().ClassByName(code.vString);
     if (!entry)
         vm.RuntimeErrorWithPosition(vm_messages::InvalidCastClass(code.vString));
     if (!vm_members::ObjectIsOfClass(vm, object, *entry))

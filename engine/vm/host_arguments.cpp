@@ -6,12 +6,12 @@
 #include "engine/vm/virtual_machine.h"
 
 #include "engine/compiler/internal_object.h"
+#include "engine/compiler/script.h"
+#include "engine/compiler/scripter_interface.h"
 #include "engine/registry/class_registry.h"
 #include "engine/registry/host_type_info.h"
 #include "engine/registry/record_wrapper.h"
 #include "engine/registry/typed_values.h"
-#include "engine/compiler/script.h"
-#include "engine/scripter.h"
 #include "engine/vm/machine_messages.h"
 #include "rtl/date_time.h"
 
@@ -188,7 +188,7 @@ TseClass *TseVirtualMachine::GetCurrentClass() const
 {
     if (FCurrentClass)
         return FCurrentClass;
-    TseClasses &classes = Scripter().Classes();
+    TseClasses &classes = Owner().Classes();
     if (const QObject *object = FCurrentObject.qobject())
         return classes.ClassByName(engine::HostClassName(object->metaObject()));
     if (const auto *internal = FCurrentObject.as<TseInternalObject>(engine::HandleKind::InternalObject))
@@ -222,7 +222,7 @@ void TseVirtualMachine::ReturnOutputArgValue(const QVariant &value)
 {
     // A record becomes a wrapper of its own that holds a copy.
     if (engine::IsRecordType(value.metaType())) {
-        ReturnOutputArg(Scripter().Classes().RecordWrappers().CreateValue(value));
+        ReturnOutputArg(Owner().Classes().RecordWrappers().CreateValue(value));
         return;
     }
     ReturnOutputArg(valueOfVariant(value, false));

@@ -4,9 +4,9 @@
 #include "engine/vm/virtual_machine.h"
 
 #include "engine/compiler/script.h"
+#include "engine/compiler/scripter_interface.h"
 #include "engine/parser/ascii.h"
 #include "engine/registry/errors.h"
-#include "engine/scripter.h"
 #include "engine/vm/machine_messages.h"
 
 #include <QCoreApplication>
@@ -106,7 +106,7 @@ engine::Value TseVirtualMachine::enter(const QString &label, std::span<engine::V
 {
     requireMainThread();
     TseScript &script = Script();
-    TseCustomScripter &scripter = Scripter();
+    IScripter &scripter = Owner();
     scripter.DoBeforeExecute(*this, label);
     if (FHalted)
         RuntimeError(vm_messages::Halting());
@@ -140,7 +140,7 @@ engine::Value TseVirtualMachine::enter(const QString &label, std::span<engine::V
     clearLastException();
     const bool nested = FRunning;
     const bool anyScriptWasRunning = nested || scripter.RunningMachineCount() > 0;
-    TseScript *savedCurrentScript = scripter.CurrentScript;
+    TseScript *savedCurrentScript = scripter.GetCurrentScript();
     TSimplifiedCode *savedNext = FNextInstruction;
     TSimplifiedCode *savedCurrent = FCurrentInstruction;
     const engine::ObjectRef savedObject = FCurrentObject;
@@ -150,13 +150,13 @@ engine::Value TseVirtualMachine::enter(const QString &label, std::span<engine::V
     if (nested)
         savedOleObject = FCurrentOleObject;
     const int savedTop = FStackTop;
-    const bool preventClearing = scripter.PreventStackInitialization;
+    const bool preventClearing = scripter.GetPreventStackInitialization();
     const bool anchorsNativeStack = sNativeStackAnchor == nullptr;
     if (anchorsNativeStack)
         sNativeStackAnchor = static_cast<char *>(__builtin_frame_address(0));
 
     FRunning = true;
-    scripter.CurrentScript = &script;
+    scripter.SetCurrentScript(&script);
 
     // In all cases, also on an error: a nested entry gives the host call it
     // interrupted its registers back, an outermost one ends the run.
@@ -172,7 +172,7 @@ engine::Value TseVirtualMachine::enter(const QString &label, std::span<engine::V
         } else {
             leaveOutermost(preventClearing, anyScriptWasRunning);
         }
-        scripter.CurrentScript = savedCurrentScript;
+        scripter.SetCurrentScript(savedCurrentScript);
         if (anchorsNativeStack)
             sNativeStackAnchor = nullptr;
     };

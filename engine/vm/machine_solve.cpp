@@ -7,8 +7,8 @@
 #include "engine/compiler/internal_object.h"
 #include "engine/compiler/loaded_code_solving.h"
 #include "engine/compiler/script.h"
+#include "engine/compiler/scripter_interface.h"
 #include "engine/parser/ascii.h"
-#include "engine/scripter.h"
 #include "engine/vm/handlers.h"
 #include "engine/vm/machine_messages.h"
 #include "engine/vm/member_access.h"
@@ -25,7 +25,7 @@ void TseVirtualMachine::SolveAbsoluteAddressing()
         return;
 
     TInstructionList &list = script.Instructions();
-    TseClasses &classes = Scripter().Classes();
+    TseClasses &classes = Owner().Classes();
     forgetSolvedCode();
 
     const int count = list.Count();
@@ -125,7 +125,7 @@ void TseVirtualMachine::solveCallProc(TSimplifiedCode &code)
 void TseVirtualMachine::solveClassProc(TSimplifiedCode &code)
 {
     if (FFastSolving) {
-        TseClasses &classes = Scripter().Classes();
+        TseClasses &classes = Owner().Classes();
         code.vPointer.Class =
             code.vInteger >= 0 && code.vInteger < classes.Count() ? &classes.Items(code.vInteger) : nullptr;
     } else {
@@ -170,7 +170,7 @@ const TMachineProc *TseVirtualMachine::solveMember(TSimplifiedCode &code, bool a
         return allowLateBound ? lateBound(kind) : &vm_members::UnresolvedMember();
     const int memberIndex = (reference >> 2) & 0x7FFF;
     const int classIndex = (reference >> 17) & 0x3FFF;
-    TseClasses &classes = Scripter().Classes();
+    TseClasses &classes = Owner().Classes();
     TseClass *entry = nullptr;
     if (IsScriptInternalObjectClassName(code.vString2))
         // The script's own internal object: its class is the script's, not
@@ -193,7 +193,7 @@ TseVirtualMachine::TFixedObject &TseVirtualMachine::fixedObjectFor(TSimplifiedCo
     TFixedObject &fixed = FFixedObjects.emplace_back();
     fixed.name = code.vString;
     const TseObjects &instances =
-        code.vInteger < -1 ? Script().DefInstances() : Scripter().DefaultInstances();
+        code.vInteger < -1 ? Script().DefInstances() : Owner().DefaultInstances();
     const int index = code.vInteger < -1 ? -code.vInteger - 2 : code.vInteger;
     if (index < 0 || index >= instances.Count())
         return fixed;

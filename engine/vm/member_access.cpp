@@ -8,13 +8,13 @@
 #include "engine/compiler/instruction.h"
 #include "engine/compiler/internal_object.h"
 #include "engine/compiler/script.h"
+#include "engine/compiler/scripter_interface.h"
 #include "engine/registry/class_registry.h"
 #include "engine/registry/host_type_info.h"
 #include "engine/registry/late_bound_objects.h"
 #include "engine/registry/record_wrapper.h"
-#include "engine/registry/script_base_object.h"
-#include "engine/scripter.h"
 #include "engine/vm/machine_messages.h"
+#include "engine/vm/script_base_object.h"
 #include "engine/vm/virtual_machine.h"
 
 #include <QMetaObject>
@@ -172,7 +172,7 @@ TFoundMember findMember(TseVirtualMachine &vm, const TSimplifiedCode &code, cons
     TFoundMember found;
     auto &cache = TMemberAccess::sitesOf(vm);
     TSiteMember &site = cache[&code];
-    const TseClasses &classes = vm.Scripter().Classes();
+    const TseClasses &classes = vm.Owner().Classes();
     const QObject *qobject = object.qobject();
     const QMetaObject *hostClass = qobject ? qobject->metaObject() : nullptr;
     TseClass *entry = nullptr;
@@ -352,7 +352,7 @@ bool WriteDefaultProperty(TseVirtualMachine &vm, const engine::ObjectRef &object
 
 TseClass *ClassOfObject(TseVirtualMachine &vm, const engine::ObjectRef &object)
 {
-    TseClasses &classes = vm.Scripter().Classes();
+    TseClasses &classes = vm.Owner().Classes();
     if (const QObject *qobject = object.qobject())
         return classOfQObject(classes, *qobject);
     if (const auto *wrapper = object.as<engine::TGenericRecordWrapper>(engine::HandleKind::RecordWrapper))

@@ -2,9 +2,9 @@
 // script, made from its compiled image, whose main block runs once for it.
 
 #include "engine/registry/host_call.h"
-#include "engine/registry/script_base_object.h"
 #include "engine/registry/testsupport/fake_host_call.h"
 #include "engine/vm/member_access.h"
+#include "engine/vm/script_base_object.h"
 #include "engine/vm/testsupport/machine_fixture.h"
 
 using namespace vmtest;

@@ -4,8 +4,8 @@
 #include "engine/vm/virtual_machine.h"
 
 #include "engine/compiler/script.h"
+#include "engine/compiler/scripter_interface.h"
 #include "engine/registry/errors.h"
-#include "engine/scripter.h"
 #include "engine/vm/handlers.h"
 #include "engine/vm/live_scripts.h"
 #include "engine/vm/machine_messages.h"
@@ -33,6 +33,8 @@ TseVirtualMachine::~TseVirtualMachine()
 }
 
 TseCustomScripter &TseVirtualMachine::Scripter() const { return FScript->Scripter(); }
+
+IScripter &TseVirtualMachine::Owner() const { return FScript->Owner(); }
 
 void TseVirtualMachine::Clear()
 {
@@ -104,7 +106,7 @@ engine::Value &TseVirtualMachine::GlobalEntry(int slot)
     if (!FInitialized && !FRunning) {
         TseScript &script = Script();
         if (script.Compiled()) {
-            Scripter().DoBeforeExecute(*this, QString());
+            Owner().DoBeforeExecute(*this, QString());
             if (FHalted)
                 RuntimeError(vm_messages::Halting());
             if (!script.SolvedAddressing())
@@ -379,7 +381,7 @@ bool TseVirtualMachine::PauseLoopMustWait() const
 
 void TseVirtualMachine::PauseLoop()
 {
-    TseCustomScripter &scripter = Scripter();
+    IScripter &scripter = Owner();
     scripter.DoSingleDebugHook(*this);
     while (PauseLoopMustWait())
         if (!scripter.DoDebugHook())
@@ -391,7 +393,7 @@ void TseVirtualMachine::RunningChanged()
     if (OnRunningChanged)
         OnRunningChanged(*this);
     if (!Script().IsDebugScript())
-        Scripter().ReportRunningChange(*this);
+        Owner().ReportRunningChange(*this);
 }
 
 void TseVirtualMachine::ShowMessage(const QString &) {}
@@ -417,7 +419,7 @@ void TseVirtualMachine::DebugTraceInto()
         executeSingle();
     else
         SetPaused(false);
-    Scripter().DoSingleDebugHook(*this);
+    Owner().DoSingleDebugHook(*this);
 }
 
 void TseVirtualMachine::DebugStepOver()
@@ -429,7 +431,7 @@ void TseVirtualMachine::DebugStepOver()
         executeSingle();
         SetPaused(true);
     }
-    Scripter().DoSingleDebugHook(*this);
+    Owner().DoSingleDebugHook(*this);
 }
 
 void TseVirtualMachine::DebugTraceIntoLine() { resumeUntilNextLine(INT32_MAX); }
@@ -449,7 +451,7 @@ void TseVirtualMachine::resumeUntilNextLine(int maxStackLevel)
     FMaxPauseStackLevel = maxStackLevel;
     SetPaused(false);
     setAttention();
-    Scripter().DoSingleDebugHook(*this);
+    Owner().DoSingleDebugHook(*this);
 }
 
 int TseVirtualMachine::DebugExecutionLine() const { return InstructionRow(FNextInstruction); }

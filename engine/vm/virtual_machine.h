@@ -59,6 +59,7 @@
 #include <memory>
 #include <span>
 
+class IScripter;
 class TseClass;
 class TseCustomScripter;
 class TseRoutineInfo;
@@ -87,6 +88,8 @@ public:
 
     TseScript &Script() const { return *FScript; }
     TseCustomScripter &Scripter() const;
+    // The scripter as the engine's layers see it.
+    IScripter &Owner() const;
 
     // ---- IScriptMachine -------------------------------------------------------
     bool Running() const override { return FRunning; }

@@ -3,7 +3,7 @@
 
 #include "languages/base/pascal_script.h"
 
-#include "engine/scripter.h"
+#include "engine/scripter/scripter.h"
 #include "languages/base/literals.h"
 
 #include <array>

@@ -5,7 +5,7 @@
 
 #include "languages/base/pascal_script.h"
 
-#include "engine/scripter.h"
+#include "engine/scripter/scripter.h"
 #include "languages/base/registry_view.h"
 
 using baselang::IsLateBound;

@@ -13,7 +13,7 @@
 
 #include "engine/compiler/script.h"
 #include "engine/parser/reserved_words.h"
-#include "engine/scripter.h"
+#include "engine/scripter/scripter.h"
 #include "languages/base/grammar_rules.h"
 #include "languages/base/pascal_refactor.h"
 #include "languages/language_profile.h"

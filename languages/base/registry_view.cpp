@@ -1,7 +1,7 @@
 #include "languages/base/registry_view.h"
 
 #include "engine/compiler/script.h"
-#include "engine/scripter.h"
+#include "engine/scripter/scripter.h"
 
 namespace baselang {
 

@@ -15,7 +15,7 @@
 // as long as it is asked to.
 
 #include "engine/compiler/script.h"
-#include "engine/scripter.h"
+#include "engine/scripter/scripter.h"
 
 #include <QByteArray>
 #include <QString>

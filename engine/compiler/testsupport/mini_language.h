@@ -11,7 +11,7 @@
 // toolkit at work on real parse trees with real source positions.
 
 #include "engine/compiler/script.h"
-#include "engine/scripter.h"
+#include "engine/scripter/scripter.h"
 
 #include <memory>
 

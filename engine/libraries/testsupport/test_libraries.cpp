@@ -1,7 +1,7 @@
 #include "engine/libraries/testsupport/test_libraries.h"
 
 #include "engine/compiler/script.h"
-#include "engine/scripter.h"
+#include "engine/scripter/scripter.h"
 #include "engine/vm/virtual_machine.h"
 
 namespace libtest {

@@ -12,7 +12,7 @@
 // debug scripts that run inside them.
 
 #include "engine/compiler/script.h"
-#include "engine/scripter.h"
+#include "engine/scripter/scripter.h"
 
 #include <memory>
 

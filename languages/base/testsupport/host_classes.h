@@ -3,7 +3,7 @@
 // of property and method, and a host default instance with global routines.
 // The callbacks do nothing; compiling only looks at what is registered.
 
-#include "engine/scripter.h"
+#include "engine/scripter/scripter.h"
 
 namespace baselang_test {
 

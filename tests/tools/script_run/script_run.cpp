@@ -27,7 +27,7 @@
 #include "engine/compiler/script.h"
 #include "engine/registry/conversions.h"
 #include "engine/registry/errors.h"
-#include "engine/scripter.h"
+#include "engine/scripter/scripter.h"
 #include "engine/vm/virtual_machine.h"
 #include "languages/app_scripter.h"
 #include "rtl/exception.h"

@@ -3,7 +3,7 @@
 // Scripts create points with the class method Create(X, Y); the scripter's
 // host object owns every point it made.
 
-#include "engine/scripter.h"
+#include "engine/scripter/scripter.h"
 
 #include <QObject>
 

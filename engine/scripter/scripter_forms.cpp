@@ -1,4 +1,4 @@
-#include "engine/scripter_forms.h"
+#include "engine/scripter/scripter_forms.h"
 
 #include <vector>
 

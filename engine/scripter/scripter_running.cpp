@@ -1,7 +1,7 @@
 // TseCustomScripter: running scripts through the current script's machine,
 // "[id]name" labels, and the notifications the machines send.
 
-#include "engine/scripter.h"
+#include "engine/scripter/scripter.h"
 
 #include "engine/compiler/script.h"
 #include "engine/registry/errors.h"

@@ -3,7 +3,7 @@
 // Its data is the code's size as a 32-bit little-endian integer followed by
 // the compiled-code image.
 
-#include "engine/scripter.h"
+#include "engine/scripter/scripter.h"
 
 #include "engine/compiler/script.h"
 #include "engine/registry/errors.h"

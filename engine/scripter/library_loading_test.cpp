@@ -6,7 +6,7 @@
 #include "engine/libraries/script_based_library.h"
 #include "engine/libraries/testsupport/test_libraries.h"
 #include "engine/registry/errors.h"
-#include "engine/scripter.h"
+#include "engine/scripter/scripter.h"
 #include "engine/vm/testsupport/tiny_language.h"
 
 #include <gtest/gtest.h>

@@ -1,14 +1,14 @@
 // TseCustomScripter: construction, the current script's source and
 // compilation, error reporting and settings.
 
-#include "engine/scripter.h"
+#include "engine/scripter/scripter.h"
 
 #include "engine/compiler/internal_object.h"
 #include "engine/compiler/script.h"
 #include "engine/registry/errors.h"
 #include "engine/registry/handles.h"
 #include "engine/registry/host_type_info.h"
-#include "engine/scripter_forms.h"
+#include "engine/scripter/scripter_forms.h"
 #include "engine/vm/virtual_machine.h"
 
 #include <algorithm>
@@ -315,4 +315,27 @@ void TseCustomScripter::SourceChanged(TseScript &)
 {
     // The kept compiled code no longer matches the source.
     pcode_.clear();
+}
+
+// ---- IScripter ------------------------------------------------------------------------
+
+std::unique_ptr<TseScript> TseCustomScripter::CreateScript(TseScripts &collection)
+{
+    return ScriptFactory ? ScriptFactory(collection) : nullptr;
+}
+
+std::unique_ptr<IScriptMachine> TseCustomScripter::CreateMachine(TseScript &script)
+{
+    return MachineFactory ? MachineFactory(script) : nullptr;
+}
+
+QString TseCustomScripter::FormFilePath(const QString &fileName)
+{
+    return FormFileSearch ? FormFileSearch(fileName) : fileName;
+}
+
+void TseCustomScripter::DoUnknownElement(TElementContext &context)
+{
+    if (OnUnknownElement)
+        OnUnknownElement(*this, context);
 }

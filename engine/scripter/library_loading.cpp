@@ -9,7 +9,7 @@
 #include "engine/libraries/script_based_library.h"
 #include "engine/registry/errors.h"
 #include "engine/registry/handles.h"
-#include "engine/scripter.h"
+#include "engine/scripter/scripter.h"
 #include "engine/vm/virtual_machine.h"
 
 #include <QFile>

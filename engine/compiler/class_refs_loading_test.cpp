@@ -6,7 +6,7 @@
 #include "engine/registry/class_registry.h"
 #include "engine/registry/errors.h"
 #include "engine/registry/testsupport/test_host_classes.h"
-#include "engine/scripter.h"
+#include "engine/scripter/scripter.h"
 
 #include <gtest/gtest.h>
 
@@ -83,7 +83,7 @@ TEST(ClassRefs, TheScripterDecidesHowMemberClassesResolve)
 {
     auto scripter = plainScripter();
     TseClasses &classes = scripter->Classes();
-    EXPECT_EQ(classes.Scripter(), scripter.get());
+    EXPECT_EQ(classes.Owner(), static_cast<IRegistryOwner *>(scripter.get()));
     TseClass &owner = classes.Add(QStringLiteral("TOwner"));
     TseProperty *host =
         owner.DefineObjectProp(QStringLiteral("Host"), nullptr, nullptr, &regtest::TTestHost::staticMetaObject);

@@ -9,24 +9,15 @@
 // "Create" class methods. Without such a layer nothing is installed and
 // scripts cannot create forms or components.
 
+#include "engine/libraries/script_based_form.h"
+
 #include <QMetaObject>
 #include <QObject>
 
 #include <functional>
 #include <type_traits>
 
-class TseScript;
 class TseVirtualMachine;
-
-// What a form class offers the scripter: the form's script (which serves
-// its events and its script-declared members) and the form itself.
-class IScriptBasedForm {
-public:
-    virtual ~IScriptBasedForm() = default;
-    virtual QObject *FormComponent() = 0;
-    virtual TseScript *FormScript() const = 0;
-    virtual void SetFormScript(TseScript *script) = 0;
-};
 
 // Declares that objects of the class implement IScriptBasedForm; only such a
 // class (or a descendant) can be a scripter's script-form class.

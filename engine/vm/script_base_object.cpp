@@ -1,9 +1,10 @@
-#include "engine/registry/script_base_object.h"
+#include "engine/vm/script_base_object.h"
 
 #include "engine/compiler/script.h"
+#include "engine/compiler/scripter_interface.h"
+#include "engine/compiler/scripts.h"
 #include "engine/registry/class_registry.h"
 #include "engine/registry/handles.h"
-#include "engine/scripter.h"
 #include "engine/vm/virtual_machine.h"
 
 TScriptBaseObject::~TScriptBaseObject()
@@ -28,7 +29,7 @@ void TScriptBaseObject::CreateFromScript(TseVirtualMachine &machine)
     base->SaveCodeToStream(image);
     const QString className = base->ScriptInfo().ScriptClassName;
 
-    TseScript &script = machine.Scripter().Scripts().Add();
+    TseScript &script = machine.Owner().Scripts().Add();
     runScript_ = &script;
     // The scripter may go first; then the object has no script any more.
     script.OnDestroy = [this](TseScript &) { runScript_ = nullptr; };

@@ -3,7 +3,7 @@
 // script-based libraries, and the constructors a user interface connects.
 
 #include "engine/libraries/script_based_library.h"
-#include "engine/scripter_forms.h"
+#include "engine/scripter/scripter_forms.h"
 #include "engine/vm/testsupport/machine_fixture.h"
 
 using namespace vmtest;

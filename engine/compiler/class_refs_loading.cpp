@@ -1,10 +1,14 @@
+// Checking class references against the script whose compiled code was
+// loaded: the registry holds the references, the script knows its own
+// internal object and its scripter's registry.
+
 #include "engine/registry/class_refs.h"
 
 #include "engine/compiler/internal_object.h"
 #include "engine/compiler/script.h"
+#include "engine/compiler/scripter_interface.h"
 #include "engine/registry/class_registry.h"
 #include "engine/registry/errors.h"
-#include "engine/scripter.h"
 #include "rtl/exception.h"
 
 namespace {
@@ -16,7 +20,7 @@ TseClass &elementClass(const TseClassRef &ref, TseScript &script)
 {
     if (IsScriptInternalObjectClassName(ref.ElementClassName))
         return script.InternalClass();
-    TseClass *entry = script.Scripter().Classes().ClassNear(ref.ElementClassIndex, ref.ElementClassName);
+    TseClass *entry = script.Owner().Classes().ClassNear(ref.ElementClassIndex, ref.ElementClassName);
     if (!entry)
         seRuntimeError(QStringLiteral("Error in loaded compiled code: Class \"%1\" not registered")
                            .arg(ref.ElementClassName));

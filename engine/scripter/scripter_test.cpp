@@ -9,7 +9,7 @@
 #include "engine/registry/handles.h"
 #include "engine/registry/testsupport/fake_host_call.h"
 #include "engine/registry/testsupport/message_of.h"
-#include "engine/scripter.h"
+#include "engine/scripter/scripter.h"
 #include "engine/vm/testsupport/tiny_language.h"
 
 #include <QBuffer>

@@ -1,7 +1,7 @@
 // TseCustomScripter: the registration API. Global members live on the class
 // of the scripter's internal object; classes and records go to the registry.
 
-#include "engine/scripter.h"
+#include "engine/scripter/scripter.h"
 
 #include "engine/compiler/script.h"
 #include "engine/registry/errors.h"

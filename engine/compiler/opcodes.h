@@ -16,6 +16,9 @@
 // The enum, the name tables and the stack-effect table below are generated
 // from the list; so are the disassembler and the machine's handler table.
 // Never keep a second hand-written list of opcodes.
+//
+// The compiler emits these and the machine runs them; the list lives with the
+// instruction record, below the machine, so the compiler never includes it.
 
 #include <QLatin1StringView>
 

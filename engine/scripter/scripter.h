@@ -13,20 +13,24 @@
 // Languages derive from it and pass the factory of their scripts; the host
 // prepares a new scripter through the registration API below.
 //
-// The operations are spread over files by concern: construction, scripts,
-// errors and settings (scripter.cpp); registration (scripter_registration.cpp);
-// the "PCode" property (scripter_pcode.cpp); libraries
-// (libraries/library_loading.cpp); running and the machine's state
-// (vm/scripter_running.cpp).
+// The scripter is the engine's top layer (engine/check_layers.py): the
+// compiler, the machine and the libraries reach it only through IScripter,
+// which it implements. Its operations are spread over the files of this
+// folder by concern: construction, scripts, errors and settings
+// (scripter.cpp); registration (scripter_registration.cpp); the "PCode"
+// property (scripter_pcode.cpp); libraries (library_loading.cpp,
+// script_registration.cpp); running and the machine's state
+// (scripter_running.cpp); what host calls ask of it (machine_host_call.cpp).
 //
 // One thread: the one that created the scripter.
 
 #include "engine/compiler/element_context.h"
+#include "engine/compiler/scripter_interface.h"
 #include "engine/compiler/scripts.h"
 #include "engine/libraries/library_search.h"
 #include "engine/libraries/scripter_library.h"
 #include "engine/registry/class_registry.h"
-#include "engine/registry/script_base_object.h"
+#include "engine/vm/script_base_object.h"
 #include "rtl/exception.h"
 
 #include <QByteArray>
@@ -51,15 +55,12 @@ class Value;
 struct ConstArg;
 }
 
-// The silent abort: ends a run or a compilation without an error report.
-RTL_DECLARE_EXCEPTION(EAbort, rtl::Exception)
-
 // How a script assignment to an event property binds, and what assigning an
 // empty value does (the event broker reads them).
 enum TEventSetMode : std::uint8_t { esReplaceEvent, esAddEventOnTop, esAddEventOnBottom };
 enum TEventUnsetMode : std::uint8_t { euReplaceNil, euOriginalEvent, euClearEvent, euPreviousEvent };
 
-class TseCustomScripter {
+class TseCustomScripter : public IScripter {
 public:
     using ScriptFactoryProc = std::function<std::unique_ptr<TseScript>(TseScripts &)>;
     using MachineFactoryProc = std::function<std::unique_ptr<IScriptMachine>(TseScript &)>;
@@ -96,7 +97,7 @@ public:
     virtual void Loaded();
 
     // ---- scripts ----------------------------------------------------------------
-    TseScripts &Scripts() { return *scripts_; }
+    TseScripts &Scripts() override { return *scripts_; }
     const TseScripts &Scripts() const { return *scripts_; }
     // The script the forwarding operations use; the default script at first.
     TseScript *CurrentScript = nullptr;
@@ -201,23 +202,23 @@ public:
     // "Unit <name>: " when the script has a unit name, lets OnCompileError
     // rewrite or suppress it (not for debug scripts), and raises
     // EseCompileError, or EAbort when suppressed.
-    [[noreturn]] void CompileError(TseScript &script, const QString &message, int row, int col);
+    [[noreturn]] void CompileError(TseScript &script, const QString &message, int row, int col) override;
     // Reports a run-time error of a script at its machine's current
     // instruction, prefixed "File library <unit>: " when the script has a unit
     // name; OnRuntimeError may rewrite or suppress it (not for debug
     // scripts). Raises EseScripterRuntime, or EAbort when suppressed.
-    [[noreturn]] void RuntimeError(TseScript &script, const QString &message);
+    [[noreturn]] void RuntimeError(TseScript &script, const QString &message) override;
 
     // Called before a script of this scripter is compiled.
-    virtual void BeforeCompile(TseScript &script);
+    void BeforeCompile(TseScript &script) override;
     // Called after the source of a script (not a debug script) changed.
-    virtual void SourceChanged(TseScript &script);
+    void SourceChanged(TseScript &script) override;
 
     // ---- registry and registration (scripter_registration.cpp) ---------------------
-    TseClasses &Classes() { return classes_; }
+    TseClasses &Classes() override { return classes_; }
     const TseClasses &Classes() const { return classes_; }
     // Default instances; call instructions refer to them by position.
-    TseObjects &DefaultInstances() { return defaultInstances_; }
+    TseObjects &DefaultInstances() override { return defaultInstances_; }
     // The class of the scripter's internal object: global routines,
     // properties, constants, variables and named objects.
     TseClass &InternalClass() const { return *internalClass_; }
@@ -283,7 +284,7 @@ public:
     // line inside its body, 0 without a current script or source editor.
     int DeclareEventHandler(const QString &procName);
 
-    // ---- libraries (libraries/library_loading.cpp) -----------------------------------
+    // ---- libraries (library_loading.cpp) -------------------------------------------
     TScripterLibraryOptions &LibOptions() { return libOptions_; }
     const TScripterLibraryOptions &LibOptions() const { return libOptions_; }
     void SetLibOptions(const TScripterLibraryOptions &options) { libOptions_.Assign(options); }
@@ -331,7 +332,7 @@ public:
     // Loads the compiled code the data holds into the current script.
     void ReadPCode(QIODevice &in);
 
-    // ---- running (engine/vm/scripter_running.cpp) -------------------------------
+    // ---- running (scripter_running.cpp) ---------------------------------------------
     using NotifyEvent = std::function<void(TseCustomScripter &sender)>;
     using MachineNotifyEvent = std::function<void(TseVirtualMachine &sender)>;
     using BeforeExecuteEvent = std::function<void(TseVirtualMachine &machine, const QString &label)>;
@@ -414,29 +415,41 @@ public:
     engine::Value GetArrayIndex(int dimension) const;
 
     // Called by the machines.
-    void DoBeforeExecute(TseVirtualMachine &machine, const QString &label);
+    void DoBeforeExecute(TseVirtualMachine &machine, const QString &label) override;
     // A machine's running state changed: fires DoRunningChanged when Running
     // as a whole changed.
-    void ReportRunningChange(TseVirtualMachine &machine);
+    void ReportRunningChange(TseVirtualMachine &machine) override;
     // How many machines reported that they run (debug scripts' machines do not
     // report).
-    int RunningMachineCount() const { return runningMachines_; }
+    int RunningMachineCount() const override { return runningMachines_; }
     virtual void DoRunningChanged(TseVirtualMachine &machine);
     // Fires OnDebugHook; false when nobody handles it.
-    virtual bool DoDebugHook();
-    virtual void DoSingleDebugHook(TseVirtualMachine &machine);
+    bool DoDebugHook() override;
+    void DoSingleDebugHook(TseVirtualMachine &machine) override;
 
     // ---- for scripts --------------------------------------------------------------
     // The registry class of a class a script declares: on the script-base-
     // object class (so it has "Create"), or for a form on the script-form
     // class when there is one.
-    TseClass &DefineScriptClass(const QString &className, bool isForm);
+    TseClass &DefineScriptClass(const QString &className, bool isForm) override;
     // A script of this scripter is being destroyed.
-    void ScriptDestroyed(TseScript &script);
+    void ScriptDestroyed(TseScript &script) override;
     // True while the destructor runs.
     bool Destroying() const { return destroying_; }
 
 private:
+    // ---- IScripter: what the layers below ask of the scripter ----------------------
+    TseCustomScripter &AsScripter() override { return *this; }
+    TseScript *GetCurrentScript() const override { return CurrentScript; }
+    void SetCurrentScript(TseScript *script) override { CurrentScript = script; }
+    std::unique_ptr<TseScript> CreateScript(TseScripts &collection) override;
+    std::unique_ptr<IScriptMachine> CreateMachine(TseScript &script) override;
+    bool GetOptionExplicit() const override { return OptionExplicit; }
+    bool GetDeferObjectResolution() const override { return DeferObjectResolution; }
+    bool GetPreventStackInitialization() const override { return PreventStackInitialization; }
+    QString FormFilePath(const QString &fileName) override;
+    void DoUnknownElement(TElementContext &context) override;
+
     // The current script: "Default script is not available" without one.
     TseScript &currentScript() const;
     void defineConstructors();

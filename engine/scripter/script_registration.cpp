@@ -3,8 +3,8 @@
 
 #include "engine/compiler/script.h"
 #include "engine/libraries/script_based_library.h"
-#include "engine/registry/script_base_object.h"
-#include "engine/scripter.h"
+#include "engine/scripter/scripter.h"
+#include "engine/vm/script_base_object.h"
 
 TseScripterLibrary *TseScript::LoadLibrary(const QString &libraryName, bool isDefault)
 {

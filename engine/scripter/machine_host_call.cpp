@@ -1,10 +1,19 @@
-// The calling machine as a THostCall.
+// The host-call glue: the calling machine as a THostCall, and what a host
+// call asks of its scripter. The registry declares THostCall; only this layer
+// knows both the machine and the scripter.
 
 #include "engine/registry/host_call.h"
 
+#include "engine/scripter/scripter.h"
 #include "engine/vm/virtual_machine.h"
 
 namespace engine {
+
+TseClasses *THostCall::Classes() const
+{
+    TseCustomScripter *scripter = Scripter();
+    return scripter ? &scripter->Classes() : nullptr;
+}
 
 namespace {
 

@@ -1,0 +1,180 @@
+#include "host/soap/http_remote_invoker.h"
+
+#include "host/soap/soap_errors.h"
+#include "host/soap/soap_settings.h"
+#include "host/soap/wsdl_address.h"
+#include "services/cloud/cloud_errors.h"
+#include "services/cloud/http_transport.h"
+
+#include <QHostAddress>
+#include <QSet>
+#include <QUrl>
+#include <QtDebug>
+
+namespace host::soap {
+
+namespace {
+
+// The host only: paths and queries of a service address may carry data.
+QString peerOf(const QUrl &url)
+{
+    return url.host().isEmpty() ? QStringLiteral("(no host)") : url.host();
+}
+
+QUrl checkedAddress(const QString &address)
+{
+    const QUrl url(address.trimmed(), QUrl::StrictMode);
+    const QString scheme = url.scheme().toLower();
+    if (!url.isValid() || (scheme != QStringLiteral("http") && scheme != QStringLiteral("https"))
+        || url.host().isEmpty())
+        throw ESoapError(QStringLiteral("The SOAP address \"%1\" is not a full http or https address").arg(address));
+    return url;
+}
+
+bool isLoopback(const QString &host)
+{
+    const QHostAddress address(host);
+    return host.compare(QStringLiteral("localhost"), Qt::CaseInsensitive) == 0
+           || (!address.isNull() && address.isLoopback());
+}
+
+// The wire format stays as the services define it, tokens included; say
+// once per host that it leaves the machine unencrypted.
+void warnWhenPlain(const QUrl &url)
+{
+    if (url.scheme().toLower() != QStringLiteral("http") || isLoopback(url.host()))
+        return;
+    static QMutex mutex;
+    static QSet<QString> warned;
+    QMutexLocker lock(&mutex);
+    if (!warned.contains(url.host())) {
+        warned.insert(url.host());
+        qWarning().noquote() << "SOAP calls to" << url.host() << "travel unencrypted (plain HTTP)";
+    }
+}
+
+services::HttpResponse send(services::HttpRequest request)
+{
+    request.timeoutMs = platform::settings().integer(kSoapTimeoutMs);
+    try {
+        return services::httpTransport().send(request);
+    } catch (const services::ECloudConnectionError &error) {
+        throw ESoapConnectionError(error.message());
+    }
+}
+
+} // namespace
+
+QString HttpRemoteInvoker::URL() const
+{
+    QMutexLocker lock(&mutex_);
+    return url_;
+}
+
+void HttpRemoteInvoker::SetURL(const QString &url)
+{
+    QMutexLocker lock(&mutex_);
+    url_ = url;
+}
+
+QString HttpRemoteInvoker::WSDLLocation() const
+{
+    QMutexLocker lock(&mutex_);
+    return wsdlLocation_;
+}
+
+void HttpRemoteInvoker::SetWSDLLocation(const QString &location)
+{
+    QMutexLocker lock(&mutex_);
+    wsdlLocation_ = location;
+}
+
+QString HttpRemoteInvoker::Service() const
+{
+    QMutexLocker lock(&mutex_);
+    return service_;
+}
+
+void HttpRemoteInvoker::SetService(const QString &service)
+{
+    QMutexLocker lock(&mutex_);
+    service_ = service;
+}
+
+QString HttpRemoteInvoker::Port() const
+{
+    QMutexLocker lock(&mutex_);
+    return port_;
+}
+
+void HttpRemoteInvoker::SetPort(const QString &port)
+{
+    QMutexLocker lock(&mutex_);
+    port_ = port;
+}
+
+QString HttpRemoteInvoker::endpoint()
+{
+    QMutexLocker lock(&mutex_);
+    if (wsdlLocation_.isEmpty())
+        return url_;
+    const QString key = wsdlLocation_ + u'\n' + service_ + u'\n' + port_;
+    if (key == resolvedKey_)
+        return resolvedEndpoint_;
+
+    const QUrl wsdlUrl = checkedAddress(wsdlLocation_);
+    warnWhenPlain(wsdlUrl);
+    services::HttpRequest request;
+    request.url = wsdlLocation_.trimmed();
+    const services::HttpResponse response = send(request);
+    if (!services::isSuccessStatus(response.status))
+        throw ESoapReplyError(
+            QStringLiteral("%1 answered HTTP %2 for the WSDL").arg(peerOf(wsdlUrl)).arg(response.status));
+    resolvedEndpoint_ = SoapAddressFromWsdl(response.body, service_, port_, request.url, peerOf(wsdlUrl));
+    resolvedKey_ = key;
+    return resolvedEndpoint_;
+}
+
+QString HttpRemoteInvoker::Invoke(const SoapInterfaceInfo &interfaceInfo, const SoapOperation &operation,
+                                  const QStringList &arguments)
+{
+    services::HttpRequest request;
+    request.method = "POST";
+    request.body = BuildSoapRequest(interfaceInfo, operation, arguments);
+    const QString address = endpoint();
+    const QUrl url = checkedAddress(address);
+    warnWhenPlain(url);
+    request.url = address.trimmed();
+    request.headers = {{"Content-Type", "text/xml; charset=utf-8"},
+                       {"SOAPAction", '"' + SoapActionOf(interfaceInfo, operation).toUtf8() + '"'}};
+    const services::HttpResponse response = send(request);
+    return ReadSoapResponse(response.body, response.status, interfaceInfo, operation, peerOf(url));
+}
+
+QString AddressOnServer(const QString &server, const QString &path)
+{
+    QString base = server.trimmed();
+    while (base.endsWith(u'/'))
+        base.chop(1);
+    return base + path;
+}
+
+std::shared_ptr<HttpRemoteInvoker> BindRemoteInvoker(bool useWSDL, const QString &address,
+                                                     const QString &defaultWSDL, const QString &defaultEndpoint,
+                                                     const SoapInterfaceInfo &interfaceInfo,
+                                                     std::shared_ptr<HttpRemoteInvoker> invoker)
+{
+    const QString bound = !address.isEmpty() ? address : useWSDL ? defaultWSDL : defaultEndpoint;
+    if (!invoker)
+        invoker = std::make_shared<HttpRemoteInvoker>();
+    if (useWSDL) {
+        invoker->SetWSDLLocation(bound);
+        invoker->SetService(interfaceInfo.WsdlService);
+        invoker->SetPort(interfaceInfo.WsdlPort);
+    } else {
+        invoker->SetURL(bound);
+    }
+    return invoker;
+}
+
+} // namespace host::soap

@@ -112,3 +112,26 @@ FILESHARE_PATHS = ("/com/download", "/download")
 DEFAULT_PROJECT_ICON = "project_default_icon.png"
 
 CONTROL_PREFIX = "/control/"
+
+# SOAP services of the script host (soap.py). The product's remote service is
+# reached at <service address>/soap/IMvRemoteService (remote procedure calls,
+# SOAP encoding) with its WSDL at .../wsdl/IMvRemoteService; the meal-ordering
+# service is document/literal at one path, its WSDL at that path + "?WSDL".
+SOAP_ENVELOPE_NS = "http://schemas.xmlsoap.org/soap/envelope/"
+REMOTE_SOAP_SUFFIX = "/soap/IMvRemoteService"
+REMOTE_WSDL_SUFFIX = "/wsdl/IMvRemoteService"
+REMOTE_NS = "urn:umvRmServiceIntf-IMvRemoteService"
+REMOTE_ACTION = REMOTE_NS + "#%s"
+REMOTE_OPERATIONS = ("MvRemoteLogin", "MvRemoteExec", "MvRemoteRegister")
+REMOTE_PARTS = ("mvToken", "mvCommand", "mvData")
+REMOTE_WSDL_SERVICE = "IMvRemoteServiceservice"
+REMOTE_WSDL_PORT = "IMvRemoteServicePort"
+# The words a client's login sends, encoded with the project's fixed token.
+REMOTE_LOGIN_COMMAND = "fbVgktl"
+REMOTE_LOGIN_DATA = "qrHollowFin"
+
+EPLATE_PATH = "/EMarts/EMeals/EMealsTR.asmx"
+EPLATE_NS = "http://tempuri.org/"
+EPLATE_ACTION = EPLATE_NS + "DoOperation"
+EPLATE_WSDL_SERVICE = "EPlateWebService"
+EPLATE_WSDL_PORT = "EPlateWebServiceSoap"

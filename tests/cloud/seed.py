@@ -16,8 +16,12 @@
       "push_keys": ["<server key>", ...],
       "game_data": [{"command", "data", "rows": [...]}],
       "images":    {"<file name>": "<base64>" | null},       null: a small generated PNG
-      "files":     {"<file-share id>": "<base64>" | null}
+      "files":     {"<file-share id>": "<base64>" | null},
+      "remote_services": [{"single_token", "use_cryption", "use_zip", "active_token"}]
     }
+
+`remote_services` are the product's remote services that soap.py plays; an
+`active_token` fixes the session token its login answers (else a random one).
 
 Unknown keys are refused so that a misspelt seed fails loudly.
 """
@@ -28,7 +32,9 @@ import os
 import pictures
 import schema
 
-_TOP_KEYS = {"members", "firms", "projects", "books", "ipinfo", "push_keys", "game_data", "images", "files"}
+_TOP_KEYS = {"members", "firms", "projects", "books", "ipinfo", "push_keys", "game_data", "images", "files",
+             "remote_services"}
+_REMOTE_SERVICE_KEYS = {"single_token", "use_cryption", "use_zip", "active_token"}
 _PROJECT_KEYS = {"guid", "firm", "name", "code", "logo_url", "report_html", "report_description", "members",
                  "params", "units", "records", "user_data"}
 
@@ -70,6 +76,11 @@ def apply_seed(store, seed, media_dir, files_dir):
         store.aux["ipinfo"] = dict(seed["ipinfo"])
     for entry in seed.get("game_data", []):
         store.add_game_data(entry["command"], entry.get("data", ""), entry.get("rows", []))
+    for service in seed.get("remote_services", []):
+        _check_keys("remote service", service, _REMOTE_SERVICE_KEYS)
+        if not service.get("single_token"):
+            raise SeedError("a remote service needs a single_token")
+        store.aux.setdefault("remote_services", []).append(dict(service))
     for folder, entries in ((media_dir, seed.get("images", {})), (files_dir, seed.get("files", {}))):
         for name, data in entries.items():
             content = base64.b64decode(data) if data else pictures.png(16, 16, (30, 120, 200))

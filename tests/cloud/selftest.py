@@ -20,6 +20,9 @@ import tempfile
 import time
 import unittest
 import urllib.parse
+import zlib
+from xml.etree import ElementTree
+from xml.sax.saxutils import escape as xml_escape
 
 from cryptography.hazmat.primitives import padding
 from cryptography.hazmat.primitives.ciphers import Cipher, algorithms, modes
@@ -83,15 +86,63 @@ SEED = {
     "push_keys": ["push-key-1"],
     "files": {"file123": base64.b64encode(b"shared file").decode()},
     "game_data": [{"command": "WORD", "data": "cat", "rows": [{"Word": "cat", "MeanText": "kedi"}]}],
+    "remote_services": [{"single_token": "SINGLE;TOKEN:1", "use_cryption": True, "use_zip": True},
+                        {"single_token": "PLAIN-2", "use_zip": True, "active_token": "session-plain"}],
 }
 
 
 # ----------------------------------------------------------- independent crypto
+def aes_key(key_text):
+    # The contract: UTF-8 bytes of the key text, cut to 32 or filled up with zero bytes.
+    return key_text.encode("utf-8")[:32].ljust(32, b"\0")
+
+
 def aes_encrypt(plain, key_text):
     padder = padding.PKCS7(128).padder()
     data = padder.update(plain.encode("utf-16-le")) + padder.finalize()
-    enc = Cipher(algorithms.AES(key_text.encode("latin-1")), modes.CBC(IV)).encryptor()
+    enc = Cipher(algorithms.AES(aes_key(key_text)), modes.CBC(IV)).encryptor()
     return base64.b64encode(enc.update(data) + enc.finalize()).decode()
+
+
+def aes_decrypt(cipher_text, key_text):
+    dec = Cipher(algorithms.AES(aes_key(key_text)), modes.CBC(IV)).decryptor()
+    data = dec.update(base64.b64decode(cipher_text)) + dec.finalize()
+    unpadder = padding.PKCS7(128).unpadder()
+    return (unpadder.update(data) + unpadder.finalize()).decode("utf-16-le")
+
+
+def remote_encode(text, token, use_zip):
+    if use_zip:
+        packed = base64.b64encode(zlib.compress(text.encode("utf-8"), 9)).decode()
+        text = "\r\n".join(packed[i:i + 76] for i in range(0, len(packed), 76))
+    return aes_encrypt(text, key_from_text(token))
+
+
+def remote_decode(text, token, use_zip):
+    plain = aes_decrypt(text, key_from_text(token))
+    return zlib.decompress(base64.b64decode("".join(plain.split()))).decode("utf-8") if use_zip else plain
+
+
+SOAP_ENV = "http://schemas.xmlsoap.org/soap/envelope/"
+REMOTE_NS = "urn:umvRmServiceIntf-IMvRemoteService"
+MEALS = "/EMarts/EMeals/EMealsTR.asmx"
+
+
+def rpc_envelope(operation, token, command, data):
+    parts = "".join('<%s xsi:type="xsd:string">%s</%s>' % (name, xml_escape(value).replace("\r", "&#13;"), name)
+                    for name, value in (("mvToken", token), ("mvCommand", command), ("mvData", data)))
+    return ('<?xml version="1.0"?><e:Envelope xmlns:e="%s" xmlns:xsi="http://www.w3.org/2001/XMLSchema-instance" '
+            'xmlns:xsd="http://www.w3.org/2001/XMLSchema"><e:Body><n:%s xmlns:n="%s">%s</n:%s></e:Body></e:Envelope>'
+            % (SOAP_ENV, operation, REMOTE_NS, parts, operation))
+
+
+def soap_answer(data):
+    """(result text, None) or (None, fault string) of a SOAP answer."""
+    root = ElementTree.fromstring(data)
+    body = root.find("{%s}Body" % SOAP_ENV)[0]
+    if body.tag == "{%s}Fault" % SOAP_ENV:
+        return None, body.find("faultstring").text
+    return body[0].text or "", None
 
 
 def key_from_text(text):
@@ -670,6 +721,76 @@ class StandInTest(unittest.TestCase):
         self.assertEqual(json.loads(answers[0][1]), {"ip": "10.0.0.1"})
         for spec in ({"route": "/json"}, {"path": "/json", "body": "a", "value": "b"}):
             self.assertEqual(self.cloud.request("POST", "/control/canned", spec, https=False)[0], 400)
+
+    # ------------------------------------------------------------------- SOAP
+    def soap(self, path, envelope, action):
+        headers = {"Content-Type": "text/xml; charset=utf-8", "SOAPAction": '"%s"' % action}
+        status, data = self.cloud.request("POST", path, envelope.encode("utf-8"), headers)
+        return (status,) + soap_answer(data)
+
+    def remote(self, operation, token, command, data, action=None):
+        return self.soap("/MvService/x.dll/soap/IMvRemoteService", rpc_envelope(operation, token, command, data),
+                         action or REMOTE_NS + "#" + operation)
+
+    def test_remote_service_logs_in_and_runs_encoded_commands(self):
+        single = "SINGLE;TOKEN:1"
+        status, answer, fault = self.remote("MvRemoteLogin", single, remote_encode("fbVgktl", single, True),
+                                            remote_encode("qrHollowFin", single, True))
+        self.assertEqual((status, fault), (200, None))
+        session = remote_decode(answer, single, True)
+        text = "Çağrı ığüşöç\r\n" * 40
+        status, answer, fault = self.remote("MvRemoteExec", session, remote_encode("UPPER", session, True),
+                                            remote_encode(text, session, True))
+        self.assertEqual((status, fault), (200, None))
+        self.assertEqual(remote_decode(answer, session, True), text.upper())
+        record = self.cloud.control("GET", "requests?path=/MvService/")[-1]
+        self.assertEqual(record["soap"]["plain"], {"command": "UPPER", "data": text})
+        self.assertEqual(self.remote("MvRemoteExec", session, remote_encode("FAULT", session, True),
+                                     remote_encode("Hata: ş", session, True)), (500, None, "Hata: ş"))
+        self.assertEqual(self.remote("MvRemoteRegister", session, "a", "b"), (200, "REGISTERED:b", None))
+        refusals = [
+            (("MvRemoteLogin", single, remote_encode("wrong", single, True), remote_encode("qrHollowFin", single, True)),
+             None, "login refused"),
+            (("MvRemoteLogin", "nobody", "", ""), None, "unknown service token"),
+            (("MvRemoteExec", "not-a-session", "ECHO", "x"), None, "not logged in"),
+            (("MvRemoteExec", session, "ECHO", "x"), REMOTE_NS + "#MvRemoteLogin", "wrong SOAPAction"),
+        ]
+        for arguments, action, message in refusals:
+            status, _, fault = self.remote(*arguments, action=action)
+            self.assertEqual(status, 500, message)
+            self.assertIn(message, fault)
+
+    def test_remote_service_plain_commands_and_wsdl(self):
+        single = "PLAIN-2"
+        _, answer, _ = self.remote("MvRemoteLogin", single, remote_encode("fbVgktl", single, True),
+                                   remote_encode("qrHollowFin", single, True))
+        self.assertEqual(remote_decode(answer, single, True), "session-plain")
+        self.assertEqual(self.remote("MvRemoteExec", "session-plain", "ECHO", "a\rb"), (200, "a\rb", None))
+        status, data = self.cloud.request("GET", "/MvService/x.dll/wsdl/IMvRemoteService")
+        self.assertEqual(status, 200)
+        wsdl = ElementTree.fromstring(data)
+        ns = {"w": "http://schemas.xmlsoap.org/wsdl/", "s": "http://schemas.xmlsoap.org/wsdl/soap/"}
+        address = wsdl.find("w:service[@name='IMvRemoteServiceservice']/w:port[@name='IMvRemoteServicePort']/s:address",
+                            ns)
+        self.assertEqual(address.get("location"),
+                         "https://localhost:%d/MvService/x.dll/soap/IMvRemoteService" % self.cloud.info["https_port"])
+
+    def test_meal_service_answers_document_calls(self):
+        def call(param, action="http://tempuri.org/DoOperation", element="DoOperation"):
+            envelope = ('<s:Envelope xmlns:s="%s"><s:Body><%s xmlns="http://tempuri.org/"><Param>%s</Param></%s>'
+                        '</s:Body></s:Envelope>' % (SOAP_ENV, element, xml_escape(param), element))
+            return self.soap(MEALS, envelope, action)
+        self.assertEqual(call('[{"Op":"List"},{}]'), (200, '{"Result":"OK","Items":2}', None))
+        self.assertEqual(call('[{"Fault":"Sipariş yok"}]'), (500, None, "Sipariş yok"))
+        self.assertEqual(call("[oops"), (500, None, "Param is not JSON"))
+        self.assertIn("wrong SOAPAction", call("[]", action="DoOperation")[2])
+        self.assertIn("unknown operation", call("[]", element="Other")[2])
+        status, data = self.cloud.request("GET", MEALS + "?WSDL")
+        ns = {"w": "http://schemas.xmlsoap.org/wsdl/", "s": "http://schemas.xmlsoap.org/wsdl/soap/"}
+        address = ElementTree.fromstring(data).find(
+            "w:service[@name='EPlateWebService']/w:port[@name='EPlateWebServiceSoap']/s:address", ns)
+        self.assertEqual((status, address.get("location")),
+                         (200, "https://localhost:%d%s" % (self.cloud.info["https_port"], MEALS)))
 
 
 if __name__ == "__main__":

@@ -19,6 +19,7 @@ import control
 import fixtures
 import seed as seed_module
 import services
+import soap
 import store as store_module
 import textcipher
 import tokens
@@ -38,6 +39,7 @@ class StandIn:
         self.login = services.LoginService(accounts.Accounts(self.store, self.issuer), scrambler)
         self.api = services.ApiService(self.store, self.issuer)
         self.aux = auxiliary.Auxiliary(self.store, self.issuer, self.media_dir, self.files_dir)
+        self.soap = soap.SoapServices(self.store)
         self.recorder = control.Recorder()
         self.canned = control.CannedReplies()
         self.holds = control.Holds()
@@ -137,6 +139,12 @@ class Handler(http.server.BaseHTTPRequestHandler):
             values, error = self.app.login.decode(method, body)
             decoded = (method, values, error)
             record["decoded"] = values
+        elif self.command == "POST" and path.endswith(fixtures.REMOTE_SOAP_SUFFIX):
+            decoded = self.app.soap.read_remote(self.headers, body)
+            record["soap"] = decoded.record
+        elif self.command == "POST" and path == fixtures.EPLATE_PATH:
+            decoded = self.app.soap.read_eplate(self.headers, body)
+            record["soap"] = decoded.record
         canned = self.app.canned.take(self.command, path, procedure)
         if canned is not None:
             record["canned"] = True
@@ -168,6 +176,14 @@ class Handler(http.server.BaseHTTPRequestHandler):
         if method == "POST" and path == fixtures.API_BASE_PATH + fixtures.API_CONTRACT + "/" \
                 + fixtures.API_QUERY_METHOD:
             return app.api.handle(decoded, self.base_url())
+        if method == "POST" and path.endswith(fixtures.REMOTE_SOAP_SUFFIX):
+            return app.soap.remote(decoded)
+        if method == "GET" and path.endswith(fixtures.REMOTE_WSDL_SUFFIX):
+            return app.soap.remote_wsdl(self.base_url(), path)
+        if method == "POST" and path == fixtures.EPLATE_PATH:
+            return app.soap.eplate(decoded)
+        if method == "GET" and path == fixtures.EPLATE_PATH and query.upper() == "WSDL":
+            return app.soap.eplate_wsdl(self.base_url(), path)
         if method == "POST" and decoded is not None:
             return app.login.handle(*decoded)
         if method == "GET" and path == fixtures.IPINFO_PATH:

@@ -1,0 +1,41 @@
+#include "host/testsupport/host_standin.h"
+
+#include <memory>
+
+namespace hosttest {
+
+namespace {
+
+std::unique_ptr<cloudtest::StandInCloud> standIn;
+
+class StandInEnvironment : public ::testing::Environment {
+public:
+    void TearDown() override { standIn.reset(); }
+};
+
+[[maybe_unused]] ::testing::Environment *const environment =
+    ::testing::AddGlobalTestEnvironment(new StandInEnvironment);
+
+} // namespace
+
+cloudtest::StandInCloud &sharedStandIn()
+{
+    if (!standIn)
+        standIn = std::make_unique<cloudtest::StandInCloud>(QStringLiteral(MORVANE_TEST_DATA "/testdata/host_seed.json"));
+    return *standIn;
+}
+
+StandInTest::StandInTest() : cloud(sharedStandIn())
+{
+    cloud.reset();
+    cloud.configure(settings);
+}
+
+QString StandInTest::httpsBase() const { return QStringLiteral("https://localhost:%1").arg(cloud.httpsPort()); }
+
+void StandInTest::setSetting(const platform::SettingKey &key, const QVariant &value)
+{
+    settings.setValue(QString::fromLatin1(key.name), value);
+}
+
+} // namespace hosttest

@@ -15,5 +15,7 @@ namespace services {
 
 // A text file could not be written: "Cannot create file "path". reason".
 RTL_DECLARE_EXCEPTION(EFCreateError, rtl::Exception)
+// A file could not be read: "Cannot open file "path". reason".
+RTL_DECLARE_EXCEPTION(EFOpenError, rtl::Exception)
 
 } // namespace services

@@ -9,6 +9,7 @@
 #include "host/testsupport/host_standin.h"
 #include "services/cloud/cloud_settings.h"
 
+#include <QHostInfo>
 #include <QTcpServer>
 
 #include <gtest/gtest.h>
@@ -239,4 +240,39 @@ TEST_F(SoapClients, FailedCallsRaiseClearErrorsAndTheNextCallWorks)
     } catch (const ESoapReplyError &error) {
         EXPECT_EQ(error.message(), QStringLiteral("localhost answered HTTP 404 for the WSDL"));
     }
+}
+
+namespace {
+
+QStringList warnings;
+void collectWarnings(QtMsgType type, const QMessageLogContext &, const QString &message)
+{
+    if (type == QtWarningMsg)
+        warnings.append(message);
+}
+
+} // namespace
+
+TEST_F(SoapClients, PlainHttpToAnotherHostIsWarnedOnceWithTheHostOnly)
+{
+    const QString host = QHostInfo::localHostName();
+    if (host.isEmpty() || host == QStringLiteral("localhost"))
+        GTEST_SKIP() << "the machine has no name of its own";
+    setSetting(kSoapTimeoutMs, 400);
+    warnings.clear();
+    const QtMessageHandler previous = qInstallMessageHandler(collectWarnings);
+    for (int call = 0; call < 2; ++call) {
+        const auto meals = GetEPlateWebServiceSoap(
+            false, QStringLiteral("http://%1:%2/secret-path/EMealsTR.asmx").arg(host).arg(cloud.httpPort()));
+        try {
+            meals->DoOperation(QStringLiteral("[]"));
+        } catch (const ESoapError &) {
+            // The stand-in may not listen on that name's address; only the warning matters.
+        }
+    }
+    // Loopback addresses are not warned about.
+    GetEPlateWebServiceSoap(false, QStringLiteral("http://127.0.0.1:%1%2").arg(cloud.httpPort()).arg(kMealsPath))
+        ->DoOperation(QStringLiteral("[]"));
+    qInstallMessageHandler(previous);
+    EXPECT_EQ(warnings, QStringList{QStringLiteral("SOAP calls to %1 travel unencrypted (plain HTTP)").arg(host)});
 }

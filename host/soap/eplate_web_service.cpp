@@ -43,23 +43,13 @@ const SoapInterfaceInfo &EPlateWebServiceInfo()
     return info;
 }
 
-QString DefaultEPlateWebServiceWSDL(const QString &server)
-{
-    return AddressOnServer(server, QStringLiteral("/EMarts/EMeals/EMealsTR.asmx?WSDL"));
-}
-
-QString DefaultEPlateWebServiceEndpoint(const QString &server)
-{
-    return AddressOnServer(server, QStringLiteral("/EMarts/EMeals/EMealsTR.asmx"));
-}
-
 std::shared_ptr<EPlateWebServiceSoap> GetEPlateWebServiceSoap(bool UseWSDL, const QString &Addr,
                                                               std::shared_ptr<HttpRemoteInvoker> HTTPRIO)
 {
-    const QString server = platform::settings().text(kEPlateServer);
-    return std::make_shared<EPlateWebServiceProxy>(BindRemoteInvoker(UseWSDL, Addr, DefaultEPlateWebServiceWSDL(server),
-                                                                     DefaultEPlateWebServiceEndpoint(server),
-                                                                     EPlateWebServiceInfo(), std::move(HTTPRIO)));
+    static const SoapDefaultAddresses defaults{kEPlateServer, QStringLiteral("/EMarts/EMeals/EMealsTR.asmx?WSDL"),
+                                               QStringLiteral("/EMarts/EMeals/EMealsTR.asmx")};
+    return std::make_shared<EPlateWebServiceProxy>(
+        BindRemoteInvoker(UseWSDL, Addr, defaults, EPlateWebServiceInfo(), std::move(HTTPRIO)));
 }
 
 } // namespace host::soap

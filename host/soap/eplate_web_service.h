@@ -25,7 +25,4 @@ const SoapInterfaceInfo &EPlateWebServiceInfo();
 std::shared_ptr<EPlateWebServiceSoap> GetEPlateWebServiceSoap(bool UseWSDL = false, const QString &Addr = QString(),
                                                               std::shared_ptr<HttpRemoteInvoker> HTTPRIO = nullptr);
 
-QString DefaultEPlateWebServiceWSDL(const QString &server);
-QString DefaultEPlateWebServiceEndpoint(const QString &server);
-
 } // namespace host::soap

@@ -65,52 +65,16 @@ services::HttpResponse send(services::HttpRequest request)
 
 } // namespace
 
-QString HttpRemoteInvoker::URL() const
+QString HttpRemoteInvoker::read(const QString &field) const
 {
     QMutexLocker lock(&mutex_);
-    return url_;
+    return field;
 }
 
-void HttpRemoteInvoker::SetURL(const QString &url)
+void HttpRemoteInvoker::write(QString &field, const QString &value)
 {
     QMutexLocker lock(&mutex_);
-    url_ = url;
-}
-
-QString HttpRemoteInvoker::WSDLLocation() const
-{
-    QMutexLocker lock(&mutex_);
-    return wsdlLocation_;
-}
-
-void HttpRemoteInvoker::SetWSDLLocation(const QString &location)
-{
-    QMutexLocker lock(&mutex_);
-    wsdlLocation_ = location;
-}
-
-QString HttpRemoteInvoker::Service() const
-{
-    QMutexLocker lock(&mutex_);
-    return service_;
-}
-
-void HttpRemoteInvoker::SetService(const QString &service)
-{
-    QMutexLocker lock(&mutex_);
-    service_ = service;
-}
-
-QString HttpRemoteInvoker::Port() const
-{
-    QMutexLocker lock(&mutex_);
-    return port_;
-}
-
-void HttpRemoteInvoker::SetPort(const QString &port)
-{
-    QMutexLocker lock(&mutex_);
-    port_ = port;
+    field = value;
 }
 
 QString HttpRemoteInvoker::endpoint()
@@ -151,20 +115,18 @@ QString HttpRemoteInvoker::Invoke(const SoapInterfaceInfo &interfaceInfo, const 
     return ReadSoapResponse(response.body, response.status, interfaceInfo, operation, peerOf(url));
 }
 
-QString AddressOnServer(const QString &server, const QString &path)
-{
-    QString base = server.trimmed();
-    while (base.endsWith(u'/'))
-        base.chop(1);
-    return base + path;
-}
-
 std::shared_ptr<HttpRemoteInvoker> BindRemoteInvoker(bool useWSDL, const QString &address,
-                                                     const QString &defaultWSDL, const QString &defaultEndpoint,
+                                                     const SoapDefaultAddresses &defaults,
                                                      const SoapInterfaceInfo &interfaceInfo,
                                                      std::shared_ptr<HttpRemoteInvoker> invoker)
 {
-    const QString bound = !address.isEmpty() ? address : useWSDL ? defaultWSDL : defaultEndpoint;
+    QString bound = address;
+    if (bound.isEmpty()) {
+        QString server = platform::settings().text(defaults.Server).trimmed();
+        while (server.endsWith(u'/'))
+            server.chop(1);
+        bound = server + (useWSDL ? defaults.WSDLPath : defaults.EndpointPath);
+    }
     if (!invoker)
         invoker = std::make_shared<HttpRemoteInvoker>();
     if (useWSDL) {

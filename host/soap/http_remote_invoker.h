@@ -7,6 +7,7 @@
 // may be used from a pool task.
 
 #include "host/soap/soap_envelope.h"
+#include "platform/settings.h"
 
 #include <QMutex>
 #include <QString>
@@ -18,17 +19,17 @@ namespace host::soap {
 
 class HttpRemoteInvoker {
 public:
-    QString URL() const;
-    void SetURL(const QString &url);
+    QString URL() const { return read(url_); }
+    void SetURL(const QString &url) { write(url_, url); }
     // With a WSDL location the endpoint is the address that the document
     // gives for Port of Service (read once per location, service and port);
     // the URL is not used then.
-    QString WSDLLocation() const;
-    void SetWSDLLocation(const QString &location);
-    QString Service() const;
-    void SetService(const QString &service);
-    QString Port() const;
-    void SetPort(const QString &port);
+    QString WSDLLocation() const { return read(wsdlLocation_); }
+    void SetWSDLLocation(const QString &location) { write(wsdlLocation_, location); }
+    QString Service() const { return read(service_); }
+    void SetService(const QString &service) { write(service_, service); }
+    QString Port() const { return read(port_); }
+    void SetPort(const QString &port) { write(port_, port); }
 
     // Sends one call and returns its result. Raises ESoapError for an
     // address that is not a full http(s) address and for arguments XML
@@ -39,6 +40,8 @@ public:
                    const QStringList &arguments);
 
 private:
+    QString read(const QString &field) const;
+    void write(QString &field, const QString &value);
     QString endpoint();
 
     mutable QMutex mutex_;
@@ -51,8 +54,13 @@ private:
     QString resolvedEndpoint_;
 };
 
-// "scheme://host[:port]" of a setting followed by a path.
-QString AddressOnServer(const QString &server, const QString &path);
+// Where an interface is when its caller gives no address: two paths on the
+// server ("scheme://host[:port]") of a setting.
+struct SoapDefaultAddresses {
+    platform::SettingKey Server;
+    QString WSDLPath;
+    QString EndpointPath;
+};
 
 // The binding rule of the interface factories: an empty address takes the
 // default (the WSDL location with useWSDL, else the endpoint); a given object
@@ -60,7 +68,7 @@ QString AddressOnServer(const QString &server, const QString &path);
 // its WSDL location and the interface's service and port are set, otherwise
 // its URL.
 std::shared_ptr<HttpRemoteInvoker> BindRemoteInvoker(bool useWSDL, const QString &address,
-                                                     const QString &defaultWSDL, const QString &defaultEndpoint,
+                                                     const SoapDefaultAddresses &defaults,
                                                      const SoapInterfaceInfo &interfaceInfo,
                                                      std::shared_ptr<HttpRemoteInvoker> invoker);
 

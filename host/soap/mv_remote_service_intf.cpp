@@ -50,23 +50,14 @@ const SoapInterfaceInfo &MvRemoteServiceInfo()
     return info;
 }
 
-QString DefaultMvRemoteServiceWSDL(const QString &server)
-{
-    return AddressOnServer(server, QStringLiteral("/MvService/mvRmSrvc.dll/wsdl/IMvRemoteService"));
-}
-
-QString DefaultMvRemoteServiceEndpoint(const QString &server)
-{
-    return AddressOnServer(server, QStringLiteral("/MvService/mvRmSrvc.dll/soap/IMvRemoteService"));
-}
-
 std::shared_ptr<IMvRemoteService> GetIMvRemoteService(bool UseWSDL, const QString &Addr,
                                                       std::shared_ptr<HttpRemoteInvoker> HTTPRIO)
 {
-    const QString server = platform::settings().text(kRemoteServiceServer);
-    return std::make_shared<MvRemoteServiceProxy>(BindRemoteInvoker(UseWSDL, Addr, DefaultMvRemoteServiceWSDL(server),
-                                                                    DefaultMvRemoteServiceEndpoint(server),
-                                                                    MvRemoteServiceInfo(), std::move(HTTPRIO)));
+    static const SoapDefaultAddresses defaults{kRemoteServiceServer,
+                                               QStringLiteral("/MvService/mvRmSrvc.dll/wsdl/IMvRemoteService"),
+                                               QStringLiteral("/MvService/mvRmSrvc.dll/soap/IMvRemoteService")};
+    return std::make_shared<MvRemoteServiceProxy>(
+        BindRemoteInvoker(UseWSDL, Addr, defaults, MvRemoteServiceInfo(), std::move(HTTPRIO)));
 }
 
 } // namespace host::soap

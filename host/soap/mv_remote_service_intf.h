@@ -31,8 +31,4 @@ const SoapInterfaceInfo &MvRemoteServiceInfo();
 std::shared_ptr<IMvRemoteService> GetIMvRemoteService(bool UseWSDL = false, const QString &Addr = QString(),
                                                       std::shared_ptr<HttpRemoteInvoker> HTTPRIO = nullptr);
 
-// The default addresses on a server ("scheme://host[:port]").
-QString DefaultMvRemoteServiceWSDL(const QString &server);
-QString DefaultMvRemoteServiceEndpoint(const QString &server);
-
 } // namespace host::soap

@@ -3,6 +3,8 @@
 #include "host/printing/print_platform.h"
 #include "host/printing/printer_errors.h"
 
+#include <QCoreApplication>
+
 namespace host::printing {
 
 namespace {
@@ -23,8 +25,12 @@ std::function<void()> &contentHandler()
 
 std::shared_ptr<SharedPrinter> SharedPrinter::Get()
 {
-    if (!slot())
+    if (!slot()) {
         slot() = std::make_shared<SharedPrinter>(printPlatform().CreatePrinter());
+        // The printer goes with the application object, not after it.
+        static const bool dropAtExit = (qAddPostRoutine(&SharedPrinter::Discard), true);
+        Q_UNUSED(dropAtExit);
+    }
     return slot();
 }
 

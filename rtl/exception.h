@@ -44,6 +44,7 @@ RTL_DECLARE_EXCEPTION(EMathError, Exception)
 RTL_DECLARE_EXCEPTION(EZeroDivide, EMathError)
 RTL_DECLARE_EXCEPTION(EIntOverflow, EMathError)
 RTL_DECLARE_EXCEPTION(EInvalidOp, EMathError)
+RTL_DECLARE_EXCEPTION(EOverflow, EMathError)
 RTL_DECLARE_EXCEPTION(ERangeError, Exception)
 RTL_DECLARE_EXCEPTION(EOutOfMemory, Exception)
 

@@ -10,6 +10,7 @@ for source in "$here"/gen_*.pas; do
     name=$(basename "$source" .pas)
     fpc -Mdelphi -O1 -Fi"$here" -FE"$work" -o"$work/$name" "$source" >"$work/$name.log" 2>&1 \
         || { cat "$work/$name.log"; exit 1; }
-    LANG=C.UTF-8 "$work/$name" >"$here/${name#gen_}.tsv"
+    # A generator that needs files keeps them in the work folder.
+    LANG=C.UTF-8 "$work/$name" "$work" >"$here/${name#gen_}.tsv"
     echo "$(basename "$source"): $(wc -l <"$here/${name#gen_}.tsv") rows"
 done

@@ -125,6 +125,8 @@ TseCustomScripter::~TseCustomScripter()
         libInstances_.pop_back();
     defaultInstances_.Clear();
     engine::HandleTable::instance().release(internalInstance_.get());
+    // Scripts may hold the scripter as an object value.
+    engine::HandleTable::instance().release(this);
 }
 
 void TseCustomScripter::Loaded()

@@ -253,9 +253,18 @@ void lateBoundWrite(TseVirtualMachine &vm)
     vm.RuntimeErrorWithPosition(QStringLiteral("Unknown property: '%1'").arg(code.vString));
 }
 
+// Free called on no object (a nil or freed one) frees nothing, as Free does,
+// so freeing twice is harmless.
+bool freesNothing(const TseVirtualMachine &vm)
+{
+    const TSimplifiedCode &code = *vm.CurrentInstruction();
+    return !vm.CurrentObjectRef() && !engine::InterfacedObjectOf(vm.CurrentOleObject()) && code.vByte == 0
+           && SameName(code.vString, QStringLiteral("Free"));
+}
+
 void lateBoundCall(TseVirtualMachine &vm)
 {
-    if (dispatchToAutomation(vm, TAccess::Call))
+    if (dispatchToAutomation(vm, TAccess::Call) || freesNothing(vm))
         return;
     const engine::ObjectRef object = TMemberAccess::targetOf(vm, TAccess::Call);
     const TSimplifiedCode &code = *vm.CurrentInstruction();

@@ -128,6 +128,23 @@ TEST_F(LateBound, ErrorTextsNameTheMemberAndThePosition)
               QStringLiteral("Object or Record required to access property: 'Caption'.\r\nSource position: 3,9"));
 }
 
+TEST_F(LateBound, FreeOnNoObjectFreesNothing)
+{
+    // A freed object's value, nil, a number: nothing to free, and no error,
+    // so freeing twice is harmless.
+    auto freed = std::make_unique<QObject>();
+    const Value stale = engine::ObjectToVariant(freed.get());
+    freed.reset();
+    for (const Value &target : {stale, Value::makeInteger(0), Value::makeInteger(5)})
+        EXPECT_NO_THROW(runWith({"PushVar int=-2", lateBound(3, "free", 0, true)}, target));
+    // Any other member still needs its object, and Free with arguments is
+    // no Free at all.
+    EXPECT_EQ(errorWith({"PushVar int=-2", lateBound(3, "Close", 0, true)}, stale),
+              QStringLiteral("Object or Record required to access method: 'Close'.\r\nSource position: 3,9"));
+    EXPECT_EQ(errorWith({"PushVar int=-2", "PushInteger i64=1", lateBound(3, "Free", 1, true)}, stale),
+              QStringLiteral("Object or Record required to access method: 'Free'.\r\nSource position: 3,9"));
+}
+
 TEST_F(LateBound, OneCallSiteServesObjectsOfDifferentClasses)
 {
     TTestDerived derived;

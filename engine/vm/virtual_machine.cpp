@@ -30,6 +30,8 @@ TseVirtualMachine::~TseVirtualMachine()
 {
     if (FPrimary)
         LiveScripts::Unregister(*FScript);
+    // Scripts may hold the machine as an object value.
+    engine::HandleTable::instance().release(this);
 }
 
 TseCustomScripter &TseVirtualMachine::Scripter() const { return FScript->Scripter(); }

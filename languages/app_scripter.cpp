@@ -2,9 +2,12 @@
 
 #include "engine/registry/errors.h"
 #include "languages/base/pascal_script.h"
+#include "languages/libraries.h"
 #include "languages/kestrel/kestrel_profile.h"
 
 #include <QScopeGuard>
+
+app_scripter_detail::LibrariesRegistered::LibrariesRegistered() { RegisterLanguageLibraries(); }
 
 TseMyBaseScripter::TseMyBaseScripter(TScriptLanguage language, MachineFactoryProc machineFactory)
     : LanguageField(language),

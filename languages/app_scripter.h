@@ -21,9 +21,17 @@ struct LanguageField {
     std::optional<TScriptLanguage> FAddingLanguage;
 };
 
+// Puts the languages' libraries on the engine's list before the engine's
+// constructor adds the list's libraries to the scripter.
+struct LibrariesRegistered {
+    LibrariesRegistered();
+};
+
 } // namespace app_scripter_detail
 
-class TseMyBaseScripter : private app_scripter_detail::LanguageField, public TseCustomScripter {
+class TseMyBaseScripter : private app_scripter_detail::LanguageField,
+                          private app_scripter_detail::LibrariesRegistered,
+                          public TseCustomScripter {
 public:
     explicit TseMyBaseScripter(TScriptLanguage language, MachineFactoryProc machineFactory = DefaultMachineFactory());
 

@@ -175,12 +175,13 @@ TEST_F(ScriptUnits, UnitFilesAreLoadedOnceAndCompiledCodeComesFirst)
 TEST_F(ScriptUnits, AUnitFileThatDoesNotCompileLeavesNothingBehind)
 {
     searchFolder();
+    const int libraries = scripter.LibraryInstanceCount();
     write(QStringLiteral("Broken.pas"), QStringLiteral("function F: Integer; begin Result := ; end;\r\nbegin end."));
     EXPECT_EQ(compileError(QStringLiteral("uses Broken; begin end.")),
               QStringLiteral("Unit Broken: Syntax error.\r\nSource position: 1,38"));
     EXPECT_EQ(scripter.Scripts().Count(), 1);
     EXPECT_TRUE(scripter.LoadedScripts().empty());
-    EXPECT_EQ(scripter.LibraryInstanceCount(), 0);
+    EXPECT_EQ(scripter.LibraryInstanceCount(), libraries);
 }
 
 TEST_F(ScriptUnits, LoadedCompiledCodeLoadsItsUnits)

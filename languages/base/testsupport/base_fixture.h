@@ -25,8 +25,23 @@ namespace baselang_test {
 
 using testsupport::IdleMachine;
 
+// The compiler's tests work on a bare engine scripter: for as long as it
+// lives, the engine's library list is empty, so no library the languages
+// put there (General) adds classes or instances to the listings' numbers.
+class BareLibraryList {
+public:
+    BareLibraryList() : saved_(LibraryList()) { LibraryList() = TseLibraryList(); }
+    ~BareLibraryList() { LibraryList() = saved_; }
+    BareLibraryList(const BareLibraryList &) = delete;
+    BareLibraryList &operator=(const BareLibraryList &) = delete;
+
+private:
+    TseLibraryList saved_;
+};
+
 class BaseLanguageTest : public ::testing::Test {
 protected:
+    BareLibraryList bareLibraryList_;
     std::unique_ptr<TseCustomScripter> scripter = std::make_unique<TseCustomScripter>(
         TseKSTPascalScript::Factory(),
         [](TseScript &) -> std::unique_ptr<IScriptMachine> { return std::make_unique<IdleMachine>(); });

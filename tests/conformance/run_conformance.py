@@ -11,7 +11,9 @@ output must equal <name>.out exactly, and it must end with status 0 -- unless
 <name>.err must appear in its standard error. A twin whose error positions
 differ from the base program's has its own <name>.kst.err. A line
 "// script-run: OPTION..." among the leading comment lines passes those
-options to script-run. Every base program must have a Kestrel twin.
+options to script-run. Every program runs in an empty folder of its own, so
+the files it writes (relative names) are its own. Every base program must
+have a Kestrel twin.
 
 Prints one line per failing program and a closing "N passed, N failed" line;
 the exit status is 1 when any failed.
@@ -19,6 +21,7 @@ the exit status is 1 when any failed.
 import pathlib
 import subprocess
 import sys
+import tempfile
 
 OPTIONS_MARK = "// script-run:"
 
@@ -44,8 +47,9 @@ def check(runner, program):
     """None when the program behaves as expected, else the failure text."""
     expected = program.with_suffix(".out").read_text(encoding="utf-8")
     try:
-        run = subprocess.run([runner, *options_of(program), str(program)],
-                             capture_output=True, text=True, timeout=60)
+        with tempfile.TemporaryDirectory() as folder:
+            run = subprocess.run([runner, *options_of(program), str(program.resolve())],
+                                 capture_output=True, text=True, timeout=60, cwd=folder)
     except subprocess.TimeoutExpired:
         return "no end within 60 s"
     error_file = error_file_of(program)
@@ -71,7 +75,7 @@ def check(runner, program):
 def main():
     if len(sys.argv) not in (2, 3):
         sys.exit(__doc__)
-    runner = sys.argv[1]
+    runner = str(pathlib.Path(sys.argv[1]).resolve())
     root = pathlib.Path(sys.argv[2] if len(sys.argv) == 3 else pathlib.Path(__file__).parent)
     passed = failed = 0
     for program in sorted([*root.glob("*/*.pas"), *root.glob("*/*.kst")]):

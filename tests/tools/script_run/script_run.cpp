@@ -6,8 +6,8 @@
 // and explicit declarations are on. Options:
 //   --full-evaluation        both operands of and/or are always evaluated
 //   --implicit-declarations  assigning to an unknown name declares it
-//   --string-routines        Copy, Pos and Length as host routines, for the
-//                            benchmarks until the routine library is there
+//   --format-settings NAME   the frozen en-US or tr-TR format settings
+//                            (NAME en-US or tr-TR) instead of the system's
 //   --call ROUTINE COUNT     after the main block, the host calls ROUTINE by
 //                            name COUNT times with the call number (1 to
 //                            COUNT) as its argument, then emits what the last
@@ -18,9 +18,12 @@
 //
 // Abort ends the run silently: the status is 0 and nothing is reported.
 //
-// The script and its units reach one host routine, Emit(Value), which writes
-// the value as text and a line break to standard output, and one host class,
-// TTestPoint (test_point.h), to reach objects through. A compile or run-time error is
+// The script and its units reach the routine library ("General") as every
+// application scripter does, one host routine, Emit(Value), which writes the
+// value as text and a line break to standard output, and one host class,
+// TTestPoint (test_point.h), to reach objects through. Dialogs go to the
+// dialog service, which without a screen logs messages to standard error
+// and cancels input. A compile or run-time error is
 // written to standard error with its row and column, and the exit status is
 // then 1.
 
@@ -30,8 +33,9 @@
 #include "engine/scripter/scripter.h"
 #include "engine/vm/virtual_machine.h"
 #include "languages/app_scripter.h"
+#include "languages/dialog_machine.h"
 #include "rtl/exception.h"
-#include "rtl/string_routines.h"
+#include "rtl/format_settings.h"
 #include "tests/tools/script_run/test_point.h"
 
 #include <QCoreApplication>
@@ -45,8 +49,8 @@
 
 namespace {
 
-const char kUsage[] = "usage: script-run [--full-evaluation] [--implicit-declarations] [--string-routines] "
-                      "[--call ROUTINE COUNT] [--units DIR] FILE\n";
+const char kUsage[] = "usage: script-run [--full-evaluation] [--implicit-declarations] "
+                      "[--format-settings en-US|tr-TR] [--call ROUTINE COUNT] [--units DIR] FILE\n";
 
 void writeLine(std::FILE *stream, QString text)
 {
@@ -65,49 +69,20 @@ void addRoutine(TseClass &hostClass, const char *name, int argCount, engine::Tse
     routine.Proc = std::move(proc);
 }
 
-// The text of an argument: read where it is when it is a text, so that
-// Copy and Pos on a string copy nothing but their result.
-const QString &textArgument(const TseVirtualMachine &machine, int index, QString &converted)
-{
-    const engine::Value &value = machine.InputArgValue(index);
-    if (value.isText())
-        return value.asText();
-    converted = engine::VariantToStr(value);
-    return converted;
-}
-
 // The class and default instance that give scripts their host routines.
-void registerHostRoutines(TseCustomScripter &scripter, QObject &host, bool stringRoutines)
+void registerHostRoutines(TseCustomScripter &scripter, QObject &host)
 {
     TseClass &hostClass = scripter.Classes().Add(QStringLiteral("TScriptRunHost"));
     addRoutine(hostClass, "Emit", 1, engine::tkNone, [](TseVirtualMachine &machine) {
         writeLine(stdout, engine::VariantToStr(machine.GetInputArg(0)));
     });
-    if (stringRoutines) {
-        addRoutine(hostClass, "Copy", 3, engine::tkUString, [](TseVirtualMachine &machine) {
-            QString converted;
-            const QString &text = textArgument(machine, 0, converted);
-            machine.ReturnOutputArg(engine::Value::makeUString(
-                rtl::Copy(text, machine.GetInputArgAsInt64(1), machine.GetInputArgAsInt64(2))));
-        });
-        addRoutine(hostClass, "Pos", 2, engine::tkInteger, [](TseVirtualMachine &machine) {
-            QString convertedPiece, convertedText;
-            const QString &piece = textArgument(machine, 0, convertedPiece);
-            const QString &text = textArgument(machine, 1, convertedText);
-            machine.ReturnOutputArg(engine::Value::makeInteger(rtl::Pos(piece, text)));
-        });
-        addRoutine(hostClass, "Length", 1, engine::tkInteger, [](TseVirtualMachine &machine) {
-            QString converted;
-            machine.ReturnOutputArg(engine::Value::makeInteger(int(textArgument(machine, 0, converted).size())));
-        });
-    }
     scripter.DefaultInstances().Add(QStringLiteral("ScriptRun"), &host, &hostClass);
 }
 
 struct Options {
     bool fullEvaluation = false;
     bool implicitDeclarations = false;
-    bool stringRoutines = false;
+    const rtl::FormatSettings *formatSettings = nullptr;
     QString callRoutine;
     qint64 callCount = 0;
     QString unitsFolder;
@@ -123,8 +98,14 @@ std::optional<Options> parseOptions(const QStringList &arguments)
             options.fullEvaluation = true;
         } else if (argument == QLatin1String("--implicit-declarations")) {
             options.implicitDeclarations = true;
-        } else if (argument == QLatin1String("--string-routines")) {
-            options.stringRoutines = true;
+        } else if (argument == QLatin1String("--format-settings") && i + 1 < arguments.size()) {
+            const QString name = arguments[++i];
+            if (name == QLatin1String("en-US"))
+                options.formatSettings = &rtl::englishFormatSettings();
+            else if (name == QLatin1String("tr-TR"))
+                options.formatSettings = &rtl::turkishFormatSettings();
+            else
+                return std::nullopt;
         } else if (argument == QLatin1String("--call") && i + 2 < arguments.size()) {
             options.callRoutine = arguments[i + 1];
             bool ok = false;
@@ -162,8 +143,12 @@ int main(int argc, char **argv)
     }
     const QString source = QString::fromUtf8(file.readAll());
 
+    if (options->formatSettings)
+        rtl::setDefaultFormatSettings(*options->formatSettings);
     QObject host;
-    KSTScripter scripter(DetectScriptLanguage(source));
+    KSTScripter scripter(DetectScriptLanguage(source), [](TseScript &script) -> std::unique_ptr<IScriptMachine> {
+        return std::make_unique<TDialogServiceMachine>(script);
+    });
     scripter.ShortBooleanEval = !options->fullEvaluation;
     scripter.OptionExplicit = !options->implicitDeclarations;
     if (!options->unitsFolder.isEmpty()) {
@@ -173,7 +158,7 @@ int main(int argc, char **argv)
         libraries.SourceFileExt = QLatin1Char('.') + program.suffix();
         libraries.UseScriptFiles = true;
     }
-    registerHostRoutines(scripter, host, options->stringRoutines);
+    registerHostRoutines(scripter, host);
     RegisterTestPointClass(scripter, host);
     TseScript &script = *scripter.CurrentScript;
     try {

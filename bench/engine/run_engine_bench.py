@@ -40,7 +40,8 @@ TIME = "/usr/bin/time"
 BENCHMARKS = [
     ("fib", [], "832040\n", None, None),
     ("integer_loop", [], "200000010000000\n", None, None),
-    ("string_appends", ["--string-routines"], "200000\n38462\n", None, None),
+    ("string_appends", [], "200000\n38462\n", None, None),
+    ("string_routines", [], "468559\n6888893\n", None, None),
     ("sieve", [], "148933\n", None, None),
     ("mandelbrot", [], "6911\n", None, None),
     # Each engine calls a host function of its own; the sums differ.
@@ -173,6 +174,8 @@ def main():
             slower = [n for n in results if results[n]["pas"][0] > results[n]["py"][0]]
             print(f"  every program at least as fast as CPython: {'met' if not slower else 'missed'}"
                   + (f" (slower: {', '.join(slower)})" if slower else ""))
+            routines = results["string_routines"]["pas"][0] / results["string_routines"]["py"][0]
+            print(f"  string routines no slower than CPython: {routines:.2f}x, {'met' if routines <= 1 else 'missed'}")
             ratios = {n: results[n]["pas"][0] / results[n]["lua"][0] for n in results}
             mean = math.exp(sum(math.log(r) for r in ratios.values()) / len(ratios))
             others = [r for n, r in ratios.items() if n != "string_appends"]
@@ -183,8 +186,8 @@ def main():
             # Tens of milliseconds each, where a busy machine's noise is a good
             # part of the time: the least of more runs.
             growth_repeat = max(repeat, GROWTH_REPEAT)
-            single = runner.run("string_appends", "pas", ["--string-routines"], 200000, growth_repeat)[0]
-            double = runner.run("string_appends", "pas", ["--string-routines"], 400000, growth_repeat)[0]
+            single = runner.run("string_appends", "pas", [], 200000, growth_repeat)[0]
+            double = runner.run("string_appends", "pas", [], 400000, growth_repeat)[0]
             growth = double / single
             print(f"  string appends amortised constant: 400,000 take {growth:.2f}x the time of 200,000 "
                   f"(at most 2.40): {'met' if growth <= 2.4 else 'missed'}")

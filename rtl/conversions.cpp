@@ -470,7 +470,27 @@ qint64 StrToInt64Def(const QString &text, qint64 fallback)
     return TryStrToInt64(text, value) ? value : fallback;
 }
 
-QString IntToStr(qint64 value) { return QString::number(value); }
+QStringView IntToStr(qint64 value, std::array<char16_t, 20> &buffer)
+{
+    // Scripts turn numbers into text all the time: the digits are written
+    // here directly instead of through the locale machinery of
+    // QString::number.
+    char16_t *start = buffer.data() + buffer.size();
+    quint64 magnitude = value < 0 ? 0 - quint64(value) : quint64(value);
+    do {
+        *--start = char16_t(u'0' + magnitude % 10);
+        magnitude /= 10;
+    } while (magnitude != 0);
+    if (value < 0)
+        *--start = u'-';
+    return QStringView(start, buffer.data() + buffer.size());
+}
+
+QString IntToStr(qint64 value)
+{
+    std::array<char16_t, 20> buffer;
+    return IntToStr(value, buffer).toString();
+}
 
 // Pads no further than a Format width may reach; a script asking for more
 // gets that many digits, not an allocation of its choosing.

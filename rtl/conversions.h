@@ -6,7 +6,10 @@
 #include "rtl/format_settings.h"
 
 #include <QString>
+#include <QStringView>
 #include <QtGlobal>
+
+#include <array>
 
 namespace rtl {
 
@@ -59,6 +62,9 @@ int StrToIntDef(const QString &text, int fallback);
 qint64 StrToInt64Def(const QString &text, qint64 fallback);
 
 QString IntToStr(qint64 value);
+// The same text written into the end of `buffer`, for callers that append it
+// to a text of their own without making a string first.
+QStringView IntToStr(qint64 value, std::array<char16_t, 20> &buffer);
 // Upper-case hexadecimal of the 32-bit (or 64-bit) two's complement pattern,
 // padded with zeros to at least `digits` digits.
 QString IntToHex(qint32 value, int digits);

@@ -2,6 +2,8 @@
 
 #include "rtl/exception.h"
 
+#include <QVarLengthArray>
+
 #include <algorithm>
 #include <optional>
 
@@ -19,25 +21,32 @@ public:
     QString run()
     {
         const qsizetype n = format_.size();
+        const QChar *text = format_.constData();
         while (pos_ < n) {
-            const qsizetype percent = format_.indexOf(u'%', pos_);
-            if (percent < 0) {
-                out_ += QStringView(format_).mid(pos_);
+            qsizetype percent = pos_;
+            while (percent < n && text[percent] != u'%')
+                ++percent;
+            append(QStringView(text + pos_, percent - pos_));
+            if (percent == n)
                 break;
-            }
-            out_ += QStringView(format_).mid(pos_, percent - pos_);
             pos_ = percent + 1;
-            if (pos_ < n && format_[pos_] == u'%') {
-                out_ += u'%';
+            if (pos_ < n && text[pos_] == u'%') {
+                append(u"%");
                 ++pos_;
                 continue;
             }
             directive();
         }
-        return out_;
+        return QString(reinterpret_cast<const QChar *>(out_.constData()), out_.size());
     }
 
 private:
+    // The result is gathered here and made a string once, at the end.
+    void append(QStringView piece)
+    {
+        out_.append(reinterpret_cast<const char16_t *>(piece.data()), piece.size());
+    }
+
     [[noreturn]] void invalid() const
     {
         throw EConvertError(
@@ -104,23 +113,35 @@ private:
         }
         if (pos_ >= format_.size())
             invalid();
-        const QChar type = format_[pos_++].toLower();
+        // Directive letters are ASCII; either case.
+        char16_t letter = format_[pos_++].unicode();
+        if (letter >= u'A' && letter <= u'Z')
+            letter = char16_t(letter + (u'a' - u'A'));
+        const QChar type(letter);
+        if (type == u'd' && width <= 0 && precision <= 0) {
+            // The common plain %d, written straight into the result.
+            const FormatArg &arg = nextArg();
+            if (arg.kind() != FormatArg::Kind::Integer && arg.kind() != FormatArg::Kind::Int64)
+                invalid();
+            std::array<char16_t, 20> digits;
+            append(IntToStr(arg.integerValue(), digits));
+            return;
+        }
         QString text = convert(type, precision);
         if (width > 0 && text.size() < width) {
             const QString pad(width - text.size(), u' ');
             text = leftAlign ? text + pad : pad + text;
         }
-        out_ += text;
+        append(text);
     }
 
+    // Zeros after the sign up to `precision` digits.
     static QString zeroPadded(QString digits, int precision)
     {
-        const bool negative = digits.startsWith(u'-');
-        if (negative)
-            digits.remove(0, 1);
-        if (precision > digits.size())
-            digits = QString(precision - digits.size(), u'0') + digits;
-        return negative ? u'-' + digits : digits;
+        const qsizetype sign = digits.startsWith(u'-') ? 1 : 0;
+        if (precision > digits.size() - sign)
+            digits.insert(sign, QString(precision - (digits.size() - sign), u'0'));
+        return digits;
     }
 
     QString convert(QChar type, int precision)
@@ -130,7 +151,7 @@ private:
             const FormatArg &arg = nextArg();
             if (arg.kind() != FormatArg::Kind::Integer && arg.kind() != FormatArg::Kind::Int64)
                 invalid();
-            return zeroPadded(QString::number(arg.integerValue()), precision);
+            return zeroPadded(IntToStr(arg.integerValue()), precision);
         }
         case u'u': {
             const FormatArg &arg = nextArg();
@@ -205,7 +226,7 @@ private:
     const QString &format_;
     std::span<const FormatArg> args_;
     const FormatSettings &fs_;
-    QString out_;
+    QVarLengthArray<char16_t, 256> out_;
     qsizetype pos_ = 0;
     qint64 argIndex_ = 0;
 };

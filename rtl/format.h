@@ -22,6 +22,9 @@ class FormatArg {
 public:
     enum class Kind { Integer, Int64, Float, Currency, String, Char, Boolean, Pointer };
 
+    // The integer 0, so that argument lists can live in fixed-size buffers.
+    FormatArg() : FormatArg(Kind::Integer, 0) {}
+
     static FormatArg integer(qint32 v) { return FormatArg(Kind::Integer, v); }
     static FormatArg int64(qint64 v) { return FormatArg(Kind::Int64, v); }
     static FormatArg floating(double v) { FormatArg a(Kind::Float, 0); a.float_ = v; return a; }

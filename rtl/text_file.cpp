@@ -1,32 +1,17 @@
 #include "rtl/text_file.h"
 
 #include "rtl/in_out_error.h"
+#include "rtl/text_encoding.h"
 
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
-#include <QStringDecoder>
 
 namespace rtl {
 
 namespace {
 
 constexpr qsizetype kChunk = 64 * 1024;
-
-QString decodeLine(const QByteArray &bytes)
-{
-    QStringDecoder utf8(QStringDecoder::Utf8, QStringDecoder::Flag::Stateless);
-    QString text = utf8(bytes);
-    if (!utf8.hasError())
-        return text;
-    QStringDecoder turkish("windows-1254");
-    if (turkish.isValid()) {
-        text = turkish(bytes);
-        if (!turkish.hasError())
-            return text;
-    }
-    return QString::fromLatin1(bytes);
-}
 
 } // namespace
 
@@ -154,7 +139,7 @@ QString TextFile::ReadLine()
             if (fill())
                 continue;
             // The last line has no line end.
-            const QString line = decodeLine(buffer_.mid(bufferPos_));
+            const QString line = DecodeText(buffer_.mid(bufferPos_));
             bufferPos_ = buffer_.size();
             return line;
         }
@@ -162,7 +147,7 @@ QString TextFile::ReadLine()
         if (buffer_.at(i) == '\r' && i + 1 == buffer_.size() && fill())
             continue;
         i = bufferPos_ + scanned;
-        const QString line = decodeLine(buffer_.mid(bufferPos_, scanned));
+        const QString line = DecodeText(buffer_.mid(bufferPos_, scanned));
         qsizetype next = i + 1;
         if (buffer_.at(i) == '\r' && next < buffer_.size() && buffer_.at(next) == '\n')
             ++next;

@@ -1,5 +1,6 @@
 #include "services/base_files.h"
 
+#include "rtl/text_encoding.h"
 #include "services/base_text.h"
 #include "services/errors.h"
 
@@ -10,25 +11,6 @@
 #include <nlohmann/json.hpp>
 
 namespace services {
-
-namespace {
-
-QString decode(const QByteArray &bytes)
-{
-    QStringDecoder utf8(QStringDecoder::Utf8);
-    QString text = utf8(bytes);
-    if (!utf8.hasError())
-        return text;
-    QStringDecoder turkish("windows-1254");
-    if (turkish.isValid()) {
-        text = turkish(bytes);
-        if (!turkish.hasError())
-            return text;
-    }
-    return QString::fromLatin1(bytes);
-}
-
-} // namespace
 
 void SaveTextToFile(const QString &path, const QString &text)
 {
@@ -46,7 +28,7 @@ QString LoadTextFromFile(const QString &path)
     if (!file.exists() || !file.open(QIODevice::ReadOnly))
         return QString();
     QString result;
-    for (const QString &line : SplitTextLines(decode(file.readAll())))
+    for (const QString &line : SplitTextLines(rtl::DecodeText(file.readAll())))
         result += line + QStringLiteral("\r\n");
     return result;
 }

@@ -6,8 +6,9 @@
 #include "languages/general/routines.h"
 #include "rtl/format.h"
 
+#include <QVarLengthArray>
+
 #include <optional>
-#include <vector>
 
 namespace general {
 
@@ -44,8 +45,9 @@ void Format(TseVirtualMachine &machine)
     const engine::Value &vector = machine.InputArgValue(1);
     if (!vector.isArray() || vector.asArray().dimensionCount() != 1)
         machine.RuntimeError(QStringLiteral("Format function expects second argument as a variant vector"));
-    std::vector<rtl::FormatArg> arguments;
-    arguments.reserve(vector.asArray().elementCount());
+    // A few arguments are the rule: they stay on the stack.
+    QVarLengthArray<rtl::FormatArg, 8> arguments;
+    arguments.reserve(qsizetype(vector.asArray().elementCount()));
     for (const engine::Value &element : vector.asArray().elements()) {
         std::optional<rtl::FormatArg> argument = formatArgument(element);
         if (!argument)
@@ -53,7 +55,8 @@ void Format(TseVirtualMachine &machine)
         arguments.push_back(std::move(*argument));
     }
     QString converted;
-    ReturnText(machine, rtl::Format(TextArgument(machine, 0, converted), arguments));
+    ReturnText(machine, rtl::Format(TextArgument(machine, 0, converted),
+                                    std::span<const rtl::FormatArg>(arguments.data(), std::size_t(arguments.size()))));
 }
 
 } // namespace general

@@ -207,6 +207,8 @@ TEST_F(GeneralFixture, ByReferenceRoutinesNeedAVariable)
 {
     EXPECT_EQ(errorOf(programOf("Delete('abc', 1, 1);")), QStringLiteral("Method 'Delete' expects variable reference"));
     EXPECT_EQ(errorOf(programOf("Inc(5);")), QStringLiteral("Method 'Inc' expects variable reference"));
+    // Inc and Dec take no step.
+    EXPECT_FALSE(errorOf(programOf("i := 1; Inc(i, 2);")).isEmpty());
 }
 
 TEST_F(GeneralFixture, KestrelScriptsReachTheSameRoutines)

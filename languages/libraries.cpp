@@ -1,5 +1,7 @@
 #include "languages/libraries.h"
 
+#include "engine/compiler/script.h"
+#include "engine/scripter/scripter.h"
 #include "languages/general/system_library.h"
 
 void RegisterLanguageLibraries()

@@ -3,10 +3,10 @@
 // errors, automation objects, the machine and scripter themselves, object
 // handles, debug-script execution, the current directory and the beep.
 
+#include "engine/compiler/script.h"
 #include "engine/registry/errors.h"
 #include "engine/registry/handles.h"
-#include "engine/compiler/script.h"
-#include "engine/scripter.h"
+#include "engine/scripter/scripter.h"
 #include "languages/general/arguments.h"
 #include "languages/general/routines.h"
 #include "languages/general/script_objects.h"

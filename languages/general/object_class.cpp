@@ -1,10 +1,9 @@
 #include "languages/general/object_class.h"
 
+#include "engine/compiler/script.h"
 #include "engine/registry/class_registry.h"
 #include "engine/registry/handles.h"
-#include "engine/registry/host_type_info.h"
-#include "engine/compiler/script.h"
-#include "engine/scripter.h"
+#include "engine/scripter/scripter.h"
 #include "engine/vm/virtual_machine.h"
 #include "languages/general/script_objects.h"
 

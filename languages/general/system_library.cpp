@@ -1,8 +1,8 @@
 #include "languages/general/system_library.h"
 
-#include "engine/registry/class_registry.h"
 #include "engine/compiler/script.h"
-#include "engine/scripter.h"
+#include "engine/registry/class_registry.h"
+#include "engine/scripter/scripter.h"
 #include "engine/vm/virtual_machine.h"
 #include "languages/general/object_class.h"
 #include "languages/general/routine_table.h"

@@ -5,7 +5,7 @@
 // settings unless a test picks tr-TR.
 
 #include "engine/compiler/script.h"
-#include "engine/scripter.h"
+#include "engine/scripter/scripter.h"
 #include "languages/app_scripter.h"
 #include "languages/base/testsupport/base_fixture.h"
 #include "platform/scripted_dialogs.h"

@@ -1,0 +1,180 @@
+// Components: names under an owner, the owned list, free notification,
+// assignment, and freeing.
+
+#include "toolkit/component.h"
+#include "toolkit/control_parts.h"
+#include "toolkit/errors.h"
+
+#include <gtest/gtest.h>
+
+#include <QPointer>
+
+namespace toolkit {
+namespace {
+
+// Records the notifications it gets.
+class TWatcher : public TComponent {
+public:
+    using TComponent::TComponent;
+    void Notification(TComponent *AComponent, TOperation Operation) override
+    {
+        TComponent::Notification(AComponent, Operation);
+        heard.push_back({AComponent, Operation});
+    }
+    std::vector<std::pair<TComponent *, TOperation>> heard;
+};
+
+template <class E, class F>
+QString messageOf(F &&action)
+{
+    try {
+        action();
+    } catch (const E &e) {
+        return e.message();
+    }
+    return QStringLiteral("(no error)");
+}
+
+TEST(Component, NamesAreUniqueUnderOneOwnerIgnoringCase)
+{
+    TComponent owner;
+    auto *a = new TComponent(&owner);
+    auto *b = new TComponent(&owner);
+    a->SetName(QStringLiteral("Button1"));
+    EXPECT_EQ(messageOf<EComponentError>([&] { b->SetName(QStringLiteral("BUTTON1")); }),
+              QStringLiteral("A component named BUTTON1 already exists"));
+    EXPECT_EQ(b->Name(), QString());
+    // A rename to another case of the own name is no clash.
+    a->SetName(QStringLiteral("button1"));
+    EXPECT_EQ(a->Name(), QStringLiteral("button1"));
+    // Empty names may repeat; invalid ones are refused.
+    auto *c = new TComponent(&owner);
+    EXPECT_EQ(c->Name(), QString());
+    EXPECT_EQ(messageOf<EComponentError>([&] { c->SetName(QStringLiteral("2nd")); }),
+              QStringLiteral("'2nd' is not a valid component name"));
+    EXPECT_EQ(messageOf<EComponentError>([&] { c->SetName(QStringLiteral("a b")); }),
+              QStringLiteral("'a b' is not a valid component name"));
+    // Another owner has its own names.
+    TComponent other;
+    auto *d = new TComponent(&other);
+    d->SetName(QStringLiteral("Button1"));
+    // Moving it under the first owner clashes.
+    EXPECT_THROW(owner.InsertComponent(d), EComponentError);
+    EXPECT_EQ(d->Owner(), &other);
+}
+
+TEST(Component, OwnedListInCreationOrderAndFindComponent)
+{
+    TComponent owner;
+    std::vector<TComponent *> made;
+    for (const char *name : {"First", "Second", "Third"}) {
+        made.push_back(new TComponent(&owner));
+        made.back()->SetName(QLatin1String(name));
+    }
+    ASSERT_EQ(owner.ComponentCount(), 3);
+    for (int i = 0; i < 3; ++i) {
+        EXPECT_EQ(owner.Components(i), made[std::size_t(i)]);
+        EXPECT_EQ(made[std::size_t(i)]->ComponentIndex(), i);
+    }
+    EXPECT_EQ(owner.FindComponent(QStringLiteral("second")), made[1]);
+    EXPECT_EQ(owner.FindComponent(QStringLiteral("Fourth")), nullptr);
+    EXPECT_EQ(owner.FindComponent(QString()), nullptr);
+    EXPECT_EQ(messageOf<EListError>([&] { owner.Components(3); }), QStringLiteral("List index out of bounds (3)"));
+
+    made[2]->SetComponentIndex(0);
+    EXPECT_EQ(owner.Components(0), made[2]);
+    owner.RemoveComponent(made[1]);
+    EXPECT_EQ(owner.ComponentCount(), 2);
+    EXPECT_EQ(made[1]->Owner(), nullptr);
+    delete made[1];
+}
+
+TEST(Component, AnOwnerFreesWhatItOwnsAndAFreedComponentLeavesItsOwner)
+{
+    auto owner = std::make_unique<TComponent>();
+    QPointer<TComponent> a = new TComponent(owner.get());
+    QPointer<TComponent> b = new TComponent(a);
+    delete b.data();
+    EXPECT_EQ(a->ComponentCount(), 0);
+    b = new TComponent(a);
+    owner.reset();
+    EXPECT_TRUE(a.isNull());
+    EXPECT_TRUE(b.isNull());
+}
+
+TEST(Component, NoOwnershipCycles)
+{
+    TComponent root;
+    auto *child = new TComponent(&root);
+    EXPECT_THROW(child->InsertComponent(&root), EComponentError);
+    EXPECT_THROW(root.InsertComponent(&root), EComponentError);
+    EXPECT_EQ(child->Owner(), &root);
+}
+
+TEST(Component, InsertAndRemoveAreToldToTheOwnedComponents)
+{
+    TWatcher owner;
+    auto *sibling = new TWatcher(&owner);
+    auto *added = new TComponent(&owner);
+    ASSERT_EQ(sibling->heard.size(), 1u);
+    EXPECT_EQ(sibling->heard[0], std::make_pair(static_cast<TComponent *>(added), TOperation::opInsert));
+    EXPECT_EQ(owner.heard.back(), std::make_pair(static_cast<TComponent *>(added), TOperation::opInsert));
+    delete added;
+    EXPECT_EQ(sibling->heard.back().second, TOperation::opRemove);
+}
+
+TEST(Component, FreeNotificationBothWays)
+{
+    auto watcher = std::make_unique<TWatcher>();
+    auto watched = std::make_unique<TComponent>();
+    watched->FreeNotification(watcher.get());
+    TComponent *address = watched.get();
+    watched.reset();
+    ASSERT_EQ(watcher->heard.size(), 1u);
+    EXPECT_EQ(watcher->heard[0], std::make_pair(address, TOperation::opRemove));
+
+    // The watcher going first leaves nothing dangling behind.
+    watched = std::make_unique<TComponent>();
+    watched->FreeNotification(watcher.get());
+    watcher.reset();
+    watched.reset();
+
+    // Removed again: nothing is heard.
+    auto second = std::make_unique<TWatcher>();
+    watched = std::make_unique<TComponent>();
+    watched->FreeNotification(second.get());
+    watched->RemoveFreeNotification(second.get());
+    watched.reset();
+    EXPECT_TRUE(second->heard.empty());
+}
+
+TEST(Persistent, AssignBetweenUnrelatedClassesIsRefusedAndPartsCannotBeFreed)
+{
+    TPosition position;
+    TBounds bounds;
+    EXPECT_EQ(messageOf<rtl::EConvertError>([&] { position.Assign(&bounds); }),
+              QStringLiteral("Cannot assign a TBounds to a TPosition"));
+    EXPECT_EQ(messageOf<rtl::EConvertError>([&] { position.Assign(nullptr); }),
+              QStringLiteral("Cannot assign a nil to a TPosition"));
+    TPosition other;
+    other.SetPoint({3, 4});
+    position.Assign(&other);
+    EXPECT_EQ(position.Point(), TPointF(3, 4));
+
+    TComponent whole;
+    TPosition part(&whole);
+    EXPECT_EQ(messageOf<EInvalidOperation>([&] { part.Free(); }),
+              QStringLiteral("Cannot free TPosition: it is a part of TComponent"));
+}
+
+TEST(Component, CreateComponentUsesTheInvokableConstructor)
+{
+    TComponent owner;
+    TComponent *made = CreateComponent(TComponent::staticMetaObject, &owner);
+    ASSERT_NE(made, nullptr);
+    EXPECT_EQ(made->Owner(), &owner);
+    EXPECT_EQ(CreateComponent(TPosition::staticMetaObject, &owner), nullptr);
+}
+
+} // namespace
+} // namespace toolkit

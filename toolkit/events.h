@@ -1,0 +1,174 @@
+#pragma once
+// Event properties as handler slots.
+//
+// A handler is what an event property holds: a callable plus an identity,
+// the object and the name of the method it stands for (a method pointer is
+// code and data). Two handlers with the same identity are the same handler,
+// so an event table can tell whether a control still has its own handler and
+// a broker can put back the one it replaced. A handler bound to an object
+// does nothing once that object is gone.
+//
+// A slot is a named member of its object (`OnClick`), listed with the
+// object so form texts can find it by name.
+//
+// Handlers fed from Qt run inside DispatchGuarded: what they throw goes to
+// the application's error handler and never into Qt's event dispatch, and
+// while they run, a control they free keeps its Qt widget until control is
+// back in the event loop (the widget may be the one delivering the event).
+
+#include "toolkit/types.h"
+
+#include <QChar>
+#include <QPointer>
+#include <QString>
+
+#include <functional>
+#include <memory>
+#include <utility>
+
+namespace toolkit {
+
+class TCanvas;
+class TPersistent;
+struct TGestureEventInfo;
+struct TRectF;
+struct TPointF;
+
+template <class... Args>
+class THandler {
+public:
+    using Function = std::function<void(Args...)>;
+
+    THandler() = default;
+    // An anonymous handler: its identity is the callable itself.
+    THandler(Function call) : call_(std::make_shared<const Function>(std::move(call))) {}
+    // A handler standing for method `name` of `target`.
+    THandler(Function call, const QObject *target, QString name)
+        : call_(std::make_shared<const Function>(std::move(call))), target_(target), bound_(target != nullptr),
+          name_(std::move(name))
+    {
+    }
+
+    explicit operator bool() const { return call_ && *call_ && (!bound_ || target_); }
+    void operator()(Args... args) const
+    {
+        if (*this)
+            (*call_)(std::forward<Args>(args)...);
+    }
+
+    const QObject *target() const { return target_.data(); }
+    const QString &name() const { return name_; }
+
+    bool operator==(const THandler &other) const
+    {
+        if (!call_ || !other.call_)
+            return !call_ && !other.call_;
+        if (!name_.isEmpty() || !other.name_.isEmpty())
+            return target_ == other.target_ && bound_ == other.bound_ && name_ == other.name_;
+        return call_ == other.call_;
+    }
+
+private:
+    std::shared_ptr<const Function> call_;
+    QPointer<const QObject> target_;
+    bool bound_ = false;
+    QString name_;
+};
+
+// The platform's event types. The sender is the object that raised the
+// event; by-reference parameters are the handler's answers.
+using TNotifyEvent = THandler<QObject *>;
+using TMouseEvent = THandler<QObject *, TMouseButton, TShiftState, float, float>;
+using TMouseMoveEvent = THandler<QObject *, TShiftState, float, float>;
+using TMouseWheelEvent = THandler<QObject *, TShiftState, int, bool &>;
+using TKeyEvent = THandler<QObject *, quint16 &, QChar &, TShiftState>;
+using TGestureEvent = THandler<QObject *, const TGestureEventInfo &, bool &>;
+using TTapEvent = THandler<QObject *, const TPointF &>;
+using TOnPaintEvent = THandler<QObject *, TCanvas *, const TRectF &>;
+using TCloseEvent = THandler<QObject *, TCloseAction &>;
+using TCloseQueryEvent = THandler<QObject *, bool &>;
+
+class TEventSlotBase {
+public:
+    TEventSlotBase(TPersistent *owner, const char *name);
+    virtual ~TEventSlotBase() = default;
+    TEventSlotBase(const TEventSlotBase &) = delete;
+    TEventSlotBase &operator=(const TEventSlotBase &) = delete;
+
+    QString name() const { return QString::fromLatin1(name_); }
+    virtual bool assigned() const = 0;
+    // The method name the handler stands for; empty for anonymous ones.
+    virtual QString handlerName() const = 0;
+    virtual void clear() = 0;
+    // Binds the slot to method `methodName` of `target` when the target has
+    // an invokable method of that name whose parameters fit the event;
+    // false when it has none.
+    virtual bool bindMethod(QObject *target, const QString &methodName) = 0;
+
+private:
+    const char *name_;
+};
+
+namespace events_detail {
+// Binds a notify event to a method of `target` taking one object.
+bool bindNotify(QObject *target, const QString &methodName, std::function<void(QObject *)> &out);
+} // namespace events_detail
+
+template <class Handler>
+class TEventSlot final : public TEventSlotBase {
+public:
+    using TEventSlotBase::TEventSlotBase;
+
+    TEventSlot &operator=(Handler handler)
+    {
+        handler_ = std::move(handler);
+        if (assignedHook_)
+            assignedHook_();
+        return *this;
+    }
+    const Handler &handler() const { return handler_; }
+    bool assigned() const override { return bool(handler_); }
+    QString handlerName() const override { return handler_.name(); }
+    void clear() override { *this = Handler(); }
+
+    template <class... A>
+    void fire(A &&...args) const
+    {
+        // A copy: the handler may assign the slot while it runs.
+        const Handler handler = handler_;
+        handler(std::forward<A>(args)...);
+    }
+
+    bool bindMethod(QObject *target, const QString &methodName) override
+    {
+        if constexpr (std::is_same_v<Handler, TNotifyEvent>) {
+            std::function<void(QObject *)> call;
+            if (!events_detail::bindNotify(target, methodName, call))
+                return false;
+            *this = Handler(std::move(call), target, methodName);
+            return true;
+        } else {
+            return false;
+        }
+    }
+
+    // Called after every assignment (a control grabs gestures only while
+    // somebody listens).
+    void setAssignedHook(std::function<void()> hook) { assignedHook_ = std::move(hook); }
+
+private:
+    Handler handler_;
+    std::function<void()> assignedHook_;
+};
+
+// ---- the Qt boundary ---------------------------------------------------------------------------
+
+// Runs a handler fed from Qt; see the top of this file.
+void DispatchGuarded(const std::function<void()> &action) noexcept;
+// How many guarded dispatches are running now.
+int DispatchDepth();
+// Frees a widget now, or hides it and frees it from the event loop while a
+// guarded dispatch runs.
+void DisposeWidget(QObject *widget);
+
+} // namespace toolkit

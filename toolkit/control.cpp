@@ -1,5 +1,6 @@
 #include "toolkit/control.h"
 
+#include "toolkit/graphics/canvas.h"
 #include "toolkit/input_mapping.h"
 #include "toolkit/painted_view.h"
 
@@ -497,11 +498,22 @@ void TControl::paintContent(QPainter &) {}
 
 void TControl::paintView(QPainter &painter)
 {
-    TCanvas *canvas = nullptr; // painting through a canvas comes with the graphics layer
-    const TRectF rect = LocalRect();
-    OnPainting.fire(this, canvas, rect);
+    const QRectF local(0, 0, Width(), Height());
+    if (rotationAngle_ != 0 || scale_->X() != 1 || scale_->Y() != 1) {
+        painter.translate(local.center());
+        painter.rotate(rotationAngle_);
+        painter.scale(scale_->X(), scale_->Y());
+        painter.translate(-local.center());
+    }
+    std::unique_ptr<TCanvas> canvas;
+    if (OnPainting.assigned() || OnPaint.assigned())
+        canvas = std::make_unique<TCanvas>(painter, local.size());
+    QPointer<TControl> alive(this);
+    OnPainting.fire(this, canvas.get(), LocalRect());
+    if (!alive)
+        return;
     paintContent(painter);
-    OnPaint.fire(this, canvas, rect);
+    OnPaint.fire(this, canvas.get(), LocalRect());
 }
 
 // ---- events from the view ----------------------------------------------------------------------------

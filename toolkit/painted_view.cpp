@@ -18,7 +18,7 @@ void TPaintedView::paintEvent(QPaintEvent *)
         return;
     QPainter painter(this);
     painter.setRenderHint(QPainter::Antialiasing);
-    control_->paintView(painter);
+    DispatchGuarded([&] { control_->paintView(painter); });
 }
 
 void TPaintedView::acceptIfHit(QEvent *event) const

@@ -1,6 +1,8 @@
 // Toolkit tests run inside a QApplication (widgets need one) on the
 // offscreen platform. Widgets whose freeing was deferred by a handler are
 // freed before the application goes.
+#include "toolkit/forms/application.h"
+
 #include <QApplication>
 
 #include <gtest/gtest.h>
@@ -21,6 +23,8 @@ public:
     }
     void TearDown() override
     {
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        toolkit::ReleaseApplication();
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
         app_.reset();
     }

@@ -1,0 +1,462 @@
+#include "toolkit/forms/form.h"
+
+#include "toolkit/control.h"
+#include "toolkit/controls/style_book.h"
+#include "toolkit/errors.h"
+#include "toolkit/forms/application.h"
+#include "toolkit/forms/form_window.h"
+#include "toolkit/input_mapping.h"
+
+#include <QApplication>
+#include <QEventLoop>
+#include <QKeyEvent>
+#include <QScreen>
+
+#include <algorithm>
+
+namespace toolkit {
+
+namespace {
+std::vector<TCommonCustomForm *> &formList()
+{
+    static std::vector<TCommonCustomForm *> forms;
+    return forms;
+}
+} // namespace
+
+const std::vector<TCommonCustomForm *> &TCommonCustomForm::allForms() { return formList(); }
+
+TCommonCustomForm *ParentFormOf(const TFmxObject *object)
+{
+    for (TFmxObject *parent = object ? object->Parent() : nullptr; parent; parent = parent->Parent())
+        if (auto *form = qobject_cast<TCommonCustomForm *>(parent))
+            return form;
+    return nullptr;
+}
+
+// ---- construction --------------------------------------------------------------------------------
+
+TCommonCustomForm::TCommonCustomForm(TComponent *AOwner) : TFmxObject(AOwner)
+{
+    fill_ = std::make_unique<TBrush>(TBrushKind::None, claWhite, this, [this] { Invalidate(); });
+    padding_ = std::make_unique<TBounds>(this, [this] { Realign(); });
+    window_ = new TFormWindow(this);
+    window_->resize(clientWidth_, clientHeight_);
+    applyWindowFlags();
+    formList().push_back(this);
+}
+
+TCommonCustomForm::~TCommonCustomForm()
+{
+    beginDestroy();
+    auto &forms = formList();
+    forms.erase(std::remove(forms.begin(), forms.end(), this), forms.end());
+    if (modalLoop_)
+        modalLoop_->quit();
+    // Destroying fires while every part of the form is still there.
+    OnDestroy.fire(this);
+    DeleteChildren();
+    DisposeWidget(window_.data());
+}
+
+TCustomForm::TCustomForm(TComponent *AOwner) : TCommonCustomForm(AOwner) {}
+
+TForm::TForm(TComponent *AOwner) : TCustomForm(AOwner) {}
+
+QWidget *TCommonCustomForm::window() const { return window_.data(); }
+
+QWidget *TCommonCustomForm::childViewContainer() { return window_.data(); }
+
+void TCommonCustomForm::DoCreate() { OnCreate.fire(this); }
+
+void TCommonCustomForm::Loaded()
+{
+    TFmxObject::Loaded();
+    Realign();
+}
+
+// ---- properties -------------------------------------------------------------------------------------
+
+void TCommonCustomForm::SetCaption(const QString &value)
+{
+    caption_ = value;
+    if (window_)
+        window_->setWindowTitle(value);
+}
+
+void TCommonCustomForm::SetLeft(int value)
+{
+    left_ = value;
+    placed_ = true;
+    if (window_) {
+        window_->applying = true;
+        window_->move(left_, top_);
+        window_->applying = false;
+    }
+}
+
+void TCommonCustomForm::SetTop(int value)
+{
+    top_ = value;
+    SetLeft(left_);
+}
+
+void TCommonCustomForm::setClientSize(int width, int height)
+{
+    width = std::max(0, width);
+    height = std::max(0, height);
+    if (width == clientWidth_ && height == clientHeight_)
+        return;
+    clientWidth_ = width;
+    clientHeight_ = height;
+    if (window_) {
+        window_->applying = true;
+        window_->resize(width, height);
+        window_->applying = false;
+    }
+    Realign();
+    OnResize.fire(this);
+}
+
+int TCommonCustomForm::Width() const
+{
+    const int frame = window_ && window_->isVisible() ? window_->frameGeometry().width() - window_->width() : 0;
+    return clientWidth_ + frame;
+}
+
+void TCommonCustomForm::SetWidth(int value) { SetClientWidth(value - (Width() - clientWidth_)); }
+
+int TCommonCustomForm::Height() const
+{
+    const int frame = window_ && window_->isVisible() ? window_->frameGeometry().height() - window_->height() : 0;
+    return clientHeight_ + frame;
+}
+
+void TCommonCustomForm::SetHeight(int value) { SetClientHeight(value - (Height() - clientHeight_)); }
+
+void TCommonCustomForm::SetBorderStyle(TFmxFormBorderStyle value)
+{
+    borderStyle_ = value;
+    applyWindowFlags();
+}
+
+void TCommonCustomForm::SetFormStyle(TFormStyle value)
+{
+    formStyle_ = value;
+    applyWindowFlags();
+}
+
+void TCommonCustomForm::applyWindowFlags()
+{
+    if (!window_)
+        return;
+    Qt::WindowFlags flags = Qt::Window;
+    switch (borderStyle_) {
+    case TFmxFormBorderStyle::None: flags |= Qt::FramelessWindowHint; break;
+    case TFmxFormBorderStyle::Single: flags |= Qt::MSWindowsFixedSizeDialogHint; break;
+    case TFmxFormBorderStyle::ToolWindow:
+    case TFmxFormBorderStyle::SizeToolWin: flags = Qt::Tool; break;
+    default: break;
+    }
+    if (formStyle_ == TFormStyle::StayOnTop)
+        flags |= Qt::WindowStaysOnTopHint;
+    else if (formStyle_ == TFormStyle::Popup)
+        flags = Qt::Popup;
+    const bool wasVisible = window_->isVisible();
+    window_->setWindowFlags(flags);
+    if (borderStyle_ == TFmxFormBorderStyle::Single)
+        window_->setFixedSize(clientWidth_, clientHeight_);
+    if (wasVisible)
+        window_->show();
+}
+
+void TCommonCustomForm::SetWindowState(TWindowState value)
+{
+    windowState_ = value;
+    if (!window_)
+        return;
+    switch (value) {
+    case TWindowState::wsMinimized: window_->setWindowState(Qt::WindowMinimized); break;
+    case TWindowState::wsMaximized: window_->setWindowState(Qt::WindowMaximized); break;
+    default: window_->setWindowState(Qt::WindowNoState); break;
+    }
+}
+
+void TCommonCustomForm::SetStyleBook(TStyleBook *value)
+{
+    if (value == styleBook_)
+        return;
+    if (styleBook_) {
+        styleBook_->RemoveFreeNotification(this);
+        disconnect(styleBook_, nullptr, this, nullptr);
+    }
+    styleBook_ = value;
+    if (styleBook_) {
+        styleBook_->FreeNotification(this);
+        connect(styleBook_, &TStyleBook::styleChanged, this, [this] { applyStyle(); });
+    }
+    applyStyle();
+}
+
+void TCommonCustomForm::applyStyle()
+{
+    if (!window_)
+        return;
+    window_->setStyleSheet(styleBook_ ? styleBook_->effectiveStyleSheet() : QString());
+    window_->update();
+}
+
+void TCommonCustomForm::Notification(TComponent *AComponent, TOperation Operation)
+{
+    TFmxObject::Notification(AComponent, Operation);
+    if (Operation != TOperation::opRemove)
+        return;
+    if (AComponent == styleBook_) {
+        styleBook_ = nullptr;
+        applyStyle();
+    }
+}
+
+TControl *TCommonCustomForm::ActiveControl() const
+{
+    return qobject_cast<TControl *>(focused_ ? focused_.data() : activeControl_.data());
+}
+
+void TCommonCustomForm::SetActiveControl(TControl *value)
+{
+    activeControl_ = value;
+    if (value && visible_)
+        value->SetFocus();
+}
+
+void TCommonCustomForm::SetVisible(bool value)
+{
+    if (value)
+        Show();
+    else
+        Hide();
+}
+
+bool TCommonCustomForm::Active() const { return window_ && window_->isActiveWindow(); }
+
+void TCommonCustomForm::SetModalResult(int value)
+{
+    modalResult_ = value;
+    if (modalLoop_ && value != mrNone)
+        modalLoop_->quit();
+}
+
+void TCommonCustomForm::Invalidate()
+{
+    if (window_)
+        window_->update();
+}
+
+// ---- showing and closing ------------------------------------------------------------------------------
+
+void TCommonCustomForm::placeOnFirstShow()
+{
+    if (placed_)
+        return;
+    placed_ = true;
+    QRect area;
+    switch (position_) {
+    case TFormPosition::ScreenCenter:
+    case TFormPosition::DesktopCenter:
+        if (QScreen *screen = QGuiApplication::primaryScreen())
+            area = position_ == TFormPosition::ScreenCenter ? screen->availableGeometry()
+                                                            : screen->availableVirtualGeometry();
+        break;
+    case TFormPosition::MainFormCenter:
+    case TFormPosition::OwnerFormCenter: {
+        TCommonCustomForm *other = position_ == TFormPosition::MainFormCenter
+                                       ? Application()->MainForm()
+                                       : qobject_cast<TCommonCustomForm *>(Owner());
+        if (other && other != this && other->window_)
+            area = other->window_->geometry();
+        break;
+    }
+    case TFormPosition::Designed:
+        SetLeft(left_);
+        return;
+    default:
+        // The window system places it.
+        return;
+    }
+    if (!area.isValid())
+        return;
+    left_ = area.left() + (area.width() - clientWidth_) / 2;
+    SetTop(area.top() + (area.height() - clientHeight_) / 2);
+}
+
+void TCommonCustomForm::Show()
+{
+    if (visible_ || !window_)
+        return;
+    OnShow.fire(this);
+    placeOnFirstShow();
+    visible_ = true;
+    window_->show();
+    window_->raise();
+    window_->activateWindow();
+    if (auto *control = qobject_cast<TControl *>(activeControl_.data()); control && !focused_)
+        control->SetFocus();
+}
+
+void TCommonCustomForm::Hide()
+{
+    if (!visible_)
+        return;
+    OnHide.fire(this);
+    visible_ = false;
+    if (window_)
+        window_->hide();
+}
+
+bool TCommonCustomForm::CloseQuery()
+{
+    bool canClose = true;
+    OnCloseQuery.fire(this, canClose);
+    return canClose;
+}
+
+void TCommonCustomForm::DoClose(TCloseAction &action) { OnClose.fire(this, action); }
+
+void TCommonCustomForm::Close()
+{
+    if (modalLoop_) {
+        // The modal loop asks and closes.
+        SetModalResult(mrCancel);
+        return;
+    }
+    if (closing_ || !CloseQuery())
+        return;
+    closing_ = true;
+    QPointer<TCommonCustomForm> alive(this);
+    TCloseAction action = TCloseAction::caHide;
+    DoClose(action);
+    if (!alive)
+        return;
+    closing_ = false;
+    if (action == TCloseAction::caNone)
+        return;
+    if (Application()->MainForm() == this) {
+        Hide();
+        Application()->Terminate();
+        return;
+    }
+    switch (action) {
+    case TCloseAction::caMinimize: SetWindowState(TWindowState::wsMinimized); break;
+    case TCloseAction::caFree: Release(); break;
+    default: Hide(); break;
+    }
+}
+
+int TCommonCustomForm::ShowModal()
+{
+    if (modalLoop_ || visible_)
+        throw EInvalidOperation(QStringLiteral("Cannot make a visible window modal"));
+    QPointer<TCommonCustomForm> alive(this);
+    modalResult_ = mrNone;
+    window_->setWindowModality(Qt::ApplicationModal);
+    QEventLoop loop;
+    modalLoop_ = &loop;
+    Show();
+    int result = mrCancel;
+    while (alive) {
+        if (modalResult_ == mrNone && !Application()->Terminated())
+            loop.exec();
+        if (!alive)
+            break;
+        result = modalResult_ == mrNone ? mrCancel : modalResult_;
+        if (Application()->Terminated()) {
+            modalLoop_ = nullptr;
+            Hide();
+            break;
+        }
+        modalLoop_ = nullptr;
+        TCloseAction action = TCloseAction::caHide;
+        if (CloseQuery() && alive) {
+            DoClose(action);
+            if (!alive)
+                break;
+            if (action != TCloseAction::caNone) {
+                Hide();
+                if (action == TCloseAction::caFree)
+                    Release();
+                break;
+            }
+        }
+        if (!alive)
+            break;
+        // Refused: the form stays and the loop goes on.
+        modalResult_ = mrNone;
+        modalLoop_ = &loop;
+    }
+    if (alive) {
+        modalLoop_ = nullptr;
+        modalResult_ = result;
+        window_->setWindowModality(Qt::NonModal);
+    }
+    return result;
+}
+
+void TCommonCustomForm::Release()
+{
+    Hide();
+    deleteLater();
+}
+
+void TCommonCustomForm::Activate()
+{
+    if (window_ && visible_)
+        window_->activateWindow();
+}
+
+// ---- what the window reports ----------------------------------------------------------------------------
+
+void TCommonCustomForm::windowResized(int width, int height)
+{
+    if (width == clientWidth_ && height == clientHeight_)
+        return;
+    clientWidth_ = width;
+    clientHeight_ = height;
+    Realign();
+    OnResize.fire(this);
+}
+
+void TCommonCustomForm::windowMoved(int left, int top)
+{
+    left_ = left;
+    top_ = top;
+}
+
+void TCommonCustomForm::windowActivationChanged(bool active)
+{
+    (active ? OnActivate : OnDeactivate).fire(this);
+}
+
+void TCommonCustomForm::windowCloseRequested() { Close(); }
+
+void TCommonCustomForm::childFocusChanged(TControl *control, bool focused)
+{
+    if (focused)
+        focused_ = control;
+    else if (focused_.data() == static_cast<QObject *>(control))
+        focused_ = nullptr;
+}
+
+void TCommonCustomForm::previewKey(bool down, quint16 &key, QChar &keyChar, TShiftState shift)
+{
+    (down ? OnKeyDown : OnKeyUp).fire(this, key, keyChar, shift);
+}
+
+void TCommonCustomForm::windowKey(QKeyEvent *event, bool down)
+{
+    quint16 key = PlatformKeyOf(event->key(), event->modifiers());
+    QChar keyChar = KeyCharOf(*event);
+    const TShiftState shift = ShiftStateOf(event->modifiers());
+    DispatchGuarded([&] { previewKey(down, key, keyChar, shift); });
+}
+
+} // namespace toolkit

@@ -54,31 +54,27 @@ void placeBands(const TAlignInput &input, TAlignLayout align, QRectF &work, std:
         case TAlignLayout::MostTop: {
             const double h = child.Bounds.height();
             out[i] = QRectF(work.left() + m.Left, work.top() + m.Top, across, h);
-            const double band = std::min(work.height(), m.Top + h + m.Bottom);
-            work.setTop(work.top() + band);
+            work.setTop(work.top() + m.Top + h + m.Bottom);
             break;
         }
         case TAlignLayout::Bottom:
         case TAlignLayout::MostBottom: {
             const double h = child.Bounds.height();
             out[i] = QRectF(work.left() + m.Left, work.bottom() - m.Bottom - h, across, h);
-            const double band = std::min(work.height(), m.Top + h + m.Bottom);
-            work.setBottom(work.bottom() - band);
+            work.setBottom(work.bottom() - (m.Top + h + m.Bottom));
             break;
         }
         case TAlignLayout::Left:
         case TAlignLayout::MostLeft: {
             const double w = child.Bounds.width();
             out[i] = QRectF(work.left() + m.Left, work.top() + m.Top, w, across);
-            const double band = std::min(work.width(), m.Left + w + m.Right);
-            work.setLeft(work.left() + band);
+            work.setLeft(work.left() + m.Left + w + m.Right);
             break;
         }
         default: {
             const double w = child.Bounds.width();
             out[i] = QRectF(work.right() - m.Right - w, work.top() + m.Top, w, across);
-            const double band = std::min(work.width(), m.Left + w + m.Right);
-            work.setRight(work.right() - band);
+            work.setRight(work.right() - (m.Left + w + m.Right));
             break;
         }
         }
@@ -120,7 +116,9 @@ std::vector<QRectF> AlignChildren(const TAlignInput &input)
         const TAlignChild &child = input.Children[i];
         if (!child.Visible)
             continue;
-        const QRectF space = deflated(work, child.Margins);
+        // Bands may have run past the end: what is left is then empty.
+        const QRectF left(work.topLeft(), QSizeF(nonNegative(work.width()), nonNegative(work.height())));
+        const QRectF space = deflated(left, child.Margins);
         const QRectF &b = child.Bounds;
         switch (child.Align) {
         case TAlignLayout::Client:

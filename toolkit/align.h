@@ -11,7 +11,9 @@
 //     margins), stretched across the rectangle minus its margins; the
 //     rectangle shrinks by the band. Several children on one side are
 //     stacked in the order of their position along that axis, nearest the
-//     side first (ties by child order).
+//     side first (ties by child order). Bands keep their size when they run
+//     past the end (a scroll box's content grows with them); what is left
+//     is then empty.
 //  3. Client fills what is left, minus its margins; Contents fills the
 //     container's whole local rectangle (padding and bands ignored), minus
 //     its margins.

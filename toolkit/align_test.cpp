@@ -122,16 +122,18 @@ TEST(Align, SidesStackInTheOrderOfTheirPositionAndMostGoesFirst)
     EXPECT_EQ(r[6], QRectF(0, 0, 5, 5));
 }
 
-TEST(Align, BandsNeverGoBelowZero)
+TEST(Align, BandsRunPastTheEndAndSizesNeverGoBelowZero)
 {
     TAlignInput input;
     input.ContainerSize = QSizeF(30, 30);
     input.Children = {{A::Top, QRectF(0, 0, 10, 25), {0, 0, 0, 0}, true},
                       {A::Top, QRectF(0, 0, 10, 25), {50, 0, 0, 0}, true},
-                      {A::Client, QRectF(), {}, true}};
+                      {A::Client, QRectF(), {}, true},
+                      {A::Center, QRectF(0, 0, 10, 10), {}, true}};
     const std::vector<QRectF> r = AlignChildren(input);
     EXPECT_EQ(r[1], QRectF(50, 25, 0, 25));
-    EXPECT_EQ(r[2], QRectF(0, 30, 30, 0));
+    EXPECT_EQ(r[2], QRectF(0, 50, 30, 0));
+    EXPECT_EQ(r[3], QRectF(10, 45, 10, 10));
 }
 
 } // namespace

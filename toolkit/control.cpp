@@ -98,7 +98,7 @@ TControl::~TControl()
         if (QWidget *input = inputWidget(); input && input != view)
             input->removeEventFilter(this);
         disconnect(view, nullptr, this, nullptr);
-        DisposeWidget(view);
+        DisposeQtObject(view);
     }
 }
 
@@ -142,6 +142,8 @@ void TControl::setBoundsFromAlign(const QRectF &rect)
 void TControl::geometryChanged(bool sizeChanged, bool fromAlign)
 {
     applyViewGeometry();
+    if (TControl *parent = ParentControl())
+        parent->childGeometryChanged(this);
     if (sizeChanged) {
         Realign();
         Resize();
@@ -209,6 +211,7 @@ void TControl::SetVisible(bool value)
     if (!value && focused_)
         ResetFocus();
     requestParentRealign();
+    VisibleChanged();
 }
 
 void TControl::SetEnabled(bool value)
@@ -218,6 +221,7 @@ void TControl::SetEnabled(bool value)
     enabled_ = value;
     if (view_)
         view_->setEnabled(value);
+    EnabledChanged();
 }
 
 void TControl::SetOpacity(float value)
@@ -391,6 +395,15 @@ void TControl::Loaded()
 }
 
 void TControl::Click() { OnClick.fire(this); }
+
+bool TControl::DialogKey(quint16 key)
+{
+    for (TFmxObject *child : children())
+        if (auto *control = qobject_cast<TControl *>(child); control && control->Visible() && control->Enabled()
+                                                             && control->DialogKey(key))
+            return true;
+    return false;
+}
 
 // ---- the view ----------------------------------------------------------------------------------------
 

@@ -149,6 +149,14 @@ public:
     QRectF childViewRect(const TControl *child) const override;
     // Draws the control's own content (painted views).
     virtual void paintContent(QPainter &painter);
+    // Puts the view where the control is (a scroll box's content lets the
+    // scroll area place it).
+    virtual void applyViewGeometry();
+    // The form passes Return and Escape to its controls; true when one took
+    // it (a default or cancel button clicks).
+    virtual bool DialogKey(quint16 key);
+    // A child's bounds changed (a scroll box's content grows with them).
+    virtual void childGeometryChanged(TControl *) {}
     // Paints through the view's painter: OnPainting, the content, OnPaint.
     void paintView(QPainter &painter);
 
@@ -163,9 +171,11 @@ protected:
     virtual bool viewRaisesClicks() const { return false; }
     // After the size changed.
     virtual void Resize();
+    // After Enabled or Visible changed.
+    virtual void EnabledChanged() {}
+    virtual void VisibleChanged() {}
     // Tells the view the control's state that all views share.
     virtual void applyViewState();
-    void applyViewGeometry();
     void ParentChanged() override;
     void ChildrenChanged() override;
     void ChildOrderChanged() override;

@@ -1,6 +1,7 @@
 #include "toolkit/events.h"
 
 #include "toolkit/component.h"
+#include "toolkit/forms/application.h"
 
 #include "platform/tasks.h"
 
@@ -54,6 +55,8 @@ int dispatchDepth = 0;
 
 void DispatchGuarded(const std::function<void()> &action) noexcept
 {
+    // The application object routes what escapes to its handler.
+    Application();
     ++dispatchDepth;
     platform::guard(action);
     --dispatchDepth;
@@ -61,16 +64,16 @@ void DispatchGuarded(const std::function<void()> &action) noexcept
 
 int DispatchDepth() { return dispatchDepth; }
 
-void DisposeWidget(QObject *widget)
+void DisposeQtObject(QObject *object)
 {
-    if (!widget)
+    if (!object)
         return;
     if (dispatchDepth > 0) {
-        if (widget->isWidgetType())
-            static_cast<QWidget *>(widget)->hide();
-        widget->deleteLater();
+        if (object->isWidgetType())
+            static_cast<QWidget *>(object)->hide();
+        object->deleteLater();
     } else {
-        delete widget;
+        delete object;
     }
 }
 

@@ -167,8 +167,8 @@ private:
 void DispatchGuarded(const std::function<void()> &action) noexcept;
 // How many guarded dispatches are running now.
 int DispatchDepth();
-// Frees a widget now, or hides it and frees it from the event loop while a
-// guarded dispatch runs.
-void DisposeWidget(QObject *widget);
+// Frees a Qt object a control owns (its view, its timer) now, or, while a
+// guarded dispatch runs, hides it and frees it from the event loop.
+void DisposeQtObject(QObject *object);
 
 } // namespace toolkit

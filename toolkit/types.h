@@ -94,6 +94,11 @@ enum TFontStyle { fsBold = 1 << 0, fsItalic = 1 << 1, fsUnderline = 1 << 2, fsSt
 Q_DECLARE_FLAGS(TFontStyles, TFontStyle)
 Q_FLAG_NS(TFontStyles)
 
+// What the style decides for a text control instead of its TextSettings.
+enum class TStyledSetting { Family = 1 << 0, Size = 1 << 1, Style = 1 << 2, FontColor = 1 << 3, Other = 1 << 4 };
+Q_DECLARE_FLAGS(TStyledSettings, TStyledSetting)
+Q_FLAG_NS(TStyledSettings)
+
 enum class TVirtualKeyboardType {
     Default, NumbersAndPunctuation, NumberPad, PhonePad, Alphabet, URL, NamePhonePad, EmailAddress,
     DecimalNumberPad
@@ -154,3 +159,4 @@ Q_DECLARE_OPERATORS_FOR_FLAGS(toolkit::TInteractiveGestureFlags)
 Q_DECLARE_OPERATORS_FOR_FLAGS(toolkit::TCorners)
 Q_DECLARE_OPERATORS_FOR_FLAGS(toolkit::TSides)
 Q_DECLARE_OPERATORS_FOR_FLAGS(toolkit::TFontStyles)
+Q_DECLARE_OPERATORS_FOR_FLAGS(toolkit::TStyledSettings)

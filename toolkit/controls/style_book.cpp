@@ -57,7 +57,12 @@ QString TStyleBook::defaultStyleSheet(TStyleTheme theme)
         "QCheckBox, QRadioButton, QLabel { color: #e8e8e8; }"
         "QProgressBar { background: #45494a; color: #e8e8e8; border: 1px solid #646464; }"
         "QProgressBar::chunk { background: #4a88c7; }"
-        "QScrollArea { background: transparent; }");
+        "QScrollArea { background: transparent; }"
+        "QScrollBar:vertical { background: #3c3f41; width: 10px; margin: 0; }"
+        "QScrollBar:horizontal { background: #3c3f41; height: 10px; margin: 0; }"
+        "QScrollBar::handle { background: #5e6164; border-radius: 4px; min-height: 20px; min-width: 20px; }"
+        "QScrollBar::add-line, QScrollBar::sub-line { width: 0; height: 0; }"
+        "QScrollBar::add-page, QScrollBar::sub-page { background: none; }");
 }
 
 } // namespace toolkit

@@ -56,7 +56,7 @@ TCommonCustomForm::~TCommonCustomForm()
     // Destroying fires while every part of the form is still there.
     OnDestroy.fire(this);
     DeleteChildren();
-    DisposeWidget(window_.data());
+    DisposeQtObject(window_.data());
 }
 
 TCustomForm::TCustomForm(TComponent *AOwner) : TCommonCustomForm(AOwner) {}
@@ -297,7 +297,6 @@ void TCommonCustomForm::Show()
     placeOnFirstShow();
     visible_ = true;
     window_->show();
-    window_->raise();
     window_->activateWindow();
     if (auto *control = qobject_cast<TControl *>(activeControl_.data()); control && !focused_)
         control->SetFocus();
@@ -448,7 +447,19 @@ void TCommonCustomForm::childFocusChanged(TControl *control, bool focused)
 
 void TCommonCustomForm::previewKey(bool down, quint16 &key, QChar &keyChar, TShiftState shift)
 {
+    QPointer<TCommonCustomForm> alive(this);
     (down ? OnKeyDown : OnKeyUp).fire(this, key, keyChar, shift);
+    if (!alive || !down || (key != 13 && key != 27))
+        return;
+    // Return and Escape the form's handler left go to the default and
+    // cancel buttons.
+    for (TFmxObject *child : children())
+        if (auto *control = qobject_cast<TControl *>(child); control && control->Visible() && control->Enabled()
+                                                             && control->DialogKey(key)) {
+            key = 0;
+            keyChar = QChar();
+            return;
+        }
 }
 
 void TCommonCustomForm::windowKey(QKeyEvent *event, bool down)

@@ -1,0 +1,88 @@
+#include "toolkit/controls/styled_control.h"
+
+#include "toolkit/controls/style_book.h"
+#include "toolkit/forms/form.h"
+
+#include <QApplication>
+#include <QPalette>
+#include <QWidget>
+
+namespace toolkit {
+
+TStyledControl::TStyledControl(TComponent *AOwner) : TControl(AOwner) {}
+
+TStyleTheme TStyledControl::styleTheme() const
+{
+    TCommonCustomForm *form = ParentFormOf(this);
+    return form && form->StyleBook() ? form->StyleBook()->Theme() : TStyleTheme::Light;
+}
+
+TPresentedControl::TPresentedControl(TComponent *AOwner) : TStyledControl(AOwner) {}
+
+QFont StyledFont(const TTextSettings &settings, TStyledSettings styled)
+{
+    // The style's font: the platform's family, size 12, no style.
+    QFont font = settings.Font()->toQFont();
+    if (styled.testFlag(TStyledSetting::Family))
+        font.setFamily(QApplication::font().family());
+    if (styled.testFlag(TStyledSetting::Size))
+        font.setPixelSize(12);
+    if (styled.testFlag(TStyledSetting::Style)) {
+        font.setBold(false);
+        font.setItalic(false);
+        font.setUnderline(false);
+        font.setStrikeOut(false);
+    }
+    return font;
+}
+
+TAlphaColor StyledFontColor(const TTextSettings &settings, TStyledSettings styled, TStyleTheme theme)
+{
+    return styled.testFlag(TStyledSetting::FontColor) ? TStyleBook::defaultTextColor(theme) : settings.FontColor();
+}
+
+void ApplyTextLook(QWidget *view, const QFont &font, TAlphaColor color)
+{
+    if (!view)
+        return;
+    view->setFont(font);
+    QPalette palette = view->palette();
+    const QColor qcolor = ToQColor(color);
+    for (QPalette::ColorRole role : {QPalette::WindowText, QPalette::Text, QPalette::ButtonText})
+        palette.setColor(role, qcolor);
+    view->setPalette(palette);
+}
+
+TTextControl::TTextControl(TComponent *AOwner) : TStyledControl(AOwner)
+{
+    textSettings_ = std::make_unique<TTextSettings>(this, [this] { textLookChanged(); });
+}
+
+TTextControl::~TTextControl() = default;
+
+void TTextControl::SetText(const QString &value)
+{
+    if (value == text_)
+        return;
+    text_ = value;
+    TextChanged();
+}
+
+void TTextControl::SetStyledSettings(TStyledSettings value)
+{
+    if (value == styledSettings_)
+        return;
+    styledSettings_ = value;
+    textLookChanged();
+}
+
+void TTextControl::setDefaultHorzAlign(TTextAlign value)
+{
+    textSettings_->SetHorzAlign(value);
+}
+
+void TTextControl::TextChanged() { Repaint(); }
+
+void TTextControl::textLookChanged() { Repaint(); }
+
+} // namespace toolkit

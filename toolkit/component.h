@@ -69,7 +69,8 @@ private:
 
 class TComponent : public TPersistent {
     Q_OBJECT
-    Q_PROPERTY(QString Name READ Name WRITE SetName)
+    // Form texts carry the name in the object's head.
+    Q_PROPERTY(QString Name READ Name WRITE SetName STORED false)
     Q_PROPERTY(qint64 Tag READ Tag WRITE SetTag)
     Q_PROPERTY(toolkit::TComponent *Owner READ Owner STORED false)
     Q_PROPERTY(int ComponentCount READ ComponentCount STORED false)

@@ -5,6 +5,8 @@
 #include "toolkit/control_parts.h"
 #include "toolkit/errors.h"
 
+#include "toolkit/testsupport/qt_print.h"
+
 #include <gtest/gtest.h>
 
 #include <QPointer>

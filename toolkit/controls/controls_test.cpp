@@ -16,6 +16,8 @@
 #include "toolkit/errors.h"
 #include "toolkit/forms/form.h"
 
+#include "toolkit/testsupport/qt_print.h"
+
 #include <gtest/gtest.h>
 
 #include <QApplication>

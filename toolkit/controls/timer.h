@@ -9,7 +9,7 @@
 
 #include <QPointer>
 
-class QTimer;
+#include <QTimer>
 
 namespace toolkit {
 

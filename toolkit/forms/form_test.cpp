@@ -8,6 +8,8 @@
 
 #include "platform/scripted_dialogs.h"
 
+#include "toolkit/testsupport/qt_print.h"
+
 #include <gtest/gtest.h>
 
 #include <QCoreApplication>

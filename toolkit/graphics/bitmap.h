@@ -80,7 +80,8 @@ private:
 class TBitmapItem : public TCollectionItem {
     Q_OBJECT
     Q_PROPERTY(float Scale READ Scale WRITE SetScale)
-    Q_PROPERTY(toolkit::TBitmap *Bitmap READ Bitmap)
+    // Written as the item's PNG.
+    Q_PROPERTY(toolkit::TBitmap *Bitmap READ Bitmap STORED false)
     Q_PROPERTY(int Width READ Width STORED false)
     Q_PROPERTY(int Height READ Height STORED false)
 

@@ -1,0 +1,270 @@
+#include "toolkit/streaming/property_values.h"
+
+#include "toolkit/graphics/alpha_color.h"
+#include "toolkit/types.h"
+
+#include <QMetaEnum>
+
+#include <cstring>
+
+namespace toolkit {
+
+namespace {
+
+const std::pair<const char *, int> cursorNames[] = {
+    {"crDefault", crDefault},     {"crArrow", crArrow},         {"crCross", crCross},         {"crIBeam", crIBeam},
+    {"crSizeNESW", crSizeNESW},   {"crSizeNS", crSizeNS},       {"crSizeNWSE", crSizeNWSE},   {"crSizeWE", crSizeWE},
+    {"crUpArrow", crUpArrow},     {"crHourGlass", crHourGlass}, {"crDrag", crDrag},           {"crNoDrop", crNoDrop},
+    {"crHSplit", crHSplit},       {"crVSplit", crVSplit},       {"crMultiDrag", crMultiDrag}, {"crSQLWait", crSQLWait},
+    {"crNo", crNo},               {"crAppStart", crAppStart},   {"crHelp", crHelp},           {"crHandPoint", crHandPoint},
+    {"crSizeAll", crSizeAll},
+};
+
+const std::pair<const char *, int> modalResultNames[] = {
+    {"mrNone", mrNone}, {"mrOk", mrOk},           {"mrCancel", mrCancel},       {"mrAbort", mrAbort},
+    {"mrRetry", mrRetry}, {"mrIgnore", mrIgnore}, {"mrYes", mrYes},             {"mrNo", mrNo},
+    {"mrClose", mrClose}, {"mrHelp", mrHelp},     {"mrTryAgain", mrTryAgain},   {"mrContinue", mrContinue},
+    {"mrAll", mrAll},     {"mrNoToAll", mrNoToAll}, {"mrYesToAll", mrYesToAll},
+};
+
+bool isCursorProperty(const QMetaProperty &p) { return qstricmp(p.name(), "Cursor") == 0; }
+bool isModalResultProperty(const QMetaProperty &p) { return qstricmp(p.name(), "ModalResult") == 0; }
+
+template <std::size_t N>
+std::optional<int> named(const std::pair<const char *, int> (&names)[N], const QString &ident)
+{
+    for (const auto &[name, value] : names)
+        if (ident.compare(QLatin1String(name), Qt::CaseInsensitive) == 0)
+            return value;
+    return std::nullopt;
+}
+
+bool isIntegerType(int id)
+{
+    switch (id) {
+    case QMetaType::Int:
+    case QMetaType::UInt:
+    case QMetaType::LongLong:
+    case QMetaType::ULongLong:
+    case QMetaType::Short:
+    case QMetaType::UShort:
+    case QMetaType::Long:
+    case QMetaType::ULong:
+    case QMetaType::SChar:
+    case QMetaType::UChar: return true;
+    default: return false;
+    }
+}
+
+// An enumeration key: exactly (ignoring case), else with the platform's
+// lower-case prefix ("alClient" for Client).
+std::optional<int> enumKey(const QMetaEnum &enumeration, const QString &ident)
+{
+    for (int i = 0; i < enumeration.keyCount(); ++i)
+        if (ident.compare(QLatin1String(enumeration.key(i)), Qt::CaseInsensitive) == 0)
+            return enumeration.value(i);
+    qsizetype prefix = 0;
+    while (prefix < ident.size() && ident[prefix].isLower())
+        ++prefix;
+    if (prefix == 0 || prefix == ident.size())
+        return std::nullopt;
+    const QString rest = ident.mid(prefix);
+    for (int i = 0; i < enumeration.keyCount(); ++i)
+        if (rest.compare(QLatin1String(enumeration.key(i)), Qt::CaseInsensitive) == 0)
+            return enumeration.value(i);
+    return std::nullopt;
+}
+
+QVariant ordinalOf(const QMetaProperty &property, qint64 ordinal)
+{
+    QVariant result(property.metaType());
+    const qsizetype size = property.metaType().sizeOf();
+    if (size == 8) {
+        std::memcpy(result.data(), &ordinal, 8);
+    } else {
+        const qint32 small = qint32(ordinal);
+        std::memcpy(result.data(), &small, std::min<qsizetype>(size, 4));
+    }
+    return result;
+}
+
+qint64 ordinalIn(const QVariant &value)
+{
+    qint64 ordinal = 0;
+    std::memcpy(&ordinal, value.constData(), std::min<qsizetype>(value.metaType().sizeOf(), 8));
+    if (value.metaType().sizeOf() == 4)
+        ordinal = qint32(ordinal);
+    return ordinal;
+}
+
+} // namespace
+
+bool IsColorProperty(const QMetaProperty &property)
+{
+    return property.metaType().id() == QMetaType::UInt
+        && QByteArray(property.name()).toLower().endsWith("color");
+}
+
+QMetaProperty FindPublishedProperty(const QObject *object, const QString &name)
+{
+    const QMetaObject *meta = object->metaObject();
+    for (int i = meta->propertyCount() - 1; i >= QObject::staticMetaObject.propertyCount(); --i)
+        if (name.compare(QLatin1String(meta->property(i).name()), Qt::CaseInsensitive) == 0)
+            return meta->property(i);
+    return QMetaProperty();
+}
+
+QVariant PropertyValueOf(const TFormValue &value, const QMetaProperty &property)
+{
+    using Kind = TFormValue::Kind;
+    const QMetaType type = property.metaType();
+    if (property.isEnumType()) {
+        const QMetaEnum enumeration = property.enumerator();
+        if (value.kind == Kind::Integer)
+            return ordinalOf(property, value.integer);
+        if (!enumeration.isFlag() && value.kind == Kind::Identifier) {
+            if (auto key = enumKey(enumeration, value.text))
+                return ordinalOf(property, *key);
+            return QVariant();
+        }
+        if (enumeration.isFlag() && value.kind == Kind::Set) {
+            qint64 mask = 0;
+            for (const TFormValue &element : value.elements) {
+                auto key = enumKey(enumeration, element.text);
+                if (!key)
+                    return QVariant();
+                mask |= *key;
+            }
+            return ordinalOf(property, mask);
+        }
+        return QVariant();
+    }
+    switch (type.id()) {
+    case QMetaType::Bool:
+        if (value.kind == Kind::Identifier) {
+            if (value.text.compare(QLatin1String("True"), Qt::CaseInsensitive) == 0)
+                return QVariant(true);
+            if (value.text.compare(QLatin1String("False"), Qt::CaseInsensitive) == 0)
+                return QVariant(false);
+        }
+        return QVariant();
+    case QMetaType::Float:
+    case QMetaType::Double: {
+        double number = 0;
+        if (value.kind == Kind::Float)
+            number = value.number;
+        else if (value.kind == Kind::Integer)
+            number = double(value.integer);
+        else
+            return QVariant();
+        return type.id() == QMetaType::Float ? QVariant(float(number)) : QVariant(number);
+    }
+    case QMetaType::QString:
+        if (value.kind == Kind::String)
+            return QVariant(value.text);
+        return QVariant();
+    default:
+        break;
+    }
+    if (!isIntegerType(type.id()))
+        return QVariant();
+    std::optional<qint64> number;
+    if (value.kind == Kind::Integer) {
+        number = value.integer;
+    } else if (value.kind == Kind::Identifier) {
+        if (IsColorProperty(property)) {
+            if (auto color = IdentToAlphaColor(value.text))
+                number = qint64(*color);
+        } else if (isCursorProperty(property)) {
+            number = named(cursorNames, value.text);
+        } else if (isModalResultProperty(property)) {
+            number = named(modalResultNames, value.text);
+        }
+    }
+    if (!number)
+        return QVariant();
+    // Colours are written signed by some tools: keep the 32 bits.
+    if (type.id() == QMetaType::UInt)
+        return QVariant(quint32(*number));
+    QVariant result = QVariant::fromValue(qlonglong(*number));
+    if (!result.convert(type))
+        return QVariant();
+    return result;
+}
+
+std::optional<TFormValue> FormValueOf(const QVariant &value, const QMetaProperty &property)
+{
+    TFormValue out;
+    const QMetaType type = property.metaType();
+    if (property.isEnumType()) {
+        const QMetaEnum enumeration = property.enumerator();
+        const qint64 ordinal = ordinalIn(value);
+        if (enumeration.isFlag()) {
+            out.kind = TFormValue::Kind::Set;
+            for (int i = 0; i < enumeration.keyCount(); ++i)
+                if (enumeration.value(i) != 0 && (ordinal & enumeration.value(i)) == enumeration.value(i)) {
+                    TFormValue element;
+                    element.kind = TFormValue::Kind::Identifier;
+                    element.text = QLatin1String(enumeration.key(i));
+                    out.elements.push_back(element);
+                }
+            return out;
+        }
+        const char *key = enumeration.valueToKey(int(ordinal));
+        if (!key) {
+            out.integer = ordinal;
+            return out;
+        }
+        out.kind = TFormValue::Kind::Identifier;
+        out.text = QLatin1String(key);
+        return out;
+    }
+    switch (type.id()) {
+    case QMetaType::Bool:
+        out.kind = TFormValue::Kind::Identifier;
+        out.text = value.toBool() ? QStringLiteral("True") : QStringLiteral("False");
+        return out;
+    case QMetaType::Float:
+    case QMetaType::Double:
+        out.kind = TFormValue::Kind::Float;
+        out.number = value.toDouble();
+        if (type.id() == QMetaType::Float) {
+            // The shortest decimal that reads back as the same single, so
+            // 0.1 is written 0.1.
+            const float single = value.value<float>();
+            for (int digits = 1; digits <= 9; ++digits) {
+                const QString text = QString::number(double(single), 'g', digits);
+                if (text.toFloat() == single) {
+                    out.number = text.toDouble();
+                    break;
+                }
+            }
+        }
+        return out;
+    case QMetaType::QString:
+        out.kind = TFormValue::Kind::String;
+        out.text = value.toString();
+        return out;
+    default:
+        break;
+    }
+    if (!isIntegerType(type.id()))
+        return std::nullopt;
+    const qint64 number = value.toLongLong();
+    if (IsColorProperty(property)) {
+        out.kind = TFormValue::Kind::Identifier;
+        out.text = AlphaColorToIdent(TAlphaColor(value.toUInt()));
+        return out;
+    }
+    if (isCursorProperty(property))
+        for (const auto &[name, cursor] : cursorNames)
+            if (cursor == number) {
+                out.kind = TFormValue::Kind::Identifier;
+                out.text = QLatin1String(name);
+                return out;
+            }
+    out.integer = number;
+    return out;
+}
+
+} // namespace toolkit

@@ -191,12 +191,16 @@ void TComponent::insertOwned(TComponent *component)
 {
     components_.push_back(component);
     component->owner_ = this;
+    // Qt's object tree mirrors the owned list, so code that looks for an
+    // owned component through Qt finds it; freeing stays with the list.
+    component->QObject::setParent(this);
 }
 
 void TComponent::removeOwned(TComponent *component)
 {
     components_.erase(std::remove(components_.begin(), components_.end(), component), components_.end());
     component->owner_ = nullptr;
+    component->QObject::setParent(nullptr);
 }
 
 void TComponent::notifyOwned(TComponent *component, TOperation operation)

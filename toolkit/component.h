@@ -5,8 +5,8 @@
 // (ignoring case; empty names may repeat), the list of components it owns in
 // creation order, and free notification: components that asked to hear of
 // another's end get Notification(opRemove) while it is being destroyed.
-// Owning is this list, not Qt's object tree: a component's QObject parent is
-// always nullptr.
+// Owning is this list; Qt's object tree mirrors it (a component's QObject
+// parent is its owner), but the list frees what it holds.
 
 #include "toolkit/types.h"
 

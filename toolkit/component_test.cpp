@@ -79,6 +79,9 @@ TEST(Component, OwnedListInCreationOrderAndFindComponent)
         EXPECT_EQ(made[std::size_t(i)]->ComponentIndex(), i);
     }
     EXPECT_EQ(owner.FindComponent(QStringLiteral("second")), made[1]);
+    // Qt's object tree mirrors the list.
+    EXPECT_EQ(owner.children().size(), 3);
+    EXPECT_EQ(owner.findChild<TComponent *>(QStringLiteral("Third")), made[2]);
     EXPECT_EQ(owner.FindComponent(QStringLiteral("Fourth")), nullptr);
     EXPECT_EQ(owner.FindComponent(QString()), nullptr);
     EXPECT_EQ(messageOf<EListError>([&] { owner.Components(3); }), QStringLiteral("List index out of bounds (3)"));
@@ -88,6 +91,7 @@ TEST(Component, OwnedListInCreationOrderAndFindComponent)
     owner.RemoveComponent(made[1]);
     EXPECT_EQ(owner.ComponentCount(), 2);
     EXPECT_EQ(made[1]->Owner(), nullptr);
+    EXPECT_EQ(made[1]->parent(), nullptr);
     delete made[1];
 }
 

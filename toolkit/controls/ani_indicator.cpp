@@ -11,12 +11,12 @@ namespace {
 constexpr int kFrames = 12;
 }
 
-TAniIndicator::TAniIndicator(TComponent *AOwner) : TStyledControl(AOwner), timer_(new QTimer(this))
+TAniIndicator::TAniIndicator(TComponent *AOwner) : TStyledControl(AOwner), timer_(std::make_unique<QTimer>())
 {
     SetBounds(0, 0, 50, 50);
     SetHitTest(false);
     timer_->setInterval(80);
-    connect(timer_, &QTimer::timeout, this, [this] {
+    connect(timer_.get(), &QTimer::timeout, this, [this] {
         frame_ = (frame_ + 1) % kFrames;
         Repaint();
     });

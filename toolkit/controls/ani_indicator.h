@@ -6,6 +6,8 @@
 
 #include <QTimer>
 
+#include <memory>
+
 namespace toolkit {
 
 class TAniIndicator : public TStyledControl {
@@ -32,7 +34,7 @@ private:
 
     TAniIndicatorStyle style_ = TAniIndicatorStyle::Linear;
     int frame_ = 0;
-    QTimer *timer_;
+    std::unique_ptr<QTimer> timer_;
 };
 
 } // namespace toolkit

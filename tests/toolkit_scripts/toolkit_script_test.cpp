@@ -1,0 +1,163 @@
+// Base-language scripts building screens out of the toolkit: forms,
+// layouts, buttons and edits made, aligned and read back; and what a script
+// does wrong.
+
+#include "tests/toolkit_scripts/toolkit_binding.h"
+
+#include "engine/compiler/script.h"
+#include "engine/registry/conversions.h"
+#include "engine/registry/errors.h"
+#include "engine/vm/virtual_machine.h"
+#include "languages/app_scripter.h"
+
+#include "toolkit/controls/button.h"
+#include "toolkit/forms/application.h"
+#include "toolkit/forms/form.h"
+#include "toolkit/testsupport/qt_print.h"
+
+#include <gtest/gtest.h>
+
+#include <QPointer>
+
+namespace {
+
+class ToolkitScript : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        toolkit_binding::DefineToolkit(scripter);
+        // The align constants a prepared scripter gets from the host.
+        const char *const aligns[] = {"alNone",       "alTop",        "alLeft",      "alRight",    "alBottom",
+                                      "alMostTop",    "alMostBottom", "alMostLeft",  "alMostRight", "alClient",
+                                      "alContents",   "alCenter",     "alVertCenter", "alHorzCenter", "alHorizontal",
+                                      "alVertical",   "alScale",      "alFit",       "alFitLeft",  "alFitRight"};
+        for (int i = 0; i < int(std::size(aligns)); ++i)
+            scripter.AddConstant(QLatin1String(aligns[i]), engine::Value::makeInteger(i));
+        scripter.AddObject(QStringLiteral("Application"), toolkit::Application());
+        scripter.AddObject(QStringLiteral("Screen"), toolkit::Screen());
+    }
+
+    engine::Value run(const QString &source)
+    {
+        scripter.CurrentScript->SetSourceText(source);
+        scripter.CurrentScript->Compile();
+        return scripter.Execute();
+    }
+
+    QString failure(const QString &source)
+    {
+        try {
+            run(source);
+        } catch (const EseScripterRuntime &e) {
+            // The error as the script's handler sees it, without the
+            // machine's position report.
+            return e.OriginalMessage.section(QStringLiteral(" when evaluating instruction"), 0, 0);
+        } catch (const rtl::Exception &e) {
+            return e.message();
+        }
+        return QStringLiteral("(no error)");
+    }
+
+    KSTScripter scripter{slPascal};
+};
+
+TEST_F(ToolkitScript, BuildsAFormAlignsItAndReadsThePositionsBack)
+{
+    const engine::Value result = run(QStringLiteral(R"(
+var F, Bar, Ok, Name;
+begin
+  F := TForm.Create(Application);
+  F.Name := 'OrderForm';
+  F.ClientWidth := 300;
+  F.ClientHeight := 200;
+  Bar := TLayout.Create(F);
+  Bar.Parent := F;
+  Bar.Height := 40;
+  Bar.Align := alTop;
+  Ok := TButton.Create(F);
+  Ok.Name := 'OkButton';
+  Ok.Text := 'OK';
+  Ok.Parent := Bar;
+  Ok.Width := 80;
+  Ok.Align := alRight;
+  Name := TEdit.Create(F);
+  Name.Parent := Bar;
+  Name.Align := alClient;
+  Name.Margins.Right := 5;
+  Name.Text := 'Customer';
+  Result := Ok.Position.X;
+end.)"));
+    EXPECT_EQ(engine::VariantToFloat(result), 220.0);
+
+    auto *form = qobject_cast<toolkit::TForm *>(toolkit::Application()->FindComponent(QStringLiteral("OrderForm")));
+    ASSERT_NE(form, nullptr);
+    auto *ok = qobject_cast<toolkit::TButton *>(form->FindComponent(QStringLiteral("OkButton")));
+    ASSERT_NE(ok, nullptr);
+    EXPECT_EQ(ok->BoundsRect(), toolkit::TRectF(220, 0, 300, 40));
+    EXPECT_EQ(ok->Text(), QStringLiteral("OK"));
+
+    // Read back from the script: the edit fills what the button leaves,
+    // less its margin; the tree answers by index.
+    const engine::Value width = run(QStringLiteral(R"(
+var F, Bar;
+begin
+  F := Application.FindComponent('OrderForm');
+  Bar := F.Children[0];
+  Result := Bar.Children[1].Width + Bar.ChildrenCount * 1000 + F.ComponentCount * 100000;
+end.)"));
+    EXPECT_EQ(engine::VariantToFloat(width), 215 + 2000 + 300000);
+    delete form;
+}
+
+TEST_F(ToolkitScript, RecordsAndClassMethodsOfRecords)
+{
+    const engine::Value result = run(QStringLiteral(R"(
+var B, R;
+begin
+  B := TButton.Create(nil);
+  B.SetBounds(10, 20, 30, 40);
+  R := B.BoundsRect;
+  Result := R.Right + R.Bottom * 1000;
+  B.Free;
+end.)"));
+    EXPECT_EQ(engine::VariantToFloat(result), 40 + 60 * 1000);
+    EXPECT_EQ(engine::VariantToStr(run(QStringLiteral("begin Result := TPath.Combine('a\\b', 'c.txt'); end."))),
+              QStringLiteral("a/b/c.txt"));
+}
+
+TEST_F(ToolkitScript, WhatAScriptDoesWrong)
+{
+    // A freed control is the handle error, not a crash.
+    EXPECT_TRUE(failure(QStringLiteral("var B; begin B := TButton.Create(nil); B.Free; B.Width := 10; end."))
+                    .startsWith(QStringLiteral("Object or Record required to access property: 'Width'.")));
+    // One owner, one name.
+    EXPECT_EQ(failure(QStringLiteral(R"(
+var F, A, B;
+begin
+  F := TForm.Create(nil);
+  try
+    A := TButton.Create(F);
+    A.Name := 'Same';
+    B := TEdit.Create(F);
+    B.Name := 'SAME';
+  finally
+    F.Free;
+  end;
+end.)")),
+              QStringLiteral("A component named SAME already exists"));
+    // A value of the wrong kind names both kinds.
+    EXPECT_TRUE(failure(QStringLiteral("var B; begin B := TButton.Create(nil); try B.Width := 'wide'; finally B.Free; end; end."))
+                    .contains(QStringLiteral("Could not convert")));
+    // Members and classes that do not exist stop the compile when the
+    // variable has a class, and the run when it is late bound.
+    EXPECT_THROW(run(QStringLiteral("var B: TButton; begin B := TButton.Create(nil); B.Colour := 1; end.")),
+                 EseCompileError);
+    EXPECT_TRUE(failure(QStringLiteral("var B; begin B := TButton.Create(nil); try B.Colour := 1; finally B.Free; end; end."))
+                    .contains(QStringLiteral("Colour")));
+    EXPECT_THROW(run(QStringLiteral("var B; begin B := TNoSuchControl.Create(nil); end.")), EseCompileError);
+    // The application object stays.
+    EXPECT_EQ(failure(QStringLiteral("begin Application.Free; end.")),
+              QStringLiteral("The application object cannot be freed"));
+}
+
+} // namespace

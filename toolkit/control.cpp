@@ -37,14 +37,24 @@ TResizeBatch::~TResizeBatch()
         resizedDuringBatch.clear();
 }
 
+namespace {
+
+// What the outermost batch kept; nothing for an inner one.
+std::vector<QPointer<TControl>> closeBatch()
+{
+    if (--resizeBatchDepth > 0)
+        return {};
+    std::vector<QPointer<TControl>> resized = std::move(resizedDuringBatch);
+    resizedDuringBatch.clear();
+    return resized;
+}
+
+} // namespace
+
 void TResizeBatch::finish()
 {
     finished_ = true;
-    if (--resizeBatchDepth > 0)
-        return;
-    std::vector<QPointer<TControl>> resized = std::move(resizedDuringBatch);
-    resizedDuringBatch.clear();
-    for (const QPointer<TControl> &control : resized)
+    for (const QPointer<TControl> &control : closeBatch())
         if (control)
             control->OnResize.fire(control.data());
 }
@@ -52,11 +62,7 @@ void TResizeBatch::finish()
 void TResizeBatch::finishLater()
 {
     finished_ = true;
-    if (--resizeBatchDepth > 0)
-        return;
-    std::vector<QPointer<TControl>> resized = std::move(resizedDuringBatch);
-    resizedDuringBatch.clear();
-    for (const QPointer<TControl> &control : resized)
+    for (const QPointer<TControl> &control : closeBatch())
         if (control)
             QMetaObject::invokeMethod(
                 control.data(),

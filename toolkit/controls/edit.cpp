@@ -22,11 +22,11 @@ Qt::InputMethodHints hintsOf(TVirtualKeyboardType type)
 
 } // namespace
 
-TCustomEdit::TCustomEdit(TComponent *AOwner) : TPresentedControl(AOwner)
+TCustomEdit::TCustomEdit(TComponent *AOwner)
+    : TPresentedControl(AOwner), TTextLook(this, [this] { applyTextLook(); })
 {
     SetBounds(0, 0, 100, 22);
     SetCanFocus(true);
-    textSettings_ = std::make_unique<TTextSettings>(this, [this] { applyTextLook(); });
 }
 
 TCustomEdit::~TCustomEdit() = default;
@@ -69,9 +69,8 @@ void TCustomEdit::applyViewState()
 void TCustomEdit::applyTextLook()
 {
     if (QLineEdit *view = lineEdit()) {
-        ApplyTextLook(view, StyledFont(*textSettings_, styledSettings_),
-                      StyledFontColor(*textSettings_, styledSettings_, styleTheme()));
-        view->setAlignment(ToQtAlignment(textSettings_->HorzAlign(), textSettings_->VertAlign()));
+        ApplyTextLook(view, styledFont(), styledFontColor(styleTheme()));
+        view->setAlignment(ToQtAlignment(TextAlign(), VertTextAlign()));
     }
 }
 
@@ -150,12 +149,6 @@ void TCustomEdit::SetKeyboardType(TVirtualKeyboardType value)
     keyboardType_ = value;
     if (QLineEdit *view = lineEdit())
         view->setInputMethodHints(hintsOf(value));
-}
-
-void TCustomEdit::SetStyledSettings(TStyledSettings value)
-{
-    styledSettings_ = value;
-    applyTextLook();
 }
 
 void TCustomEdit::SetSelStart(int value)

@@ -10,7 +10,7 @@ class QLineEdit;
 
 namespace toolkit {
 
-class TCustomEdit : public TPresentedControl {
+class TCustomEdit : public TPresentedControl, public TTextLook {
     Q_OBJECT
     Q_PROPERTY(QString Text READ Text WRITE SetText)
     Q_PROPERTY(int MaxLength READ MaxLength WRITE SetMaxLength)
@@ -52,14 +52,6 @@ public:
     QString SelText() const { return text_.mid(selStart_, selLength_); }
     int CaretPosition() const { return caret_; }
     void SetCaretPosition(int value);
-    TTextSettings *TextSettings() const { return textSettings_.get(); }
-    TStyledSettings StyledSettings() const { return styledSettings_; }
-    void SetStyledSettings(TStyledSettings value);
-    TFont *Font() const { return textSettings_->Font(); }
-    TAlphaColor FontColor() const { return textSettings_->FontColor(); }
-    void SetFontColor(TAlphaColor value) { textSettings_->SetFontColor(value); }
-    TTextAlign TextAlign() const { return textSettings_->HorzAlign(); }
-    void SetTextAlign(TTextAlign value) { textSettings_->SetHorzAlign(value); }
 
     Q_INVOKABLE void SelectAll();
     Q_INVOKABLE void ClearSelection();
@@ -88,8 +80,6 @@ private:
     int selStart_ = 0;
     int selLength_ = 0;
     int caret_ = 0;
-    std::unique_ptr<TTextSettings> textSettings_;
-    TStyledSettings styledSettings_ = kAllStyledSettings;
 };
 
 class TEdit : public TCustomEdit {

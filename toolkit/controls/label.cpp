@@ -24,12 +24,7 @@ void TLabel::paintContent(QPainter &painter)
     painter.restore();
 }
 
-TText::TText(TComponent *AOwner) : TControl(AOwner)
-{
-    textSettings_ = std::make_unique<TTextSettings>(this, [this] { Repaint(); }, TTextAlign::Center);
-}
-
-TText::~TText() = default;
+TText::TText(TComponent *AOwner) : TControl(AOwner), TTextLook(this, [this] { Repaint(); }, TTextAlign::Center) {}
 
 void TText::SetText(const QString &value)
 {
@@ -39,7 +34,7 @@ void TText::SetText(const QString &value)
 
 void TText::paintContent(QPainter &painter)
 {
-    DrawText(painter, QRectF(0, 0, Width(), Height()), text_, *textSettings_);
+    DrawText(painter, QRectF(0, 0, Width(), Height()), text_, *TextSettings());
 }
 
 } // namespace toolkit

@@ -15,12 +15,12 @@ TMemoLines::TMemoLines(TCustomMemo *memo) : memo_(memo) { setPartOf(memo); }
 
 void TMemoLines::Changed() { memo_->linesChanged(); }
 
-TCustomMemo::TCustomMemo(TComponent *AOwner) : TPresentedControl(AOwner)
+TCustomMemo::TCustomMemo(TComponent *AOwner)
+    : TPresentedControl(AOwner), TTextLook(this, [this] { applyTextLook(); })
 {
     SetBounds(0, 0, 100, 100);
     SetCanFocus(true);
     lines_ = std::make_unique<TMemoLines>(this);
-    textSettings_ = std::make_unique<TTextSettings>(this, [this] { applyTextLook(); });
 }
 
 TCustomMemo::~TCustomMemo()
@@ -141,16 +141,9 @@ void TCustomMemo::SetMaxLength(int value)
         linesChanged();
 }
 
-void TCustomMemo::SetStyledSettings(TStyledSettings value)
-{
-    styledSettings_ = value;
-    applyTextLook();
-}
-
 void TCustomMemo::applyTextLook()
 {
-    ApplyTextLook(textEdit(), StyledFont(*textSettings_, styledSettings_),
-                  StyledFontColor(*textSettings_, styledSettings_, styleTheme()));
+    ApplyTextLook(textEdit(), styledFont(), styledFontColor(styleTheme()));
 }
 
 void TCustomMemo::SetSelStart(int value)

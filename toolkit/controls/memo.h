@@ -35,7 +35,7 @@ private:
     QStringList lines_;
 };
 
-class TCustomMemo : public TPresentedControl {
+class TCustomMemo : public TPresentedControl, public TTextLook {
     Q_OBJECT
     Q_PROPERTY(toolkit::TStrings *Lines READ Lines)
     Q_PROPERTY(QString Text READ Text WRITE SetText STORED false)
@@ -58,6 +58,7 @@ public:
     // The lines joined by CR LF.
     QString Text() const;
     void SetText(const QString &value) { lines_->SetText(value); }
+    // The memo's own wrapping, not its text settings'.
     bool WordWrap() const { return wordWrap_; }
     void SetWordWrap(bool value);
     bool ReadOnly() const { return readOnly_; }
@@ -69,14 +70,6 @@ public:
     void SetSelStart(int value);
     int SelLength() const { return selLength_; }
     void SetSelLength(int value);
-    TTextSettings *TextSettings() const { return textSettings_.get(); }
-    TStyledSettings StyledSettings() const { return styledSettings_; }
-    void SetStyledSettings(TStyledSettings value);
-    TFont *Font() const { return textSettings_->Font(); }
-    TAlphaColor FontColor() const { return textSettings_->FontColor(); }
-    void SetFontColor(TAlphaColor value) { textSettings_->SetFontColor(value); }
-    TTextAlign TextAlign() const { return textSettings_->HorzAlign(); }
-    void SetTextAlign(TTextAlign value) { textSettings_->SetHorzAlign(value); }
 
     // The caret to the end of the text, scrolled into view.
     Q_INVOKABLE void GoToTextEnd();
@@ -109,8 +102,6 @@ private:
     int selStart_ = 0;
     int selLength_ = 0;
     bool showing_ = false;
-    std::unique_ptr<TTextSettings> textSettings_;
-    TStyledSettings styledSettings_ = kAllStyledSettings;
 };
 
 class TMemo : public TCustomMemo {

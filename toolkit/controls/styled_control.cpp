@@ -19,10 +19,31 @@ TStyleTheme TStyledControl::styleTheme() const
 
 TPresentedControl::TPresentedControl(TComponent *AOwner) : TStyledControl(AOwner) {}
 
-QFont StyledFont(const TTextSettings &settings, TStyledSettings styled)
+TTextLook::TTextLook(TPersistent *control, std::function<void()> changed, TTextAlign defaultHorzAlign)
+    : changed_(std::move(changed))
+{
+    textSettings_ = std::make_unique<TTextSettings>(control, [this] {
+        if (changed_)
+            changed_();
+    }, defaultHorzAlign);
+}
+
+TTextLook::~TTextLook() = default;
+
+void TTextLook::SetStyledSettings(TStyledSettings value)
+{
+    if (value == styledSettings_)
+        return;
+    styledSettings_ = value;
+    if (changed_)
+        changed_();
+}
+
+QFont TTextLook::styledFont() const
 {
     // The style's font: the platform's family, size 12, no style.
-    QFont font = settings.Font()->toQFont();
+    const TStyledSettings styled = styledSettings_;
+    QFont font = textSettings_->Font()->toQFont();
     if (styled.testFlag(TStyledSetting::Family))
         font.setFamily(QApplication::font().family());
     if (styled.testFlag(TStyledSetting::Size))
@@ -36,9 +57,10 @@ QFont StyledFont(const TTextSettings &settings, TStyledSettings styled)
     return font;
 }
 
-TAlphaColor StyledFontColor(const TTextSettings &settings, TStyledSettings styled, TStyleTheme theme)
+TAlphaColor TTextLook::styledFontColor(TStyleTheme theme) const
 {
-    return styled.testFlag(TStyledSetting::FontColor) ? TStyleBook::defaultTextColor(theme) : settings.FontColor();
+    return styledSettings_.testFlag(TStyledSetting::FontColor) ? TStyleBook::defaultTextColor(theme)
+                                                               : textSettings_->FontColor();
 }
 
 void ApplyTextLook(QWidget *view, const QFont &font, TAlphaColor color)
@@ -53,9 +75,9 @@ void ApplyTextLook(QWidget *view, const QFont &font, TAlphaColor color)
     view->setPalette(palette);
 }
 
-TTextControl::TTextControl(TComponent *AOwner) : TStyledControl(AOwner)
+TTextControl::TTextControl(TComponent *AOwner)
+    : TStyledControl(AOwner), TTextLook(this, [this] { textLookChanged(); })
 {
-    textSettings_ = std::make_unique<TTextSettings>(this, [this] { textLookChanged(); });
 }
 
 TTextControl::~TTextControl() = default;
@@ -66,19 +88,6 @@ void TTextControl::SetText(const QString &value)
         return;
     text_ = value;
     TextChanged();
-}
-
-void TTextControl::SetStyledSettings(TStyledSettings value)
-{
-    if (value == styledSettings_)
-        return;
-    styledSettings_ = value;
-    textLookChanged();
-}
-
-void TTextControl::setDefaultHorzAlign(TTextAlign value)
-{
-    textSettings_->SetHorzAlign(value);
 }
 
 void TTextControl::TextChanged() { Repaint(); }

@@ -10,6 +10,9 @@
 #include "toolkit/control.h"
 #include "toolkit/graphics/font.h"
 
+#include <functional>
+#include <memory>
+
 namespace toolkit {
 
 class TStyledControl : public TControl {
@@ -36,9 +39,6 @@ public:
     Q_INVOKABLE explicit TPresentedControl(toolkit::TComponent *AOwner = nullptr);
 };
 
-// The font and colour text is drawn with, after the styled settings.
-QFont StyledFont(const TTextSettings &settings, TStyledSettings styled);
-TAlphaColor StyledFontColor(const TTextSettings &settings, TStyledSettings styled, TStyleTheme theme);
 // Tells a native view the text look: font, colour (through its palette) and
 // nothing else.
 void ApplyTextLook(QWidget *view, const QFont &font, TAlphaColor color);
@@ -46,7 +46,42 @@ void ApplyTextLook(QWidget *view, const QFont &font, TAlphaColor color);
 constexpr TStyledSettings kAllStyledSettings = TStyledSetting::Family | TStyledSetting::Size | TStyledSetting::Style
                                              | TStyledSetting::FontColor | TStyledSetting::Other;
 
-class TTextControl : public TStyledControl {
+// The text look of a control with text (a text control, an edit, a memo):
+// its TextSettings, StyledSettings and the shortcuts scripts use. Each
+// control declares the properties; the look answers them.
+class TTextLook {
+public:
+    TTextLook(TPersistent *control, std::function<void()> changed, TTextAlign defaultHorzAlign = TTextAlign::Leading);
+    virtual ~TTextLook();
+    TTextLook(const TTextLook &) = delete;
+    TTextLook &operator=(const TTextLook &) = delete;
+
+    TTextSettings *TextSettings() const { return textSettings_.get(); }
+    TStyledSettings StyledSettings() const { return styledSettings_; }
+    void SetStyledSettings(TStyledSettings value);
+    TFont *Font() const { return textSettings_->Font(); }
+    TAlphaColor FontColor() const { return textSettings_->FontColor(); }
+    void SetFontColor(TAlphaColor value) { textSettings_->SetFontColor(value); }
+    TTextAlign TextAlign() const { return textSettings_->HorzAlign(); }
+    void SetTextAlign(TTextAlign value) { textSettings_->SetHorzAlign(value); }
+    TTextAlign VertTextAlign() const { return textSettings_->VertAlign(); }
+    void SetVertTextAlign(TTextAlign value) { textSettings_->SetVertAlign(value); }
+    bool WordWrap() const { return textSettings_->WordWrap(); }
+    void SetWordWrap(bool value) { textSettings_->SetWordWrap(value); }
+    TTextTrimming Trimming() const { return textSettings_->Trimming(); }
+    void SetTrimming(TTextTrimming value) { textSettings_->SetTrimming(value); }
+
+    // The font and colour text is drawn with, after the styled settings.
+    QFont styledFont() const;
+    TAlphaColor styledFontColor(TStyleTheme theme) const;
+
+private:
+    std::unique_ptr<TTextSettings> textSettings_;
+    TStyledSettings styledSettings_ = kAllStyledSettings;
+    std::function<void()> changed_;
+};
+
+class TTextControl : public TStyledControl, public TTextLook {
     Q_OBJECT
     Q_PROPERTY(QString Text READ Text WRITE SetText)
     Q_PROPERTY(toolkit::TTextSettings *TextSettings READ TextSettings)
@@ -64,36 +99,19 @@ public:
 
     QString Text() const { return text_; }
     void SetText(const QString &value);
-    TTextSettings *TextSettings() const { return textSettings_.get(); }
-    TStyledSettings StyledSettings() const { return styledSettings_; }
-    void SetStyledSettings(TStyledSettings value);
-    TFont *Font() const { return textSettings_->Font(); }
-    TAlphaColor FontColor() const { return textSettings_->FontColor(); }
-    void SetFontColor(TAlphaColor value) { textSettings_->SetFontColor(value); }
-    TTextAlign TextAlign() const { return textSettings_->HorzAlign(); }
-    void SetTextAlign(TTextAlign value) { textSettings_->SetHorzAlign(value); }
-    TTextAlign VertTextAlign() const { return textSettings_->VertAlign(); }
-    void SetVertTextAlign(TTextAlign value) { textSettings_->SetVertAlign(value); }
-    bool WordWrap() const { return textSettings_->WordWrap(); }
-    void SetWordWrap(bool value) { textSettings_->SetWordWrap(value); }
-    TTextTrimming Trimming() const { return textSettings_->Trimming(); }
-    void SetTrimming(TTextTrimming value) { textSettings_->SetTrimming(value); }
 
-    QFont effectiveFont() const { return StyledFont(*textSettings_, styledSettings_); }
-    TAlphaColor effectiveFontColor() const { return StyledFontColor(*textSettings_, styledSettings_, styleTheme()); }
+    QFont effectiveFont() const { return styledFont(); }
+    TAlphaColor effectiveFontColor() const { return styledFontColor(styleTheme()); }
 
 protected:
     // After Text changed; views show it.
     virtual void TextChanged();
     // After the text look changed.
     virtual void textLookChanged();
-    void setTextQuietly(const QString &value) { text_ = value; }
-    void setDefaultHorzAlign(TTextAlign value);
+    void setDefaultHorzAlign(TTextAlign value) { TextSettings()->SetHorzAlign(value); }
 
 private:
     QString text_;
-    std::unique_ptr<TTextSettings> textSettings_;
-    TStyledSettings styledSettings_ = kAllStyledSettings;
 };
 
 } // namespace toolkit

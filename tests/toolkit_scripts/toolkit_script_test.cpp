@@ -125,6 +125,24 @@ end.)"));
               QStringLiteral("a/b/c.txt"));
 }
 
+TEST_F(ToolkitScript, ColoursKeepAllThirtyTwoBits)
+{
+    // $FFFF0000 is a negative Integer literal; the colour keeps its bits and
+    // reads back unsigned.
+    const engine::Value result = run(QStringLiteral(R"(
+var R;
+begin
+  R := TRectangle.Create(nil);
+  try
+    R.Fill.Color := $FFFF0000;
+    Result := R.Fill.Color;
+  finally
+    R.Free;
+  end;
+end.)"));
+    EXPECT_EQ(engine::VariantToInt64(result), 0xFFFF0000ll);
+}
+
 TEST_F(ToolkitScript, WhatAScriptDoesWrong)
 {
     // A freed control is the handle error, not a crash.

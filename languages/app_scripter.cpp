@@ -2,6 +2,7 @@
 
 #include "engine/registry/errors.h"
 #include "languages/base/pascal_script.h"
+#include "languages/basic/basic_script.h"
 #include "languages/libraries.h"
 #include "languages/kestrel/kestrel_profile.h"
 
@@ -43,9 +44,7 @@ TseCustomScripter::ScriptFactoryProc TseMyBaseScripter::LanguageScriptClass(TScr
     case slKestrel:
         return TseKSTPascalScript::Factory(KestrelLanguageProfile());
     case slBasic:
-        return [](TseScripts &) -> std::unique_ptr<TseScript> {
-            seInternalError(QStringLiteral("The Basic language is not available in this build"));
-        };
+        return TseBasicScript::Factory();
     case slKSTPascal:
     case slPascal:
         break;

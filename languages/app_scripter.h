@@ -46,9 +46,9 @@ public:
 
     // The script factory of the default language.
     ScriptFactoryProc DefaultScriptClass() const;
-    // The script factory of a language: Kestrel's profile for slKestrel, the
-    // base language for slKSTPascal, slPascal and any other value. Basic has
-    // no script class yet: its factory raises an internal error.
+    // The script factory of a language: Basic's for slBasic, Kestrel's
+    // profile for slKestrel, the base language for slKSTPascal, slPascal and
+    // any other value.
     static ScriptFactoryProc LanguageScriptClass(TScriptLanguage language);
 };
 

@@ -5,6 +5,7 @@
 #include "engine/compiler/disassembler.h"
 #include "engine/registry/errors.h"
 #include "languages/base/pascal_script.h"
+#include "languages/basic/basic_script.h"
 
 #include <gtest/gtest.h>
 
@@ -30,12 +31,14 @@ TEST_P(AppScripter, StartsWithShortCircuitAndExplicitDeclarations)
     EXPECT_TRUE(scripter.ShortBooleanEval);
     EXPECT_TRUE(scripter.OptionExplicit);
     EXPECT_EQ(scripter.DefaultLanguage(), GetParam());
-    const QString expected = GetParam() == slKestrel ? QStringLiteral("Kestrel Language") : QStringLiteral("Base Language");
+    const QString expected = GetParam() == slKestrel ? QStringLiteral("Kestrel Language")
+                             : GetParam() == slBasic ? QStringLiteral("Basic Language")
+                                                     : QStringLiteral("Base Language");
     EXPECT_EQ(profileOf(*scripter.CurrentScript).DisplayName, expected);
     EXPECT_EQ(profileOf(*scripter.DefaultScriptClass()(scripter.Scripts())).DisplayName, expected);
 }
 
-INSTANTIATE_TEST_SUITE_P(Languages, AppScripter, ::testing::Values(slKSTPascal, slPascal, slKestrel),
+INSTANTIATE_TEST_SUITE_P(Languages, AppScripter, ::testing::Values(slKSTPascal, slPascal, slBasic, slKestrel),
                          [](const auto &info) { return std::to_string(int(info.param)); });
 
 TEST(AppScripterTests, TheDefaultScriptCompilesInTheScriptersLanguage)
@@ -64,14 +67,18 @@ TEST(AppScripterTests, AddScriptMakesAScriptOfAnotherLanguageBesideTheDefault)
     EXPECT_EQ(profileOf(scripter.Scripts().Add()).DisplayName, QStringLiteral("Kestrel Language"));
 }
 
-TEST(AppScripterTests, BasicHasNoScriptClassYet)
+TEST(AppScripterTests, ABasicScripterCompilesBasicAndAddsScriptsOfOtherLanguages)
 {
-    EXPECT_THROW(KSTScripter{slBasic}, EseInternalError);
-    KSTScripter scripter(slKestrel);
-    EXPECT_THROW(scripter.AddScript(slBasic), EseInternalError);
-    EXPECT_EQ(scripter.Scripts().Count(), 1);
-    // A failed AddScript leaves the default language in charge.
-    EXPECT_EQ(profileOf(scripter.Scripts().Add()).DisplayName, QStringLiteral("Kestrel Language"));
+    KSTScripter basic(slBasic);
+    KSTScripter base(slPascal);
+    EXPECT_TRUE(dynamic_cast<TseBasicScript *>(basic.CurrentScript) != nullptr);
+    // The same code, but the main block's result is called "Main".
+    EXPECT_EQ(compiled(*basic.CurrentScript, "Dim a, b\r\na = a And b"),
+              compiled(*base.CurrentScript, "var a, b; begin a := a and b; end")
+                  .replaceInStrings(QStringLiteral("'Result'"), QStringLiteral("'Main'")));
+    TseScript &kestrel = basic.AddScript(slKestrel);
+    EXPECT_EQ(profileOf(kestrel).DisplayName, QStringLiteral("Kestrel Language"));
+    EXPECT_EQ(profileOf(basic.Scripts().Add()).DisplayName, QStringLiteral("Basic Language"));
 }
 
 } // namespace

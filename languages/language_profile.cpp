@@ -4,6 +4,14 @@
 
 #include <QStringList>
 
+TRuleNumbers BaseRuleNumbers()
+{
+    TRuleNumbers rules{};
+    for (int rule = 0; rule < kBaseRuleCount; ++rule)
+        rules[std::size_t(rule)] = rule;
+    return rules;
+}
+
 const TLanguageProfile &BaseLanguageProfile()
 {
     static const TLanguageProfile profile = [] {

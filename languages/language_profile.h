@@ -7,18 +7,28 @@
 // of it.
 
 #include "engine/compiler/opcodes.h"
+#include "languages/base/grammar_rules.h"
 
 #include <QChar>
 #include <QHash>
 #include <QString>
 #include <QStringList>
 
+#include <array>
 #include <vector>
 
 struct TLanguageCommentPair {
     QString Open;
     QString Close;
+    // One of these characters must come before the opening (empty: any).
+    QString PriorDelims = QString();
 };
+
+// Where each rule of the base family's grammar stands in a language's own
+// grammar: the generators the languages share look for children by these
+// numbers. -1: the language has no such rule.
+using TRuleNumbers = std::array<int, kBaseRuleCount>;
+TRuleNumbers BaseRuleNumbers();
 
 struct TLanguageProfile {
     // The display name ("Base Language").
@@ -37,6 +47,18 @@ struct TLanguageProfile {
     // The debug script that evaluates a watch: %1 the variable (declared and
     // assigned), %2 the expression.
     QString WatchTemplate;
+    // Where the shared generators find the rules they look for.
+    TRuleNumbers Rules = BaseRuleNumbers();
+    // The words that stand for a constant value (pushed with inPushConst and
+    // their position as vByte), upper-cased.
+    QStringList ValueWords = {QStringLiteral("TRUE"), QStringLiteral("FALSE"), QStringLiteral("NULL"),
+                              QStringLiteral("UNASSIGNED"), QStringLiteral("NIL")};
+    // Exit, Break, Continue, Abort and Nothing are statements when written
+    // alone.
+    bool StatementWords = true;
+    // Compile errors whose wording differs between languages.
+    QString PropertyNotReadable = QStringLiteral("Property '%1' cannot be read");
+    QString WithObjectRequired = QStringLiteral("Object required in \"with\" clause");
     // What the source editor writes: the words that open a routine header and
     // the lines that open and close an empty routine body.
     QString ProcedureWord = QStringLiteral("procedure");

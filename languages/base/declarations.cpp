@@ -3,6 +3,7 @@
 
 #include "languages/base/pascal_script.h"
 
+#include "engine/external/dll_library.h"
 #include "engine/registry/errors.h"
 #include "languages/base/literals.h"
 #include "rtl/exception.h"
@@ -65,7 +66,7 @@ void TseKSTPascalScript::loadUnits(TNoTerminalNode *node, bool isDefault)
 {
     // The rule scans its children last first, so the names come off the
     // identifier stack in source order.
-    for (TNoTerminalNode *identifier : childrenOf(node, rId)) {
+    for (TNoTerminalNode *identifier : childrenOf(node, R(rId))) {
         const QString name = PopStackAsString(stIdentifierList);
         bool isScript = false;
         try {
@@ -175,7 +176,16 @@ void TseKSTPascalScript::BeginRoutine(TNoTerminalNode *node, bool isMain)
     const bool prototype = subroutine
         && (firstChildOf(subroutine, rExternal) != nullptr || firstChildOf(subroutine, rForward) != nullptr);
     const bool isFunction = isMain || (header && header->NoTerminalIndex() == rFunction);
+    TseRoutineInfo &routine = openRoutine(name, node, prototype, isFunction, isMain);
+    if (isFunction && subroutine)
+        if (TNoTerminalNode *resultType = firstChildOf(subroutine, rId))
+            routine.SetResultTypeDecl(resultType->StrToken());
+    enterRoutine(routine, isMain);
+}
 
+TseRoutineInfo &TseKSTPascalScript::openRoutine(const QString &name, const TNoTerminalNode *node, bool prototype,
+                                                bool isFunction, bool isMain)
+{
     TSimplifiedCode *prepare = nullptr;
     if (!prototype) {
         DefineLabel(name);
@@ -183,46 +193,52 @@ void TseKSTPascalScript::BeginRoutine(TNoTerminalNode *node, bool isMain)
         prepare->vString = name;
         prepare->vDebugInfo = node->InputInitialPos();
     }
-
-    TseScriptInfo &info = ScriptInfo();
-    TseRoutineInfo *routine = nullptr;
     if (isMain && IsDebugScript() && DebugMainRoutine) {
-        routine = DebugMainRoutine;
-        routine->DeclarationInstruction = prepare;
-        routine->IsFunction = false;
-    } else {
-        TseRoutineInfo *existing = info.RoutineByName(name);
-        if (existing && prototype) {
-            CompileErrorAt(QStringLiteral("Illegal redeclaration of routine '%1'").arg(name), node->InputInitialPos());
-        } else if (existing && existing->DeclarationInstruction) {
-            CompileErrorAt(QStringLiteral("Illegal reimplementation of routine '%1'.\r\nUse forward clause for prototyping")
-                               .arg(name),
-                           node->InputInitialPos());
-        }
-        if (existing && !prototype && !existing->DeclarationInstruction) {
-            existing->Name = QLatin1Char('#') + existing->Name;
-            routine = &info.DeclareRoutine(name, prepare, isFunction);
-            routine->Prototype = existing;
-        } else {
-            // A silent compilation carries on after a refused declaration
-            // with a routine of its own.
-            routine = &info.DeclareRoutine(name, prepare, isFunction);
-        }
-        if (isFunction && subroutine)
-            if (TNoTerminalNode *resultType = firstChildOf(subroutine, rId))
-                routine->SetResultTypeDecl(resultType->StrToken());
+        DebugMainRoutine->DeclarationInstruction = prepare;
+        DebugMainRoutine->IsFunction = false;
+        return *DebugMainRoutine;
     }
-    SetCurrentRoutine(routine);
+    return declareRoutine(name, prepare, node->InputInitialPos(), prototype, isFunction);
+}
+
+void TseKSTPascalScript::enterRoutine(TseRoutineInfo &routine, bool isMain)
+{
+    SetCurrentRoutine(&routine);
     if (isMain) {
-        info.MainRoutine = routine;
-        if (routine->IsFunction)
-            declareResult(*routine);
+        ScriptInfo().MainRoutine = &routine;
+        if (routine.IsFunction)
+            declareResult(routine);
     }
 }
 
+TseRoutineInfo &TseKSTPascalScript::declareRoutine(const QString &name, TSimplifiedCode *prepare, int sourcePos,
+                                                   bool prototype, bool isFunction)
+{
+    TseScriptInfo &info = ScriptInfo();
+    TseRoutineInfo *existing = info.RoutineByName(name);
+    if (existing && prototype) {
+        CompileErrorAt(QStringLiteral("Illegal redeclaration of routine '%1'").arg(name), sourcePos);
+    } else if (existing && existing->DeclarationInstruction) {
+        CompileErrorAt(QStringLiteral("Illegal reimplementation of routine '%1'.\r\nUse forward clause for prototyping")
+                           .arg(name),
+                       sourcePos);
+    }
+    if (existing && !prototype && !existing->DeclarationInstruction) {
+        existing->Name = QLatin1Char('#') + existing->Name;
+        TseRoutineInfo &routine = info.DeclareRoutine(name, prepare, isFunction);
+        routine.Prototype = existing;
+        return routine;
+    }
+    // A silent compilation carries on after a refused declaration with a
+    // routine of its own.
+    return info.DeclareRoutine(name, prepare, isFunction);
+}
+
+QString TseKSTPascalScript::resultVariableName(const TseRoutineInfo &) const { return kResultName; }
+
 void TseKSTPascalScript::declareResult(TseRoutineInfo &routine)
 {
-    TseVariableInfo &result = DeclareVariable(kResultName, -1, -1, false, moNone);
+    TseVariableInfo &result = DeclareVariable(resultVariableName(routine), -1, -1, false, moNone);
     routine.ResultIndex = routine.Variables.IndexOf(&result);
     if (!routine.ResultTypeDecl().isEmpty()) {
         result.SetTypeDecl(routine.ResultTypeDecl());
@@ -287,7 +303,7 @@ void TseKSTPascalScript::EndRoutine()
     if (routine->IsFunction && routine->ResultIndex >= 0) {
         TSimplifiedCode *push = AppendInstruction(inPushVar);
         push->vInteger = routine->Variables.Items(routine->ResultIndex).VarIndex();
-        push->vString = kResultName;
+        push->vString = resultVariableName(*routine);
     }
     routine->DeclarationInstruction->vInteger = routine->LocalVarCount();
     AppendInstruction(inRet);
@@ -317,7 +333,11 @@ void TseKSTPascalScript::ExternalAfter(TNoTerminalNode *node)
     routine->CallingConvention = convention;
     routine->ExternalDll = dll;
     routine->ExternalName = entry;
-    // Registering the routine as a method of the DLL library belongs to the
-    // external-call layer; calls reach that method by the plain name.
-    routine->Name = QLatin1Char('@') + routine->Name;
+    prepareExternal(*routine);
+}
+
+void TseKSTPascalScript::prepareExternal(TseRoutineInfo &routine)
+{
+    // Calls reach the routine's method on "_DLL_" by the plain name.
+    PrepareExternalRoutine(*this, routine);
 }

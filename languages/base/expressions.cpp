@@ -113,20 +113,20 @@ namespace {
 
 // The bound of an array type written on an argument: a type text only, since
 // no array is made for an argument.
-bool isArgumentArrayBound(const TNoTerminalNode *node)
+bool isArgumentArrayBound(const TNoTerminalNode *node, const TRuleNumbers &rules)
 {
     const TNoTerminalNode *arrayDecl = node->ParentNode();
     const TNoTerminalNode *type = arrayDecl ? arrayDecl->ParentNode() : nullptr;
     const TNoTerminalNode *group = type ? type->ParentNode() : nullptr;
-    return arrayDecl && arrayDecl->NoTerminalIndex() == rArrayDecl && group
-        && (group->NoTerminalIndex() == rByRef || group->NoTerminalIndex() == rByVal);
+    return arrayDecl && arrayDecl->NoTerminalIndex() == rules[rArrayDecl] && group
+        && (group->NoTerminalIndex() == rules[rByRef] || group->NoTerminalIndex() == rules[rByVal]);
 }
 
 } // namespace
 
 void TseKSTPascalScript::RealAfter(TNoTerminalNode *node)
 {
-    if (isArgumentArrayBound(node))
+    if (isArgumentArrayBound(node, Profile().Rules))
         return;
     // The literal read where it stands in the source, which outlives this
     // call: numbers are common enough that a copy per number shows.
@@ -154,17 +154,12 @@ void TseKSTPascalScript::StringAfter(TNoTerminalNode *node)
 
 void TseKSTPascalScript::VectorAfter(TNoTerminalNode *node)
 {
-    int count = 0;
-    for (const TNoTerminalNode *child : node->Nodes())
-        count += child->NoTerminalIndex() == rExpression ? 1 : 0;
-    AppendInstruction(inArrayOf)->vInteger = count;
+    AppendInstruction(inArrayOf)->vInteger = expressionsIn(node);
 }
 
 bool TseKSTPascalScript::emitValueWord(const QString &upperName)
 {
-    static const QStringList words = {QStringLiteral("TRUE"), QStringLiteral("FALSE"), QStringLiteral("NULL"),
-                                      QStringLiteral("UNASSIGNED"), QStringLiteral("NIL")};
-    const qsizetype index = words.indexOf(upperName);
+    const qsizetype index = Profile().ValueWords.indexOf(upperName);
     if (index < 0)
         return false;
     TSimplifiedCode *push = AppendInstruction(inPushConst);

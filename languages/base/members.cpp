@@ -22,6 +22,8 @@ struct TseKSTPascalScript::Element {
     bool HasArgList = false;
     bool HasUpnode = false;
     bool HasSubNode = false;
+    // The class name of a New clause (Basic): only its constructor is looked for.
+    bool IsNewClause = false;
 
     Kind Found = kNone;
     TseVariableInfo *Variable = nullptr;
@@ -42,15 +44,6 @@ struct TseKSTPascalScript::Element {
 
 namespace {
 
-int expressionsIn(const TNoTerminalNode *node)
-{
-    int count = 0;
-    if (node)
-        for (const TNoTerminalNode *child : node->Nodes())
-            count += child->NoTerminalIndex() == rExpression ? 1 : 0;
-    return count;
-}
-
 TNoTerminalNode *childOfRule(const TNoTerminalNode *node, int rule)
 {
     const int index = node->Nodes().IndexOf(rule);
@@ -59,31 +52,31 @@ TNoTerminalNode *childOfRule(const TNoTerminalNode *node, int rule)
 
 // The argument position of an element that is the whole of an argument
 // (alone in an expression that is directly an argument); -1 otherwise.
-int plainArgumentIndex(const TNoTerminalNode *element)
+int plainArgumentIndex(const TNoTerminalNode *element, const TRuleNumbers &rules)
 {
     const TNoTerminalNode *expression = element->ParentNode();
-    if (!expression || expression->NoTerminalIndex() != rExpression || expression->Count() != 1)
+    if (!expression || expression->NoTerminalIndex() != rules[rExpression] || expression->Count() != 1)
         return -1;
     const TNoTerminalNode *list = expression->ParentNode();
-    if (!list || list->NoTerminalIndex() != rArgList)
+    if (!list || list->NoTerminalIndex() != rules[rArgList])
         return -1;
     int index = 0;
     for (const TNoTerminalNode *child : list->Nodes()) {
         if (child == expression)
             return index;
-        index += child->NoTerminalIndex() == rExpression ? 1 : 0;
+        index += child->NoTerminalIndex() == rules[rExpression] ? 1 : 0;
     }
     return -1;
 }
 
 // Where the argument at `argIndex` of the element begins.
-int argumentPosition(const TNoTerminalNode *element, int argIndex)
+int argumentPosition(const TNoTerminalNode *element, int argIndex, const TRuleNumbers &rules)
 {
-    const TNoTerminalNode *list = childOfRule(element, rArgList);
+    const TNoTerminalNode *list = childOfRule(element, rules[rArgList]);
     int index = 0;
     if (list)
         for (const TNoTerminalNode *child : list->Nodes())
-            if (child->NoTerminalIndex() == rExpression && index++ == argIndex)
+            if (child->NoTerminalIndex() == rules[rExpression] && index++ == argIndex)
                 return child->InputInitialPos();
     return element->InputInitialPos();
 }
@@ -91,6 +84,15 @@ int argumentPosition(const TNoTerminalNode *element, int argIndex)
 } // namespace
 
 // ---- argument and index lists -------------------------------------------------------
+
+int TseKSTPascalScript::expressionsIn(const TNoTerminalNode *list) const
+{
+    int count = 0;
+    if (list)
+        for (const TNoTerminalNode *child : list->Nodes())
+            count += child->NoTerminalIndex() == R(rExpression) ? 1 : 0;
+    return count;
+}
 
 void TseKSTPascalScript::ArgListBefore(TNoTerminalNode *node)
 {
@@ -164,7 +166,7 @@ bool TseKSTPascalScript::checkByRefArguments(const Element &element, const std::
 {
     for (int i = 0; i < element.ArgCount; ++i) {
         if (isByRef(i) && !(FLastByRefArgMask >> (i % 32) & 1u)) {
-            CompileErrorAt(message.arg(element.Name), argumentPosition(element.Node, i) - 1);
+            CompileErrorAt(message.arg(element.Name), argumentPosition(element.Node, i, Profile().Rules) - 1);
             return false;
         }
     }
@@ -181,16 +183,17 @@ void TseKSTPascalScript::DataValCodeBefore(TNoTerminalNode *node) { EmitElement(
 
 void TseKSTPascalScript::DataRefCodeBefore(TNoTerminalNode *node) { EmitElement(node, doWrite); }
 
-void TseKSTPascalScript::EmitElement(TNoTerminalNode *codeNode, TDataOperation operation)
+void TseKSTPascalScript::EmitElement(TNoTerminalNode *codeNode, TDataOperation operation, bool isNewClause)
 {
     Element element;
     element.Node = codeNode->ParentNode();
     element.Operation = operation;
+    element.IsNewClause = isNewClause;
     element.Name = PopStackAsString(stIdentifierList);
-    TNoTerminalNode *argList = childOfRule(element.Node, rArgList);
+    TNoTerminalNode *argList = childOfRule(element.Node, R(rArgList));
     element.ArgCount = expressionsIn(argList);
     element.HasArgList = element.ArgCount > 0 || (argList && !argList->StrToken().trimmed().isEmpty());
-    element.IdxCount = expressionsIn(childOfRule(element.Node, rIndexing));
+    element.IdxCount = expressionsIn(childOfRule(element.Node, R(rIndexing)));
     const int rule = element.Node->NoTerminalIndex();
     element.HasUpnode = element.Node->ParentNode() && element.Node->ParentNode()->NoTerminalIndex() == rule;
     element.HasSubNode = childOfRule(element.Node, rule) != nullptr;
@@ -276,6 +279,8 @@ void TseKSTPascalScript::EmitElement(TNoTerminalNode *codeNode, TDataOperation o
 
 bool TseKSTPascalScript::lookupElement(Element &element)
 {
+    if (element.IsNewClause)
+        return lookupNewClass(element);
     const QString &name = element.Name;
     for (int pass = 0; pass < 2; ++pass) {
         if (!element.HasArgList && !element.HasUpnode) {
@@ -386,21 +391,7 @@ bool TseKSTPascalScript::lookupElement(Element &element)
                 return true;
             }
         }
-        if (pass > 0)
-            break;
-        TElementContext context;
-        context.HasArgList = element.HasArgList;
-        context.HasUpnode = element.HasUpnode;
-        context.HasSubNode = element.HasSubNode;
-        context.IsNewClause = false;
-        context.Operation = element.Operation;
-        context.ArgCount = element.ArgCount;
-        context.IdxCount = element.IdxCount;
-        context.RepeatChecking = false;
-        context.ElementName = name;
-        context.CurrentClass = FCurrentClass;
-        DoUnknownElement(context);
-        if (!context.RepeatChecking)
+        if (pass > 0 || !askUnknownElement(element))
             break;
     }
 
@@ -410,6 +401,45 @@ bool TseKSTPascalScript::lookupElement(Element &element)
         return true;
     }
     reportUnknownElement(element);
+    return false;
+}
+
+bool TseKSTPascalScript::askUnknownElement(const Element &element)
+{
+    TElementContext context;
+    context.HasArgList = element.HasArgList;
+    context.HasUpnode = element.HasUpnode;
+    context.HasSubNode = element.HasSubNode;
+    context.IsNewClause = element.IsNewClause;
+    context.Operation = element.Operation;
+    context.ArgCount = element.ArgCount;
+    context.IdxCount = element.IdxCount;
+    context.RepeatChecking = false;
+    context.ElementName = element.Name;
+    context.CurrentClass = FCurrentClass;
+    DoUnknownElement(context);
+    return context.RepeatChecking;
+}
+
+bool TseKSTPascalScript::lookupNewClass(Element &element)
+{
+    for (int pass = 0; pass < 2; ++pass) {
+        if (TseClass *entry = Scripter().Classes().ClassByName(element.Name)) {
+            if (TseMethod *create = baselang::FindMethod(*entry, QStringLiteral("Create"), true)) {
+                FCurrentClass = entry;
+                FIsClassReference = true;
+                element.Found = Element::kMethod;
+                element.Method = create;
+                element.Name = create->Name();
+                return true;
+            }
+            break;
+        }
+        if (pass > 0 || !askUnknownElement(element))
+            break;
+    }
+    CompileErrorAt(QStringLiteral("Unknown class or create method not found in class: '%1'").arg(element.Name),
+                   Parser().ScanningInputPos());
     return false;
 }
 
@@ -438,7 +468,7 @@ void TseKSTPascalScript::emitVariable(Element &element)
     const bool global = variable.Global;
     if (element.Chained() || element.Operation == doRead) {
         const int argIndex = element.Operation == doRead && !element.Chained() && element.IdxCount == 0 && FPushVarList
-            ? plainArgumentIndex(element.Node)
+            ? plainArgumentIndex(element.Node, Profile().Rules)
             : -1;
         TSimplifiedCode *push = nullptr;
         if (argIndex >= 0) {
@@ -493,7 +523,7 @@ void TseKSTPascalScript::emitProperty(Element &element, TseProperty *property, c
         }
         if (property) {
             if (!property->Readable()) {
-                CompileErrorAt(QStringLiteral("Property '%1' cannot be read").arg(name), position);
+                CompileErrorAt(Profile().PropertyNotReadable.arg(name), position);
                 return;
             }
             if (indexCount != property->IndexCount) {
@@ -663,7 +693,7 @@ void TseKSTPascalScript::emitRoutine(Element &element)
 void TseKSTPascalScript::WithObjAfter(TNoTerminalNode *)
 {
     if (!FCurrentClass) {
-        CompileErrorAt(QStringLiteral("Object required in \"with\" clause"), Parser().ScanningInputPos());
+        CompileErrorAt(Profile().WithObjectRequired, Parser().ScanningInputPos());
     } else if (IsLateBound(FCurrentClass)) {
         CompileErrorAt(QStringLiteral("Undefined class in \"with\" clause. \r\nCast the expression to a known class or "
                                       "use a variable that was declared with a defined class"),
@@ -682,7 +712,7 @@ void TseKSTPascalScript::WithObjAfter(TNoTerminalNode *)
 void TseKSTPascalScript::WithAfter(TNoTerminalNode *node)
 {
     for (const TNoTerminalNode *child : node->Nodes())
-        if (child->NoTerminalIndex() == rWithObj && !withVariables_.empty())
+        if (child->NoTerminalIndex() == R(rWithObj) && !withVariables_.empty())
             withVariables_.pop_back();
 }
 

@@ -8,10 +8,11 @@ const QString kLineBreak = QStringLiteral("\r\n");
 
 bool isBlank(QStringView text) { return text.trimmed().isEmpty(); }
 
-// A list of unit names as the uses clause holds them: ", " between names,
-// and a line break (with the comma kept) before a name that would reach
-// column 61.
-QString wrappedNames(const QStringList &names, int column, bool separatorFirst)
+} // namespace
+
+namespace baselang {
+
+QString WrappedUnitNames(const QStringList &names, int column, bool separatorFirst)
 {
     QString out;
     bool first = !separatorFirst;
@@ -32,7 +33,76 @@ QString wrappedNames(const QStringList &names, int column, bool separatorFirst)
     return out;
 }
 
-} // namespace
+void PrepareSymbols(TseScript &script)
+{
+    if (!script.SilentCompiled())
+        script.SilentCompile();
+    if (!script.ExpandedDebugInfo())
+        script.ExpandDebugInfo(false);
+}
+
+int InsertBeforeMainBlock(TseScript &script, const QStringList &skeleton)
+{
+    const TseScriptInfo &symbols = script.ScriptInfo();
+    QStringList lines = script.SourceCode();
+    int row = int(lines.size());
+    if (const TseRoutineInfo *main = symbols.MainRoutine; main && main->DeclarationInstruction) {
+        row = std::max(0, InstructionRow(main->DeclarationInstruction));
+        const int column = InstructionCol(main->DeclarationInstruction);
+        if (column > 0 && row < lines.size() && !isBlank(QStringView(lines[row]).left(column))) {
+            lines.insert(row + 1, lines[row].mid(column));
+            lines[row] = lines[row].left(column);
+            ++row;
+        }
+    }
+    if (row > 0 && row <= lines.size() && !isBlank(lines[row - 1])) {
+        lines.insert(row, QString());
+        ++row;
+    }
+    for (int i = 0; i < skeleton.size(); ++i)
+        lines.insert(row + i, skeleton[i]);
+    script.SetSourceCode(lines);
+    return row;
+}
+
+QStringList UnitsToAdd(TseScript &script, const QString &unitNames)
+{
+    TseUsedUnits &used = script.UsedUnits();
+    QStringList names;
+    for (const QString &piece : unitNames.split(QLatin1Char(','))) {
+        const QString name = piece.trimmed();
+        if (name.isEmpty() || used.FindByName(name))
+            continue;
+        bool repeated = false;
+        for (const QString &taken : names)
+            repeated = repeated || SameName(taken, name);
+        if (!repeated)
+            names << name;
+    }
+    return names;
+}
+
+bool AppendToUsesClause(TseScript &script, const QStringList &names)
+{
+    TseUsedUnits &used = script.UsedUnits();
+    if (used.Count() == 0)
+        return false;
+    int end = 0;
+    for (int i = 0; i < used.Count(); ++i) {
+        const TseUsedUnit &unit = used.Items(i);
+        if (unit.DeclSourcePos > 0)
+            end = std::max(end, unit.DeclSourcePos - 1 + int(unit.UnitName.size()));
+    }
+    int row = 0;
+    int column = 0;
+    StringsPosToRowCol(script.SourceCode(), end, row, column);
+    QString text = JoinTextLines(script.SourceCode());
+    text.insert(end, WrappedUnitNames(names, column, true));
+    script.SetSourceText(text);
+    return true;
+}
+
+} // namespace baselang
 
 TseKSTPascalRefactor::TseKSTPascalRefactor(TseScript &script, const TLanguageProfile &profile)
     : script_(&script), profile_(&profile)
@@ -95,13 +165,7 @@ QString TseKSTPascalRefactor::sourceText() const { return JoinTextLines(script_-
 
 void TseKSTPascalRefactor::setSourceText(const QString &text) { script_->SetSourceText(text); }
 
-void TseKSTPascalRefactor::prepareSymbols()
-{
-    if (!script_->SilentCompiled())
-        script_->SilentCompile();
-    if (!script_->ExpandedDebugInfo())
-        script_->ExpandDebugInfo(false);
-}
+void TseKSTPascalRefactor::prepareSymbols() { baselang::PrepareSymbols(*script_); }
 
 void TseKSTPascalRefactor::UpdateFormHeader(const QString &formClass, const QString &fileName)
 {
@@ -159,26 +223,8 @@ int TseKSTPascalRefactor::DeclareRoutine(const TseRoutineInfo &info)
         if (existing->DeclarationInstruction)
             return InstructionRow(existing->DeclarationInstruction) + 2;
 
-    QStringList lines = script_->SourceCode();
-    int row = int(lines.size());
-    if (const TseRoutineInfo *main = symbols.MainRoutine; main && main->DeclarationInstruction) {
-        row = std::max(0, InstructionRow(main->DeclarationInstruction));
-        const int column = InstructionCol(main->DeclarationInstruction);
-        if (column > 0 && row < lines.size() && !isBlank(QStringView(lines[row]).left(column))) {
-            lines.insert(row + 1, lines[row].mid(column));
-            lines[row] = lines[row].left(column);
-            ++row;
-        }
-    }
-    if (row > 0 && row <= lines.size() && !isBlank(lines[row - 1])) {
-        lines.insert(row, QString());
-        ++row;
-    }
     const QStringList skeleton = {routineHeader(info), profile_->BodyOpen, QString(), profile_->BodyClose, QString()};
-    for (int i = 0; i < skeleton.size(); ++i)
-        lines.insert(row + i, skeleton[i]);
-    script_->SetSourceCode(lines);
-    return row + 2;
+    return baselang::InsertBeforeMainBlock(*script_, skeleton) + 2;
 }
 
 int TseKSTPascalRefactor::DeclareRoutine(const QString &name)
@@ -191,36 +237,10 @@ int TseKSTPascalRefactor::DeclareRoutine(const QString &name)
 void TseKSTPascalRefactor::AddUsedUnit(const QString &unitNames)
 {
     prepareSymbols();
-    TseUsedUnits &used = script_->UsedUnits();
-    QStringList names;
-    for (const QString &piece : unitNames.split(QLatin1Char(','))) {
-        const QString name = piece.trimmed();
-        if (name.isEmpty() || used.FindByName(name))
-            continue;
-        bool repeated = false;
-        for (const QString &taken : names)
-            repeated = repeated || SameName(taken, name);
-        if (!repeated)
-            names << name;
-    }
-    if (names.isEmpty())
+    const QStringList names = baselang::UnitsToAdd(*script_, unitNames);
+    if (names.isEmpty() || baselang::AppendToUsesClause(*script_, names))
         return;
-
     QString text = sourceText();
-    if (used.Count() > 0) {
-        int end = 0;
-        for (int i = 0; i < used.Count(); ++i) {
-            const TseUsedUnit &unit = used.Items(i);
-            if (unit.DeclSourcePos > 0)
-                end = std::max(end, unit.DeclSourcePos - 1 + int(unit.UnitName.size()));
-        }
-        int row = 0;
-        int column = 0;
-        StringsPosToRowCol(script_->SourceCode(), end, row, column);
-        text.insert(end, wrappedNames(names, column, true));
-        setSourceText(text);
-        return;
-    }
     const QString upper = text.toUpper();
     const qsizetype directive = std::max(upper.indexOf(QLatin1String("{$FORM")), upper.indexOf(QLatin1String("{$CLASS")));
     qsizetype point = 0;
@@ -229,7 +249,7 @@ void TseKSTPascalRefactor::AddUsedUnit(const QString &unitNames)
         if (point < 0)
             point = text.size();
     }
-    const QString clause = (point > 0 ? kLineBreak : QString()) + QStringLiteral("uses\r\n  ") + wrappedNames(names, 4, false)
+    const QString clause = (point > 0 ? kLineBreak : QString()) + QStringLiteral("uses\r\n  ") + baselang::WrappedUnitNames(names, 4, false)
         + QStringLiteral(";\r\n");
     text.insert(point, clause);
     setSourceText(text);

@@ -10,6 +10,25 @@
 #include "engine/compiler/script.h"
 #include "languages/language_profile.h"
 
+namespace baselang {
+
+// What the source editors of every language share.
+// A list of unit names as a uses clause holds them: ", " between names, and a
+// line break (with the comma kept) before a name that would reach column 61.
+QString WrappedUnitNames(const QStringList &names, int column, bool separatorFirst);
+// Compiles silently when needed and gives instructions their rows.
+void PrepareSymbols(TseScript &script);
+// Inserts the lines before the main block (after an empty line), splitting
+// the main block's first line when code stands before it; the first inserted
+// line's 0-based row.
+int InsertBeforeMainBlock(TseScript &script, const QStringList &skeleton);
+// The names of a comma text the script does not use yet, each once.
+QStringList UnitsToAdd(TseScript &script, const QString &unitNames);
+// Appends the names after the last used unit; false when the script has none.
+bool AppendToUsesClause(TseScript &script, const QStringList &names);
+
+} // namespace baselang
+
 class TseKSTPascalRefactor {
 public:
     TseKSTPascalRefactor(TseScript &script, const TLanguageProfile &profile);

@@ -77,19 +77,33 @@ const std::vector<Script::RuleBinding> &Script::ruleBindings()
 }
 
 TseKSTPascalScript::TseKSTPascalScript(TseScripts &collection, const TLanguageProfile &profile)
+    : TseKSTPascalScript(collection, profile, OwnRules{})
+{
+    hookRules();
+}
+
+TseKSTPascalScript::TseKSTPascalScript(TseScripts &collection, const TLanguageProfile &profile, OwnRules)
     : TseScript(collection), profile_(&profile),
       reservedWords_(std::make_unique<TReservedWords>(profile.ReservedWords)),
       refactor_(std::make_unique<TseKSTPascalRefactor>(*this, profile))
+{
+    applyProfile(profile);
+}
+
+void TseKSTPascalScript::applyProfile(const TLanguageProfile &profile)
 {
     TseSyntaxParser &parser = Parser();
     parser.SetGrammarText(profile.GrammarText);
     // A keyword must not swallow the start of an identifier ("repeatCount").
     parser.WholeWordKeywords = true;
-    hookRules();
+    const TReservedWords *words = reservedWords_.get();
+    parser.NoTerminals()[R(rId)].OnAcceptNode = [words](TNoTerminalNode *node) {
+        return words->AcceptIdentifier(node);
+    };
     parser.SetStringDelimitter(profile.StringDelimiter);
     parser.Comments().Clear();
     for (const TLanguageCommentPair &pair : profile.Comments)
-        parser.Comments().Add(pair.Open, pair.Close);
+        parser.Comments().Add(pair.Open, pair.Close, pair.PriorDelims);
     parser.OnExtractRemark = [this](TseSyntaxParser *source, int startPos, int finalPos) {
         ExtractDirective(source->Input().mid(startPos - 1, finalPos - startPos + 1));
     };
@@ -114,8 +128,6 @@ void TseKSTPascalScript::hookRules()
         if (Handler after = binding.after)
             rule.OnAfterNodeScan = [this, after](TNoTerminalNode *node) { (this->*after)(node); };
     }
-    const TReservedWords *words = reservedWords_.get();
-    rules[rId].OnAcceptNode = [words](TNoTerminalNode *node) { return words->AcceptIdentifier(node); };
 }
 
 void TseKSTPascalScript::Clear()
@@ -145,12 +157,20 @@ QString TseKSTPascalScript::WatchScriptText(const QString &variable, const QStri
 
 void TseKSTPascalScript::ExtractDirective(const QString &comment)
 {
+    applyDirective(comment, {QStringLiteral("{$FORM"), QStringLiteral("{$CLASS"),
+                             QStringLiteral("Invalid FORM directive syntax. Correct syntax is: \"$FORM CLASSNAME, FILENAME\""),
+                             QStringLiteral("Invalid CLASS directive syntax. Correct syntax is \"$CLASS CLASSNAME\"")});
+}
+
+void TseKSTPascalScript::applyDirective(const QString &comment, const DirectiveTexts &texts)
+{
     const QString upper = comment.toUpper();
-    const bool isForm = upper.startsWith(QLatin1String("{$FORM"));
-    if (!isForm && !upper.startsWith(QLatin1String("{$CLASS")))
+    const bool isForm = upper.startsWith(texts.FormOpening);
+    if (!isForm && !upper.startsWith(texts.ClassOpening))
         return;
     const qsizetype blank = comment.indexOf(QLatin1Char(' '));
-    // What follows the first blank, less the closing brace.
+    // What follows the first blank, less the comment's last character (the
+    // closing brace, or the line end).
     QString argument = blank < 0 ? QString() : comment.mid(blank + 1);
     if (!argument.isEmpty())
         argument.chop(1);
@@ -161,15 +181,14 @@ void TseKSTPascalScript::ExtractDirective(const QString &comment)
         const QString className = comma < 0 ? argument.trimmed() : argument.left(comma).trimmed();
         const QString fileName = comma < 0 ? QString() : argument.mid(comma + 1).trimmed();
         if (className.isEmpty() || fileName.isEmpty()) {
-            CompileErrorAt(QStringLiteral("Invalid FORM directive syntax. Correct syntax is: \"$FORM CLASSNAME, FILENAME\""),
-                           position);
+            CompileErrorAt(texts.FormError, position);
             return;
         }
         ApplyFormDirective(className, fileName);
         return;
     }
     if (argument.isEmpty()) {
-        CompileErrorAt(QStringLiteral("Invalid CLASS directive syntax. Correct syntax is \"$CLASS CLASSNAME\""), position);
+        CompileErrorAt(texts.ClassError, position);
         return;
     }
     ApplyClassDirective(argument);

@@ -54,9 +54,31 @@ public:
 
     // Brings a directive written in a comment into effect ({$FORM class, file}
     // and {$CLASS class}); `comment` runs from its first to its last character.
-    void ExtractDirective(const QString &comment);
+    virtual void ExtractDirective(const QString &comment);
 
-private:
+protected:
+    // For a language of its own grammar (Basic): the parser gets the
+    // profile's grammar and lexical settings, but the generators are left for
+    // the derived class to hook on its own rule numbers.
+    struct OwnRules {};
+    TseKSTPascalScript(TseScripts &collection, const TLanguageProfile &profile, OwnRules);
+
+    // The number of a base-family rule in this script's grammar.
+    int R(TBaseRule rule) const { return profile_->Rules[std::size_t(rule)]; }
+    // Whether an if statement's node has an else part (its then part must
+    // then jump over it).
+    virtual bool ifHasElse(const TNoTerminalNode *ifNode) const;
+
+    // A form or class directive in a comment: the comment's openings that
+    // make it one (upper case) and the errors for a missing argument.
+    struct DirectiveTexts {
+        QString FormOpening;
+        QString ClassOpening;
+        QString FormError;
+        QString ClassError;
+    };
+    void applyDirective(const QString &comment, const DirectiveTexts &texts);
+
     using Handler = void (TseKSTPascalScript::*)(TNoTerminalNode *node);
     struct RuleBinding {
         int rule;
@@ -89,7 +111,21 @@ private:
     void IdAfter(TNoTerminalNode *node);               // 52
     void loadUnits(TNoTerminalNode *node, bool isDefault);
     void BeginRoutine(TNoTerminalNode *node, bool isMain);
+    // The routine's label and inPrepare (unless it is a prototype) and its
+    // declaration; for the main block of a debug script, the routine it runs in.
+    TseRoutineInfo &openRoutine(const QString &name, const TNoTerminalNode *node, bool prototype, bool isFunction,
+                                bool isMain);
+    // The routine becomes the current one; the main block gets its result.
+    void enterRoutine(TseRoutineInfo &routine, bool isMain);
+    // The lookup of a routine about to be declared: the redeclaration and
+    // reimplementation errors, the link to its prototype.
+    TseRoutineInfo &declareRoutine(const QString &name, TSimplifiedCode *prepare, int sourcePos, bool prototype,
+                                   bool isFunction);
     void EndRoutine();
+    // The preparation of an external routine's calls; it is then renamed "@" + name.
+    void prepareExternal(TseRoutineInfo &routine);
+    // The name of a function's result variable.
+    virtual QString resultVariableName(const TseRoutineInfo &routine) const;
     void declareResult(TseRoutineInfo &routine);
     void checkAgainstPrototype(TseRoutineInfo &routine);
 
@@ -105,6 +141,8 @@ private:
     void RepeatBefore(TNoTerminalNode *node);          // 43
     void UntilBefore(TNoTerminalNode *node);           // 44
     void UntilAfter(TNoTerminalNode *node);            // 44
+    // Jumps back to the repeat loop's start with `jump`, then closes it.
+    void closeRepeat(TInstruction jump);
     void IfBefore(TNoTerminalNode *node);              // 45
     void IfAfter(TNoTerminalNode *node);               // 45
     void ThenBefore(TNoTerminalNode *node);            // 46
@@ -140,7 +178,7 @@ private:
     void StringAfter(TNoTerminalNode *node);           // 57
     void VectorAfter(TNoTerminalNode *node);           // 58
     void emitPendingOperator(std::int64_t entry);
-    // True, False, Null, Unassigned, Nil; false for any other word.
+    // The profile's value words; false for any other word.
     bool emitValueWord(const QString &upperName);
 
     // ---- member chains, calls, with and casts (members.cpp) ---------------
@@ -156,8 +194,11 @@ private:
     void WithObjAfter(TNoTerminalNode *node);          // 70
     void AsClassAfter(TNoTerminalNode *node);          // 71
     struct Element;
-    void EmitElement(TNoTerminalNode *codeNode, TDataOperation operation);
+    void EmitElement(TNoTerminalNode *codeNode, TDataOperation operation, bool isNewClause = false);
     bool lookupElement(Element &element);
+    bool lookupNewClass(Element &element);
+    // Fires OnUnknownElement; true when the handler asks for another lookup.
+    bool askUnknownElement(const Element &element);
     void emitVariable(Element &element);
     void emitProperty(Element &element, TseProperty *property, const QString &name, int indexCount);
     void emitMethod(Element &element);
@@ -167,6 +208,9 @@ private:
     void settlePushList(const std::function<bool(int)> &isByRef);
     void reportUnknownElement(const Element &element);
     void releaseLastPushList();
+
+    // Counts the argument expressions of an argument or index list.
+    int expressionsIn(const TNoTerminalNode *list) const;
 
 public:
     // ---- compile-time state (reset by Clear) --------------------------------
@@ -186,6 +230,8 @@ public:
     bool FThereIsAnySubrot = false;
 
 private:
+    void applyProfile(const TLanguageProfile &profile);
+
     const TLanguageProfile *profile_;
     std::unique_ptr<TReservedWords> reservedWords_;
     std::unique_ptr<TseKSTPascalRefactor> refactor_;

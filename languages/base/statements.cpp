@@ -101,10 +101,10 @@ void TseKSTPascalScript::ForControlAfter(TNoTerminalNode *node)
     pushStop->vString = stop.VarName;
 
     double step = 1;
-    if (node->NoTerminalIndex() == rForDowntoControl) {
+    if (node->NoTerminalIndex() == R(rForDowntoControl)) {
         step = -1;
         PushStack(stContext, engine::Value::makeDouble(step));
-    } else if (TNoTerminalNode *stepNode = childOfRule(node->ParentNode(), rStep)) {
+    } else if (TNoTerminalNode *stepNode = childOfRule(node->ParentNode(), R(rStep))) {
         // The step rule, walked next, keeps the value for the increment.
         step = stepValue(stepNode);
     } else {
@@ -182,9 +182,11 @@ void TseKSTPascalScript::RepeatBefore(TNoTerminalNode *)
 
 void TseKSTPascalScript::UntilBefore(TNoTerminalNode *) { DefineLabel(numbered("@RepeatTest", FCurrentRepeat)); }
 
-void TseKSTPascalScript::UntilAfter(TNoTerminalNode *)
+void TseKSTPascalScript::UntilAfter(TNoTerminalNode *) { closeRepeat(inJumpIfFalse); }
+
+void TseKSTPascalScript::closeRepeat(TInstruction jump)
 {
-    AppendInstruction(inJumpIfFalse);
+    AppendInstruction(jump);
     ReferenceLabel(numbered("@RepeatLoop", FCurrentRepeat));
     DefineLabel(numbered("@EndRepeat", FCurrentRepeat));
     leaveLoop();
@@ -201,17 +203,22 @@ void TseKSTPascalScript::IfBefore(TNoTerminalNode *)
 
 void TseKSTPascalScript::ThenBefore(TNoTerminalNode *node)
 {
-    const bool hasElse = childOfRule(node->ParentNode(), rElse) != nullptr;
+    const bool hasElse = ifHasElse(node->ParentNode());
     AppendInstruction(inJumpIfFalse);
     ReferenceLabel(numbered(hasElse ? "@Else" : "@EndIf", FCurrentIf));
 }
 
 void TseKSTPascalScript::ThenAfter(TNoTerminalNode *node)
 {
-    if (!childOfRule(node->ParentNode(), rElse))
+    if (!ifHasElse(node->ParentNode()))
         return;
     AppendInstruction(inJump);
     ReferenceLabel(numbered("@EndIf", FCurrentIf));
+}
+
+bool TseKSTPascalScript::ifHasElse(const TNoTerminalNode *ifNode) const
+{
+    return childOfRule(ifNode, R(rElse)) != nullptr;
 }
 
 void TseKSTPascalScript::ElseBefore(TNoTerminalNode *) { DefineLabel(numbered("@Else", FCurrentIf)); }
@@ -259,7 +266,7 @@ void TseKSTPascalScript::CaseTestAfter(TNoTerminalNode *node)
     int position = 0;
     while (position < siblings.Count() && siblings[position] != node)
         ++position;
-    const bool anotherTest = position + 1 < siblings.Count() && siblings[position + 1]->NoTerminalIndex() == rCaseTest;
+    const bool anotherTest = position + 1 < siblings.Count() && siblings[position + 1]->NoTerminalIndex() == R(rCaseTest);
     const QString variable = numbered("#Case", FCurrentCase);
     if (anotherTest)
         EmitVarTest(caseLabel(FCurrentCase, "Match", FCaseBranchLevel), 1, FCaseVarIndex, variable);
@@ -275,7 +282,7 @@ void TseKSTPascalScript::CaseMatchBefore(TNoTerminalNode *)
 void TseKSTPascalScript::CaseMatchAfter(TNoTerminalNode *node)
 {
     const TNoTerminalNode *branch = node->ParentNode();
-    if (branch->Count() == 0 || branch->Items(branch->Count() - 1)->NoTerminalIndex() != rCaseBranch)
+    if (branch->Count() == 0 || branch->Items(branch->Count() - 1)->NoTerminalIndex() != R(rCaseBranch))
         return;
     AppendInstruction(inJump);
     ReferenceLabel(numbered("@EndCase", FCurrentCase));
@@ -294,7 +301,7 @@ void TseKSTPascalScript::CaseAfter(TNoTerminalNode *)
 
 void TseKSTPascalScript::TryBefore(TNoTerminalNode *node)
 {
-    const bool isExcept = node->Count() > 1 && node->Items(1)->NoTerminalIndex() == rExcept;
+    const bool isExcept = node->Count() > 1 && node->Items(1)->NoTerminalIndex() == R(rExcept);
     TSimplifiedCode *code = AppendInstruction(isExcept ? inTryExcept : inTryFinally);
     // Two entries: the protected part's end and the handler's end each take one.
     tryStates_.push_back(code);
@@ -319,6 +326,8 @@ void TseKSTPascalScript::TryUpshotAfter(TNoTerminalNode *)
 
 bool TseKSTPascalScript::emitStatementWord(const QString &upperName)
 {
+    if (!Profile().StatementWords)
+        return false;
     if (upperName == QLatin1String("EXIT")) {
         const TseRoutineInfo *routine = CurrentRoutine();
         TSimplifiedCode *jump = AppendInstruction(inJump);

@@ -1,0 +1,56 @@
+#include "engine/external/dll_library.h"
+
+#include "engine/compiler/script.h"
+#include "engine/compiler/script_info.h"
+#include "engine/external/external_caller.h"
+#include "engine/registry/class_registry.h"
+#include "engine/scripter/scripter.h"
+
+void TseDLL::Init() { Scripter().DefineClass(metaObject()); }
+
+void TseDLL::Finalize()
+{
+    TseClass *own = Scripter().ClassByName(QStringLiteral("TseDLL"));
+    if (!own || !FScript)
+        return;
+    const TseRoutinesInfo &routines = FScript->ScriptInfo().Routines;
+    for (int i = 0; i < routines.Count(); ++i) {
+        const TseRoutineInfo &routine = routines.Items(i);
+        if (routine.ExternalDll.compare(FFileName, Qt::CaseInsensitive) != 0 || !routine.Name.startsWith(QLatin1Char('@')))
+            continue;
+        if (TseMethod *method = own->MethodByName(routine.Name.mid(1)))
+            own->RemoveMember(method);
+    }
+}
+
+void RegisterDllLibrary()
+{
+    static const bool registered = [] {
+        RegisterLibraryClass<TseDLL>(true);
+        return true;
+    }();
+    (void)registered;
+}
+
+void PrepareExternalRoutine(TseScript &script, TseRoutineInfo &routine)
+{
+    TseCustomScripter &scripter = script.Scripter();
+    auto *library = scripter.AddLibrary<TseDLL>(true);
+    library->FScript = &script;
+    library->FFileName = routine.ExternalDll;
+    if (!script.UsedUnits().FindByName(library->LibraryName()))
+        script.UsedUnits().Add(library->LibraryName(), true, false, -1);
+
+    const TExternalSignature signature = TExternalSignature::Of(routine);
+    const int argCount = signature.ArgTypes.size();
+    TseClass *own = scripter.ClassByName(QStringLiteral("TseDLL"));
+    TseMethod *method = own->DefineMethod(routine.Name, argCount,
+                                          routine.IsFunction ? engine::tkVariant : engine::tkNone, nullptr,
+                                          [signature](TseVirtualMachine &machine) { CallExternal(machine, signature); });
+    std::vector<int> byRef;
+    for (int i = 0; i < argCount; ++i)
+        if (routine.IsByRefArg(i))
+            byRef.push_back(i);
+    method->SetVarArgs(std::span<const int>(byRef.data(), byRef.size()));
+    routine.Name = QLatin1Char('@') + routine.Name;
+}

@@ -58,8 +58,10 @@ void TseBasicScript::RealAfter(TNoTerminalNode *node)
         push->valueInt64 = rtl::StrToInt64(text);
     } catch (const rtl::EConvertError &) {
         std::uint64_t value = 0;
-        if (!unsignedLiteral(text, value))
-            throw;
+        if (!unsignedLiteral(text, value)) {
+            CompileErrorAt(QStringLiteral("'%1' is not a valid integer value").arg(text), node->InputInitialPos());
+            return;
+        }
         push->valueUInt64 = value;
         push->vByte = 1;
     }

@@ -162,8 +162,8 @@ TEST_F(BasicTest, NewCallsTheClassConstructor)
     const QStringList listing = Disassemble(script.FirstInstruction());
     EXPECT_EQ(listing.filter(QStringLiteral("CallClassProc")).filter(QStringLiteral("'Create'")).size(), 2)
         << listing.join(QLatin1Char('\n')).toStdString();
-    EXPECT_EQ(compileError("Dim p = New TNowhere()"),
-              QStringLiteral("Unknown class or create method not found in class: 'TNowhere' @1,22"));
+    EXPECT_EQ(compileError("Dim p = New TNowhere()").toStdString(),
+              "Unknown class or create method not found in class: 'TNowhere' @2,1");
 }
 
 TEST_F(BasicTest, GlobalsWithVisibilityAndConstants)

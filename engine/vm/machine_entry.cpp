@@ -260,6 +260,7 @@ void TseVirtualMachine::leaveOutermost(bool preventClearing, bool anyScriptWasRu
     FStackTop = globalsEnd;
     FCurrentOleObject = engine::Value();
     FCurrentObject = {};
+    FloatState = engine::TFloatState();
     FCurrentClass = nullptr;
     FWithObjectSet = false;
     FWithObject = engine::Value();

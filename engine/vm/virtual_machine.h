@@ -46,6 +46,7 @@
 #include "engine/registry/conversions.h"
 #include "engine/registry/handles.h"
 #include "engine/registry/value.h"
+#include "engine/vm/float_state.h"
 
 #include <QDateTime>
 #include <QHash>
@@ -146,6 +147,10 @@ public:
     TNotifyEvent OnExecHook;
     TNotifyEvent OnPauseChanged;
     TNotifyEvent OnRunningChanged;
+
+    // The floating-point unit this machine's script sees (float_state.h);
+    // back to the defaults when the outermost run ends.
+    engine::TFloatState FloatState;
 
     // ---- last exception seen while running -----------------------------------
     const QString &LastExceptionMessage() const { return FLastExceptionMessage; }

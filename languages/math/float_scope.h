@@ -1,0 +1,46 @@
+#pragma once
+// Floating-point work for a script under its machine's emulated unit
+// (engine/vm/float_state.h): the rounding mode holds for the work only, the
+// flags it raised become the script errors of the unmasked exceptions or
+// stay pending, and the precision mode rounds the result.
+
+#include "engine/vm/float_state.h"
+#include "rtl/exception.h"
+
+namespace mathlib {
+
+RTL_DECLARE_EXCEPTION(EOverflow, rtl::EMathError)
+RTL_DECLARE_EXCEPTION(EUnderflow, rtl::EMathError)
+RTL_DECLARE_EXCEPTION(EInvalidArgument, rtl::EMathError)
+
+// Raises the script error of the first exception of the set, in the order
+// invalid operation, division by zero, overflow, underflow, denormal,
+// precision; nothing for an empty set.
+void RaiseFloatExceptions(std::uint8_t exceptions);
+
+class TFloatScope {
+public:
+    explicit TFloatScope(engine::TFloatState &state);
+    ~TFloatScope();
+    TFloatScope(const TFloatScope &) = delete;
+    TFloatScope &operator=(const TFloatScope &) = delete;
+
+    // The result under the precision mode; raises for unmasked exceptions
+    // that the work since the scope began raised.
+    double Finish(double result);
+
+private:
+    engine::TFloatState *state_;
+    int savedRounding_;
+};
+
+// Runs `work` in a float scope and gives its result.
+template <class Work>
+double FloatWork(engine::TFloatState &state, Work &&work)
+{
+    TFloatScope scope(state);
+    volatile double result = work();
+    return scope.Finish(result);
+}
+
+} // namespace mathlib

@@ -44,6 +44,8 @@ struct TLanguageProfile {
     // Added to the parser in this order.
     std::vector<TLanguageCommentPair> Comments;
     QChar StringDelimiter = QLatin1Char('\'');
+    // String literals may hold character codes ("#65", "#$41").
+    bool CharacterCodes = true;
     // The debug script that evaluates a watch: %1 the variable (declared and
     // assigned), %2 the expression.
     QString WatchTemplate;

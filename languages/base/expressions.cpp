@@ -148,8 +148,13 @@ void TseKSTPascalScript::HexAfter(TNoTerminalNode *node)
 
 void TseKSTPascalScript::StringAfter(TNoTerminalNode *node)
 {
-    AppendInstruction(inPushString)->vString =
-        baselang::DecodeStringLiteral(node->StrToken().trimmed(), Profile().StringDelimiter);
+    // The whole token: its text up to a comment opening (StrToken) would end
+    // a literal such as 'http://host' inside its quotes.
+    const QStringView token = node->TokenView().trimmed();
+    const QChar delimiter = Profile().StringDelimiter;
+    const bool codes = Profile().CharacterCodes;
+    const QString literal = token.left(baselang::StringLiteralLength(token, delimiter, codes)).toString();
+    AppendInstruction(inPushString)->vString = baselang::DecodeStringLiteral(literal, delimiter);
 }
 
 void TseKSTPascalScript::VectorAfter(TNoTerminalNode *node)

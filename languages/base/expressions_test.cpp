@@ -58,13 +58,15 @@ INSTANTIATE_TEST_SUITE_P(BaseLanguage, Expressions, ::testing::ValuesIn(kExpress
 
 TEST_F(BaseLanguageTest, StringLiteralsJoinQuotedPartsAndCharacterCodes)
 {
-    compile(QStringLiteral("var x; begin x := #65#66; x := 'it''s'#13#10; x := #$41'b'#$263A; x := ''; end"));
+    // A comment opening inside the quotes is text, one after the literal is not.
+    compile(QStringLiteral("var x; begin x := #65#66; x := 'it''s'#13#10; x := #$41'b'#$263A; x := '';\r\n"
+                           "x := 'http://host/(*x*)' // a comment\r\n; end"));
     QStringList texts;
     for (const TSimplifiedCode *code = script.FirstInstruction(); code; code = code->Next)
         if (code->OpCode == inPushString)
             texts << code->vString;
     EXPECT_EQ(texts, (QStringList{QStringLiteral("AB"), QStringLiteral("it's\r\n"), QStringLiteral("Ab\u263A"),
-                                  QString()}));
+                                  QString(), QStringLiteral("http://host/(*x*)")}));
 }
 
 TEST_F(BaseLanguageTest, WordOperatorsAndTheIsTest)

@@ -96,6 +96,35 @@ QString DecodeStringLiteral(const QString &text, QChar delimiter)
     return result;
 }
 
+qsizetype StringLiteralLength(QStringView token, QChar delimiter, bool characterCodes)
+{
+    qsizetype i = 0;
+    while (i < token.size()) {
+        const QChar c = token[i];
+        if (c == delimiter) {
+            for (++i; i < token.size(); ++i) {
+                if (token[i] != delimiter)
+                    continue;
+                if (i + 1 < token.size() && token[i + 1] == delimiter) {
+                    ++i;
+                    continue;
+                }
+                break;
+            }
+            ++i;
+        } else if (characterCodes && c == QLatin1Char('#')) {
+            ++i;
+            if (i < token.size() && token[i] == QLatin1Char('$'))
+                ++i;
+            while (i < token.size() && hexDigit(token[i]) >= 0)
+                ++i;
+        } else {
+            break;
+        }
+    }
+    return i;
+}
+
 std::int64_t HexLiteralValue(const QString &text)
 {
     bool ok = false;

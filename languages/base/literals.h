@@ -13,6 +13,11 @@ namespace baselang {
 // not convert becomes ".".
 QString DecodeStringLiteral(const QString &text, QChar delimiter = QLatin1Char('\''));
 
+// The length of the string literal that begins `token`: its quoted parts and,
+// with characterCodes, its "#" codes. What follows (blanks, a comment) is not
+// part of it, and a comment opening inside a quoted part does not end it.
+qsizetype StringLiteralLength(QStringView token, QChar delimiter, bool characterCodes);
+
 // Digits after "$": only the last eight count, read as a signed 32-bit value.
 std::int64_t HexLiteralValue(const QString &text);
 

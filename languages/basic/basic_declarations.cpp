@@ -32,6 +32,14 @@ bool readsPrivate(const TNoTerminalNode *visibility)
     return visibility && visibility->StrToken().trimmed().compare(QLatin1String("private"), Qt::CaseInsensitive) == 0;
 }
 
+// A string literal's text: the whole token, since a comment opening inside
+// the quotes ("'" in a path) does not end it.
+QString decodedLiteral(const TNoTerminalNode *node, QChar quote)
+{
+    const QStringView token = node->TokenView().trimmed();
+    return baselang::DecodeStringLiteral(token.left(baselang::StringLiteralLength(token, quote, false)).toString(), quote);
+}
+
 QString typeTextOf(const TNoTerminalNode *node)
 {
     const TNoTerminalNode *type = firstChildOf(node, bArgType);
@@ -136,9 +144,8 @@ void TseBasicScript::ExternalAfter(TNoTerminalNode *node)
     const TNoTerminalNode *alias = firstChildOf(node, bExternalName);
     const TNoTerminalNode *convention = firstChildOf(node, bCallingConvention);
     const QChar quote = Profile().StringDelimiter;
-    routine->ExternalDll = file ? baselang::DecodeStringLiteral(file->StrToken().trimmed(), quote) : QString();
-    routine->ExternalName =
-        alias ? baselang::DecodeStringLiteral(alias->StrToken().trimmed(), quote) : routine->Name;
+    routine->ExternalDll = file ? decodedLiteral(file, quote) : QString();
+    routine->ExternalName = alias ? decodedLiteral(alias, quote) : routine->Name;
     routine->CallingConvention =
         convention ? conventions.value(convention->StrToken().trimmed().toLower(), ccStdCall) : ccStdCall;
     prepareExternal(*routine);

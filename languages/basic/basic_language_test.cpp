@@ -139,9 +139,9 @@ TEST_F(BasicTest, LiteralsOperatorsAndComments)
 {
     EXPECT_EQ(run("' a comment\r\nREM another one\r\n"
                   "Emit(\"ab\" & \"cd\") ' joined\r\nEmit(0xFF) # after a blank\r\n"
-                  "Emit(\"say \"\"hi\"\"\")\r\nEmit(18446744073709551615)\r\nEmit(9223372036854775807)\r\n"
+                  "Emit(\"say \"\"hi\"\"\")\r\nEmit(\"it's # REM\") ' it's\r\nEmit(18446744073709551615)\r\nEmit(9223372036854775807)\r\n"
                   "Emit(2.5e1)\r\nEmit(7 Mod 4 + 2 ^ 3)\r\nEmit(Not True)\r\nEmit(Empty)\r\nEmit(1) : Emit(2)"),
-              (QStringList{"abcd", "255", "say \"hi\"", "18446744073709551615", "9223372036854775807", "25", "11",
+              (QStringList{"abcd", "255", "say \"hi\"", "it's # REM", "18446744073709551615", "9223372036854775807", "25", "11",
                            "False", "", "1", "2"}));
 }
 

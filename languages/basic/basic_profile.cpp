@@ -41,6 +41,7 @@ const TLanguageProfile &BasicLanguageProfile()
                       {QStringLiteral("REM "), QStringLiteral("\r"), priorDelims},
                       {QStringLiteral("#"), QStringLiteral("\r"), priorDelims}};
         p.StringDelimiter = QLatin1Char('"');
+        p.CharacterCodes = false;
         p.WatchTemplate = QStringLiteral("SUB ____Dummy____ END SUB\r\nDIM %1\r\n%1 = %2");
         p.Rules = basicRuleNumbers();
         p.ValueWords = {QStringLiteral("TRUE"), QStringLiteral("FALSE"), QStringLiteral("NULL"),

@@ -4,16 +4,17 @@ with the expected output beside it.
 
 usage: run_conformance.py SCRIPT_RUN [FOLDER]
 
-Each <topic>/<name>.pas (base language) and <topic>/<name>.kst (its Kestrel
-twin) is run; script-run detects the language from the text. Its standard
+Each <topic>/<name>.pas (base language), <topic>/<name>.kst (its Kestrel
+twin) and <topic>/<name>.bas (its Basic twin) is run; script-run detects the
+language from the text, and takes a .bas file as Basic. Its standard
 output must equal <name>.out exactly, and it must end with status 0 -- unless
 <name>.err exists: then the run must end with status 1 and every line of
 <name>.err must appear in its standard error. A twin whose error positions
-differ from the base program's has its own <name>.kst.err. A line
-"// script-run: OPTION..." among the leading comment lines passes those
-options to script-run. Every program runs in an empty folder of its own, so
-the files it writes (relative names) are its own. Every base program must
-have a Kestrel twin.
+differ from the base program's has its own <name>.kst.err or <name>.bas.err.
+A line "// script-run: OPTION..." (in Basic "' script-run: OPTION...") among
+the leading comment lines passes those options to script-run. Every program
+runs in an empty folder of its own, so the files it writes (relative names)
+are its own. Every base program must have a Kestrel and a Basic twin.
 
 Prints one line per failing program and a closing "N passed, N failed" line;
 the exit status is 1 when any failed.
@@ -23,20 +24,23 @@ import subprocess
 import sys
 import tempfile
 
-OPTIONS_MARK = "// script-run:"
+OPTIONS_MARK = "script-run:"
+COMMENT = {".bas": "'"}
 
 
 def options_of(program):
+    comment = COMMENT.get(program.suffix, "//")
     for line in program.read_text(encoding="utf-8").splitlines():
-        if not line.startswith("//"):
+        if not line.startswith(comment):
             break
-        if line.startswith(OPTIONS_MARK):
-            return line[len(OPTIONS_MARK):].split()
+        text = line[len(comment):].strip()
+        if text.startswith(OPTIONS_MARK):
+            return text[len(OPTIONS_MARK):].split()
     return []
 
 
 def error_file_of(program):
-    if program.suffix == ".kst":
+    if program.suffix in (".kst", ".bas"):
         own = program.with_name(program.name + ".err")
         if own.exists():
             return own
@@ -78,11 +82,13 @@ def main():
     runner = str(pathlib.Path(sys.argv[1]).resolve())
     root = pathlib.Path(sys.argv[2] if len(sys.argv) == 3 else pathlib.Path(__file__).parent)
     passed = failed = 0
-    for program in sorted([*root.glob("*/*.pas"), *root.glob("*/*.kst")]):
+    for program in sorted([*root.glob("*/*.pas"), *root.glob("*/*.kst"), *root.glob("*/*.bas")]):
         name = f"{program.parent.name}/{program.name}"
         failure = check(runner, program)
-        if failure is None and program.suffix == ".pas" and not program.with_suffix(".kst").exists():
-            failure = "no Kestrel twin"
+        if failure is None and program.suffix == ".pas":
+            for suffix, language in ((".kst", "Kestrel"), (".bas", "Basic")):
+                if not program.with_suffix(suffix).exists():
+                    failure = f"no {language} twin"
         if failure is None:
             passed += 1
         else:

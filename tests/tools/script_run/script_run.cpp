@@ -2,8 +2,8 @@
 // application's scripter, for the conformance suite and the benchmarks.
 //
 // The scripter is the one the application makes: its language is detected
-// from the source (Kestrel or the base language), short-circuit evaluation
-// and explicit declarations are on. Options:
+// from the source (Kestrel or the base language), or Basic for a file named
+// *.bas; short-circuit evaluation and explicit declarations are on. Options:
 //   --full-evaluation        both operands of and/or are always evaluated
 //   --implicit-declarations  assigning to an unknown name declares it
 //   --format-settings NAME   the frozen en-US or tr-TR format settings
@@ -146,7 +146,8 @@ int main(int argc, char **argv)
     if (options->formatSettings)
         rtl::setDefaultFormatSettings(*options->formatSettings);
     QObject host;
-    KSTScripter scripter(DetectScriptLanguage(source), [](TseScript &script) -> std::unique_ptr<IScriptMachine> {
+    const bool basic = QFileInfo(options->file).suffix().compare(QLatin1String("bas"), Qt::CaseInsensitive) == 0;
+    KSTScripter scripter(basic ? slBasic : DetectScriptLanguage(source), [](TseScript &script) -> std::unique_ptr<IScriptMachine> {
         return std::make_unique<TDialogServiceMachine>(script);
     });
     scripter.ShortBooleanEval = !options->fullEvaluation;

@@ -1,0 +1,4 @@
+' hand-checked
+' A compile error runs nothing.
+Emit(1)
+Emit(missing)

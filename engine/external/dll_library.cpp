@@ -8,17 +8,20 @@
 
 void TseDLL::Init() { Scripter().DefineClass(metaObject()); }
 
+void TseDLL::NoteMethod(const QString &methodName, const QString &fileName)
+{
+    definedMethods_.push_back({methodName, fileName});
+}
+
 void TseDLL::Finalize()
 {
     TseClass *own = Scripter().ClassByName(QStringLiteral("TseDLL"));
-    if (!own || !FScript)
+    if (!own)
         return;
-    const TseRoutinesInfo &routines = FScript->ScriptInfo().Routines;
-    for (int i = 0; i < routines.Count(); ++i) {
-        const TseRoutineInfo &routine = routines.Items(i);
-        if (routine.ExternalDll.compare(FFileName, Qt::CaseInsensitive) != 0 || !routine.Name.startsWith(QLatin1Char('@')))
+    for (const DefinedMethod &defined : definedMethods_) {
+        if (defined.FileName.compare(FFileName, Qt::CaseInsensitive) != 0)
             continue;
-        if (TseMethod *method = own->MethodByName(routine.Name.mid(1)))
+        if (TseMethod *method = own->MethodByName(defined.Name))
             own->RemoveMember(method);
     }
 }
@@ -42,7 +45,7 @@ void PrepareExternalRoutine(TseScript &script, TseRoutineInfo &routine)
         script.UsedUnits().Add(library->LibraryName(), true, false, -1);
 
     const TExternalSignature signature = TExternalSignature::Of(routine);
-    const int argCount = signature.ArgTypes.size();
+    const int argCount = int(signature.ArgTypes.size());
     TseClass *own = scripter.ClassByName(QStringLiteral("TseDLL"));
     TseMethod *method = own->DefineMethod(routine.Name, argCount,
                                           routine.IsFunction ? engine::tkVariant : engine::tkNone, nullptr,
@@ -52,5 +55,6 @@ void PrepareExternalRoutine(TseScript &script, TseRoutineInfo &routine)
         if (routine.IsByRefArg(i))
             byRef.push_back(i);
     method->SetVarArgs(std::span<const int>(byRef.data(), byRef.size()));
+    library->NoteMethod(routine.Name, routine.ExternalDll);
     routine.Name = QLatin1Char('@') + routine.Name;
 }

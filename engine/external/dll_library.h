@@ -15,7 +15,9 @@
 
 #include "engine/libraries/scripter_library.h"
 
-#include <QStringList>
+#include <QString>
+
+#include <vector>
 
 class TseRoutineInfo;
 class TseScript;
@@ -29,13 +31,24 @@ public:
     using TseScripterLibrary::TseScripterLibrary;
 
     void Init() override;
-    // Frees the methods of the routines that the declaring script took from
-    // this library's file.
+    // Frees the methods of the external routines taken from this library's
+    // file (FFileName).
     void Finalize() override;
 
-    // The script that declared the last external routine, and its file.
+    // The script that declared the last external routine, and its file. The
+    // script is only recorded: it may be gone before the library.
     TseScript *FScript = nullptr;
     QString FFileName;
+
+    // A method was defined for an external routine of that library file.
+    void NoteMethod(const QString &methodName, const QString &fileName);
+
+private:
+    struct DefinedMethod {
+        QString Name;
+        QString FileName;
+    };
+    std::vector<DefinedMethod> definedMethods_;
 };
 
 // Puts "_DLL_" on the engine's list of library classes (explicit load); once.

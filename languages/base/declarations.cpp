@@ -271,10 +271,15 @@ void TseKSTPascalScript::InputArgsAfter(TNoTerminalNode *node)
             ++argIndex;
         }
     }
-    if (routine->IsFunction)
-        declareResult(*routine);
-    if (routine->Prototype)
-        checkAgainstPrototype(*routine);
+    finishArguments(*routine);
+}
+
+void TseKSTPascalScript::finishArguments(TseRoutineInfo &routine)
+{
+    if (routine.IsFunction)
+        declareResult(routine);
+    if (routine.Prototype)
+        checkAgainstPrototype(routine);
 }
 
 void TseKSTPascalScript::checkAgainstPrototype(TseRoutineInfo &routine)
@@ -319,12 +324,7 @@ void TseKSTPascalScript::ExternalAfter(TNoTerminalNode *node)
     int next = 0;
     TseCallingConvention convention = ccRegister;
     if (node->Items(0)->NoTerminalIndex() == rCallingConvention) {
-        static const QHash<QString, TseCallingConvention> conventions = {
-            {QStringLiteral("stdcall"), ccStdCall}, {QStringLiteral("register"), ccRegister},
-            {QStringLiteral("pascal"), ccPascal},   {QStringLiteral("cdecl"), ccCDecl},
-            {QStringLiteral("safecall"), ccSafeCall},
-        };
-        convention = conventions.value(node->Items(0)->StrToken().trimmed().toLower(), ccRegister);
+        convention = callingConventionOf(node->Items(0)->StrToken(), ccRegister);
         next = 1;
     }
     const QString dll = next < node->Count() ? baselang::DecodeStringLiteral(node->Items(next)->StrToken().trimmed())
@@ -334,6 +334,16 @@ void TseKSTPascalScript::ExternalAfter(TNoTerminalNode *node)
     routine->ExternalDll = dll;
     routine->ExternalName = entry;
     prepareExternal(*routine);
+}
+
+TseCallingConvention TseKSTPascalScript::callingConventionOf(const QString &word, TseCallingConvention fallback)
+{
+    static const QHash<QString, TseCallingConvention> conventions = {
+        {QStringLiteral("stdcall"), ccStdCall}, {QStringLiteral("register"), ccRegister},
+        {QStringLiteral("pascal"), ccPascal},   {QStringLiteral("cdecl"), ccCDecl},
+        {QStringLiteral("safecall"), ccSafeCall},
+    };
+    return conventions.value(word.trimmed().toLower(), fallback);
 }
 
 void TseKSTPascalScript::prepareExternal(TseRoutineInfo &routine)

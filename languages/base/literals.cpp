@@ -4,6 +4,7 @@
 #include "rtl/exception.h"
 
 #include <charconv>
+#include <limits>
 
 namespace baselang {
 
@@ -142,7 +143,20 @@ bool IsFloatLiteral(const QString &text)
     return false;
 }
 
-double FloatLiteralValue(const QString &text)
+namespace {
+
+// The literal read by from_chars: its value, whether the whole text was a
+// number, and whether it lay beyond the double's range (below it when its
+// exponent is negative).
+struct FloatReading {
+    double value = 0;
+    bool whole = false;
+    bool outOfRange = false;
+    bool tiny = false;
+    bool negative = false;
+};
+
+FloatReading readFloat(const QString &text)
 {
     QByteArray bytes = text.toLatin1();
     // from_chars takes no "+", which the grammar allows before digits and exponents.
@@ -150,17 +164,40 @@ double FloatLiteralValue(const QString &text)
     const char *first = bytes.constData();
     if (*first == '+')
         ++first;
-    double value = 0;
+    FloatReading reading;
     const char *last = bytes.constData() + bytes.size();
-    const auto [end, error] = std::from_chars(first, last, value);
-    if (error == std::errc::result_out_of_range && end == last && bytes.toLower().contains("e-")) {
+    const auto [end, error] = std::from_chars(first, last, reading.value);
+    reading.whole = end == last && first != last;
+    reading.outOfRange = error == std::errc::result_out_of_range;
+    reading.tiny = bytes.toLower().contains("e-");
+    reading.negative = bytes.startsWith('-');
+    if (error != std::errc() && !reading.outOfRange)
+        reading.whole = false;
+    return reading;
+}
+
+} // namespace
+
+double FloatLiteralValue(const QString &text)
+{
+    const FloatReading reading = readFloat(text);
+    if (reading.outOfRange && reading.whole && reading.tiny) {
         // Too small for a double: it reads as zero, as the wider float would
         // have become on its way into the instruction.
-        return bytes.startsWith('-') ? -0.0 : 0.0;
+        return reading.negative ? -0.0 : 0.0;
     }
-    if (error != std::errc() || end != last || first == last)
+    if (reading.outOfRange || !reading.whole)
         throw rtl::EConvertError(QStringLiteral("Invalid number \"%1\"").arg(text));
-    return value;
+    return reading.value;
+}
+
+double FloatLiteralValueUnchecked(const QString &text)
+{
+    const FloatReading reading = readFloat(text);
+    if (!reading.outOfRange)
+        return reading.value;
+    const double limit = reading.tiny ? 0.0 : std::numeric_limits<double>::infinity();
+    return reading.negative ? -limit : limit;
 }
 
 } // namespace baselang

@@ -27,6 +27,10 @@ std::int64_t IntegerLiteralValue(const QString &text);
 // A number with fraction or exponent: EConvertError "Invalid number \"%s\"".
 double FloatLiteralValue(const QString &text);
 
+// The same without the error: too large is infinity, too small zero, and
+// text that is no number 0 (Basic's literals, read as they come).
+double FloatLiteralValueUnchecked(const QString &text);
+
 // A literal holds a fraction or an exponent, so it is a float.
 bool IsFloatLiteral(const QString &text);
 

@@ -128,6 +128,11 @@ protected:
     virtual QString resultVariableName(const TseRoutineInfo &routine) const;
     void declareResult(TseRoutineInfo &routine);
     void checkAgainstPrototype(TseRoutineInfo &routine);
+    // After the arguments: a function's result variable, and the check
+    // against the routine's prototype.
+    void finishArguments(TseRoutineInfo &routine);
+    // The convention a word names ("cdecl", any case); the fallback for none.
+    static TseCallingConvention callingConventionOf(const QString &word, TseCallingConvention fallback);
 
     // ---- statements (statements.cpp) --------------------------------------
     void ForBefore(TNoTerminalNode *node);             // 37

@@ -124,10 +124,7 @@ void TseBasicScript::InputArgsAfter(TNoTerminalNode *node)
         PopStack(stIdentifierList);
         ++argIndex;
     }
-    if (routine->IsFunction)
-        declareResult(*routine);
-    if (routine->Prototype)
-        checkAgainstPrototype(*routine);
+    finishArguments(*routine);
 }
 
 void TseBasicScript::ExternalAfter(TNoTerminalNode *node)
@@ -135,19 +132,13 @@ void TseBasicScript::ExternalAfter(TNoTerminalNode *node)
     TseRoutineInfo *routine = CurrentRoutine();
     if (!routine)
         return;
-    static const QHash<QString, TseCallingConvention> conventions = {
-        {QStringLiteral("stdcall"), ccStdCall}, {QStringLiteral("register"), ccRegister},
-        {QStringLiteral("pascal"), ccPascal},   {QStringLiteral("cdecl"), ccCDecl},
-        {QStringLiteral("safecall"), ccSafeCall},
-    };
     const TNoTerminalNode *file = firstChildOf(node, bFileName);
     const TNoTerminalNode *alias = firstChildOf(node, bExternalName);
     const TNoTerminalNode *convention = firstChildOf(node, bCallingConvention);
     const QChar quote = Profile().StringDelimiter;
     routine->ExternalDll = file ? decodedLiteral(file, quote) : QString();
     routine->ExternalName = alias ? decodedLiteral(alias, quote) : routine->Name;
-    routine->CallingConvention =
-        convention ? conventions.value(convention->StrToken().trimmed().toLower(), ccStdCall) : ccStdCall;
+    routine->CallingConvention = convention ? callingConventionOf(convention->StrToken(), ccStdCall) : ccStdCall;
     prepareExternal(*routine);
 }
 

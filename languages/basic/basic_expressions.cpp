@@ -8,30 +8,8 @@
 #include "rtl/exception.h"
 
 #include <charconv>
-#include <limits>
 
 namespace {
-
-// A float literal read without range errors: too large is infinity, too
-// small zero.
-double floatLiteral(const QString &text)
-{
-    QByteArray bytes = text.toLatin1();
-    bytes.replace("e+", "e").replace("E+", "E");
-    const char *first = bytes.constData();
-    if (*first == '+')
-        ++first;
-    double value = 0;
-    const char *last = bytes.constData() + bytes.size();
-    const auto [end, error] = std::from_chars(first, last, value);
-    if (error == std::errc::result_out_of_range) {
-        const bool negative = bytes.startsWith('-');
-        const bool tiny = bytes.toLower().contains("e-");
-        value = tiny ? 0.0 : std::numeric_limits<double>::infinity();
-        return negative ? -value : value;
-    }
-    return value;
-}
 
 bool unsignedLiteral(const QString &text, std::uint64_t &value)
 {
@@ -50,7 +28,7 @@ void TseBasicScript::RealAfter(TNoTerminalNode *node)
 {
     const QString text = node->StrToken().trimmed();
     if (baselang::IsFloatLiteral(text)) {
-        AppendInstruction(inPushDouble)->vDouble = floatLiteral(text);
+        AppendInstruction(inPushDouble)->vDouble = baselang::FloatLiteralValueUnchecked(text);
         return;
     }
     TSimplifiedCode *push = AppendInstruction(inPushInteger);

@@ -69,8 +69,9 @@ void TseBasicRefactor::UpdateFormHeader(const QString &formClass, const QString 
 
 QString TseBasicRefactor::routineHeader(const TseRoutineInfo &info) const
 {
-    const QString arguments = QLatin1Char('(') + joinedArguments(info, QStringLiteral("BYREF "), QStringLiteral(" AS "))
-        + QLatin1Char(')');
+    // Basic's grammar takes no empty parentheses in a declaration.
+    const QString list = joinedArguments(info, QStringLiteral("BYREF "), QStringLiteral(" AS "));
+    const QString arguments = list.isEmpty() ? QString() : QLatin1Char('(') + list + QLatin1Char(')');
     if (!info.IsFunction)
         return QStringLiteral("SUB %1%2").arg(info.Name, arguments);
     const QString result = info.ResultTypeDecl().isEmpty() ? QString() : QStringLiteral(" AS ") + info.ResultTypeDecl();

@@ -5,8 +5,6 @@
 #include "languages/basic/basic_script.h"
 #include "languages/libraries.h"
 #include "languages/kestrel/kestrel_profile.h"
-#include "languages/math/math_library.h"
-#include "engine/external/dll_library.h"
 
 #include <QScopeGuard>
 
@@ -22,10 +20,6 @@ TseMyBaseScripter::TseMyBaseScripter(TScriptLanguage language, MachineFactoryPro
           },
           std::move(machineFactory))
 {
-    // The libraries the languages bring join the engine's list before the
-    // application's first scripter looks for one.
-    RegisterDllLibrary();
-    RegisterMathLibrary();
     ShortBooleanEval = true;
     OptionExplicit = true;
     if (ScripterCreatedHook())

@@ -28,11 +28,7 @@ void TseDLL::Finalize()
 
 void RegisterDllLibrary()
 {
-    static const bool registered = [] {
-        RegisterLibraryClass<TseDLL>(true);
-        return true;
-    }();
-    (void)registered;
+    RegisterLibraryClass<TseDLL>(true);
 }
 
 void PrepareExternalRoutine(TseScript &script, TseRoutineInfo &routine)

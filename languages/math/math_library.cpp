@@ -6,7 +6,7 @@
 #include "engine/vm/virtual_machine.h"
 #include "languages/math/financial.h"
 #include "languages/math/float_scope.h"
-#include "languages/math/shared_random.h"
+#include "rtl/random.h"
 
 #include <bit>
 #include <cmath>
@@ -129,8 +129,8 @@ double randG(double mean, double stdDev)
     std::uniform_real_distribution<double> uniform(0.0, 1.0);
     double u1 = 0;
     while (u1 <= 0)
-        u1 = uniform(mathlib::SharedRandom());
-    const double u2 = uniform(mathlib::SharedRandom());
+        u1 = uniform(rtl::RandomGenerator());
+    const double u2 = uniform(rtl::RandomGenerator());
     return mean + stdDev * std::sqrt(-2.0 * std::log(u1)) * std::cos(2 * kPi * u2);
 }
 
@@ -270,7 +270,7 @@ std::vector<Routine> routines()
              const std::int64_t span = from > to ? from - to : to - from;
              std::int64_t offset = 0;
              if (span > 0)
-                 offset = std::uniform_int_distribution<std::int64_t>(0, span - 1)(mathlib::SharedRandom());
+                 offset = std::uniform_int_distribution<std::int64_t>(0, span - 1)(rtl::RandomGenerator());
              returnInt(m, std::int32_t(std::min(from, to) + offset));
          }},
         {"InRange", 3, tkVariant, "AValue: Integer; AMin: Integer; AMax: Integer", 0,
@@ -543,9 +543,5 @@ void TseMathLibrary::Init()
 
 void RegisterMathLibrary()
 {
-    static const bool registered = [] {
-        RegisterLibraryClass<TseMathLibrary>(true);
-        return true;
-    }();
-    (void)registered;
+    RegisterLibraryClass<TseMathLibrary>(true);
 }

@@ -3,6 +3,7 @@
 // arguments, random ranges and the emulated floating-point unit.
 
 #include "languages/math/math_library.h"
+#include "languages/libraries.h"
 
 #include "engine/compiler/script.h"
 #include "engine/registry/conversions.h"
@@ -34,7 +35,7 @@ protected:
 
     void SetUp() override
     {
-        RegisterMathLibrary();
+        RegisterLanguageLibraries();
         scripter = std::make_unique<TseCustomScripter>(
             TseKSTPascalScript::Factory(),
             [](TseScript &script) -> std::unique_ptr<IScriptMachine> { return std::make_unique<TseVirtualMachine>(script); });

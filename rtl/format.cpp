@@ -55,7 +55,8 @@ private:
 
     QChar peek() const { return pos_ < format_.size() ? format_[pos_] : QChar(); }
 
-    // Digits or "*"; nothing when neither is there.
+    // Digits or "*" (whose argument may be negative); nothing when neither
+    // is there.
     std::optional<int> number()
     {
         if (peek() == u'*') {
@@ -64,7 +65,7 @@ private:
             if (arg.kind() != FormatArg::Kind::Integer)
                 invalid();
             const qint64 v = arg.integerValue();
-            if (v > kMaxFormatWidth)
+            if (v > kMaxFormatWidth || v < -kMaxFormatWidth)
                 invalid();
             return int(v);
         }
@@ -105,7 +106,7 @@ private:
             }
             first = number();
         }
-        const int width = first.value_or(-1);
+        int width = first.value_or(-1);
         int precision = -1;
         if (peek() == u'.') {
             ++pos_;
@@ -118,6 +119,10 @@ private:
         if (letter >= u'A' && letter <= u'Z')
             letter = char16_t(letter + (u'a' - u'A'));
         const QChar type(letter);
+        // A negative width (only "*" gives one) pads by its size for whole
+        // numbers and not at all for the other directives.
+        if (first && *first < 0)
+            width = type == u'd' || type == u'u' ? -*first : -1;
         if (type == u'd' && width <= 0 && precision <= 0) {
             // The common plain %d, written straight into the result.
             const FormatArg &arg = nextArg();
@@ -209,7 +214,8 @@ private:
             return FloatToStrF(value, FloatFormat::Exponent,
                                precision < 0 ? 15 : std::max(precision, 2), 3, fs_);
         case u'g':
-            return FloatToStrF(value, FloatFormat::General, precision < 0 ? 15 : precision, 3, fs_);
+            // At least two significant digits: "13" for 12.5 at a precision of 0 or 1.
+            return FloatToStrF(value, FloatFormat::General, precision < 0 ? 15 : std::max(precision, 2), 3, fs_);
         default: break;
         }
         const FloatFormat layout = type == u'f'   ? FloatFormat::Fixed

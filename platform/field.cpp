@@ -2,6 +2,7 @@
 
 #include "platform/dataset.h"
 #include "platform/errors.h"
+#include "platform/number_range.h"
 #include "rtl/conversions.h"
 
 #include <cmath>
@@ -39,6 +40,13 @@ double dateOfType(FieldType type, double value)
 }
 
 } // namespace
+
+qint64 Field::wholeNumberOf(double value) const
+{
+    if (const auto whole = roundedInt64(value))
+        return *whole;
+    throw rtl::EConvertError(QStringLiteral("'%1' is not a valid integer value").arg(rtl::FloatToStr(value)));
+}
 
 Field::Field(DataSet &dataSet, QString name, FieldType type, int size)
     : dataSet_(&dataSet), name_(std::move(name)), type_(type), size_(size)
@@ -111,7 +119,7 @@ qint64 Field::asLargeInt() const
         return stored.toBool() ? 1 : 0;
     if (isBlobType(type_))
         throw EDatabaseError(QStringLiteral("Invalid type conversion for field '%1'").arg(name_));
-    return std::llround(stored.toDouble());
+    return wholeNumberOf(stored.toDouble());
 }
 
 double Field::asFloat() const
@@ -205,7 +213,7 @@ QVariant Field::toStored(const QVariant &value) const
         if (isBool)
             return qint64(value.toBool() ? 1 : 0);
         if (isDouble)
-            return qint64(std::llround(value.toDouble()));
+            return wholeNumberOf(value.toDouble());
         return value.toLongLong();
     }
     if (type_ == FieldType::Boolean) {

@@ -90,6 +90,8 @@ public:
 
 private:
     void store(QVariant stored);
+    // The nearest whole number; raises EConvertError when it does not fit.
+    qint64 wholeNumberOf(double value) const;
 
     DataSet *dataSet_;
     QString name_;

@@ -79,6 +79,16 @@ TEST_P(FieldConversionTest, EmptyTextClearsAndBadTextRaises)
     EXPECT_THROW(f(FieldType::Blob).asFloat(), platform::EDatabaseError);
 }
 
+TEST_P(FieldConversionTest, RealsBeyondTheWholeNumberRangeRaise)
+{
+    // A real number from a reply may not fit a whole number at all.
+    f(FieldType::Float).setAsFloat(1e300);
+    EXPECT_THROW(f(FieldType::Float).asLargeInt(), rtl::EConvertError);
+    EXPECT_THROW(f(FieldType::Integer).setAsFloat(-1e300), rtl::EConvertError);
+    f(FieldType::Integer).setAsFloat(2.5);
+    EXPECT_EQ(f(FieldType::Integer).asLargeInt(), 3);
+}
+
 TEST_P(FieldConversionTest, TextHandlersShapeTheDisplay)
 {
     Field &price = f(FieldType::Float);

@@ -3,14 +3,7 @@
 #include <QElapsedTimer>
 #include <QThread>
 
-#include <atomic>
-
 namespace platform {
-
-namespace {
-SystemClock systemClock;
-std::atomic<Clock *> installedClock{&systemClock};
-} // namespace
 
 Clock::~Clock() = default;
 
@@ -58,14 +51,10 @@ QList<int> ManualClock::sleeps() const
 
 Clock &clock()
 {
-    return *installedClock.load();
-}
-
-ScopedClock::ScopedClock(Clock &clock) : previous_(installedClock.exchange(&clock)) {}
-
-ScopedClock::~ScopedClock()
-{
-    installedClock.store(previous_);
+    if (Clock *installed = ClockHook::get())
+        return *installed;
+    static SystemClock systemClock;
+    return systemClock;
 }
 
 } // namespace platform

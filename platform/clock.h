@@ -3,6 +3,8 @@
 // before a project opens, the 1500 ms before a list refreshes...) asks the
 // installed clock, so that tests install a ManualClock and never sleep.
 
+#include "platform/installed_hook.h"
+
 #include <QList>
 #include <QMutex>
 #include <QtGlobal>
@@ -42,16 +44,8 @@ private:
 // The installed clock; a SystemClock until something else is installed.
 Clock &clock();
 
+using ClockHook = InstalledHook<Clock>;
 // Installs a clock for its own lifetime and puts the previous one back.
-class ScopedClock {
-public:
-    explicit ScopedClock(Clock &clock);
-    ~ScopedClock();
-    ScopedClock(const ScopedClock &) = delete;
-    ScopedClock &operator=(const ScopedClock &) = delete;
-
-private:
-    Clock *previous_;
-};
+using ScopedClock = ClockHook::Scoped;
 
 } // namespace platform

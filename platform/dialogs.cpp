@@ -2,14 +2,7 @@
 
 #include <QtDebug>
 
-#include <atomic>
-
 namespace platform {
-
-namespace {
-HeadlessDialogs headlessDialogs;
-std::atomic<DialogService *> installedDialogs{&headlessDialogs};
-} // namespace
 
 DialogService::~DialogService() = default;
 
@@ -38,17 +31,10 @@ bool HeadlessDialogs::inputQuery(const QString &caption, const QString &prompt, 
 
 DialogService &dialogs()
 {
-    return *installedDialogs.load();
-}
-
-ScopedDialogs::ScopedDialogs(DialogService &service)
-    : previous_(installedDialogs.exchange(&service))
-{
-}
-
-ScopedDialogs::~ScopedDialogs()
-{
-    installedDialogs.store(previous_);
+    if (DialogService *installed = DialogsHook::get())
+        return *installed;
+    static HeadlessDialogs headlessDialogs;
+    return headlessDialogs;
 }
 
 } // namespace platform

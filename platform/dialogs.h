@@ -4,6 +4,8 @@
 // ScriptedDialogs that answers from a script. All calls are made on the main
 // thread (helpers that may run elsewhere hand over first).
 
+#include "platform/installed_hook.h"
+
 #include <QString>
 #include <QStringList>
 
@@ -40,16 +42,8 @@ public:
 
 DialogService &dialogs();
 
+using DialogsHook = InstalledHook<DialogService>;
 // Installs a service for its own lifetime and puts the previous one back.
-class ScopedDialogs {
-public:
-    explicit ScopedDialogs(DialogService &service);
-    ~ScopedDialogs();
-    ScopedDialogs(const ScopedDialogs &) = delete;
-    ScopedDialogs &operator=(const ScopedDialogs &) = delete;
-
-private:
-    DialogService *previous_;
-};
+using ScopedDialogs = DialogsHook::Scoped;
 
 } // namespace platform

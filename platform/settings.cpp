@@ -4,13 +4,7 @@
 #include <QDir>
 #include <QSettings>
 
-#include <atomic>
-
 namespace platform {
-
-namespace {
-std::atomic<Settings *> installedSettings{nullptr};
-} // namespace
 
 Settings::Settings(const QString &iniPath)
     : store_(std::make_unique<QSettings>(iniPath, QSettings::IniFormat))
@@ -63,22 +57,10 @@ QString defaultSettingsPath()
 
 Settings &settings()
 {
-    if (Settings *installed = installedSettings.load())
+    if (Settings *installed = SettingsHook::get())
         return *installed;
     static Settings processSettings(defaultSettingsPath());
-    Settings *expected = nullptr;
-    installedSettings.compare_exchange_strong(expected, &processSettings);
-    return *installedSettings.load();
-}
-
-ScopedSettings::ScopedSettings(Settings &settings)
-    : previous_(installedSettings.exchange(&settings))
-{
-}
-
-ScopedSettings::~ScopedSettings()
-{
-    installedSettings.store(previous_);
+    return processSettings;
 }
 
 } // namespace platform

@@ -5,6 +5,8 @@
 // as the default its user passes, which is the value the runtime always used,
 // so an absent file changes nothing.
 
+#include "platform/installed_hook.h"
+
 #include <QMutex>
 #include <QString>
 #include <QVariant>
@@ -47,16 +49,8 @@ QString defaultSettingsPath();
 // The process-wide settings, opened at defaultSettingsPath() on first use.
 Settings &settings();
 
+using SettingsHook = InstalledHook<Settings>;
 // Puts other settings in place for its own lifetime (tests, tools).
-class ScopedSettings {
-public:
-    explicit ScopedSettings(Settings &settings);
-    ~ScopedSettings();
-    ScopedSettings(const ScopedSettings &) = delete;
-    ScopedSettings &operator=(const ScopedSettings &) = delete;
-
-private:
-    Settings *previous_;
-};
+using ScopedSettings = SettingsHook::Scoped;
 
 } // namespace platform

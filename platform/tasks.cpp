@@ -93,6 +93,12 @@ bool isMainThread()
     return app && QThread::currentThread() == app->thread();
 }
 
+void requireMainThread(const QString &what)
+{
+    if (QCoreApplication::instance() && !isMainThread())
+        throw EPlatformError(what + QStringLiteral(" must be called on the main thread"));
+}
+
 void runOnMain(std::function<void()> action)
 {
     QMetaObject::invokeMethod(&application(), [action = std::move(action)] { guard(action); },

@@ -25,6 +25,9 @@ QString describeError(std::exception_ptr error);
 void guard(const std::function<void()> &action) noexcept;
 
 bool isMainThread();
+// Raises EPlatformError "<what> must be called on the main thread" on any
+// other thread while an application object exists.
+void requireMainThread(const QString &what);
 
 // Queues `action` to the main thread and returns at once (guarded there).
 void runOnMain(std::function<void()> action);

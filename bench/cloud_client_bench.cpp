@@ -1,20 +1,28 @@
 // Costs of the cloud client: cutting a reply down to its rows and loading
 // them into a dataset (should grow linearly with the rows: the ratio of the
-// 20,000-row time to the 10,000-row time should stay near 2), and one list
-// query against the stand-in cloud over HTTPS, with and without the
-// connection check that every wrapper makes first.
+// 20,000-row time to the 10,000-row time should stay near 2), one list query
+// against the stand-in cloud over HTTPS, with and without the connection
+// check that every wrapper makes first, and a list reply of 76.6 MB through
+// the whole client (time and peak memory, in a process of its own).
 
+#include "platform/http_client.h"
 #include "platform/settings.h"
 #include "services/cloud/auth_service.h"
 #include "services/cloud/cloud_procedures.h"
 #include "services/cloud/query_reply.h"
 #include "services/cloud/query_result.h"
 #include "services/internet_check.h"
+#include "services/service_settings.h"
 #include "services/session_globals.h"
 #include "tests/cloud_client/standin_launcher.h"
 
 #include <QCoreApplication>
+#include <QProcess>
 #include <QTemporaryDir>
+
+#include <nlohmann/json.hpp>
+
+#include <sys/resource.h>
 
 #include <algorithm>
 #include <chrono>
@@ -61,9 +69,11 @@ void measureReplies()
     double previousLoad = 0;
     for (const int rows : {10000, 20000}) {
         const QString reply = replyOf(rows);
-        QString cleaned;
-        const double clean = medianMs(5, [&] { cleaned = services::CleanQueryReply(reply, command); });
-        const double load = medianMs(5, [&] { services::JSONToQuery(cleaned); });
+        const std::string raw = reply.toStdString();
+        std::unique_ptr<services::QueryReply> rowsRead;
+        const double clean =
+            medianMs(5, [&] { rowsRead = std::make_unique<services::QueryReply>(raw, command); });
+        const double load = medianMs(5, [&] { services::JSONToQuery(*rowsRead); });
         std::printf("reply of %5d rows (%.1f MB): rows cut out %.1f ms, loaded into a dataset %.1f ms\n", rows,
                     reply.size() * 2 / 1e6, clean, load);
         if (previousClean > 0)
@@ -104,12 +114,86 @@ void measureRoundTrip()
                 runs, check, query, wrapper);
 }
 
+// Answers every call with one prepared body; the cloud is always reachable.
+class PreparedTransport final : public platform::HttpTransport {
+public:
+    explicit PreparedTransport(QByteArray body) : body_(std::move(body)) {}
+    platform::HttpResponse send(const platform::HttpRequest &) override { return {200, body_}; }
+    bool reachable(const QString &, int) override { return true; }
+
+private:
+    QByteArray body_;
+};
+
+// The service's envelope around a list of rows of about `megabytes`.
+QByteArray largeEnvelope(double megabytes, int &rows)
+{
+    std::string text = "[";
+    rows = 0;
+    char row[256];
+    while (static_cast<double>(text.size()) < megabytes * 1e6) {
+        if (rows)
+            text += ',';
+        std::snprintf(row, sizeof row,
+                      R"({"Item_GUID":"1E000000-0000-4000-8000-%012d","Item_Code":"C%d","Item_Name":"Name [%d]",)"
+                      R"("Item_Price":%d.5,"Rec_Deleted":0})",
+                      rows, rows, rows, rows);
+        text += row;
+        ++rows;
+    }
+    text += ']';
+    return QByteArray::fromStdString(nlohmann::ordered_json{{"value", text}}.dump());
+}
+
+long peakMB()
+{
+    rusage usage{};
+    getrusage(RUSAGE_SELF, &usage);
+    return usage.ru_maxrss / 1024;
+}
+
+void measureLargeReply(double megabytes)
+{
+    QTemporaryDir dir;
+    platform::Settings settings(dir.filePath(QStringLiteral("morvane.ini")));
+    platform::ScopedSettings installed(settings);
+    int rows = 0;
+    PreparedTransport transport(largeEnvelope(megabytes, rows));
+    platform::ScopedHttpTransport use(transport);
+    services::TAuthService auth;
+    services::ScopedAuthService useAuth(auth);
+    auth.SetToken(QStringLiteral("a.eyJVc2VyIjoiQTExQ0UwMDAtMDAwMC00MDAwLTgwMDAtMDAwMDAwMDAwMDAxIiwiZXhwIjoxNzEyMzQ1Njc4fQ.c"));
+    auth.SetSecretKey();
+    services::ActiveFirmGUID = QStringLiteral("F1000000-0000-4000-8000-00000000000F");
+    services::ActiveProjectGUID = QStringLiteral("D1000000-0000-4000-8000-0000000000D1");
+
+    // The reply comes from memory, past the HTTP client's size limit (32 MiB
+    // by default), which would refuse it.
+    settings.setValue(QString::fromLatin1(services::kCloudHost.name), QStringLiteral("cloud.invalid"));
+    const long ready = peakMB();
+    const auto start = Clock::now();
+    auto list = services::ListOfFirmProjectItems(QString(), QString());
+    const double ms = std::chrono::duration<double, std::milli>(Clock::now() - start).count();
+    std::printf("list reply of %.1f MB (%d rows) through the client: %.0f ms, %d rows loaded; "
+                "peak memory %ld MB before the call, %ld MB after\n",
+                megabytes, rows, ms, list ? list->recordCount() : -1, ready, peakMB());
+}
+
 } // namespace
 
 int main(int argc, char **argv)
 {
     QCoreApplication app(argc, argv);
+    if (argc > 2 && QByteArray(argv[1]) == "--large-reply") {
+        measureLargeReply(std::atof(argv[2]));
+        return 0;
+    }
     measureReplies();
     measureRoundTrip();
-    return 0;
+    // In a process of its own, so that its peak memory is its own.
+    QProcess large;
+    large.setProcessChannelMode(QProcess::ForwardedChannels);
+    large.start(QCoreApplication::applicationFilePath(), {QStringLiteral("--large-reply"), QStringLiteral("76.6")});
+    large.waitForFinished(-1);
+    return large.exitCode();
 }

@@ -3,12 +3,11 @@
 #include "rtl/text_encoding.h"
 #include "services/base_text.h"
 #include "services/errors.h"
+#include "services/json_text.h"
 
 #include <QFile>
 #include <QSaveFile>
 #include <QStringDecoder>
-
-#include <nlohmann/json.hpp>
 
 namespace services {
 
@@ -35,16 +34,9 @@ QString LoadTextFromFile(const QString &path)
 
 QString JSONMemberValue(const QString &jsonObjectText, const QString &memberName)
 {
-    const nlohmann::ordered_json document =
-        nlohmann::ordered_json::parse(jsonObjectText.toStdString(), nullptr, false);
-    if (document.is_discarded() || !document.is_object())
-        return QString();
-    const auto member = document.find(memberName.toStdString());
-    if (member == document.end())
-        return QString();
-    if (member->is_string())
-        return QString::fromStdString(member->get<std::string>());
-    return QString::fromStdString(member->dump(-1, ' ', false, nlohmann::ordered_json::error_handler_t::replace));
+    const ParsedJson document = ParseJsonText(jsonObjectText);
+    const Json *member = document.ok() ? JsonMember(document.value, memberName) : nullptr;
+    return member ? jsonValueText(*member) : QString();
 }
 
 } // namespace services

@@ -19,3 +19,10 @@ RTL_DECLARE_EXCEPTION(EFCreateError, rtl::Exception)
 RTL_DECLARE_EXCEPTION(EFOpenError, rtl::Exception)
 
 } // namespace services
+
+namespace services {
+
+// JSON that cannot be written: a value nested deeper than kMaxJsonDepth.
+RTL_DECLARE_EXCEPTION(EJsonError, rtl::Exception)
+
+} // namespace services

@@ -1,8 +1,7 @@
 #include "services/internet_check.h"
 
+#include "platform/http_client.h"
 #include "services/service_settings.h"
-
-#include <QTcpSocket>
 
 namespace services {
 
@@ -16,12 +15,8 @@ bool IsInternetAvailable()
     const int timeoutMs = settings.integer(kProbeTimeoutMs);
     if (host.isEmpty() || port <= 0 || port > 65535)
         return false;
-
-    QTcpSocket socket;
-    socket.connectToHost(host, static_cast<quint16>(port));
-    const bool connected = socket.waitForConnected(timeoutMs);
-    socket.abort();
-    return connected;
+    return platform::httpTransport().reachable(
+        QStringLiteral("https://%1:%2/").arg(platform::hostForUrl(host)).arg(port), timeoutMs);
 }
 
 } // namespace services

@@ -1,57 +1,51 @@
 #include "services/internet_check.h"
 
+#include "services/cloud/testsupport/fake_cloud.h"
 #include "services/service_settings.h"
-
-#include <QTcpServer>
-#include <QTemporaryDir>
 
 #include <gtest/gtest.h>
 
 using namespace services;
+using cloudtest::CloudUnitTest;
 
 namespace {
-class InternetCheckTest : public ::testing::Test {
+class InternetCheckTest : public CloudUnitTest {
 protected:
     void probe(const QString &host, int port)
     {
-        settings.setValue(QString::fromLatin1(kProbeHost.name), host);
-        settings.setValue(QString::fromLatin1(kProbePort.name), port);
+        setSetting(kProbeHost, host);
+        setSetting(kProbePort, port);
     }
-    QTemporaryDir dir;
-    platform::Settings settings{dir.filePath(QStringLiteral("morvane.ini"))};
-    platform::ScopedSettings installed{settings};
 };
 } // namespace
 
-TEST_F(InternetCheckTest, ReachableProbeTargetMeansOnline)
+TEST_F(InternetCheckTest, ProbesTheTargetWithTheCallsClient)
 {
-    QTcpServer server;
-    ASSERT_TRUE(server.listen(QHostAddress::LocalHost));
-    probe(QStringLiteral("127.0.0.1"), server.serverPort());
+    probe(QStringLiteral("probe.example"), 8443);
+    setSetting(kProbeTimeoutMs, 1500);
     EXPECT_TRUE(IsInternetAvailable());
-}
-
-TEST_F(InternetCheckTest, RefusedOrMissingTargetMeansOffline)
-{
-    quint16 closedPort = 0;
-    {
-        QTcpServer server;
-        ASSERT_TRUE(server.listen(QHostAddress::LocalHost));
-        closedPort = server.serverPort();
-    }
-    probe(QStringLiteral("127.0.0.1"), closedPort);
+    setOnline(false);
     EXPECT_FALSE(IsInternetAvailable());
-
-    // Neither a probe host nor a cloud host configured.
-    probe(QString(), 443);
-    EXPECT_FALSE(IsInternetAvailable());
+    // The same HTTPS client as the calls: a proxy or CA that the calls use is
+    // used by the check too.
+    EXPECT_EQ(transport.probes(), (QStringList{QStringLiteral("https://probe.example:8443/"),
+                                               QStringLiteral("https://probe.example:8443/")}));
 }
 
 TEST_F(InternetCheckTest, CloudHostIsTheDefaultTarget)
 {
-    QTcpServer server;
-    ASSERT_TRUE(server.listen(QHostAddress::LocalHost));
-    probe(QString(), server.serverPort());
-    settings.setValue(QString::fromLatin1(kCloudHost.name), QStringLiteral("127.0.0.1"));
+    setSetting(kCloudHost, QStringLiteral("::1"));
+    probe(QString(), 443);
     EXPECT_TRUE(IsInternetAvailable());
+    EXPECT_EQ(transport.probes(), QStringList{QStringLiteral("https://[::1]:443/")});
+}
+
+TEST_F(InternetCheckTest, NoTargetMeansOfflineWithoutAsking)
+{
+    setSetting(kCloudHost, QString());
+    probe(QString(), 443);
+    EXPECT_FALSE(IsInternetAvailable());
+    probe(QStringLiteral("probe.example"), 0);
+    EXPECT_FALSE(IsInternetAvailable());
+    EXPECT_TRUE(transport.probes().isEmpty());
 }

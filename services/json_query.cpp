@@ -30,10 +30,12 @@ void TMvJSONQuery::LoadFromJSONText(const QString &text)
     const QString trimmed = text.trimmed();
     if (!trimmed.startsWith(u'{') && !trimmed.startsWith(u'['))
         return;
-    Json document = Json::parse(toUtf8(trimmed), nullptr, false);
-    if (document.is_discarded())
+    ParsedJson document = ParseJsonText(trimmed);
+    if (document.status == ParsedJson::Status::TooDeep)
+        throw EDataSetSerializeException(QStringLiteral("JSON nested deeper than %1 levels").arg(kMaxJsonDepth));
+    if (!document.ok())
         throw EDataSetSerializeException(QStringLiteral("JSON not defined"));
-    TJSONSerialize(std::move(document)).ToDataSet(*this);
+    TJSONSerialize(std::move(document.value)).ToDataSet(*this);
 }
 
 namespace {
@@ -53,12 +55,12 @@ void TMvJSONQuery::UpdateDataset()
 {
     close();
     clearFieldDefs();
-    const Json wrapped =
-        Json::parse(toUtf8(QStringLiteral("{ \"data\": ") + fJSON.join(QStringLiteral("\r\n")) + u'}'),
-                    nullptr, false);
-    if (wrapped.is_discarded())
+    // Text that is not JSON (or nests too deeply) leaves the dataset closed.
+    const ParsedJson wrapped =
+        ParseJsonText(QStringLiteral("{ \"data\": ") + fJSON.join(QStringLiteral("\r\n")) + u'}');
+    if (!wrapped.ok())
         return;
-    const Json &data = wrapped["data"];
+    const Json &data = wrapped.value["data"];
     if (!data.is_array() || data.empty())
         return;
 

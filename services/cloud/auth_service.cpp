@@ -3,6 +3,7 @@
 
 #include "services/base_dialogs.h"
 #include "services/cloud/cloud_errors.h"
+#include "services/cloud/query_result.h"
 #include "services/cloud/service_contract.h"
 #include "services/internet_check.h"
 #include "services/session_globals.h"
@@ -10,22 +11,12 @@
 
 #include <openssl/evp.h>
 
-#include <atomic>
-
 namespace services {
 
 namespace {
 
-std::atomic<TAuthService *> installedService{nullptr};
-
-const QString kLoginContract = QStringLiteral("ILoginService");
 // Shown when the cloud refuses the machine's address ("-22").
 const QString kIPGroupMessage = QStringLiteral("Uygulama Izin Verilen IP Grubunda Calismiyor!");
-
-ServiceContractClient loginClient()
-{
-    return ServiceContractClient(CloudServiceURL(kAuthServicePath), kLoginContract);
-}
 
 } // namespace
 
@@ -68,12 +59,8 @@ bool TAuthService::DoLogin(const QString &userName, const QString &password)
         myHashedPassword = hashed;
     }
     const QString browser = AppEditionTag(AppEdition) + DeviceInfoText + u';' + ClientInfoText;
-    const QString answer = loginClient().call(QStringLiteral("cLogin"),
-                                              {{QStringLiteral("User"), ScrambleText(userName)},
-                                               {QStringLiteral("Password"), ScrambleText(hashed)},
-                                               {QStringLiteral("ABrowser"), ScrambleText(browser)},
-                                               {QStringLiteral("ALong"), QString()},
-                                               {QStringLiteral("ALat"), QString()}});
+    const QString answer =
+        NewLoginService()->cLogin(ScrambleText(userName), ScrambleText(hashed), ScrambleText(browser), QString(), QString());
     if (answer.size() < 6) {
         {
             QMutexLocker lock(&mutex_);
@@ -97,8 +84,7 @@ bool TAuthService::DoLogin(const QString &userName, const QString &password)
 
 bool TAuthService::DoMobileLogin(const QString &userGUID, const QString &password)
 {
-    const QString answer = loginClient().call(
-        QStringLiteral("cLoginMobile"), {{QStringLiteral("User"), userGUID}, {QStringLiteral("Password"), password}});
+    const QString answer = NewLoginService()->cLoginMobile(userGUID, password);
     if (answer.trimmed().size() <= 3)
         return false;
     if (!IsSessionToken(answer))
@@ -111,41 +97,32 @@ bool TAuthService::DoMobileLogin(const QString &userGUID, const QString &passwor
 QString TAuthService::DoRegister(const QString &Username, const QString &Mail, const QString &Password,
                                  const QString &BirthDate, const QString &Gender, const QString &Inviter_GUID)
 {
-    return loginClient().call(QStringLiteral("cDoRegister"),
-                              {{QStringLiteral("DisplayName"), ScrambleText(Username)},
-                               {QStringLiteral("Email"), ScrambleText(Mail)},
-                               {QStringLiteral("Password"), ScrambleText(HashWithSHA256(Password))},
-                               {QStringLiteral("ABirthDate"), ScrambleText(BirthDate)},
-                               {QStringLiteral("AGender"), ScrambleText(Gender)},
-                               {QStringLiteral("AInviter_GUID"), ScrambleText(Inviter_GUID)}});
+    return NewLoginService()->cDoRegister(ScrambleText(Username), ScrambleText(Mail),
+                                          ScrambleText(HashWithSHA256(Password)), ScrambleText(BirthDate),
+                                          ScrambleText(Gender), ScrambleText(Inviter_GUID));
 }
 
 QString TAuthService::ValMemActCode(const QString &Mail, const QString &ActivationCode)
 {
-    return loginClient().call(QStringLiteral("cValMemActCode"),
-                              {{QStringLiteral("AEmail"), ScrambleText(Mail)},
-                               {QStringLiteral("AActivationCode"), ScrambleText(ActivationCode)}});
+    return NewLoginService()->cValMemActCode(ScrambleText(Mail), ScrambleText(ActivationCode));
 }
 
 QString TAuthService::ValMemResendActCode(const QString &Mail)
 {
-    return loginClient().call(QStringLiteral("cValMemResendActCode"),
-                              {{QStringLiteral("AEmail"), ScrambleText(Mail)}});
+    return NewLoginService()->cValMemResendActCode(ScrambleText(Mail));
 }
 
 QString TAuthService::DoRecoverPassword(const QString &Mail)
 {
-    return loginClient().call(QStringLiteral("cRecoverPassword"), {{QStringLiteral("AEmail"), ScrambleText(Mail)}});
+    return NewLoginService()->cRecoverPassword(ScrambleText(Mail));
 }
 
 QString TAuthService::DoChangePassword(const QString &Mail, const QString &ConfirmCode, const QString &NewPassword,
                                        const QString &ReNewPassword)
 {
-    return loginClient().call(QStringLiteral("cChangePassword"),
-                              {{QStringLiteral("AEmail"), ScrambleText(Mail)},
-                               {QStringLiteral("AConfirmCode"), ScrambleText(ConfirmCode)},
-                               {QStringLiteral("ANewPassword"), ScrambleText(HashWithSHA256(NewPassword))},
-                               {QStringLiteral("AReNewPassword"), ScrambleText(HashWithSHA256(ReNewPassword))}});
+    return NewLoginService()->cChangePassword(ScrambleText(Mail), ScrambleText(ConfirmCode),
+                                              ScrambleText(HashWithSHA256(NewPassword)),
+                                              ScrambleText(HashWithSHA256(ReNewPassword)));
 }
 
 QString TAuthService::GetHashedPassword() const
@@ -170,12 +147,11 @@ QString TAuthService::GetUserGUID()
 {
     if (!isLoginSuccess())
         return QString();
-    const QString reply =
-        SendQuery2Server(QStringLiteral("EXEC PrgProc_QD_GetMemberProfile ") + GetSessionGUID() + QStringLiteral(",''"));
-    // The reply is the profile row (rows are joined by commas; the first counts).
-    const QString rows = u'[' + reply + u']';
-    const QString guid = GetValueFromJSON(rows, QStringLiteral("[0].Member_GUID"));
-    const QString name = GetValueFromJSON(rows, QStringLiteral("[0].UserName"));
+    const QueryReply reply =
+        SendQuery(QStringLiteral("EXEC PrgProc_QD_GetMemberProfile ") + GetSessionGUID() + QStringLiteral(",''"));
+    // The reply is the profile row; the first counts.
+    const QString guid = FirstRowValue(reply, QStringLiteral("Member_GUID"));
+    const QString name = FirstRowValue(reply, QStringLiteral("UserName"));
     QMutexLocker lock(&mutex_);
     myUserGUID = guid;
     userName_ = name;
@@ -184,14 +160,10 @@ QString TAuthService::GetUserGUID()
 
 TAuthService &GetAuthService()
 {
-    if (TAuthService *installed = installedService.load())
+    if (TAuthService *installed = AuthServiceHook::get())
         return *installed;
     static TAuthService runService;
     return runService;
 }
-
-ScopedAuthService::ScopedAuthService(TAuthService &service) : previous_(installedService.exchange(&service)) {}
-
-ScopedAuthService::~ScopedAuthService() { installedService.store(previous_); }
 
 } // namespace services

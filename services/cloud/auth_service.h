@@ -11,7 +11,9 @@
 // Neither the token nor the key nor a wire message is ever logged or put into
 // an error message.
 
+#include "platform/installed_hook.h"
 #include "rtl/date_time.h"
+#include "services/cloud/query_reply.h"
 
 #include <QByteArray>
 #include <QMutex>
@@ -75,10 +77,13 @@ public:
     rtl::DateTime TokenExpirationDate() const;
 
     // ---- encrypted query transport (query_transport.cpp)
-    // Sends one command and returns its rows (see CleanQueryReply). Raises
-    // ECloudSessionError when there is no token or key, and the errors of the
-    // service call.
+    // Sends one command and returns its rows as text (see QueryReply).
+    // Raises ECloudSessionError when there is no token or key, and the
+    // errors of the service call.
     QString SendQuery2Server(const QString &myQuery);
+    // The same, with the reply's rows parsed once; a positive `timeoutMs`
+    // replaces the cloud's whole-call limit.
+    QueryReply SendQuery(const QString &myQuery, int timeoutMs = -1);
 
     // ---- helpers
     static QString HashWithSHA256(const QString &textValue);
@@ -112,16 +117,8 @@ private:
 // The run's instance, created on first use (or the one a test installed).
 TAuthService &GetAuthService();
 
-class ScopedAuthService {
-public:
-    explicit ScopedAuthService(TAuthService &service);
-    ~ScopedAuthService();
-    ScopedAuthService(const ScopedAuthService &) = delete;
-    ScopedAuthService &operator=(const ScopedAuthService &) = delete;
-
-private:
-    TAuthService *previous_;
-};
+using AuthServiceHook = platform::InstalledHook<TAuthService>;
+using ScopedAuthService = AuthServiceHook::Scoped;
 
 // The session key for a "User" and an "exp" claim text: the GUID without "-"
 // cut to 10 characters, ";", the last 5 characters of exp, through

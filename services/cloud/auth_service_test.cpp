@@ -6,6 +6,8 @@
 
 using namespace services;
 using namespace cloudtest;
+using platform::HttpRequest;
+using platform::HttpResponse;
 
 namespace {
 
@@ -33,6 +35,10 @@ TEST(AuthToken, PartsArePaddedAndUrlAlphabetMapped)
     EXPECT_EQ(TAuthService::Base64UrlDecode(QStringLiteral("-_-__g")), QByteArray("\xfb\xff\xbf\xfe"));
     // 12 characters need no padding either.
     EXPECT_EQ(TAuthService::Base64UrlDecode(QStringLiteral("aGVsbG8gd29y")), QByteArray("hello wor"));
+    // Characters outside the URL alphabet decode to nothing.
+    for (const char *bad : {"aGVs+G8h", "aGVs/G8h", "aGVs bG8h", "aGVs*G8h", "aGVsbG8hP"})
+        EXPECT_EQ(TAuthService::Base64UrlDecode(QString::fromLatin1(bad)), QByteArray()) << bad;
+    EXPECT_EQ(TAuthService::Base64UrlDecode(QStringLiteral("aGVsbG8\u00e9")), QByteArray());
 }
 
 TEST(AuthToken, ClaimsSessionGUIDAndKey)
@@ -135,7 +141,9 @@ TEST_F(AuthServiceTest, MobileSignInSendsThePlainValuesAndKeepsTheFlag)
 TEST_F(AuthServiceTest, SignInScramblesNameHashAndBrowserText)
 {
     ClientInfoText = QStringLiteral("WNRE:[10.0.0.1] XX4096 SS");
-    for (const int edition : {1, 4}) {
+    const QString tags[] = {QStringLiteral("App:Morvane;"), QStringLiteral("App:MorvaneLearn;"),
+                            QStringLiteral("App:MorvaneGame;"), QStringLiteral("App:MorvaneOffice;"), QString()};
+    for (const int edition : {0, 1, 2, 3, 4}) {
         SCOPED_TRACE(edition);
         AppEdition = static_cast<quint8>(edition);
         transport.clearRequests();
@@ -147,7 +155,7 @@ TEST_F(AuthServiceTest, SignInScramblesNameHashAndBrowserText)
         EXPECT_EQ(unscramble(parameterOf(request, QStringLiteral("User"))), QStringLiteral("alice@example.com"));
         EXPECT_EQ(unscramble(parameterOf(request, QStringLiteral("Password"))),
                   QStringLiteral("6aa2af2c210dcaa206a927f1d6cb8ed512c30c69417547994de3b23e9ceaff8a"));
-        const QString tag = edition == 1 ? QStringLiteral("App:MorvaneLearn;") : QString();
+        const QString tag = tags[edition];
         EXPECT_EQ(unscramble(parameterOf(request, QStringLiteral("ABrowser"))),
                   tag + QStringLiteral("Windows Machine|WinVersion|WinID;WNRE:[10.0.0.1] XX4096 SS"));
         EXPECT_EQ(parameterOf(request, QStringLiteral("ALong")), QString());
@@ -245,7 +253,7 @@ TEST_F(AuthServiceTest, ServiceFailuresPropagateWithoutSecrets)
         {"HTTP 500", [](const HttpRequest &) { return statusResponse(500, "oops"); }, true},
         {"HTTP 403", [](const HttpRequest &) { return statusResponse(403, R"({"error":"no"})"); }, true},
         {"not the envelope", [](const HttpRequest &) { return statusResponse(200, "<html/>"); }, false},
-        {"no answer", [](const HttpRequest &) -> HttpResponse { throw ECloudConnectionError(QStringLiteral("down")); },
+        {"no answer", [](const HttpRequest &) -> HttpResponse { throw platform::ENetworkError(QStringLiteral("down"), platform::ENetworkError::Reason::NoAnswer); },
          false},
     };
     for (const auto &row : rows) {
@@ -260,4 +268,21 @@ TEST_F(AuthServiceTest, ServiceFailuresPropagateWithoutSecrets)
             EXPECT_FALSE(error.message().contains(QStringLiteral("A11CE0000045678")));
         }
     }
+}
+
+TEST_F(AuthServiceTest, DeeplyNestedAnswersAreRefused)
+{
+    // 100,000 levels in 200 KB: writing, copying or importing such a value
+    // recurses once per level.
+    const QByteArray opening(100000, '[');
+    const QByteArray closing(100000, ']');
+    transport.setHandler([&](const HttpRequest &) { return HttpResponse{200, "{\"value\":" + opening + closing + "}"}; });
+    EXPECT_THROW(auth.DoLogin(QStringLiteral("a@b.com"), QStringLiteral("pw")), ECloudReplyError);
+
+    // The same nesting inside a list row.
+    useSession();
+    transport.setHandler([&](const HttpRequest &) {
+        return valueResponse(QStringLiteral(R"(rows[{"a":1},)") + QString::fromLatin1(opening + closing) + u']');
+    });
+    EXPECT_THROW(auth.SendQuery2Server(QStringLiteral("EXEC x")), ECloudReplyError);
 }

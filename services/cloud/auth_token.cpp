@@ -2,7 +2,7 @@
 #include "services/cloud/auth_service.h"
 
 #include "services/base_text.h"
-#include "services/dataset_serialize/serialize_utils.h"
+#include "services/json_text.h"
 #include "services/text_cipher.h"
 
 #include <QStringList>
@@ -33,10 +33,10 @@ std::optional<Json> claimsOf(const QString &token)
     const auto parts = splitToken(token);
     if (!parts)
         return std::nullopt;
-    Json claims = Json::parse(parts->payload.toStdString(), nullptr, false);
-    if (claims.is_discarded() || !claims.is_object())
+    ParsedJson claims = ParseJsonText(std::string_view(parts->payload.constData(), parts->payload.size()));
+    if (!claims.ok() || !claims.value.is_object())
         return std::nullopt;
-    return claims;
+    return std::move(claims.value);
 }
 
 QString claimText(const QString &token, const QString &name)
@@ -44,10 +44,8 @@ QString claimText(const QString &token, const QString &name)
     const auto claims = claimsOf(token);
     if (!claims)
         return QString();
-    const auto member = claims->find(toUtf8(name));
-    if (member == claims->end())
-        return QString();
-    return jsonValueText(*member);
+    const Json *member = JsonMember(*claims, name);
+    return member ? jsonValueText(*member) : QString();
 }
 
 // One step of a GetValueFromJSON path: a member name, then any "[n]".
@@ -69,12 +67,9 @@ const Json *followPath(const Json &root, const QString &path)
             name.truncate(open);
         }
         if (!name.isEmpty()) {
-            if (!current->is_object())
+            current = JsonMember(*current, name);
+            if (!current)
                 return nullptr;
-            const auto member = current->find(toUtf8(name));
-            if (member == current->end())
-                return nullptr;
-            current = &*member;
         }
         for (const int index : indexes) {
             if (!current->is_array() || index >= static_cast<int>(current->size()))
@@ -92,8 +87,10 @@ QByteArray TAuthService::Base64UrlDecode(const QString &AEncodedString)
     QString text = AEncodedString;
     while (text.size() % 4 != 0)
         text += u'=';
-    text.replace(u'-', u'+').replace(u'_', u'/');
-    return QByteArray::fromBase64(text.toLatin1());
+    // Strict: a character outside the URL-safe alphabet decodes to nothing.
+    const auto decoded = QByteArray::fromBase64Encoding(
+        text.toLatin1(), QByteArray::Base64UrlEncoding | QByteArray::AbortOnBase64DecodingErrors);
+    return decoded ? decoded.decoded : QByteArray();
 }
 
 bool TAuthService::Decode(const QString &AJsonWebToken)
@@ -169,9 +166,9 @@ bool IsSessionToken(const QString &token)
     const auto claims = claimsOf(token.trimmed());
     if (!claims)
         return false;
-    const auto user = claims->find("User");
-    const auto exp = claims->find("exp");
-    if (user == claims->end() || exp == claims->end())
+    const Json *user = JsonMember(*claims, "User");
+    const Json *exp = JsonMember(*claims, "exp");
+    if (!user || !exp)
         return false;
     if (!user->is_string() || user->get<std::string>().empty())
         return false;
@@ -183,10 +180,10 @@ bool IsSessionToken(const QString &token)
 
 QString TAuthService::GetValueFromJSON(const QString &payload, const QString &_key)
 {
-    const Json document = Json::parse(toUtf8(payload), nullptr, false);
-    if (document.is_discarded())
+    const ParsedJson document = ParseJsonText(payload);
+    if (!document.ok())
         return QString();
-    const Json *value = followPath(document, _key);
+    const Json *value = followPath(document.value, _key);
     return value ? jsonValueText(*value) : QString();
 }
 

@@ -1,7 +1,10 @@
 // The cloud client's flows end to end against the stand-in cloud (started
 // once for the suite, reset before every test): sign-in, lists, an insert
 // that a list then shows, project parameters, the saved login, the offline
-// configuration file, the web helpers, and canned faulty replies.
+// configuration file, the web helpers, canned faulty replies, and the peers
+// and replies the client must refuse (certificates, stalls, size, nesting,
+// writes the cloud does not confirm).
+#include "platform/http_client.h"
 #include "platform/scripted_dialogs.h"
 #include "services/base_files.h"
 #include "services/cloud/auth_service.h"
@@ -19,7 +22,10 @@
 #include "services/cloud/testsupport/fake_cloud.h"
 #include "services/cloud/testsupport/recording_hosts.h"
 #include "services/cloud/web_helpers.h"
+#include "services/internet_check.h"
 #include "services/json_query.h"
+#include "services/lang_texts.h"
+#include "services/service_settings.h"
 #include "services/session_globals.h"
 #include "tests/cloud_client/standin_launcher.h"
 
@@ -28,6 +34,7 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <memory>
 
 using namespace services;
@@ -81,6 +88,15 @@ protected:
             procedures.append(QString::fromStdString(record.value("procedure", std::string("<none>"))));
         return procedures;
     }
+
+    void set(const platform::SettingKey &key, const QVariant &value)
+    {
+        settings.setValue(QString::fromLatin1(key.name), value);
+    }
+    // The parked requests are let go whatever the row found.
+    struct ReleaseHeldOnExit {
+        ~ReleaseHeldOnExit() { cloud->releaseHeld(); }
+    };
 
     static std::unique_ptr<cloudtest::StandInCloud> cloud;
     QTemporaryDir dir;
@@ -342,4 +358,88 @@ TEST_F(CloudClientEndToEnd, AnExpiredSessionIsRefusedByTheCloud)
     } catch (const ECloudHTTPError &error) {
         EXPECT_EQ(error.status(), 401);
     }
+}
+
+TEST_F(CloudClientEndToEnd, PeersTheCertificateChecksRefuse)
+{
+    const struct {
+        const char *name;
+        std::function<void()> misconfigure;
+    } rows[] = {
+        {"a CA that did not sign the server", [this] { set(platform::kCAFile, cloud->strangerCAFile()); }},
+        {"a certificate for another host name",
+         [this] {
+             set(kCloudPort, cloud->mismatchHttpsPort());
+             set(kProbePort, cloud->mismatchHttpsPort());
+         }},
+    };
+    for (const auto &row : rows) {
+        SCOPED_TRACE(row.name);
+        cloud->configure(settings);
+        row.misconfigure();
+        EXPECT_FALSE(IsInternetAvailable());
+        EXPECT_FALSE(auth.UserLogin(QStringLiteral("alice@example.com"), QStringLiteral("Secret1"), cltNormal));
+        EXPECT_THROW(auth.DoLogin(QStringLiteral("alice@example.com"), QStringLiteral("Secret1")), ECloudConnectionError);
+        EXPECT_FALSE(auth.isLoginSuccess());
+    }
+    // No request got through to be answered.
+    EXPECT_TRUE(cloud->requests(QString::fromStdString(kLoginPath)).empty());
+}
+
+TEST_F(CloudClientEndToEnd, AStalledServerIsGivenUp)
+{
+    ReleaseHeldOnExit release;
+    // The sign-in runs on the main thread: its stall limit applies.
+    set(platform::kMainStallTimeoutMs, 300);
+    cloud->queueCanned({{"path", kLoginPath}, {"hold", true}});
+    EXPECT_THROW(auth.UserLogin(QStringLiteral("alice@example.com"), QStringLiteral("Secret1"), cltNormal),
+                 ECloudConnectionError);
+    // The client gave up while the cloud still held the request.
+    EXPECT_EQ(cloud->heldRequests(), 1);
+    cloud->releaseHeld();
+
+    // The error upload has a short limit of its own and is swallowed.
+    signInAsAlice();
+    set(platform::kMainStallTimeoutMs, 30000);
+    set(kErrorUploadTimeoutMs, 300);
+    cloud->queueCanned({{"path", kApiPath}, {"procedure", "PrgProc_QD_Cloud_AddedProjectErrorUpdate"}, {"hold", true}});
+    cloudtest::RecordingReportHost reportHost;
+    ExceptionReportHostHook::Scoped installedReportHost(reportHost);
+    ReportScriptException(std::runtime_error("boom"), nullptr, QStringLiteral("Base Language Main Script:x"));
+    EXPECT_EQ(reportHost.localLog, QStringLiteral("boom\r"));
+    EXPECT_EQ(cloud->heldRequests(), 1);
+}
+
+TEST_F(CloudClientEndToEnd, OversizedAndDeeplyNestedRepliesAreRefused)
+{
+    signInAsAlice();
+    const std::string itemsProcedure = "PrgProc_QD_Cloud_ListOfFirmProjectItems";
+    set(platform::kMaxReplyBytes, 65536);
+    cloud->queueCanned({{"path", kApiPath}, {"procedure", itemsProcedure},
+                        {"value", R"([{"Item_Name":")" + std::string(100000, 'x') + R"("}])"}});
+    try {
+        ListOfFirmProjectItems(QString(), QString());
+        ADD_FAILURE() << "no error";
+    } catch (const ECloudReplyError &error) {
+        EXPECT_EQ(error.message(), QStringLiteral("The reply from 127.0.0.1 is larger than the limit of 65536 bytes"));
+    }
+    set(platform::kMaxReplyBytes, 33554432);
+
+    // 100,000 levels inside a list row, and as the sign-in answer itself.
+    const std::string deep = std::string(100000, '[') + std::string(100000, ']');
+    cloud->queueCanned({{"path", kApiPath}, {"procedure", itemsProcedure}, {"value", R"([{"Item_Name":"a"},)" + deep + "]"}});
+    EXPECT_THROW(ListOfFirmProjectItems(QString(), QString()), ECloudReplyError);
+    cloud->queueCanned({{"path", kLoginPath}, {"body", R"({"value":)" + deep + "}"}, {"content_type", "application/json"}});
+    EXPECT_THROW(auth.UserLogin(QStringLiteral("alice@example.com"), QStringLiteral("Secret1"), cltNormal),
+                 ECloudReplyError);
+}
+
+TEST_F(CloudClientEndToEnd, AnUnconfirmedPostKeepsTheRecordUnsaved)
+{
+    ScopedUILanguage english(QStringLiteral("en"));
+    signInAsAlice();
+    cloud->queueCanned({{"path", kApiPath}, {"procedure", "PrgProc_QD_Cloud_InsertUpdatePItem"}, {"value", "[]"}});
+    EXPECT_FALSE(CloudInsertUpdateRecord(1, QStringLiteral(R"({"Item_Code":"Z9","Item_Name":"Zebra"})")));
+    EXPECT_EQ(dialogs.messages(), QStringList{QStringLiteral("The cloud did not confirm the record")});
+    EXPECT_EQ(host.lastResultGUID, QString());
 }

@@ -9,6 +9,8 @@
 // shows the bilingual connection message; "plain message" shows it in
 // English. Errors of the transport propagate unless a wrapper says otherwise.
 
+#include "services/cloud/command_text.h"
+#include "services/cloud/query_reply.h"
 #include "services/json_query.h"
 
 #include <QString>
@@ -74,25 +76,42 @@ std::unique_ptr<TMvJSONQuery> ListOfFirmProjectThreadsView(const QString &Filter
 std::unique_ptr<TMvJSONQuery> CloudListOfRecords(int kind, const QString &Filter_GUID, const QString &FilterStr);
 // Posts one record of a kind; whole numbers written "10.0" lose ".0" before a
 // comma. On success keeps the answer's Result_GUID in the application
-// object; on failure shows the reply. Message offline. Raises ECloudError for
-// a kind without a procedure.
+// object; on failure shows the reply (or, when the cloud answered no result
+// row, kWriteNotConfirmedMessage). Message offline. Raises ECloudError for a
+// kind without a procedure.
+//
+// The posts may run in pool tasks: such a task passes the open project's
+// scope taken on the main thread; without one the open project is read
+// there (ActiveProjectScope).
+bool CloudInsertUpdateRecord(int kind, const QString &json, const TProjectScope &scope);
 bool CloudInsertUpdateRecord(int kind, const QString &json);
+// A thread post; false (logged) when the cloud refuses it or answers no
+// result row.
+bool InsertUpdatePThread(const QString &json, const TProjectScope &scope);
 bool InsertUpdatePThread(const QString &json);
-// Shows the reply when the result check fails.
+// Shows the reply (or kWriteNotConfirmedMessage) when the result check fails.
+bool InsertUpdatePPollexAnswer(const QString &json, const TProjectScope &scope);
 bool InsertUpdatePPollexAnswer(const QString &json);
 std::unique_ptr<TMvJSONQuery> CloudGetFirmProjectUserData(const QString &xDataID);
 std::unique_ptr<TMvJSONQuery> CloudServiceGameEngineGetData(const QString &clCommand, const QString &clData);
-// Both answer whether the cloud accepted the call.
+// Both answer whether the cloud accepted the call: a reply without a result
+// row is a failure.
 bool CloudDoMemberActivationRemovedSelf();
 bool CloudDoMemberSendMailNoReplay(const QString &TitleStr, const QString &BodyStr, const QString &UserGUID);
 std::unique_ptr<TMvJSONQuery> CloudDoMemberIncludeToProjectInApp(const QString &sAppMemberGUID);
 // Failures of the sending are swallowed: reporting an error must not raise.
+// The call is limited by cloud/error_upload_timeout_ms: the user is waiting
+// for the error to be shown.
 void CloudAddedProjectErrorUpdate(const QString &errorText);
+
+// Shown when a write was answered without a result row.
+inline const QString kWriteNotConfirmedMessage =
+    QStringLiteral("The cloud did not confirm the record|Bulut kaydı onaylamadı");
 
 // ---- shared steps (record_procedures.cpp)
 // Offers "AuthService.SendQuery2Server " + command to the client log and
-// sends the command.
-QString SendLoggedCommand(const QString &command);
+// sends the command; a positive `timeoutMs` replaces the cloud's limit.
+QueryReply SendLoggedCommand(const QString &command, int timeoutMs = -1);
 void ShowConnectionMessage();
 
 } // namespace services

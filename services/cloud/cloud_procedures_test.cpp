@@ -1,4 +1,6 @@
+#include "services/cloud/client_log.h"
 #include "services/cloud/cloud_errors.h"
+#include "services/cloud/cloud_settings.h"
 #include "services/cloud/cloud_procedures.h"
 #include "services/cloud/testsupport/fake_cloud.h"
 #include "services/cloud/testsupport/recording_hosts.h"
@@ -9,6 +11,8 @@
 
 using namespace services;
 using namespace cloudtest;
+using platform::HttpRequest;
+using platform::HttpResponse;
 
 namespace {
 
@@ -133,6 +137,44 @@ TEST_F(CloudProceduresTest, CallsThatUsedToIgnoreTheirReplyNowCheckIt)
     EXPECT_TRUE(CloudDoMemberSendMailNoReplay(QStringLiteral("t"), QStringLiteral("b"), QStringLiteral("u")));
 }
 
+TEST_F(CloudProceduresTest, AWriteAnsweredWithoutAResultRowFailed)
+{
+    ScopedUILanguage english(QStringLiteral("en"));
+    const struct {
+        const char *wrapper;
+        std::function<bool()> post;
+        bool shows;
+    } writes[] = {
+        {"CloudInsertUpdateRecord", [] { return CloudInsertUpdateRecord(1, QStringLiteral(R"({"Item_Code":"A"})")); },
+         true},
+        {"InsertUpdatePThread", [] { return InsertUpdatePThread(QStringLiteral("{}")); }, false},
+        {"InsertUpdatePPollexAnswer", [] { return InsertUpdatePPollexAnswer(QStringLiteral("{}")); }, true},
+        {"CloudDoMemberActivationRemovedSelf", [] { return CloudDoMemberActivationRemovedSelf(); }, false},
+        {"CloudDoMemberSendMailNoReplay",
+         [] { return CloudDoMemberSendMailNoReplay(QStringLiteral("t"), QStringLiteral("b"), QStringLiteral("u")); },
+         false},
+    };
+    for (const char *reply : {"[]", "", "<html><body>Bad gateway</body></html>", "OK"}) {
+        answerRows(QString::fromLatin1(reply));
+        for (const auto &write : writes) {
+            SCOPED_TRACE(std::string(write.wrapper) + " answered " + reply);
+            const qsizetype shownBefore = dialogs.messages().size();
+            ClearClientLog();
+            EXPECT_FALSE(write.post());
+            EXPECT_EQ(dialogs.messages().mid(shownBefore),
+                      write.shows ? QStringList{QStringLiteral("The cloud did not confirm the record")} : QStringList());
+            EXPECT_EQ(ClientLogLines().filter(QStringLiteral("ERROR -> ")),
+                      QStringList{QStringLiteral("ERROR -> ") + QString::fromLatin1(reply)});
+        }
+    }
+    EXPECT_EQ(host.lastResultGUID, QString());
+
+    // A result row without Result_ID still counts as accepted.
+    answerRows(QStringLiteral(R"([{"Result_Description":"stored"}])"));
+    for (const auto &write : writes)
+        EXPECT_TRUE(write.post()) << write.wrapper;
+}
+
 TEST_F(CloudProceduresTest, NotifyInfoReportsAndMemberInfo)
 {
     answerRows(QStringLiteral(R"([{"Member_GUID":"B0B","Notify_Device_Token":"device-bob"}])"));
@@ -173,8 +215,11 @@ TEST_F(CloudProceduresTest, ListsKeepValuesWhole)
 TEST_F(CloudProceduresTest, ASentErrorReportNeverRaises)
 {
     transport.setHandler([](const HttpRequest &) { return statusResponse(500); });
+    setSetting(kErrorUploadTimeoutMs, 1234);
     EXPECT_NO_THROW(CloudAddedProjectErrorUpdate(QStringLiteral("boom")));
-    EXPECT_EQ(transport.requests().size(), 1u);
+    ASSERT_EQ(transport.requests().size(), 1u);
+    // The user waits for the report: the upload has a short limit of its own.
+    EXPECT_EQ(transport.requests().front().limits.totalTimeoutMs, 1234);
     // Other wrappers let the failure reach their caller.
     EXPECT_THROW(ListOfFirmProjectItems(QString(), QString()), ECloudHTTPError);
 }

@@ -1,7 +1,9 @@
 #include "services/cloud/command_text.h"
 
+#include "platform/tasks.h"
 #include "services/base_text.h"
 #include "services/cloud/auth_service.h"
+#include "services/json_text.h"
 #include "services/session_globals.h"
 
 #include <QRegularExpression>
@@ -21,10 +23,18 @@ QString PlainCommand(const QString &procedure, const QStringList &arguments)
 
 QStringList MemberBlock() { return {QStringLiteral("''"), GetAuthService().GetSessionGUID()}; }
 
-QStringList CommonBlock()
+TProjectScope ActiveProjectScope()
 {
-    return MemberBlock() + QStringList{WideQuotedStr(ActiveFirmGUID), WideQuotedStr(ActiveProjectGUID)};
+    platform::requireMainThread(QStringLiteral("Reading the open project"));
+    return TProjectScope{ActiveFirmGUID, ActiveProjectGUID};
 }
+
+QStringList CommonBlock(const TProjectScope &scope)
+{
+    return MemberBlock() + QStringList{WideQuotedStr(scope.FirmGUID), WideQuotedStr(scope.ProjectGUID)};
+}
+
+QStringList CommonBlock() { return CommonBlock(ActiveProjectScope()); }
 
 QStringList PairBlock(const QString &first, const QString &second)
 {
@@ -86,22 +96,10 @@ QString DropWholeNumberFractions(const QString &json)
 {
     QString result;
     result.reserve(json.size());
-    bool inString = false;
-    bool escaped = false;
+    JsonScanner scanner;
     for (qsizetype i = 0; i < json.size(); ++i) {
         const QChar c = json[i];
-        if (inString) {
-            result += c;
-            if (escaped)
-                escaped = false;
-            else if (c == u'\\')
-                escaped = true;
-            else if (c == u'"')
-                inString = false;
-            continue;
-        }
-        if (c == u'"') {
-            inString = true;
+        if (scanner.feed(c.unicode())) {
             result += c;
             continue;
         }

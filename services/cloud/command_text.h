@@ -22,9 +22,22 @@ QString CloudCommand(const QString &database, const QString &procedure, const QS
 // "EXEC <procedure> " + the arguments joined by ",".
 QString PlainCommand(const QString &procedure, const QStringList &arguments);
 
-// Argument blocks, from the session and the open project's globals.
-QStringList MemberBlock();                 // '' , session
-QStringList CommonBlock();                 // '' , session , firm , project
+// The open project as a command names it. The session globals belong to
+// the main thread: a pool task that sends project commands (the parameter
+// download, the posts of records, threads and answers) is given the scope
+// taken on the main thread when it was started.
+struct TProjectScope {
+    QString FirmGUID;
+    QString ProjectGUID;
+};
+// ActiveFirmGUID and ActiveProjectGUID; raises EPlatformError off the main
+// thread.
+TProjectScope ActiveProjectScope();
+
+// Argument blocks, from the session and the open project.
+QStringList MemberBlock();                                    // '' , session
+QStringList CommonBlock(const TProjectScope &scope);          // '' , session , firm , project
+QStringList CommonBlock();                                    // of ActiveProjectScope()
 QStringList PairBlock(const QString &first, const QString &second);  // common , first , second
 // ",N'<json>'" as it follows the previous argument (no blank).
 QString NationalJSONArgument(const QString &json);

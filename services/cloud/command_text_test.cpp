@@ -116,7 +116,8 @@ class CommandTextTest : public CloudUnitTest {};
 
 TEST_F(CommandTextTest, EveryWrapperSendsItsExactCommand)
 {
-    answerSignInAndRows(kAlice, QStringLiteral("[]"));
+    // Writes must be confirmed by a result row; the lists read it as one row.
+    answerSignInAndRows(kAlice, QStringLiteral(R"([{"Result_ID":1}])"));
     ASSERT_TRUE(auth.DoLogin(QStringLiteral("alice@example.com"), QStringLiteral("Secret1")));
     for (const GoldenRow &row : goldenRows()) {
         SCOPED_TRACE(row.wrapper);

@@ -3,7 +3,7 @@
 // script console, the message sent to the cloud as a project error, and the
 // application object's logs.
 
-#include "services/cloud/installed_hook.h"
+#include "platform/installed_hook.h"
 
 #include <QString>
 
@@ -27,7 +27,7 @@ public:
     // Appends to LocalScripterLog.
     virtual void AppendLocalScripterLog(const QString &text) = 0;
 };
-using ExceptionReportHostHook = InstalledHook<IExceptionReportHost>;
+using ExceptionReportHostHook = platform::InstalledHook<IExceptionReportHost>;
 
 inline const QString kReportRule = QString(68, u'-');
 inline const QString kBuildLine = QStringLiteral("Morvane Build : 20240309.141314");

@@ -1,19 +1,20 @@
 #pragma once
-// Blocking HTTP(S) requests. Every cloud call and web helper goes through the
-// installed transport: by default libcurl with certificate checks on (CA file
-// from the settings), a fresh connection per request; tests install a fake.
-//
-// Calls are synchronous on purpose: the cloud calls are synchronous in the
-// runtime, and a nested event loop would let timers and events re-enter the
-// script engine in the middle of a call.
+// The HTTP client as the cloud client offered it before it moved to
+// platform/http_client.h, for code outside services/ that still includes
+// this header: a request with a whole-transfer limit in timeoutMs, sent with
+// the calling thread's other limits, errors raised as the cloud client's
+// (SendCloudRequest). New code uses platform/http_client.h and
+// services/cloud/cloud_http.h.
 
-#include <QByteArray>
-#include <QString>
+#include "services/cloud/cloud_http.h"
 
 #include <utility>
 #include <vector>
 
 namespace services {
+
+using platform::HttpResponse;
+using platform::isSuccessStatus;
 
 struct HttpRequest {
     QByteArray method = "GET";
@@ -24,39 +25,11 @@ struct HttpRequest {
     int timeoutMs = 0;
 };
 
-struct HttpResponse {
-    int status = 0;
-    QByteArray body;
-};
-
-class HttpTransport {
+class CloudHttpSender {
 public:
-    virtual ~HttpTransport();
-    // Any status is an answer; raises ECloudConnectionError when there is
-    // none (refused, unreachable, time-out, certificate not trusted).
-    virtual HttpResponse send(const HttpRequest &request) = 0;
+    HttpResponse send(const HttpRequest &request) const;
 };
 
-class CurlHttpTransport final : public HttpTransport {
-public:
-    HttpResponse send(const HttpRequest &request) override;
-};
-
-// The installed transport; a CurlHttpTransport until something else is
-// installed.
-HttpTransport &httpTransport();
-
-class ScopedHttpTransport {
-public:
-    explicit ScopedHttpTransport(HttpTransport &transport);
-    ~ScopedHttpTransport();
-    ScopedHttpTransport(const ScopedHttpTransport &) = delete;
-    ScopedHttpTransport &operator=(const ScopedHttpTransport &) = delete;
-
-private:
-    HttpTransport *previous_;
-};
-
-inline bool isSuccessStatus(int status) { return status >= 200 && status < 300; }
+CloudHttpSender httpTransport();
 
 } // namespace services

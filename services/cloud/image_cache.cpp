@@ -4,10 +4,10 @@
 #include "services/base_dialogs.h"
 #include "services/base_text.h"
 #include "services/cloud/cloud_errors.h"
+#include "services/cloud/cloud_http.h"
 #include "services/cloud/cloud_settings.h"
-#include "services/cloud/http_transport.h"
 #include "services/cloud/project_host.h"
-#include "services/dataset_serialize/serialize_utils.h"
+#include "services/json_text.h"
 #include "services/session_globals.h"
 
 #include <QDir>
@@ -81,11 +81,9 @@ void download(const QString &url, const QString &path, const QString &fileName)
 {
     if (fileName.isEmpty())
         throw ECloudError(QStringLiteral("The address names no file: %1").arg(url));
-    HttpRequest request;
-    request.url = url;
-    request.timeoutMs = platform::settings().integer(kWebTimeoutMs);
-    const HttpResponse response = httpTransport().send(request);
-    if (!isSuccessStatus(response.status))
+    const platform::HttpResponse response =
+        SendCloudRequest(CloudRequest("GET", url, platform::settings().integer(kWebTimeoutMs)));
+    if (!platform::isSuccessStatus(response.status))
         throw ECloudHTTPError(QStringLiteral("The picture's server answered with HTTP status %1").arg(response.status),
                               response.status);
     QSaveFile file(path);
@@ -197,11 +195,9 @@ QString GetJSONFieldValue(const QString &jsonText, const QString &name)
     const QString text = jsonText.trimmed().startsWith(u'{') ? jsonText : u'{' + jsonText + u'}';
     if (!text.contains(u'"' + name + u'"'))
         return QString();
-    const Json document = Json::parse(toUtf8(text), nullptr, false);
-    if (document.is_discarded() || !document.is_object())
-        return QString();
-    const auto member = document.find(toUtf8(name));
-    return member == document.end() ? QString() : jsonValueText(*member);
+    const ParsedJson document = ParseJsonText(text);
+    const Json *member = document.ok() ? JsonMember(document.value, name) : nullptr;
+    return member ? jsonValueText(*member) : QString();
 }
 
 void ClearImageCache()

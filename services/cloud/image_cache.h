@@ -12,7 +12,7 @@
 // cache only asks a bitmap to load a file. The cache may be used from pool
 // tasks: it is guarded by a lock.
 
-#include "services/cloud/installed_hook.h"
+#include "platform/installed_hook.h"
 
 #include <QString>
 
@@ -32,7 +32,7 @@ public:
     virtual ~IBitmapFactory();
     virtual std::shared_ptr<TCachedBitmap> CreateBitmap() = 0;
 };
-using BitmapFactoryHook = InstalledHook<IBitmapFactory>;
+using BitmapFactoryHook = platform::InstalledHook<IBitmapFactory>;
 
 inline constexpr int kImageCacheCapacity = 100;
 inline const QString kImageProblemMessage = QStringLiteral("a problem occurred during displaying image #42_5 ");

@@ -19,7 +19,7 @@ TProjectInfoList ListOfMemberProjects()
         BtMes(kPlainConnectionMessage);
         return projects;
     }
-    const QString reply =
+    const QueryReply reply =
         SendLoggedCommand(CloudCommand(kMemberDatabase, QStringLiteral("ListOfMemberProjects"), MemberBlock()));
     if (!CheckQueryResult(reply)) {
         BtMes(QStringLiteral("Error during loading projects"));
@@ -74,7 +74,7 @@ QString DoMemberNotifyInfo(const QString &a, const QString &b, const QString &me
 {
     const QString member = memberGUID.isEmpty() ? GetAuthService().GetSessionGUID() : WideQuotedStr(memberGUID);
     const QStringList arguments{QStringLiteral("''"), member, WideQuotedStr(a), WideQuotedStr(b)};
-    const QString reply =
+    const QueryReply reply =
         SendLoggedCommand(CloudCommand(kMemberDatabase, QStringLiteral("DoMember_NotifyInfo"), arguments));
     if (FirstRowHas(reply, QStringLiteral("Notify_Device_Token"))) {
         NotifyDeviceToken = FirstRowValue(reply, QStringLiteral("Notify_Device_Token"));
@@ -89,7 +89,7 @@ QString ListOfMemberInfo()
 {
     if (!IsInternetAvailable())
         return QString();
-    const QString reply =
+    const QueryReply reply =
         SendLoggedCommand(CloudCommand(kMemberDatabase, QStringLiteral("ListOfMemberInfo"), MemberBlock()));
     if (!CheckQueryResult(reply))
         return QStringLiteral("User");

@@ -5,9 +5,11 @@
 // lookups answer with empty values. Called on the main thread, except
 // SetGlobalProjectParamJSON, which the shell's download task hands over.
 
-#include "services/cloud/installed_hook.h"
+#include "platform/installed_hook.h"
 
 #include <QString>
+
+#include <functional>
 
 namespace services {
 
@@ -27,6 +29,11 @@ public:
     virtual QString AppFilesPath() const = 0;
 };
 
-using ProjectHostHook = InstalledHook<IProjectHost>;
+using ProjectHostHook = platform::InstalledHook<IProjectHost>;
+
+// Runs `action` with the installed host on the main thread, waiting for it
+// (directly when called there, or when there is no application object);
+// nothing happens when no host is installed.
+void WithProjectHost(const std::function<void(IProjectHost &)> &action);
 
 } // namespace services

@@ -9,7 +9,7 @@
 #include "services/cloud/command_text.h"
 #include "services/cloud/project_host.h"
 #include "services/cloud/query_result.h"
-#include "services/dataset_serialize/serialize_utils.h"
+#include "services/json_text.h"
 #include "services/session_globals.h"
 
 #include <QCoreApplication>
@@ -21,22 +21,15 @@ namespace services {
 namespace {
 
 // State of the application object and the session globals changes on the
-// main thread only.
-void onMainThread(const std::function<void()> &action)
+// main thread only (the dataset is made there too, as it belongs there).
+void keepParameters(const QString &listText, const std::function<std::unique_ptr<TMvJSONQuery>()> &rows)
 {
+    WithProjectHost([&listText](IProjectHost &host) { host.SetGlobalProjectParamJSON(listText); });
+    auto keep = [&rows] { ProjectParamsQuery = rows(); };
     if (QCoreApplication::instance())
-        platform::runOnMainAndWait(action);
+        platform::runOnMainAndWait(keep);
     else
-        action();
-}
-
-void keepParameters(const QString &listText, const QString &rows)
-{
-    onMainThread([&] {
-        if (IProjectHost *host = ProjectHostHook::get())
-            host->SetGlobalProjectParamJSON(listText);
-        ProjectParamsQuery = JSONToQuery(rows);
-    });
+        keep();
 }
 
 // The parameter objects of a list, in order, from any nesting of arrays.
@@ -51,8 +44,8 @@ void collectObjects(const Json &value, std::vector<const Json *> &objects)
 
 QString memberText(const Json &object, const char *name)
 {
-    const auto member = object.find(name);
-    if (member == object.end() || member->is_null())
+    const Json *member = JsonMember(object, name);
+    if (!member || member->is_null())
         return QString();
     return jsonValueText(*member);
 }
@@ -70,20 +63,26 @@ TParamValue readParameter(const Json &object)
 
 } // namespace
 
-QString LoadProjectParams(const QString &module, const QString &param)
+QString LoadProjectParams(const QString &module, const QString &param, const TProjectScope &scope)
 {
     if (AppInfo.AutoRunOffline) {
         const QString projectText = LoadTextFromFile(AppInfo.AutoProjectFile);
-        keepParameters(projectText, projectText.trimmed());
+        keepParameters(projectText, [&projectText] { return JSONToQuery(projectText.trimmed()); });
         return QString();
     }
-    const QStringList arguments = CommonBlock() << WideQuotedStr(module) << WideQuotedStr(param);
-    const QString reply = GetAuthService().SendQuery2Server(
-        CloudCommand(kMemberDatabase, QStringLiteral("ListOfFirmProjectParams"), arguments));
+    const QStringList arguments = CommonBlock(scope) << WideQuotedStr(module) << WideQuotedStr(param);
+    const QueryReply reply =
+        GetAuthService().SendQuery(CloudCommand(kMemberDatabase, QStringLiteral("ListOfFirmProjectParams"), arguments));
     if (!module.isEmpty())
         return FirstRowValue(reply, QStringLiteral("Value_Text"));
-    keepParameters(u'[' + reply + u']', reply);
+    keepParameters(u'[' + reply.text() + u']', [&reply] { return JSONToQuery(reply); });
     return QString();
+}
+
+QString LoadProjectParams(const QString &module, const QString &param)
+{
+    // Offline runs read no project GUIDs.
+    return LoadProjectParams(module, param, AppInfo.AutoRunOffline ? TProjectScope{} : ActiveProjectScope());
 }
 
 TParamValue GetProjectParam(const QString &Module_Name, const QString &Param_Name)
@@ -95,11 +94,11 @@ TParamValue GetProjectParam(const QString &Module_Name, const QString &Param_Nam
     const QString listText = host->GlobalProjectParamJSON().trimmed();
     if (listText.isEmpty() || !CheckQueryResult(listText))
         return result;
-    const Json list = Json::parse(toUtf8(listText), nullptr, false);
-    if (list.is_discarded())
+    const ParsedJson list = ParseJsonText(listText);
+    if (!list.ok())
         throw ECloudReplyError(QStringLiteral("The project parameters are not valid JSON"));
     std::vector<const Json *> objects;
-    collectObjects(list, objects);
+    collectObjects(list.value, objects);
 
     const QString module = Module_Name.toUpper();
     const QString name = Param_Name.toUpper();

@@ -4,6 +4,8 @@
 // parameter name. Looking up ("PROJECT.SCRIPT.UNIT", "KSLIBRARY") also adds
 // every Kestrel class unit of the project to the library scripter.
 
+#include "services/cloud/command_text.h"
+
 #include <QString>
 
 namespace services {
@@ -19,9 +21,12 @@ struct TParamValue {
 // Both empty: downloads every parameter into the application object's
 // Global_ProjectParamJSON and into ProjectParamsQuery, and answers the empty
 // text. With a module: asks the cloud for that one parameter and answers its
-// Value_Text. May run in a pool task: the results are handed to the main
-// thread. Offline runs read the project file instead and never call the
-// cloud.
+// Value_Text. May run in a pool task, which passes the open project's scope
+// taken on the main thread when it was started; the results are handed to
+// the main thread. Offline runs read the project file instead and never
+// call the cloud.
+QString LoadProjectParams(const QString &module, const QString &param, const TProjectScope &scope);
+// The same for the open project (ActiveProjectScope: main thread only).
 QString LoadProjectParams(const QString &module, const QString &param);
 
 // The parameter from the stored list, names compared ignoring case; the

@@ -1,3 +1,4 @@
+#include "platform/errors.h"
 #include "services/cloud/cloud_errors.h"
 #include "services/cloud/project_params.h"
 #include "services/cloud/testsupport/fake_cloud.h"
@@ -6,9 +7,14 @@
 #include "services/session_globals.h"
 
 #include <QFile>
+#include <QThread>
+
+#include <optional>
 
 using namespace services;
 using namespace cloudtest;
+using platform::HttpRequest;
+using platform::HttpResponse;
 
 namespace {
 
@@ -62,6 +68,36 @@ TEST_F(ProjectParamsTest, OneParameterAnswersItsText)
     EXPECT_EQ(LoadProjectParams(QStringLiteral("M"), QStringLiteral("P")), QStringLiteral("x[1]"));
     EXPECT_EQ(host.paramJSON, QString());
     EXPECT_FALSE(ProjectParamsQuery);
+}
+
+TEST_F(ProjectParamsTest, APoolTaskSendsTheScopeItWasGiven)
+{
+    useSession();
+    transport.setHandler([](const HttpRequest &) { return valueResponse(kTwoParams); });
+    const TProjectScope opened = ActiveProjectScope();
+    // The session globals belong to the main thread, which may change them
+    // while the download runs.
+    ActiveFirmGUID = QStringLiteral("F2000000-0000-4000-8000-00000000000F");
+    ActiveProjectGUID = QStringLiteral("D2000000-0000-4000-8000-0000000000D2");
+
+    std::optional<QString> withoutScope;
+    QString withScope;
+    std::unique_ptr<QThread> task(QThread::create([&] {
+        try {
+            LoadProjectParams(QStringLiteral("PROJECT.SCRIPT"), QStringLiteral("MAIN"));
+        } catch (const platform::EPlatformError &error) {
+            withoutScope = error.message();
+        }
+        withScope = LoadProjectParams(QStringLiteral("PROJECT.SCRIPT"), QStringLiteral("MAIN"), opened);
+    }));
+    task->start();
+    task->wait();
+    EXPECT_EQ(withoutScope, QStringLiteral("Reading the open project must be called on the main thread"));
+    EXPECT_EQ(withScope, QStringLiteral("var a = [1, 2];"));
+    const auto sent = sentQueries();
+    ASSERT_EQ(sent.size(), 1u);
+    EXPECT_TRUE(sent[0].command.contains(QStringLiteral("'") + kFirm + QStringLiteral("','") + kProject + u'\''))
+        << sent[0].command.toStdString();
 }
 
 TEST_F(ProjectParamsTest, LookupsOverRefusalsMissingMembersAndNoApplicationObject)

@@ -1,9 +1,9 @@
 #include "services/cloud/push_sender.h"
 
 #include "services/cloud/cloud_errors.h"
+#include "services/cloud/cloud_http.h"
 #include "services/cloud/cloud_settings.h"
-#include "services/cloud/http_transport.h"
-#include "services/dataset_serialize/serialize_utils.h"
+#include "services/json_text.h"
 #include "services/session_globals.h"
 
 namespace services {
@@ -37,18 +37,16 @@ bool SendPushNotification(const QString &title, const QString &body, const QStri
     if (gateway.isEmpty())
         return false;
 
-    HttpRequest request;
-    request.method = "POST";
-    request.url = gateway + QStringLiteral("/fcm/send");
+    platform::HttpRequest request = CloudRequest("POST", gateway + QStringLiteral("/fcm/send"),
+                                                 platform::settings().integer(kWebTimeoutMs));
     request.headers = {{"Accept", "application/json, text/plain; q=0.9, text/html;q=0.8,"},
                        {"Accept-Charset", "UTF-8, *;q=0.8"},
                        {"Content-Type", "application/json"},
                        {"Authorization", "key=" + BuildPushServerKey().toUtf8()}};
     request.body = PushMessageBody(title, body, deviceToken).toUtf8();
-    request.timeoutMs = platform::settings().integer(kWebTimeoutMs);
     try {
-        return isSuccessStatus(httpTransport().send(request).status);
-    } catch (const ECloudConnectionError &) {
+        return platform::isSuccessStatus(SendCloudRequest(request).status);
+    } catch (const ECloudError &) {
         return false;
     }
 }

@@ -6,6 +6,8 @@
 
 using namespace services;
 using namespace cloudtest;
+using platform::HttpRequest;
+using platform::HttpResponse;
 
 namespace {
 class PushSenderTest : public CloudUnitTest {
@@ -64,7 +66,7 @@ TEST_F(PushSenderTest, OnlyA2xxAnswerIsASuccess)
         {"refused key", [](const HttpRequest &) { return statusResponse(401); }, false},
         {"gateway error", [](const HttpRequest &) { return statusResponse(503); }, false},
         {"no network",
-         [](const HttpRequest &) -> HttpResponse { throw ECloudConnectionError(QStringLiteral("down")); }, false},
+         [](const HttpRequest &) -> HttpResponse { throw platform::ENetworkError(QStringLiteral("down"), platform::ENetworkError::Reason::NoAnswer); }, false},
     };
     for (const auto &row : rows) {
         transport.setHandler(row.handler);

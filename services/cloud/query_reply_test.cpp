@@ -29,6 +29,7 @@ TEST(CleanQueryReply, RowsArePassedOnAsWrittenWithoutTheEnclosingArray)
         {"empty array", "[]", ""},
         {"empty reply", "", ""},
         {"quotes and escapes in values", R"([{"q":"a\"]},{\\"}])", R"({"q":"a\"]},{\\"})"},
+        {"elements of nested arrays stay whole", R"(..[{"a":[3]},[1,2],"x,y"]..)", R"({"a":[3]},[1,2],"x,y")"},
     };
     for (const auto &row : rows)
         EXPECT_EQ(CleanQueryReply(QString::fromUtf8(row.reply), kListCommand), QString::fromUtf8(row.expected))
@@ -45,15 +46,4 @@ TEST(CleanQueryReply, RowsThatAreNotJSONRaise)
 {
     for (const char *reply : {R"([{"a":1)", R"([{"a":1},])", R"([{"a":1}})", R"(x[{a:1}])"})
         EXPECT_THROW(CleanQueryReply(QString::fromUtf8(reply), kListCommand), ECloudReplyError) << reply;
-}
-
-TEST(SplitJSONArray, ElementsOfNestedArraysStayWhole)
-{
-    const QString text = QStringLiteral(R"(..[[1,2],{"a":[3]},"x,y"]..)");
-    const auto split = SplitJSONArray(text, 2);
-    ASSERT_TRUE(split.has_value());
-    EXPECT_EQ(split->elements, (QStringList{QStringLiteral("[1,2]"), QStringLiteral(R"({"a":[3]})"),
-                                            QStringLiteral(R"("x,y")")}));
-    EXPECT_EQ(text.mid(split->end), QStringLiteral(".."));
-    EXPECT_FALSE(SplitJSONArray(text, 0).has_value());
 }

@@ -24,6 +24,11 @@ TEST(CheckQueryResult, OnlyAResultIDMemberOfTheFirstRowDecides)
         {R"([[{"Module_Name":"M","Value_Text":"Result_ID"}]])", true},
         {"", true},
         {R"({"Item_Name":"x"})", true},
+        // Numbers from the reply are converted only when they fit.
+        {R"({"Result_ID":2.9})", true},
+        {R"({"Result_ID":1e300})", false},
+        {R"({"Result_ID":-1e300})", false},
+        {R"({"Result_ID":18446744073709551615})", true},
     };
     for (const auto &row : rows) {
         ClearClientLog();

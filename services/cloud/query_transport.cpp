@@ -3,17 +3,12 @@
 #include "services/cloud/auth_service.h"
 
 #include "services/cloud/cloud_errors.h"
-#include "services/cloud/query_reply.h"
 #include "services/cloud/service_contract.h"
 #include "services/text_cipher.h"
 
 namespace services {
 
-namespace {
-const QString kApiContract = QStringLiteral("IApiService");
-} // namespace
-
-QString TAuthService::SendQuery2Server(const QString &myQuery)
+QueryReply TAuthService::SendQuery(const QString &myQuery, int timeoutMs)
 {
     const Session current = session();
     if (current.token.isEmpty() || current.key.isEmpty())
@@ -21,11 +16,9 @@ QString TAuthService::SendQuery2Server(const QString &myQuery)
 
     const QString cipherText = AESEncryptText(myQuery, current.key);
     const QString message = cipherText + QStringLiteral(" | ") + current.key + QStringLiteral(";token:") + current.token;
-
-    ServiceContractClient client(CloudServiceURL(kApiServicePath), kApiContract);
-    client.setBearerToken(current.token);
-    const QString reply = client.call(QStringLiteral("btQuery"), {{QStringLiteral("pmQuery"), message}});
-    return CleanQueryReply(reply, myQuery);
+    return QueryReply(NewApiService(current.token, timeoutMs)->btQuery(message), myQuery);
 }
+
+QString TAuthService::SendQuery2Server(const QString &myQuery) { return SendQuery(myQuery).text(); }
 
 } // namespace services

@@ -2,12 +2,13 @@
 // reports and the error upload.
 #include "services/cloud/cloud_procedures.h"
 
+#include "platform/settings.h"
 #include "services/base_dialogs.h"
 #include "services/base_text.h"
 #include "services/cloud/auth_service.h"
 #include "services/cloud/client_log.h"
 #include "services/cloud/cloud_errors.h"
-#include "services/cloud/command_text.h"
+#include "services/cloud/cloud_settings.h"
 #include "services/cloud/project_host.h"
 #include "services/cloud/query_result.h"
 #include "services/internet_check.h"
@@ -16,10 +17,10 @@
 
 namespace services {
 
-QString SendLoggedCommand(const QString &command)
+QueryReply SendLoggedCommand(const QString &command, int timeoutMs)
 {
     AddClientLogLine(QStringLiteral("AuthService.SendQuery2Server ") + command);
-    return GetAuthService().SendQuery2Server(command);
+    return GetAuthService().SendQuery(command, timeoutMs);
 }
 
 void ShowConnectionMessage() { BtMes(PickLangText(kConnectionMessage)); }
@@ -51,11 +52,22 @@ QString procedureOfKind(const QString &procedure, int kind)
     return procedure;
 }
 
-QStringList recordPostArguments(const QString &json)
+QStringList recordPostArguments(const QString &json, const TProjectScope &scope)
 {
-    QStringList arguments = CommonBlock();
+    QStringList arguments = CommonBlock(scope);
     arguments.last() += NationalJSONArgument(json);
     return arguments;
+}
+
+QueryReply postRecord(const QString &procedure, const QString &json, const TProjectScope &scope)
+{
+    return SendLoggedCommand(CloudCommand(kRecordDatabase, procedure, recordPostArguments(json, scope)));
+}
+
+// Shows why a write failed: the cloud's refusal, or that it confirmed nothing.
+void showWriteFailure(const QueryReply &reply)
+{
+    BtMes(reply.firstRow() ? reply.text() : PickLangText(kWriteNotConfirmedMessage));
 }
 
 } // namespace
@@ -66,7 +78,7 @@ QString ListOfFirmProjectReports()
         BtMes(QStringLiteral("Project Not Selected"));
         return QString();
     }
-    const QString reply =
+    const QueryReply reply =
         SendLoggedCommand(CloudCommand(kMemberDatabase, QStringLiteral("ListOfFirmProjectReports"), CommonBlock()));
     if (FirstRowHas(reply, QStringLiteral("HTML")))
         return FirstRowValue(reply, QStringLiteral("HTML"));
@@ -116,7 +128,7 @@ std::unique_ptr<TMvJSONQuery> CloudListOfRecords(int kind, const QString &Filter
     return listing(procedure, PairBlock(Filter_GUID, FilterStr), Offline::Message);
 }
 
-bool CloudInsertUpdateRecord(int kind, const QString &json)
+bool CloudInsertUpdateRecord(int kind, const QString &json, const TProjectScope &scope)
 {
     const QString record = DropWholeNumberFractions(json);
     const QString procedure = procedureOfKind(InsertProcedureOfKind(kind), kind);
@@ -124,46 +136,51 @@ bool CloudInsertUpdateRecord(int kind, const QString &json)
         ShowConnectionMessage();
         return false;
     }
-    IProjectHost *host = ProjectHostHook::get();
-    if (host)
-        host->SetLastResultGUID(QString());
-    const QString reply = SendLoggedCommand(CloudCommand(kRecordDatabase, procedure, recordPostArguments(record)));
-    if (!CheckQueryResult(reply)) {
-        BtMes(reply);
+    WithProjectHost([](IProjectHost &host) { host.SetLastResultGUID(QString()); });
+    const QueryReply reply = postRecord(procedure, record, scope);
+    if (!CheckWriteResult(reply)) {
+        showWriteFailure(reply);
         return false;
     }
-    if (host && FirstRowHas(reply, QStringLiteral("Result_GUID")))
-        host->SetLastResultGUID(FirstRowValue(reply, QStringLiteral("Result_GUID")));
+    if (FirstRowHas(reply, QStringLiteral("Result_GUID"))) {
+        const QString key = FirstRowValue(reply, QStringLiteral("Result_GUID"));
+        WithProjectHost([&key](IProjectHost &host) { host.SetLastResultGUID(key); });
+    }
     return true;
 }
 
-namespace {
-QString postRecord(const QString &procedure, const QString &json)
+bool CloudInsertUpdateRecord(int kind, const QString &json)
 {
-    return SendLoggedCommand(CloudCommand(kRecordDatabase, procedure, recordPostArguments(json)));
+    return CloudInsertUpdateRecord(kind, json, ActiveProjectScope());
 }
-} // namespace
 
-bool InsertUpdatePThread(const QString &json)
+bool InsertUpdatePThread(const QString &json, const TProjectScope &scope)
 {
     if (!IsInternetAvailable()) {
         ShowConnectionMessage();
         return false;
     }
-    return CheckQueryResult(postRecord(QStringLiteral("InsertUpdatePThread"), json));
+    return CheckWriteResult(postRecord(QStringLiteral("InsertUpdatePThread"), json, scope));
+}
+
+bool InsertUpdatePThread(const QString &json) { return InsertUpdatePThread(json, ActiveProjectScope()); }
+
+bool InsertUpdatePPollexAnswer(const QString &json, const TProjectScope &scope)
+{
+    if (!IsInternetAvailable()) {
+        ShowConnectionMessage();
+        return false;
+    }
+    const QueryReply reply = postRecord(QStringLiteral("InsertUpdatePPollexAnswer"), json, scope);
+    if (CheckWriteResult(reply))
+        return true;
+    showWriteFailure(reply);
+    return false;
 }
 
 bool InsertUpdatePPollexAnswer(const QString &json)
 {
-    if (!IsInternetAvailable()) {
-        ShowConnectionMessage();
-        return false;
-    }
-    const QString reply = postRecord(QStringLiteral("InsertUpdatePPollexAnswer"), json);
-    if (CheckQueryResult(reply))
-        return true;
-    BtMes(reply);
-    return false;
+    return InsertUpdatePPollexAnswer(json, ActiveProjectScope());
 }
 
 std::unique_ptr<TMvJSONQuery> CloudGetFirmProjectUserData(const QString &xDataID)
@@ -184,7 +201,7 @@ bool CloudDoMemberActivationRemovedSelf()
         ShowConnectionMessage();
         return false;
     }
-    return CheckQueryResult(SendLoggedCommand(
+    return CheckWriteResult(SendLoggedCommand(
         CloudCommand(kRecordDatabase, QStringLiteral("DoMemberActivationRemovedSelf"), CommonBlock())));
 }
 
@@ -196,7 +213,7 @@ bool CloudDoMemberSendMailNoReplay(const QString &TitleStr, const QString &BodyS
     }
     const QStringList arguments =
         CommonBlock() << WideQuotedStr(TitleStr) << WideQuotedStr(BodyStr) << WideQuotedStr(UserGUID);
-    return CheckQueryResult(
+    return CheckWriteResult(
         SendLoggedCommand(CloudCommand(kRecordDatabase, QStringLiteral("DoMemberSendMailNoReplay"), arguments)));
 }
 
@@ -213,8 +230,9 @@ void CloudAddedProjectErrorUpdate(const QString &errorText)
         return;
     }
     try {
-        SendLoggedCommand(
-            CloudCommand(kRecordDatabase, QStringLiteral("AddedProjectErrorUpdate"), CommonBlock() << WideQuotedStr(errorText)));
+        SendLoggedCommand(CloudCommand(kRecordDatabase, QStringLiteral("AddedProjectErrorUpdate"),
+                                       CommonBlock() << WideQuotedStr(errorText)),
+                          platform::settings().integer(kErrorUploadTimeoutMs));
     } catch (const rtl::Exception &) {
         // An error report that cannot be delivered must not become a new error.
     }

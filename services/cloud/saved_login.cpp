@@ -66,7 +66,12 @@ QString EncryptSavedLogin(const QString &text, const QString &keyText)
 
 QString DecryptSavedLogin(const QString &text, const QString &keyText)
 {
-    return AESDecryptTextWithIV(text, keyText, loginIV());
+    // A wrong key now and then passes the cipher's padding check and gives
+    // garbage: only the saved login's own form counts as decrypted.
+    const QString plain = AESDecryptTextWithIV(text, keyText, loginIV());
+    if (!parseFields(plain))
+        throw ECipherError(QStringLiteral("The saved login does not decrypt: the key is wrong or the file is damaged"));
+    return plain;
 }
 
 void SaveLoginInfo(const QString &userName, const QString &userGUID, const QString &password, qint32 autoLogin)

@@ -27,6 +27,8 @@ void ReadSavedLogin(TUserInfo &info);
 bool LoadLoginInfo();
 
 QString EncryptSavedLogin(const QString &text, const QString &keyText);
+// Raises ECipherError unless the text decrypts to the saved login's form
+// (six fields ending with "EOF").
 QString DecryptSavedLogin(const QString &text, const QString &keyText);
 
 } // namespace services

@@ -5,6 +5,7 @@
 #include "services/cloud/local_login_db.h"
 #include "services/cloud/saved_login.h"
 #include "services/cloud/testsupport/fake_cloud.h"
+#include "services/errors.h"
 #include "services/session_globals.h"
 #include "services/text_cipher.h"
 
@@ -134,6 +135,23 @@ TEST_F(SavedLoginTest, ReadingFieldsBlankFilesAndBrokenFiles)
     EXPECT_FALSE(QFile::exists(SavedLoginFilePath()));
 }
 
+TEST_F(SavedLoginTest, GarbageThatPassesTheCipherIsADecryptionFailure)
+{
+    // Now and then a wrong key passes the cipher's padding check; what comes
+    // out is then random code units like these.
+    QString garbage;
+    for (int i = 0; i < 37; ++i)
+        garbage += QChar(char16_t(0x3400 + (i * 7919) % 20000));
+    const QString sealed = EncryptSavedLogin(garbage, SavedLoginKey());
+    EXPECT_THROW(DecryptSavedLogin(sealed, SavedLoginKey()), ECipherError);
+
+    SaveTextToFile(SavedLoginFilePath(), sealed);
+    TUserInfo info;
+    ReadSavedLogin(info);
+    EXPECT_TRUE(info.userName.isEmpty());
+    EXPECT_FALSE(QFile::exists(SavedLoginFilePath()));
+}
+
 TEST_F(SavedLoginTest, AValidSavedLoginRemovesTheLocalDatabase)
 {
     LocalLoginDB().open(LocalLoginDatabasePath());
@@ -169,6 +187,18 @@ TEST_F(SavedLoginTest, TheLocalDatabaseTableIsCreatedOnOpen)
 {
     LocalLoginDB().open(LocalLoginDatabasePath());
     EXPECT_FALSE(LocalLoginDB().firstRow().has_value());
+    // The table as stored files have it, word for word.
+    sqlite3 *db = nullptr;
+    ASSERT_EQ(sqlite3_open(LocalLoginDatabasePath().toUtf8().constData(), &db), SQLITE_OK);
+    sqlite3_stmt *statement = nullptr;
+    ASSERT_EQ(sqlite3_prepare_v2(db, "SELECT sql FROM sqlite_master WHERE name = 'TBLUSER'", -1, &statement, nullptr),
+              SQLITE_OK);
+    ASSERT_EQ(sqlite3_step(statement), SQLITE_ROW);
+    EXPECT_STREQ(reinterpret_cast<const char *>(sqlite3_column_text(statement, 0)),
+                 "CREATE TABLE TBLUSER (REC_NO INTEGER PRIMARY KEY AUTOINCREMENT,USERNAME TEXT DEFAULT '',"
+                 "PASSWORD TEXT DEFAULT '',USERGUID TEXT DEFAULT '', AUTOLOGIN INTEGER DEFAULT 0)");
+    sqlite3_finalize(statement);
+    sqlite3_close(db);
     addDatabaseRow("a", "b", 0);
     const auto row = LocalLoginDB().firstRow();
     ASSERT_TRUE(row.has_value());

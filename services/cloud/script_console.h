@@ -3,7 +3,7 @@
 // it (TmvConsole) and installs it when it creates the console; before that
 // none is installed. Called on the main thread only.
 
-#include "services/cloud/installed_hook.h"
+#include "platform/installed_hook.h"
 
 #include <QString>
 
@@ -23,6 +23,6 @@ public:
     virtual void ShowReadOnly() = 0;
 };
 
-using ScriptConsoleHook = InstalledHook<IScriptConsole>;
+using ScriptConsoleHook = platform::InstalledHook<IScriptConsole>;
 
 } // namespace services

@@ -13,6 +13,8 @@
 
 using namespace services;
 using namespace cloudtest;
+using platform::HttpRequest;
+using platform::HttpResponse;
 
 TEST(OfflineConfig, PiecesAreReadAsTheyStand)
 {

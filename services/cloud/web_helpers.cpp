@@ -1,10 +1,10 @@
 #include "services/cloud/web_helpers.h"
 
 #include "services/cloud/cloud_errors.h"
+#include "services/cloud/cloud_http.h"
 #include "services/cloud/cloud_settings.h"
-#include "services/cloud/http_transport.h"
-#include "services/dataset_serialize/serialize_utils.h"
 #include "services/json_query.h"
+#include "services/json_text.h"
 
 #include <QHostAddress>
 #include <QUrl>
@@ -24,12 +24,9 @@ QString baseURL(const platform::SettingKey &key)
 // The body, or nothing when there is no answer or it is not a success.
 std::optional<QByteArray> getBody(const QString &url, int timeoutMs)
 {
-    HttpRequest request;
-    request.url = url;
-    request.timeoutMs = timeoutMs;
     try {
-        const HttpResponse response = httpTransport().send(request);
-        if (!isSuccessStatus(response.status))
+        const platform::HttpResponse response = SendCloudRequest(CloudRequest("GET", url, timeoutMs));
+        if (!platform::isSuccessStatus(response.status))
             return std::nullopt;
         return response.body;
     } catch (const ECloudError &) {
@@ -39,8 +36,8 @@ std::optional<QByteArray> getBody(const QString &url, int timeoutMs)
 
 QString stringMember(const Json &object, const char *name, bool &ok)
 {
-    const auto member = object.find(name);
-    if (member == object.end()) {
+    const Json *member = JsonMember(object, name);
+    if (!member) {
         ok = false;
         return QString();
     }
@@ -67,8 +64,9 @@ QString GetNetInfo(const QString &mode)
     if (mode != QStringLiteral("S") && mode != QStringLiteral("I"))
         return raw;
 
-    const Json document = Json::parse(body->toStdString(), nullptr, false);
-    const bool isObject = !document.is_discarded() && document.is_object();
+    const ParsedJson parsed = ParseJsonText(std::string_view(body->constData(), body->size()));
+    const Json &document = parsed.value;
+    const bool isObject = parsed.ok() && document.is_object();
     if (mode == QStringLiteral("I")) {
         // A captive portal's page or anything else that is not an address is
         // no address.
@@ -94,27 +92,28 @@ QString SearchBooksJSON(const QString &searchText)
                                        + QString::fromLatin1(QUrl::toPercentEncoding(searchText)));
     if (answer.trimmed().size() <= 50)
         return QString();
-    const Json document = Json::parse(toUtf8(answer), nullptr, false);
-    if (document.is_discarded() || !document.is_object())
+    const ParsedJson parsed = ParseJsonText(answer);
+    const Json &document = parsed.value;
+    if (!parsed.ok() || !document.is_object())
         throw ECloudReplyError(QStringLiteral("The book search answer is not a JSON object"));
-    const auto total = document.find("totalItems");
-    if (total == document.end() || jsonValueText(*total).trimmed() == QStringLiteral("0"))
+    const Json *total = JsonMember(document, "totalItems");
+    if (!total || jsonValueText(*total).trimmed() == QStringLiteral("0"))
         return QString();
 
     TMvJSONQuery books;
     books.LoadFromJSONText(QStringLiteral(
         R"([{"id":"","title":"","authors":"","subtitle":"","pageCount":"","categories":"","language":""}])"));
     books.emptyDataSet();
-    const auto items = document.find("items");
-    if (items != document.end() && items->is_array()) {
+    const Json *items = JsonMember(document, "items");
+    if (items && items->is_array()) {
         for (const Json &volume : *items) {
             if (!volume.is_object())
                 continue;
             books.append();
             bool ok = true;
             books.fieldByName(QStringLiteral("id")).setAsString(stringMember(volume, "id", ok));
-            const auto info = volume.find("volumeInfo");
-            if (info != volume.end() && info->is_object()) {
+            const Json *info = JsonMember(volume, "volumeInfo");
+            if (info && info->is_object()) {
                 books.fieldByName(QStringLiteral("title")).setAsString(stringMember(*info, "title", ok));
                 books.fieldByName(QStringLiteral("subtitle")).setAsString(stringMember(*info, "subtitle", ok));
             }

@@ -8,6 +8,8 @@
 
 using namespace services;
 using namespace cloudtest;
+using platform::HttpRequest;
+using platform::HttpResponse;
 
 namespace {
 class WebHelpersTest : public CloudUnitTest {
@@ -89,8 +91,8 @@ TEST_F(WebHelpersTest, GetTextIsEmptyOnAnyFailure)
     answerBody(404, "missing");
     EXPECT_EQ(HttpGetText(QStringLiteral("https://x.invalid/a")), QString());
     transport.setHandler([](const HttpRequest &) -> HttpResponse {
-        throw ECloudConnectionError(QStringLiteral("time-out"));
+        throw platform::ENetworkError(QStringLiteral("time-out"), platform::ENetworkError::Reason::TimedOut);
     });
     EXPECT_EQ(HttpGetText(QStringLiteral("https://x.invalid/a")), QString());
-    EXPECT_EQ(transport.requests().back().timeoutMs, 10000);
+    EXPECT_EQ(transport.requests().back().limits.totalTimeoutMs, 10000);
 }

@@ -1,10 +1,13 @@
 #include "services/dataset_serialize/serialize_import.h"
 
+#include "platform/number_range.h"
 #include "rtl/conversions.h"
 #include "rtl/date_time.h"
 #include "rtl/exception.h"
 
 #include <QScopeGuard>
+
+#include <limits>
 
 namespace services {
 
@@ -21,22 +24,16 @@ constexpr int kDefaultStringSize = 4096;
     throw EDataSetSerializeException(text);
 }
 
-const Json *member(const Json &object, const QString &name)
-{
-    const auto found = object.find(toUtf8(name));
-    return found == object.end() ? nullptr : &*found;
-}
-
 // Looks a field's member up under its key, else under its exact name.
 const Json *fieldMember(const Json &object, const Field &field)
 {
-    if (const Json *value = member(object, TDataSetSerializeUtils::FormatCaseNameDefinition(field.name())))
+    if (const Json *value = JsonMember(object, TDataSetSerializeUtils::FormatCaseNameDefinition(field.name())))
         return value;
-    return member(object, field.name());
+    return JsonMember(object, field.name());
 }
 
 // Text fields keep the member's JSON text, escapes included, without the
-// enclosing quotes; only "\/" becomes "/". Stored records rely on this.
+// enclosing quotes. Stored records rely on this.
 QString textOfMember(const Json &value)
 {
     QString text = jsonText(value);
@@ -44,27 +41,35 @@ QString textOfMember(const Json &value)
         text.remove(0, 1);
         if (text.endsWith(u'"'))
             text.chop(1);
-        text.replace(QStringLiteral("\\/"), QStringLiteral("/"));
     }
     return text;
 }
 
-rtl::FormatSettings importSettings()
+rtl::FormatSettings settingsWithDecimalSeparator(QChar separator)
 {
     rtl::FormatSettings settings = rtl::defaultFormatSettings();
-    settings.decimalSeparator = TDataSetSerializeConfig::GetInstance().Import.DecimalSeparator;
+    settings.decimalSeparator = separator;
     return settings;
 }
 
+rtl::FormatSettings importSettings()
+{
+    return settingsWithDecimalSeparator(TDataSetSerializeConfig::GetInstance().Import.DecimalSeparator);
+}
+
+// A number's text is read with the locale's settings, then with the import
+// decimal separator, then with the other decimal mark: a cloud row may carry
+// "1,5" or "1.5" whatever the user's locale, as the typed edits accept both.
 double realOfMember(const Json &value)
 {
     if (value.is_number())
         return value.get<double>();
     const QString text = jsonValueText(value);
     double result = 0;
-    if (rtl::TryStrToFloat(text, result))
+    if (rtl::TryStrToFloat(text, result) || rtl::TryStrToFloat(text, result, importSettings()))
         return result;
-    return rtl::StrToFloat(text, importSettings());
+    const QChar otherMark = importSettings().decimalSeparator == u',' ? u'.' : u',';
+    return rtl::StrToFloat(text, settingsWithDecimalSeparator(otherMark));
 }
 
 bool booleanOfMember(const Json &value, bool &result)
@@ -91,11 +96,23 @@ bool booleanOfMember(const Json &value, bool &result)
     return false;
 }
 
+// A date-time number from outside must name a day of the years 1 to 9999:
+// the calendar routines turn it into whole days.
+rtl::DateTime dateTimeNumber(const Json &value)
+{
+    static const double first = rtl::EncodeDate(1, 1, 1);
+    static const double afterLast = rtl::EncodeDate(9999, 12, 31) + 1;
+    const double number = value.get<double>();
+    if (!(number >= first && number < afterLast))
+        throw rtl::EConvertError(QStringLiteral("'%1' is not a valid date and time").arg(jsonText(value)));
+    return number;
+}
+
 rtl::DateTime dateTimeOfMember(const Json &value, bool isoFirst)
 {
     const TDataSetSerializeConfig &config = TDataSetSerializeConfig::GetInstance();
     if (value.is_number())
-        return value.get<double>();
+        return dateTimeNumber(value);
     const QString text = jsonValueText(value);
     rtl::DateTime result = 0;
     if (isoFirst) {
@@ -113,7 +130,7 @@ rtl::DateTime dateTimeOfMember(const Json &value, bool isoFirst)
 rtl::DateTime timeOfMember(const Json &value)
 {
     if (value.is_number())
-        return value.get<double>();
+        return dateTimeNumber(value);
     rtl::FormatSettings settings = rtl::defaultFormatSettings();
     settings.timeSeparator = u':';
     settings.decimalSeparator = u'.';
@@ -128,7 +145,11 @@ void setFieldFromMember(Field &field, const Json &value)
         field.setAsString(textOfMember(value));
     } else if (platform::isIntegerType(type) || type == FieldType::AutoInc || type == FieldType::LargeInt) {
         qint64 number = 0;
-        if (value.is_number_integer())
+        if (value.is_number_unsigned())
+            number = value.get<std::uint64_t>() <= static_cast<std::uint64_t>(std::numeric_limits<qint64>::max())
+                ? static_cast<qint64>(value.get<std::uint64_t>())
+                : 0;
+        else if (value.is_number_integer())
             number = value.get<std::int64_t>();
         else if (!rtl::TryStrToInt64(jsonValueText(value), number))
             number = 0;
@@ -154,14 +175,16 @@ void setFieldFromMember(Field &field, const Json &value)
 
 } // namespace
 
-TJSONSerialize::TJSONSerialize(Json json) : FJSON(std::move(json)) {}
+TJSONSerialize::TJSONSerialize(Json &&json) : FOwned(std::move(json)), FJSON(FOwned) {}
+
+TJSONSerialize::TJSONSerialize(const Json &json) : FJSON(json) {}
 
 void TJSONSerialize::ToDataSet(DataSet &dataSet)
 {
     if (FJSON.is_object())
         importObject(FJSON, dataSet, false);
     else if (FJSON.is_array())
-        importArray(FJSON, dataSet);
+        importArray(FJSON, dataSet, 1);
     else
         raise(QStringLiteral("JSON not defined"));
 }
@@ -173,11 +196,13 @@ void TJSONSerialize::Merge(DataSet &dataSet)
     ToDataSet(dataSet);
 }
 
-void TJSONSerialize::importArray(const Json &array, DataSet &dataSet)
+void TJSONSerialize::importArray(const Json &array, DataSet &dataSet, int depth)
 {
+    if (depth > kMaxJsonDepth)
+        raise(QStringLiteral("JSON nested deeper than %1 levels").arg(kMaxJsonDepth));
     for (const Json &element : array) {
         if (element.is_array())
-            importArray(element, dataSet);
+            importArray(element, dataSet, depth + 1);
         else if (element.is_object())
             importObject(element, dataSet, false);
         else
@@ -195,6 +220,10 @@ void TJSONSerialize::prepareFields(const Json &object, DataSet &dataSet)
         DataSet::FieldDef def;
         def.name = fromUtf8(it.key());
         def.type = TDataSetSerializeUtils::GetDataType(it.value());
+        // A whole number that a double cannot hold (a 64-bit key) needs a
+        // whole-number field, or it would change on the way through.
+        if (def.type == FieldType::Float && !FitsDoubleExactly(it.value()))
+            def.type = FieldType::LargeInt;
         if (def.type == FieldType::String) {
             const qsizetype length = jsonValueText(it.value()).size();
             // A long first value makes a text memo, never a blob: the value is
@@ -222,10 +251,10 @@ bool TJSONSerialize::locateByKeys(const Json &object, DataSet &dataSet)
         if (!field.inKey())
             continue;
         const Json *value = camelCase
-            ? member(object, TDataSetSerializeUtils::FormatCaseNameDefinition(field.name()))
-            : member(object, field.name().toLower());
+            ? JsonMember(object, TDataSetSerializeUtils::FormatCaseNameDefinition(field.name()))
+            : JsonMember(object, field.name().toLower());
         if (!value && !camelCase)
-            value = member(object, field.name());
+            value = JsonMember(object, field.name());
         if (!value)
             return false;
         keyNames << field.name();
@@ -263,9 +292,9 @@ void TJSONSerialize::importObject(const Json &object, DataSet &dataSet, bool nes
         return;
     prepareFields(object, dataSet);
 
-    const Json *state = member(object, QStringLiteral("object_state"));
+    const Json *state = JsonMember(object, "object_state");
     if (!state)
-        state = member(object, QStringLiteral("objectState"));
+        state = JsonMember(object, "objectState");
     if (state) {
         bool done = false;
         applyRowState(jsonValueText(*state), object, dataSet, done);
@@ -329,14 +358,14 @@ void TJSONSerialize::LoadStructure(DataSet &dataSet)
         if (!element.is_object())
             continue;
         auto required = [&element](const char *name) -> const Json & {
-            const auto found = element.find(name);
-            if (found == element.end())
+            const Json *found = JsonMember(element, name);
+            if (!found)
                 raise(QStringLiteral("Attribute %1 not found in json!").arg(QLatin1String(name)));
             return *found;
         };
         auto optional = [&element](const char *name) -> const Json * {
-            const auto found = element.find(name);
-            return found == element.end() || found->is_null() ? nullptr : &*found;
+            const Json *found = JsonMember(element, name);
+            return found && !found->is_null() ? found : nullptr;
         };
         auto flag = [&](const char *name, bool fallback) {
             const Json *value = optional(name);
@@ -344,7 +373,12 @@ void TJSONSerialize::LoadStructure(DataSet &dataSet)
         };
         auto number = [&](const char *name) {
             const Json *value = optional(name);
-            return value && value->is_number() ? value->get<int>() : 0;
+            const auto whole = value && value->is_number()
+                ? platform::truncatedInt32(value->get<double>())
+                : std::optional<qint32>(0);
+            if (!whole)
+                raise(QStringLiteral("Attribute %1 out of range in json!").arg(QLatin1String(name)));
+            return *whole;
         };
         auto text = [&](const char *name) {
             const Json *value = optional(name);
@@ -385,7 +419,7 @@ Json TJSONSerialize::Validate(DataSet &dataSet, TLanguageType language)
         if (!field.required())
             continue;
         const QString key = TDataSetSerializeUtils::FormatCaseNameDefinition(field.name());
-        const Json *value = member(FJSON, key);
+        const Json *value = JsonMember(FJSON, key);
         const bool missing =
             value ? value->is_null() || jsonValueText(*value).trimmed().isEmpty() : field.isNull();
         if (missing) {

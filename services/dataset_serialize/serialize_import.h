@@ -9,8 +9,14 @@ namespace services {
 
 class TJSONSerialize {
 public:
-    // An array or an object; any other JSON value counts as none.
-    explicit TJSONSerialize(Json json);
+    // An array or an object; any other JSON value counts as none. A value
+    // handed over is owned (and freed) by the importer; one passed by
+    // reference must outlive it. Values nested deeper than kMaxJsonDepth
+    // raise EDataSetSerializeException when imported.
+    explicit TJSONSerialize(Json &&json);
+    explicit TJSONSerialize(const Json &json);
+    TJSONSerialize(const TJSONSerialize &) = delete;
+    TJSONSerialize &operator=(const TJSONSerialize &) = delete;
 
     // Objects become rows, nested arrays are walked, other values become rows
     // of a one-field dataset. An empty closed dataset gets one field per
@@ -24,7 +30,7 @@ public:
     Json Validate(platform::DataSet &dataSet, TLanguageType language = TLanguageType::enUS);
 
 private:
-    void importArray(const Json &array, platform::DataSet &dataSet);
+    void importArray(const Json &array, platform::DataSet &dataSet, int depth);
     void importObject(const Json &object, platform::DataSet &dataSet, bool nested);
     void importValue(const Json &value, platform::DataSet &dataSet);
     void prepareFields(const Json &object, platform::DataSet &dataSet);
@@ -33,7 +39,8 @@ private:
     void fillFields(const Json &object, platform::DataSet &dataSet);
 
     bool FMerging = false;
-    Json FJSON;
+    Json FOwned;
+    const Json &FJSON;
 };
 
 } // namespace services

@@ -7,6 +7,8 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
+
 using namespace services;
 using platform::FieldType;
 
@@ -20,6 +22,16 @@ Json parse(const char *text)
 QString exported(platform::DataSet &data)
 {
     return jsonText(TDataSetSerialize(data, false, true, true, true).ToJSONArray());
+}
+
+// A field "B" of a type a one-field export has no plain value for, and one row.
+void addOneByteRow(platform::DataSet &data)
+{
+    data.createField(QStringLiteral("B"), FieldType::Byte);
+    data.open();
+    data.append();
+    data.field(0).setAsInteger(1);
+    data.post();
 }
 
 } // namespace
@@ -56,16 +68,16 @@ TEST(SerializeImportTest, LongFirstTextStaysTextBothWays)
     EXPECT_TRUE(TDataSetSerialize(data, false, true, false, true).ToJSONArray() == rows);
 }
 
-TEST(SerializeImportTest, TextKeepsEscapesExceptTheSlash)
+TEST(SerializeImportTest, TextKeepsEscapes)
 {
     TMvJSONQuery data;
-    TJSONSerialize(parse(R"([{"T":"a\/b"},{"T":"say \"hi\""},{"T":"line\nnext"},{"T":12},{"T":"Şişli"}])"))
+    TJSONSerialize(parse(R"([{"T":"say \"hi\""},{"T":"line\nnext"},{"T":"a\\/b"},{"T":12},{"T":"Şişli"}])"))
         .ToDataSet(data);
     QStringList texts;
     for (data.first(); !data.eof(); data.next())
         texts << data.field(0).asString();
-    EXPECT_EQ(texts, (QStringList{QStringLiteral("a/b"), QStringLiteral(R"(say \"hi\")"),
-                                  QStringLiteral(R"(line\nnext)"), QStringLiteral("12"), QStringLiteral("Şişli")}));
+    EXPECT_EQ(texts, (QStringList{QStringLiteral(R"(say \"hi\")"), QStringLiteral(R"(line\nnext)"),
+                                  QStringLiteral(R"(a\\/b)"), QStringLiteral("12"), QStringLiteral("Şişli")}));
 }
 
 TEST(SerializeImportTest, NumbersInTextFallBackToThePointAndRaiseWhenStillBad)
@@ -82,6 +94,62 @@ TEST(SerializeImportTest, NumbersInTextFallBackToThePointAndRaiseWhenStillBad)
     // A failing row stays in its insert state.
     EXPECT_EQ(data.state(), platform::DataSet::State::Insert);
     rtl::setDefaultFormatSettings(saved);
+}
+
+TEST(SerializeImportTest, EitherDecimalMarkReadsUnderEitherLocale)
+{
+    const rtl::FormatSettings saved = rtl::defaultFormatSettings();
+    for (const bool turkish : {false, true}) {
+        SCOPED_TRACE(turkish ? "tr-TR" : "en-US");
+        rtl::setDefaultFormatSettings(turkish ? rtl::turkishFormatSettings() : rtl::englishFormatSettings());
+        TMvJSONQuery data;
+        TJSONSerialize(parse(R"([{"N":1.25},{"N":"1,5"},{"N":"3.75"},{"N":" -2,5 "}])")).ToDataSet(data);
+        QList<double> values;
+        for (data.first(); !data.eof(); data.next())
+            values << data.field(0).asFloat();
+        EXPECT_EQ(values, (QList<double>{1.25, 1.5, 3.75, -2.5}));
+    }
+    rtl::setDefaultFormatSettings(saved);
+}
+
+TEST(SerializeImportTest, WholeNumbersKeepEveryDigit)
+{
+    // Keys and counters beyond 15 significant digits come back unchanged:
+    // below 2^53 in a real-number field, beyond it in a whole-number one.
+    TMvJSONQuery data;
+    TJSONSerialize(parse(R"([{"Id":1234567890123456,"Big":9007199254740993,"Price":2.5},)"
+                         R"({"Id":-9007199254740992,"Big":-9223372036854775808,"Price":0.1}])"))
+        .ToDataSet(data);
+    EXPECT_EQ(data.fieldByName(QStringLiteral("Id")).type(), FieldType::Float);
+    EXPECT_EQ(data.fieldByName(QStringLiteral("Big")).type(), FieldType::LargeInt);
+    EXPECT_EQ(exported(data),
+              QStringLiteral(R"([{"Id":1234567890123456,"Big":9007199254740993,"Price":2.5},)"
+                             R"({"Id":-9007199254740992,"Big":-9223372036854775808,"Price":0.1}])"));
+    EXPECT_EQ(jsonText(jsonNumber(1e20)), QStringLiteral("1e+20"));
+    EXPECT_EQ(jsonText(jsonNumber(0.1 + 0.2)), QStringLiteral("0.3"));
+}
+
+TEST(SerializeImportTest, NumbersOutsideTheirRangeRaiseInsteadOfWrapping)
+{
+    // A date-time number must name a day of the years 1 to 9999.
+    TMvJSONQuery structured;
+    TJSONSerialize(parse(R"([{"fieldName":"Day","dataType":"ftDateTime"}])")).LoadStructure(structured);
+    structured.open();
+    for (const char *row : {R"([{"Day":1e300}])", R"([{"Day":-1e300}])", R"([{"Day":3000000}])"}) {
+        SCOPED_TRACE(row);
+        EXPECT_THROW(TJSONSerialize(parse(row)).ToDataSet(structured), rtl::EConvertError);
+        structured.cancel();
+    }
+    TJSONSerialize(parse(R"([{"Day":45360.5}])")).ToDataSet(structured);
+    EXPECT_EQ(structured.field(0).asDateTime(), 45360.5);
+
+    TMvJSONQuery sized;
+    try {
+        TJSONSerialize(parse(R"([{"fieldName":"Name","dataType":"ftString","size":1e300}])")).LoadStructure(sized);
+        ADD_FAILURE() << "no error";
+    } catch (const EDataSetSerializeException &error) {
+        EXPECT_EQ(error.message(), QStringLiteral("Attribute size out of range in json!"));
+    }
 }
 
 TEST(SerializeImportTest, RowStatesInsertUpdateAndDeleteByKey)
@@ -178,11 +246,7 @@ TEST(SerializeExportTest, OneFieldDatasetsExportPlainValues)
               QStringLiteral(R"([{"N":3},{"N":4}])"));
 
     platform::DataSet bytes;
-    bytes.createField(QStringLiteral("B"), FieldType::Byte);
-    bytes.open();
-    bytes.append();
-    bytes.field(0).setAsInteger(1);
-    bytes.post();
+    addOneByteRow(bytes);
     EXPECT_THROW(TDataSetSerialize(bytes, false, true, true, true).ToJSONArray(), EDataSetSerializeException);
 }
 
@@ -271,6 +335,63 @@ TEST(SerializeValidateTest, RequiredFieldsLeftEmptyAreListed)
               QStringLiteral(R"x([{"field":"Mail","error":"E-mail não foi informado(a)"}])x"));
     platform::DataSet bare;
     EXPECT_THROW(TJSONSerialize(parse(R"({"a":1})")).Validate(bare), EDataSetSerializeException);
+}
+
+TEST(SerializeMessagesTest, EveryMessageWordForWord)
+{
+    platform::DataSet predefined;
+    predefined.createField(QStringLiteral("X"), FieldType::Integer);
+    platform::DataSet bare;
+    platform::DataSet bytes;
+    addOneByteRow(bytes);
+    platform::DataSet twoFields;
+    twoFields.setObjectName(QStringLiteral("qryEmpty"));
+    twoFields.createField(QStringLiteral("E"), FieldType::Float);
+    twoFields.createField(QStringLiteral("F"), FieldType::Float);
+    twoFields.open();
+
+    const struct {
+        const char *message;
+        std::function<void()> fails;
+    } rows[] = {
+        {"The DataSet can not have predefined fields",
+         [&] { TJSONSerialize(parse(R"([])")).LoadStructure(predefined); }},
+        {"DataSet has no defined fields", [&] { TJSONSerialize(parse(R"({"a":1})")).Validate(bare); }},
+        {"JSON not defined", [&] { TJSONSerialize(parse(R"([1])")).Validate(predefined); }},
+        {"JSON not defined", [&] { TJSONSerialize(Json("text")).ToDataSet(bare); }},
+        {"Cannot find type for field \"B\"", [&] { TDataSetSerialize(bytes, false, true, true, true).ToJSONArray(); }},
+        {"[qryEmpty] Invalid field count", [&] { TJSONSerialize(parse(R"([5])")).ToDataSet(twoFields); }},
+    };
+    for (const auto &row : rows) {
+        try {
+            row.fails();
+            ADD_FAILURE() << "no error for " << row.message;
+        } catch (const EDataSetSerializeException &error) {
+            EXPECT_EQ(error.message(), QString::fromUtf8(row.message));
+        }
+    }
+}
+
+TEST(SerializeConfigTest, SettingsAsCreated)
+{
+    const TDataSetSerializeConfig config;
+    EXPECT_EQ(config.CaseNameDefinition, TCaseNameDefinition::cndLowerCamelCase);
+    EXPECT_EQ(config.DataSetPrefix, (QStringList{QStringLiteral("mt"), QStringLiteral("qry")}));
+    EXPECT_TRUE(config.DateInputIsUTC);
+    EXPECT_TRUE(config.DateTimeIsISO8601);
+    EXPECT_FALSE(config.DateIsFloatingPoint);
+    EXPECT_TRUE(config.Export.ExportNullValues);
+    EXPECT_FALSE(config.Export.ExportNullAsEmptyString);
+    EXPECT_TRUE(config.Export.ExportOnlyFieldsVisible);
+    EXPECT_FALSE(config.Export.ExportEmptyDataSet);
+    EXPECT_TRUE(config.Export.FormatCurrency.isEmpty());
+    EXPECT_TRUE(config.Export.FormatFloat.isEmpty());
+    EXPECT_EQ(config.Export.FormatDate, QStringLiteral("YYYY-MM-DD"));
+    EXPECT_EQ(config.Export.FormatTime, QStringLiteral("hh:nn:ss.zzz"));
+    EXPECT_EQ(config.Export.FormatDateTime, QStringLiteral("yyyy-mm-dd hh:nn:ss.zzz"));
+    EXPECT_FALSE(config.Export.ExportChildDataSetAsJsonObject);
+    EXPECT_TRUE(config.Import.ImportOnlyFieldsVisible);
+    EXPECT_EQ(config.Import.DecimalSeparator, u'.');
 }
 
 TEST(SerializeUtilsTest, NamesAndNumbers)

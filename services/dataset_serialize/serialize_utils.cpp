@@ -2,11 +2,13 @@
 
 #include "services/dataset_serialize/serialize_config.h"
 
+#include "platform/number_range.h"
+
 #include <QDateTime>
-#include <QRegularExpression>
 
 #include <charconv>
 #include <cmath>
+#include <limits>
 
 namespace services {
 
@@ -89,25 +91,15 @@ FieldType TDataSetSerializeUtils::GetDataType(const Json &value)
     return FieldType::String;
 }
 
-std::string toUtf8(const QString &text)
-{
-    return text.toStdString();
-}
-
-QString fromUtf8(const std::string &text)
-{
-    return QString::fromStdString(text);
-}
-
-QString jsonText(const Json &value, int indent)
-{
-    return fromUtf8(value.dump(indent, ' ', false, Json::error_handler_t::replace));
-}
-
 Json jsonNumber(double value)
 {
     if (!std::isfinite(value))
         return Json(nullptr);
+    // Whole values that fit 64 bits are written with every digit.
+    if (value == std::trunc(value)) {
+        if (const auto whole = platform::truncatedInt64(value))
+            return Json(static_cast<std::int64_t>(*whole));
+    }
     char buffer[64];
     const auto written = std::to_chars(buffer, buffer + sizeof buffer, value, std::chars_format::general, 15);
     double rounded = value;
@@ -117,55 +109,49 @@ Json jsonNumber(double value)
     return Json(rounded);
 }
 
-QString jsonValueText(const Json &value)
+bool FitsDoubleExactly(const Json &value)
 {
-    if (value.is_string())
-        return fromUtf8(value.get<std::string>());
-    return jsonText(value);
+    constexpr std::uint64_t kExactLimit = std::uint64_t(1) << 53;
+    constexpr auto kHighest = static_cast<std::uint64_t>(std::numeric_limits<std::int64_t>::max());
+    if (value.is_number_unsigned()) {
+        const auto number = value.get<std::uint64_t>();
+        return number <= kExactLimit || number > kHighest;
+    }
+    if (value.is_number_integer()) {
+        const auto number = value.get<std::int64_t>();
+        return number >= -std::int64_t(kExactLimit) && number <= std::int64_t(kExactLimit);
+    }
+    return true;
 }
 
-QString DateToISO8601(rtl::DateTime value, bool inputIsUTC)
+namespace {
+
+QDateTime qDateTimeOf(rtl::DateTime value, Qt::TimeSpec spec)
 {
     int year, month, day, hour, minute, second, msec;
     rtl::DecodeDateTime(value, year, month, day, hour, minute, second, msec);
-    QString text = QStringLiteral("%1-%2-%3T%4:%5:%6.%7")
-                       .arg(year, 4, 10, QLatin1Char('0'))
-                       .arg(month, 2, 10, QLatin1Char('0'))
-                       .arg(day, 2, 10, QLatin1Char('0'))
-                       .arg(hour, 2, 10, QLatin1Char('0'))
-                       .arg(minute, 2, 10, QLatin1Char('0'))
-                       .arg(second, 2, 10, QLatin1Char('0'))
-                       .arg(msec, 3, 10, QLatin1Char('0'));
+    return QDateTime(QDate(year, month, day), QTime(hour, minute, second, msec), spec);
+}
+
+} // namespace
+
+QString DateToISO8601(rtl::DateTime value, bool inputIsUTC)
+{
     if (inputIsUTC)
-        return text + u'Z';
-    const QDateTime local(QDate(year, month, day), QTime(hour, minute, second, msec), Qt::LocalTime);
-    const int offset = local.offsetFromUtc() / 60;
-    const int magnitude = std::abs(offset);
-    return text + (offset < 0 ? u'-' : u'+')
-        + QStringLiteral("%1:%2").arg(magnitude / 60, 2, 10, QLatin1Char('0')).arg(magnitude % 60, 2, 10, QLatin1Char('0'));
+        return qDateTimeOf(value, Qt::UTC).toString(Qt::ISODateWithMs);
+    // A local time is written with its offset from UTC.
+    const QDateTime local = qDateTimeOf(value, Qt::LocalTime);
+    return local.toOffsetFromUtc(local.offsetFromUtc()).toString(Qt::ISODateWithMs);
 }
 
 bool TryISO8601ToDate(const QString &text, bool returnUTC, rtl::DateTime &value)
 {
-    static const QRegularExpression pattern(QStringLiteral(
-        R"(^(\d{4})-(\d{2})-(\d{2})(?:[T ](\d{2}):(\d{2})(?::(\d{2})(?:[.,](\d{1,9}))?)?)?\s*(Z|[+-]\d{2}(?::?\d{2})?)?$)"));
-    const auto match = pattern.match(text.trimmed());
-    if (!match.hasMatch())
+    QDateTime moment = QDateTime::fromString(text.trimmed(), Qt::ISODateWithMs);
+    if (!moment.isValid())
         return false;
-    const QDate date(match.captured(1).toInt(), match.captured(2).toInt(), match.captured(3).toInt());
-    const int msec = match.captured(7).isEmpty() ? 0 : match.captured(7).left(3).leftJustified(3, u'0').toInt();
-    const QTime time(match.captured(4).toInt(), match.captured(5).toInt(), match.captured(6).toInt(), msec);
-    if (!date.isValid() || !time.isValid())
-        return false;
-    QDateTime moment(date, time, Qt::UTC);
-    const QString zone = match.captured(8);
-    if (!zone.isEmpty() && zone != u"Z") {
-        const QString digits = QString(zone.mid(1)).remove(u':');
-        const int minutes = digits.left(2).toInt() * 60 + (digits.size() > 2 ? digits.mid(2, 2).toInt() : 0);
-        moment = moment.addSecs(qint64(zone[0] == u'-' ? minutes : -minutes) * 60);
-    }
-    if (!returnUTC)
-        moment = moment.toLocalTime();
+    if (moment.timeSpec() == Qt::LocalTime)
+        moment.setTimeSpec(Qt::UTC);
+    moment = returnUTC ? moment.toUTC() : moment.toLocalTime();
     rtl::DateTime datePart = 0;
     rtl::DateTime timePart = 0;
     const QDate d = moment.date();

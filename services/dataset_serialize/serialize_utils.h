@@ -3,14 +3,11 @@
 
 #include "platform/dataset.h"
 #include "rtl/date_time.h"
+#include "services/json_text.h"
 
 #include <QString>
 
-#include <nlohmann/json.hpp>
-
 namespace services {
-
-using Json = nlohmann::ordered_json;
 
 // Describes one field for structure loading.
 struct TFieldStructure {
@@ -44,22 +41,19 @@ public:
     static platform::FieldType GetDataType(const Json &value);
 };
 
-// JSON <-> text helpers shared by the serializer and the JSON dataset.
-std::string toUtf8(const QString &text);
-QString fromUtf8(const std::string &text);
-// Compact JSON text; invalid UTF-16 is replaced instead of raising.
-QString jsonText(const Json &value, int indent = -1);
-// A JSON number as the platform writes a double: 15 significant digits, and
-// whole values without a fraction.
+// A JSON number for a double: whole values exactly (a 64-bit key keeps
+// every digit), others with 15 significant digits, as the platform writes a
+// double; null for infinities and NaN.
 Json jsonNumber(double value);
-// The text of a scalar: a string's value, other values as JSON text.
-QString jsonValueText(const Json &value);
+// False for a JSON whole number that a double cannot hold exactly (beyond
+// 2^53 within the 64-bit range); true for every other value.
+bool FitsDoubleExactly(const Json &value);
 
 // "2024-03-09T14:13:14.500Z" for a UTC value, else local time with its offset.
 QString DateToISO8601(rtl::DateTime value, bool inputIsUTC);
-// Dates, date-times with optional fraction and zone ("Z", "+03:00"); the
-// result is the UTC time when `returnUTC`, else local time. A text without a
-// zone is taken as UTC.
+// ISO 8601 dates and date-times (fraction and zone optional, "T" or a blank
+// between them); the result is the UTC time when `returnUTC`, else local
+// time. A text without a zone is taken as UTC.
 bool TryISO8601ToDate(const QString &text, bool returnUTC, rtl::DateTime &value);
 
 } // namespace services

@@ -287,6 +287,21 @@ class StandInTest(unittest.TestCase):
                                                context=ssl.create_default_context(), timeout=5)
             conn.request("GET", "/control/health")
 
+    def test_certificates_for_refusal_rows(self):
+        # The stranger CA vouches for no listener; the mismatch listener's
+        # certificate is the CA's, for another name.
+        info = self.cloud.info
+        stranger = ssl.create_default_context(cafile=info["stranger_ca"])
+        for port, context in ((info["https_port"], stranger), (info["mismatch_https_port"], self.cloud.tls)):
+            with self.assertRaises(ssl.SSLCertVerificationError):
+                conn = http.client.HTTPSConnection("127.0.0.1", port, context=context, timeout=5)
+                conn.request("GET", "/control/health")
+        unchecked = ssl.create_default_context(cafile=info["ca"])
+        unchecked.check_hostname = False
+        conn = http.client.HTTPSConnection("127.0.0.1", info["mismatch_https_port"], context=unchecked, timeout=5)
+        conn.request("GET", "/control/health")
+        self.assertEqual(conn.getresponse().status, 200)
+
     def test_stops_on_sigterm_and_on_closed_stdin_pipe(self):
         for how in ("sigterm", "stdin"):
             other = StandIn(stdin=subprocess.PIPE)

@@ -6,11 +6,15 @@
 
 When ready it prints one JSON line on stdout:
 
-    {"port": P, "http_port": H, "https_port": S, "ca": "/path/ca.pem", "control": "http://127.0.0.1:H/control/"}
+    {"port": P, "http_port": H, "https_port": S, "ca": "/path/ca.pem", "control": "http://127.0.0.1:H/control/",
+     "mismatch_https_port": M, "stranger_ca": "/path/stranger-ca.pem"}
 
-"port" is the HTTPS port with --https, else the HTTP port; both listeners serve
-every route. It stops on SIGTERM or SIGINT, and when its standard input is a
-pipe that is closed.
+"port" is the HTTPS port with --https, else the HTTP port; the listeners serve
+every route. With --https a third listener ("mismatch_https_port") presents a
+certificate from the same CA for another host name, and "stranger_ca" is a CA
+that signed nothing here: both exist so that tests can show the client's
+certificate checks refusing them. It stops on SIGTERM or SIGINT, and when its
+standard input is a pipe that is closed.
 """
 
 import argparse
@@ -69,19 +73,21 @@ def main(argv=None):
     listeners, started = [], []
     try:
         app = server.StandIn(state_dir, seed, textcipher.Scrambler(multiplier, addend), args.verbose)
-        ca = None
+        ca = stranger_ca = mismatch = None
         if args.https:
             paths = certs.make_certificates(state_dir)
-            ca = paths["ca.pem"]
+            ca, stranger_ca = paths["ca.pem"], paths["stranger-ca.pem"]
             secure = server.Listener(app, args.port, server.tls_context(paths["server.pem"], paths["server.key"]))
+            mismatch = server.Listener(app, 0, server.tls_context(paths["mismatch.pem"], paths["mismatch.key"]))
             plain = server.Listener(app, 0)
-            listeners = [secure, plain]
+            listeners = [secure, plain, mismatch]
         else:
             plain = server.Listener(app, args.port)
             secure = None
             listeners = [plain]
         app.info = {"port": (secure or plain).server_port, "http_port": plain.server_port,
                     "https_port": secure.server_port if secure else None, "ca": ca,
+                    "mismatch_https_port": mismatch.server_port if mismatch else None, "stranger_ca": stranger_ca,
                     "control": "http://127.0.0.1:%d%s" % (plain.server_port, fixtures.CONTROL_PREFIX),
                     "state_dir": state_dir, "scramble": [multiplier, addend]}
         for listener in listeners:

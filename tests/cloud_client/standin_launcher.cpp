@@ -1,7 +1,7 @@
 #include "tests/cloud_client/standin_launcher.h"
 
+#include "platform/http_client.h"
 #include "services/cloud/cloud_settings.h"
-#include "services/cloud/http_transport.h"
 #include "services/service_settings.h"
 
 #include <QDeadlineTimer>
@@ -45,6 +45,8 @@ StandInCloud::StandInCloud(const QString &seedFile) : process_(std::make_unique<
     httpsPort_ = ready["https_port"].get<int>();
     httpPort_ = ready["http_port"].get<int>();
     caFile_ = QString::fromStdString(ready["ca"].get<std::string>());
+    mismatchHttpsPort_ = ready["mismatch_https_port"].get<int>();
+    strangerCAFile_ = QString::fromStdString(ready["stranger_ca"].get<std::string>());
 }
 
 StandInCloud::~StandInCloud()
@@ -68,7 +70,7 @@ void StandInCloud::configure(platform::Settings &settings) const
     const QString https = QStringLiteral("https://127.0.0.1:%1").arg(httpsPort_);
     set(services::kCloudHost, QStringLiteral("127.0.0.1"));
     set(services::kCloudPort, httpsPort_);
-    set(services::kCAFile, caFile_);
+    set(platform::kCAFile, caFile_);
     set(services::kProbeHost, QStringLiteral("127.0.0.1"));
     set(services::kProbePort, httpsPort_);
     // The address lookup is plain HTTP.
@@ -80,16 +82,17 @@ void StandInCloud::configure(platform::Settings &settings) const
 
 ControlJson StandInCloud::control(const QByteArray &method, const QString &route, const ControlJson &body) const
 {
-    services::HttpRequest request;
+    platform::HttpRequest request;
     request.method = method;
     request.url = QStringLiteral("http://127.0.0.1:%1/control/%2").arg(httpPort_).arg(route);
     if (!body.is_null()) {
         request.body = QByteArray::fromStdString(body.dump());
         request.headers = {{"Content-Type", "application/json"}};
     }
-    request.timeoutMs = kStopTimeoutMs;
-    services::CurlHttpTransport transport;
-    const services::HttpResponse response = transport.send(request);
+    // Control calls are never limited by what a test sets for the client.
+    request.limits = platform::TransferLimits{kStopTimeoutMs, 0, kStopTimeoutMs, 0};
+    platform::CurlHttpTransport transport;
+    const platform::HttpResponse response = transport.send(request);
     if (response.status != 200)
         throw failure(QStringLiteral("control %1 %2 answered %3: %4")
                           .arg(QString::fromLatin1(method), route)
@@ -109,5 +112,12 @@ ControlJson StandInCloud::requests(const QString &pathPrefix) const
 }
 
 void StandInCloud::queueCanned(const ControlJson &reply) const { control("POST", QStringLiteral("canned"), reply); }
+
+int StandInCloud::heldRequests() const { return control("GET", QStringLiteral("held"))["waiting"].get<int>(); }
+
+void StandInCloud::releaseHeld() const
+{
+    control("POST", QStringLiteral("release"), {{"count", heldRequests()}});
+}
 
 } // namespace cloudtest

@@ -30,6 +30,10 @@ public:
     int httpsPort() const { return httpsPort_; }
     int httpPort() const { return httpPort_; }
     QString caFile() const { return caFile_; }
+    // A listener whose certificate (from the same CA) names another host,
+    // and a CA that signed nothing here: peers the client must refuse.
+    int mismatchHttpsPort() const { return mismatchHttpsPort_; }
+    QString strangerCAFile() const { return strangerCAFile_; }
     QString stateDir() const { return stateDir_.path(); }
 
     // Cloud host and port, CA file, probe target, address lookup, book
@@ -44,13 +48,18 @@ public:
     ControlJson requests(const QString &pathPrefix = QString()) const;
     // Queues one canned reply (see the stand-in's README).
     void queueCanned(const ControlJson &reply) const;
+    // Requests parked by a canned "hold", and letting them all go.
+    int heldRequests() const;
+    void releaseHeld() const;
 
 private:
     QTemporaryDir stateDir_;
     std::unique_ptr<QProcess> process_;
     int httpsPort_ = 0;
     int httpPort_ = 0;
+    int mismatchHttpsPort_ = 0;
     QString caFile_;
+    QString strangerCAFile_;
 };
 
 } // namespace cloudtest

@@ -12,8 +12,8 @@
 
 namespace cloudtest {
 
-using services::HttpRequest;
-using services::HttpResponse;
+using platform::HttpRequest;
+using platform::HttpResponse;
 using services::Json;
 
 void FakeHttpTransport::setHandler(Handler handler)
@@ -32,6 +32,25 @@ void FakeHttpTransport::clearRequests()
 {
     QMutexLocker lock(&mutex_);
     requests_.clear();
+}
+
+void FakeHttpTransport::setReachable(bool reachable)
+{
+    QMutexLocker lock(&mutex_);
+    reachable_ = reachable;
+}
+
+QStringList FakeHttpTransport::probes() const
+{
+    QMutexLocker lock(&mutex_);
+    return probes_;
+}
+
+bool FakeHttpTransport::reachable(const QString &url, int)
+{
+    QMutexLocker lock(&mutex_);
+    probes_.append(url);
+    return reachable_;
 }
 
 HttpResponse FakeHttpTransport::send(const HttpRequest &request)
@@ -67,7 +86,7 @@ QString parameterOf(const HttpRequest &request, const QString &name)
     const Json body = Json::parse(request.body.toStdString(), nullptr, false);
     if (body.is_discarded() || !body.contains(services::toUtf8(name)))
         return QStringLiteral("<missing>");
-    return services::fromUtf8(body[services::toUtf8(name)].get<std::string>());
+    return services::jsonValueText(body[services::toUtf8(name)]);
 }
 
 SentQuery decodeQuery(const HttpRequest &request)
@@ -133,11 +152,7 @@ CloudUnitTest::CloudUnitTest()
       installedDialogs(dialogs)
 {
     resetSessionGlobals();
-    if (!probe.listen(QHostAddress::LocalHost))
-        ADD_FAILURE() << "the probe target could not listen";
     setSetting(services::kCloudHost, QStringLiteral("cloud.invalid"));
-    setSetting(services::kProbeHost, QStringLiteral("127.0.0.1"));
-    setOnline(true);
     services::SetWindowsDeviceInfo();
     services::AppPath = dir.path() + u'/';
     services::ActiveFirmGUID = kFirm;
@@ -146,11 +161,7 @@ CloudUnitTest::CloudUnitTest()
 
 CloudUnitTest::~CloudUnitTest() { resetSessionGlobals(); }
 
-void CloudUnitTest::setOnline(bool online)
-{
-    // Port 1 on loopback refuses at once.
-    setSetting(services::kProbePort, online ? probe.serverPort() : 1);
-}
+void CloudUnitTest::setOnline(bool online) { transport.setReachable(online); }
 
 void CloudUnitTest::setSetting(const platform::SettingKey &key, const QVariant &value)
 {

@@ -1,16 +1,15 @@
 #pragma once
 // Test doubles for the cloud client without a network: an HTTP transport that
-// records requests and answers from a handler, a probe target that makes the
-// internet check succeed (or not), session tokens, and a fixture that puts
+// records requests, answers from a handler and tells the internet check
+// whether the cloud is reachable, session tokens, and a fixture that puts
 // settings, dialogs, the transport and a fresh authentication client in place.
 
+#include "platform/http_client.h"
 #include "platform/scripted_dialogs.h"
 #include "platform/settings.h"
 #include "services/cloud/auth_service.h"
-#include "services/cloud/http_transport.h"
 
 #include <QMutex>
-#include <QTcpServer>
 #include <QTemporaryDir>
 
 #include <gtest/gtest.h>
@@ -21,30 +20,36 @@
 
 namespace cloudtest {
 
-class FakeHttpTransport final : public services::HttpTransport {
+class FakeHttpTransport final : public platform::HttpTransport {
 public:
-    using Handler = std::function<services::HttpResponse(const services::HttpRequest &)>;
+    using Handler = std::function<platform::HttpResponse(const platform::HttpRequest &)>;
 
     void setHandler(Handler handler);
-    std::vector<services::HttpRequest> requests() const;
+    std::vector<platform::HttpRequest> requests() const;
     void clearRequests();
+    // What reachable() answers (true at first); the addresses it was asked.
+    void setReachable(bool reachable);
+    QStringList probes() const;
 
-    services::HttpResponse send(const services::HttpRequest &request) override;
+    platform::HttpResponse send(const platform::HttpRequest &request) override;
+    bool reachable(const QString &url, int timeoutMs) override;
 
 private:
     mutable QMutex mutex_;
     Handler handler_;
-    std::vector<services::HttpRequest> requests_;
+    std::vector<platform::HttpRequest> requests_;
+    bool reachable_ = true;
+    QStringList probes_;
 };
 
 // {"value": <text>} with status 200.
-services::HttpResponse valueResponse(const QString &value);
-services::HttpResponse statusResponse(int status, const QByteArray &body = {});
+platform::HttpResponse valueResponse(const QString &value);
+platform::HttpResponse statusResponse(int status, const QByteArray &body = {});
 
 // The contract method a request calls ("cLogin", "btQuery"...).
-QString methodOf(const services::HttpRequest &request);
-// The named parameters of a contract call.
-QString parameterOf(const services::HttpRequest &request, const QString &name);
+QString methodOf(const platform::HttpRequest &request);
+// The named parameters of a contract call (texts; other values as JSON).
+QString parameterOf(const platform::HttpRequest &request, const QString &name);
 
 // What a btQuery request carried, decrypted with the key it carried.
 struct SentQuery {
@@ -54,7 +59,7 @@ struct SentQuery {
     QString bearer;
     QString cipher;
 };
-SentQuery decodeQuery(const services::HttpRequest &request);
+SentQuery decodeQuery(const platform::HttpRequest &request);
 
 // An unsigned three-part token with the claims "User" and "exp".
 QString makeToken(const QString &user, qint64 exp);
@@ -69,7 +74,7 @@ inline const QString kFirm = QStringLiteral("F1000000-0000-4000-8000-00000000000
 inline const QString kProject = QStringLiteral("D1000000-0000-4000-8000-0000000000D1");
 inline constexpr qint64 kTokenExp = 1712345678;
 
-// Settings in a temporary folder, a probe target, the fake transport, a
+// Settings in a temporary folder, the fake transport (the cloud reachable), a
 // fresh TAuthService and scripted dialogs, all installed for one test.
 class CloudUnitTest : public ::testing::Test {
 protected:
@@ -87,9 +92,8 @@ protected:
     QTemporaryDir dir;
     platform::Settings settings;
     platform::ScopedSettings installedSettings;
-    QTcpServer probe;
     FakeHttpTransport transport;
-    services::ScopedHttpTransport installedTransport;
+    platform::ScopedHttpTransport installedTransport;
     services::TAuthService auth;
     services::ScopedAuthService installedAuth;
     platform::ScriptedDialogs dialogs;

@@ -1,0 +1,92 @@
+#include "services/json_text.h"
+
+#include "services/dataset_serialize/serialize_config.h"
+#include "services/dataset_serialize/serialize_import.h"
+#include "services/errors.h"
+#include "services/json_query.h"
+
+#include <gtest/gtest.h>
+
+using namespace services;
+
+namespace {
+
+std::string nested(int levels)
+{
+    return std::string(static_cast<std::size_t>(levels), '[') + std::string(static_cast<std::size_t>(levels), ']');
+}
+
+// Arrays nested `levels` deep, built without recursion.
+Json nestedValue(int levels)
+{
+    Json root = Json::array();
+    Json *innermost = &root;
+    for (int i = 1; i < levels; ++i) {
+        innermost->push_back(Json::array());
+        innermost = &innermost->back();
+    }
+    return root;
+}
+
+} // namespace
+
+TEST(JsonScanner, KnowsStringsAndDepth)
+{
+    const std::string text = R"([{"a":"[{\"]"},"\\",1])";
+    JsonScanner scanner;
+    std::string outside;
+    int deepest = 0;
+    for (const char c : text) {
+        if (!scanner.feed(static_cast<unsigned char>(c)))
+            outside += c;
+        deepest = std::max(deepest, scanner.depth());
+    }
+    EXPECT_EQ(outside, "[{:},,1]");
+    EXPECT_EQ(deepest, 2);
+    EXPECT_EQ(scanner.depth(), 0);
+    EXPECT_EQ(JsonTextDepth(text), 2);
+}
+
+TEST(ParseJsonText, RefusesNestingBeyondTheLimit)
+{
+    EXPECT_EQ(ParseJsonText(nested(kMaxJsonDepth)).status, ParsedJson::Status::Ok);
+    EXPECT_EQ(ParseJsonText(nested(kMaxJsonDepth + 1)).status, ParsedJson::Status::TooDeep);
+    EXPECT_EQ(ParseJsonText(nested(100000)).status, ParsedJson::Status::TooDeep);
+    // Brackets inside strings do not count.
+    EXPECT_EQ(ParseJsonText('"' + std::string(100000, '[') + '"').status, ParsedJson::Status::Ok);
+    EXPECT_EQ(ParseJsonText(std::string_view("[1,")).status, ParsedJson::Status::Invalid);
+}
+
+TEST(ParseJsonText, DeepValuesAreRefusedWhereverOutsideJSONArrives)
+{
+    const QString deep = QString::fromStdString("[{\"a\":1}," + nested(100000) + ']');
+    try {
+        TMvJSONQuery data;
+        data.LoadFromJSONText(deep);
+        ADD_FAILURE() << "no error";
+    } catch (const EDataSetSerializeException &error) {
+        EXPECT_EQ(error.message(), QStringLiteral("JSON nested deeper than 512 levels"));
+    }
+    // A dataset given the text through its JSON property stays closed.
+    TMvJSONQuery property;
+    property.SetJSONList({deep});
+    EXPECT_FALSE(property.active());
+
+    // Values made in code: the importer and the writer refuse them too.
+    const Json value = nestedValue(kMaxJsonDepth + 1);
+    TMvJSONQuery imported;
+    EXPECT_THROW(TJSONSerialize(value).ToDataSet(imported), EDataSetSerializeException);
+    EXPECT_THROW(jsonText(value), EJsonError);
+    EXPECT_EQ(jsonText(nestedValue(kMaxJsonDepth)).size(), 2 * kMaxJsonDepth);
+    EXPECT_FALSE(JsonNestedDeeperThan(nestedValue(kMaxJsonDepth), kMaxJsonDepth));
+}
+
+TEST(JsonMember, NamesAsAsked)
+{
+    const Json object = Json::parse(R"({"Result_ID":1,"Name":null})");
+    EXPECT_EQ(JsonMember(object, "Result_ID"), &object["Result_ID"]);
+    EXPECT_EQ(JsonMember(object, "result_id"), nullptr);
+    EXPECT_EQ(JsonMember(object, QStringLiteral("result_id"), Qt::CaseInsensitive), &object["Result_ID"]);
+    EXPECT_TRUE(JsonMember(object, "Name")->is_null());
+    EXPECT_EQ(JsonMember(Json::array({1}), "Name"), nullptr);
+}

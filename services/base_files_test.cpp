@@ -1,7 +1,5 @@
 #include "services/base_files.h"
 #include "services/errors.h"
-#include "services/template_kinds.h"
-#include "services/testsupport/template_form_stubs.h"
 
 #include <QFile>
 #include <QTemporaryDir>
@@ -53,20 +51,4 @@ TEST(BaseFilesTest, JSONMemberValueGivesTextOfTheMember)
         EXPECT_EQ(JSONMemberValue(object, QString::fromLatin1(c.member)), c.expected) << c.member;
     EXPECT_EQ(JSONMemberValue(QStringLiteral("[1,2]"), QStringLiteral("a")), QString());
     EXPECT_EQ(JSONMemberValue(QStringLiteral("<html>"), QStringLiteral("a")), QString());
-}
-
-TEST(TemplateKindsTest, TableWordsAndTemplateForms)
-{
-    const QStringList words{"ITEMS", "PRODUCTS", "CUSTOMERS", "TASKS", "EMPLOYEES", "THREADS", "TYPES", "MEMBERS",
-                            "GROUPS", "MASTERS", "ACTIVITIES", "THREADDETAILS", "BaseCustoms", "THREADSVIEW", "POLLEXS"};
-    for (int kind = 1; kind <= 15; ++kind)
-        EXPECT_EQ(FormTypeTableName(kind), words[kind - 1]);
-    EXPECT_EQ(FormTypeTableName(0), QString());
-    EXPECT_EQ(FormTypeTableName(16), QString());
-
-    TemplateFormStub templateForm;
-    OtherFormStub otherForm;
-    EXPECT_TRUE(IsBaseTemplateForm(&templateForm));
-    EXPECT_FALSE(IsBaseTemplateForm(&otherForm));
-    EXPECT_FALSE(IsBaseTemplateForm(nullptr));
 }

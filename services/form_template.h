@@ -5,6 +5,7 @@
 namespace services {
 
 enum TFormTemplate : int {
+    ftNone = 0,
     ftItems = 1,
     ftProducts = 2,
     ftCustomers = 3,
@@ -16,6 +17,7 @@ enum TFormTemplate : int {
     ftGroups = 9,
     ftMasters = 10,
     ftActivities = 11,
+    ftThreadDetails = 12,
     ftBaseCustoms = 13,
     ftThreadsView = 14,
     ftPollexs = 15,

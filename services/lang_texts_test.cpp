@@ -42,6 +42,24 @@ TEST(LangTextsTest, TemplateWordsBecomeTurkishOnlyOnATurkishUI)
     EXPECT_EQ(TranslateTemplateWords(text), text);
 }
 
+TEST(LangTextsTest, EveryTemplateWordInItsOrder)
+{
+    ScopedUILanguage turkish(QStringLiteral("tr"));
+    const struct {
+        const char *english;
+        const char *turkish;
+    } words[] = {
+        {"Item", "Öğe"},       {"Product", "Ürün"}, {"Customer", "Müşteri"}, {"Task", "Görev"},
+        {"Employee", "Çalışan"}, {"Member", "Üye"}, {"TType", "Tip"},        {"Group", "Grup"},
+        {"Master", "Belge"},   {"Activity", "Aktivite"}, {"Custom", "Özel"}, {"Pollex", "Soru"},
+    };
+    for (const auto &word : words)
+        EXPECT_EQ(TranslateTemplateWords(QString::fromUtf8(word.english)), QString::fromUtf8(word.turkish))
+            << word.english;
+    // One after the other: "Customer" goes before "Custom" could take its start.
+    EXPECT_EQ(TranslateTemplateWords(QStringLiteral("CustomerCustom")), QStringLiteral("MüşteriÖzel"));
+}
+
 TEST(LangTextsTest, ScopesNestAndRestore)
 {
     ScopedUILanguage outer(QStringLiteral("en"));

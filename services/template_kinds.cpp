@@ -1,7 +1,11 @@
 #include "services/template_kinds.h"
 
+#include "platform/dataset.h"
+#include "services/base_text.h"
+
 #include <QMetaClassInfo>
 #include <QObject>
+#include <QScopeGuard>
 
 #include <array>
 
@@ -34,5 +38,26 @@ bool IsBaseTemplateForm(const QObject *object)
             return true;
     return false;
 }
+
+IValueListCombo::~IValueListCombo() = default;
+
+void FillUserDefinedCombo(platform::DataSet &parameters, IValueListCombo &combo, int kind)
+{
+    combo.ClearItemsAndValues();
+    const auto clearFilter = qScopeGuard([&parameters] {
+        parameters.setFiltered(false);
+        parameters.setFilter(QString());
+    });
+    parameters.setFilter(QStringLiteral("Module_Name=")
+                         + WideQuotedStr(FormTypeTableName(kind) + QStringLiteral(".SCRIPT") + QStringLiteral(".USERDEFINED")));
+    parameters.setFiltered(true);
+    if (!parameters.active() || parameters.isEmpty())
+        return;
+    for (parameters.first(); !parameters.eof(); parameters.next())
+        combo.AddItemWithValue(parameters.fieldByName(QStringLiteral("Value_Str")).asString(),
+                               parameters.fieldByName(QStringLiteral("Param_Name")).asString());
+}
+
+void PlatformFormHook(QObject *) {}
 
 } // namespace services

@@ -49,12 +49,6 @@ QList<int> ManualClock::sleeps() const
     return sleeps_;
 }
 
-Clock &clock()
-{
-    if (Clock *installed = ClockHook::get())
-        return *installed;
-    static SystemClock systemClock;
-    return systemClock;
-}
+Clock &clock() { return ClockHook::getOr<SystemClock>(); }
 
 } // namespace platform

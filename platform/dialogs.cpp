@@ -29,12 +29,6 @@ bool HeadlessDialogs::inputQuery(const QString &caption, const QString &prompt, 
     return false;
 }
 
-DialogService &dialogs()
-{
-    if (DialogService *installed = DialogsHook::get())
-        return *installed;
-    static HeadlessDialogs headlessDialogs;
-    return headlessDialogs;
-}
+DialogService &dialogs() { return DialogsHook::getOr<HeadlessDialogs>(); }
 
 } // namespace platform

@@ -229,12 +229,6 @@ QString hostForUrl(const QString &host)
     return host.contains(u':') && !host.startsWith(u'[') ? u'[' + host + u']' : host;
 }
 
-HttpTransport &httpTransport()
-{
-    if (HttpTransport *installed = HttpTransportHook::get())
-        return *installed;
-    static CurlHttpTransport curl;
-    return curl;
-}
+HttpTransport &httpTransport() { return HttpTransportHook::getOr<CurlHttpTransport>(); }
 
 } // namespace platform

@@ -14,6 +14,16 @@ class InstalledHook {
 public:
     static Interface *get() { return slot().load(); }
     static void install(Interface *object) { slot().store(object); }
+    // The installed object, else one Default made on first use (the built-in
+    // service).
+    template <class Default>
+    static Interface &getOr()
+    {
+        if (Interface *installed = get())
+            return *installed;
+        static Default fallback;
+        return fallback;
+    }
 
     // Installs an object for its own lifetime and puts the previous one back.
     class Scoped {

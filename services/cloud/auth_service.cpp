@@ -158,12 +158,6 @@ QString TAuthService::GetUserGUID()
     return myUserGUID;
 }
 
-TAuthService &GetAuthService()
-{
-    if (TAuthService *installed = AuthServiceHook::get())
-        return *installed;
-    static TAuthService runService;
-    return runService;
-}
+TAuthService &GetAuthService() { return AuthServiceHook::getOr<TAuthService>(); }
 
 } // namespace services

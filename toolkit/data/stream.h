@@ -2,6 +2,11 @@
 // TStream: the platform's byte stream, as an abstract base for the memory,
 // file and bytes streams. Pictures load from and save to any stream through
 // the two helpers at the end.
+//
+// Scripts read into and write from byte strings: Read(Buffer, Count) fills
+// Buffer (a by-reference argument) with what it could read, Write(Buffer,
+// Count) writes the first Count bytes of Buffer. Both answer the number of
+// bytes moved; only CopyFrom raises when the source runs short.
 
 #include "toolkit/component.h"
 
@@ -28,10 +33,21 @@ public:
     qint64 Position() { return Seek(0, soCurrent); }
     void SetPosition(qint64 value) { Seek(value, soBeginning); }
 
+    // The script forms of read and write (Read comes through the binder: its
+    // buffer is a by-reference argument).
+    qint64 Read(QByteArray &Buffer, qint64 Count);
+    Q_INVOKABLE qint64 Write(const QByteArray &Buffer, qint64 Count);
+    // Count bytes of Source from its position (all of it from its start when
+    // Count is 0 or less); raises EReadError "Stream read error" when Source
+    // has fewer.
+    Q_INVOKABLE qint64 CopyFrom(toolkit::TStream *Source, qint64 Count);
+
     // Everything from the position to the end; the position moves there.
     QByteArray readToEnd();
     // Raises EWriteError "Stream write error" when not all was written.
     void writeAll(const QByteArray &bytes);
+    // Raises EReadError "Stream read error" when fewer bytes are left.
+    QByteArray readExactly(qint64 count);
 };
 
 } // namespace toolkit

@@ -47,7 +47,7 @@ Field &DataSet::createField(const QString &name, FieldType type, int size)
 {
     if (active())
         raise(QStringLiteral("Cannot perform this operation on an open dataset"));
-    fields_.push_back(std::make_unique<Field>(*this, name, type, size));
+    fields_.push_back(MakeField(*this, name, type, size));
     dynamicFields_.push_back(false);
     return *fields_.back();
 }
@@ -93,7 +93,7 @@ void DataSet::open()
         if (fieldDefs_.empty())
             raise(QStringLiteral("Cannot open a dataset without fields"));
         for (const FieldDef &def : fieldDefs_) {
-            fields_.push_back(std::make_unique<Field>(*this, def.name, def.type, def.size));
+            fields_.push_back(MakeField(*this, def.name, def.type, def.size));
             fields_.back()->setRequired(def.required);
             dynamicFields_.push_back(true);
         }
@@ -614,6 +614,23 @@ void DataSet::notifyCurrent()
 {
     if (disabledControls_ == 0)
         emit currentChanged();
+}
+
+// ---- the script forms -------------------------------------------------------------------------
+
+bool DataSet::Locate(const QString &KeyFields, const QVariant &KeyValues, int Options)
+{
+    LocateOptions options;
+    options.caseInsensitive = (Options & loCaseInsensitiveBit) != 0;
+    options.partialKey = (Options & loPartialKeyBit) != 0;
+    return locate(KeyFields, KeyValues, options);
+}
+
+QVariant DataSet::FieldValues(const QString &FieldName) const { return fieldByName(FieldName).scriptValue(); }
+
+void DataSet::SetFieldValues(const QString &FieldName, const QVariant &Value)
+{
+    fieldByName(FieldName).setScriptValue(Value);
 }
 
 } // namespace platform

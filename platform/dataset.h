@@ -7,6 +7,9 @@
 // fields, dropped again on close) or are created beforehand with createField
 // (persistent fields). Closing drops the rows, as the platform's memory table
 // does. Moving the cursor while editing posts the edit first.
+//
+// Scripts see it as TDataSet with the platform's member names (Open, First,
+// Eof, FieldByName...), which call the members below.
 
 #include "platform/field.h"
 
@@ -31,7 +34,27 @@ struct LocateOptions {
 
 class DataSet : public QObject {
     Q_OBJECT
+    Q_CLASSINFO("ScriptName", "TDataSet")
+    Q_PROPERTY(bool Active READ active WRITE setActive)
+    Q_PROPERTY(bool Eof READ eof)
+    Q_PROPERTY(bool Bof READ bof)
+    Q_PROPERTY(int RecordCount READ recordCount)
+    Q_PROPERTY(int RecNo READ recNo WRITE setRecNo)
+    Q_PROPERTY(int FieldCount READ fieldCount)
+    Q_PROPERTY(QString Filter READ filter WRITE setFilter)
+    Q_PROPERTY(bool Filtered READ filtered WRITE setFiltered)
+    Q_PROPERTY(QString IndexFieldNames READ indexFieldNames WRITE setIndexFieldNames)
+    Q_PROPERTY(platform::DataSet::TDataSetState State READ dataSetState)
+
 public:
+    // The platform's state numbers (dsInactive 0, dsBrowse 1, dsEdit 2,
+    // dsInsert 3).
+    enum TDataSetState { dsInactive, dsBrowse, dsEdit, dsInsert };
+    Q_ENUM(TDataSetState)
+    // Bits of Locate's options as a script's set gives them
+    // ([loCaseInsensitive, loPartialKey]).
+    static constexpr int loCaseInsensitiveBit = 1 << 0, loPartialKeyBit = 1 << 1;
+
     enum class State { Inactive, Browse, Edit, Insert };
     // What happened to a row since it was loaded or changes were accepted.
     enum class RowState { Unmodified, Inserted, Modified };
@@ -119,6 +142,35 @@ public:
     // one layoutReset.
     void disableControls();
     void enableControls();
+
+    // ---- the script forms
+    Q_INVOKABLE void Open() { open(); }
+    Q_INVOKABLE void Close() { close(); }
+    Q_INVOKABLE void First() { first(); }
+    Q_INVOKABLE void Next() { next(); }
+    Q_INVOKABLE void Prior() { prior(); }
+    Q_INVOKABLE void Last() { last(); }
+    Q_INVOKABLE void Append() { append(); }
+    Q_INVOKABLE void Insert() { insert(); }
+    Q_INVOKABLE void Edit() { edit(); }
+    Q_INVOKABLE void Post() { post(); }
+    Q_INVOKABLE void Cancel() { cancel(); }
+    Q_INVOKABLE void Delete() { deleteRecord(); }
+    Q_INVOKABLE bool IsEmpty() const { return isEmpty(); }
+    Q_INVOKABLE void DisableControls() { disableControls(); }
+    Q_INVOKABLE void EnableControls() { enableControls(); }
+    // Raises EDatabaseError "Field 'X' not found".
+    Q_INVOKABLE platform::Field *FieldByName(const QString &FieldName) const { return &fieldByName(FieldName); }
+    // nil when there is none.
+    Q_INVOKABLE platform::Field *FindField(const QString &FieldName) const { return findField(FieldName); }
+    // Options: the bits above.
+    Q_INVOKABLE bool Locate(const QString &KeyFields, const QVariant &KeyValues, int Options);
+    TDataSetState dataSetState() const { return TDataSetState(int(state_)); }
+    // Fields[Index] (indexed, through the binder); raises EDatabaseError.
+    Field *Fields(int Index) const { return &field(Index); }
+    // FieldValues[Name] (the default property, through the binder).
+    QVariant FieldValues(const QString &FieldName) const;
+    void SetFieldValues(const QString &FieldName, const QVariant &Value);
 
     // Used by Field: the value of the current row (the edit buffer while
     // editing).

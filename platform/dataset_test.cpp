@@ -1,8 +1,13 @@
 #include "platform/dataset.h"
 
+#include "platform/byte_stream.h"
 #include "platform/errors.h"
 #include "rtl/conversions.h"
 #include "rtl/exception.h"
+
+#include <QDate>
+#include <QMetaMethod>
+#include <QPointer>
 
 #include <gtest/gtest.h>
 
@@ -256,3 +261,108 @@ TEST_F(DataSetTest, ClosingDropsRowsAndDynamicFieldsButKeepsCreatedOnes)
     EXPECT_TRUE(persistent.isEmpty());
     EXPECT_THROW(persistent.createField(QStringLiteral("X"), FieldType::String), platform::EDatabaseError);
 }
+
+// ---- what scripts reach through the meta-object system --------------------------------------
+
+namespace {
+
+// A byte stream as the layers above provide one.
+class MemoryByteStream : public QObject, public platform::ByteStream {
+    Q_OBJECT
+    Q_INTERFACES(platform::ByteStream)
+public:
+    QByteArray readWhole() override { return bytes; }
+    void writeAll(const QByteArray &more) override { bytes += more; }
+    QByteArray bytes;
+};
+
+QVariant invoke(QObject *target, const char *method, std::initializer_list<QVariant> args = {})
+{
+    const QMetaObject *meta = target->metaObject();
+    for (int i = meta->methodOffset() - 1; i < meta->methodCount(); ++i) {
+        if (i < 0)
+            continue;
+        const QMetaMethod m = meta->method(i);
+        if (m.name() != method || m.parameterCount() != int(args.size()))
+            continue;
+        QVariant result(m.returnMetaType().id() == QMetaType::Void ? QMetaType() : m.returnMetaType(), nullptr);
+        std::vector<QVariant> values(args);
+        void *argv[8] = {result.isValid() ? result.data() : nullptr};
+        for (std::size_t k = 0; k < values.size(); ++k) {
+            if (m.parameterMetaType(int(k)).id() == QMetaType::QVariant) {
+                argv[k + 1] = &values[k];
+                continue;
+            }
+            values[k].convert(m.parameterMetaType(int(k)));
+            argv[k + 1] = values[k].data();
+        }
+        QMetaObject::metacall(target, QMetaObject::InvokeMetaMethod, i, argv);
+        return result;
+    }
+    ADD_FAILURE() << "no method " << method;
+    return {};
+}
+
+} // namespace
+
+TEST_F(DataSetTest, ScriptMembersReachTheDataSetAndItsFields)
+{
+    EXPECT_STREQ(data.metaObject()->classInfo(data.metaObject()->indexOfClassInfo("ScriptName")).value(), "TDataSet");
+    EXPECT_EQ(data.property("RecordCount").toInt(), 5);
+    EXPECT_EQ(data.property("State").toInt(), int(DataSet::dsBrowse));
+    invoke(&data, "Last");
+    EXPECT_TRUE(data.property("Eof").toBool());
+    EXPECT_EQ(data.property("RecNo").toInt(), 5);
+    // [loCaseInsensitive, loPartialKey] as a script's set gives it.
+    EXPECT_TRUE(invoke(&data, "Locate", {QStringLiteral("Name"), QStringLiteral("PENC"), 3}).toBool());
+    EXPECT_EQ(data.property("RecNo").toInt(), 4);
+    EXPECT_FALSE(invoke(&data, "Locate", {QStringLiteral("Name"), QStringLiteral("PENC"), 1}).toBool());
+
+    auto *price = invoke(&data, "FieldByName", {QStringLiteral("Price")}).value<platform::Field *>();
+    ASSERT_NE(price, nullptr);
+    EXPECT_STREQ(price->metaObject()->classInfo(price->metaObject()->indexOfClassInfo("ScriptName")).value(), "TField");
+    EXPECT_EQ(price->property("DataType").toInt(), int(platform::Field::ftFloat));
+    EXPECT_EQ(price->property("AsFloat").toDouble(), 0.75);
+    EXPECT_EQ(data.FieldValues(QStringLiteral("Name")).toString(), QStringLiteral("pencil"));
+    EXPECT_EQ(invoke(&data, "FindField", {QStringLiteral("none")}).value<platform::Field *>(), nullptr);
+    EXPECT_THROW(invoke(&data, "FieldByName", {QStringLiteral("none")}), platform::EDatabaseError);
+    EXPECT_THROW(data.Fields(9), platform::EDatabaseError);
+
+    // A dynamic field goes when the dataset closes.
+    QPointer<platform::Field> name = data.Fields(0);
+    invoke(&data, "Close");
+    EXPECT_TRUE(name.isNull());
+}
+
+TEST(DataSetScript, DatesTravelAsMomentsAndBlobsThroughStreams)
+{
+    DataSet data;
+    data.addFieldDef({QStringLiteral("When"), FieldType::DateTime});
+    data.addFieldDef({QStringLiteral("Picture"), FieldType::Blob});
+    data.open();
+    data.Append();
+    platform::Field &when = data.fieldByName(QStringLiteral("When"));
+    EXPECT_EQ(when.scriptValue(), QVariant());
+    const QDateTime moment(QDate(2024, 3, 9), QTime(14, 13, 14));
+    when.setProperty("Value", moment);
+    EXPECT_EQ(when.property("AsDateTime").toDateTime(), moment);
+    EXPECT_EQ(when.property("Value").toDateTime(), moment);
+    EXPECT_DOUBLE_EQ(when.asDateTime(), rtl::DateTimeFromQDateTime(moment));
+
+    auto *picture = qobject_cast<platform::BlobField *>(&data.fieldByName(QStringLiteral("Picture")));
+    ASSERT_NE(picture, nullptr);
+    MemoryByteStream in;
+    in.bytes = QByteArray("\x89PNG\0\1", 6);
+    picture->LoadFromStream(&in);
+    EXPECT_EQ(picture->BlobSize(), 6);
+    data.Post();
+    MemoryByteStream out;
+    out.bytes = "head";
+    picture->SaveToStream(&out);
+    EXPECT_EQ(out.bytes, QByteArray("head\x89PNG\0\1", 10));
+    QObject notAStream;
+    EXPECT_THROW(picture->SaveToStream(&notAStream), platform::EDatabaseError);
+    EXPECT_EQ(qobject_cast<platform::BlobField *>(&data.fieldByName(QStringLiteral("When"))), nullptr);
+}
+
+#include "dataset_test.moc"

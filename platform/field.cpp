@@ -1,5 +1,6 @@
 #include "platform/field.h"
 
+#include "platform/byte_stream.h"
 #include "platform/dataset.h"
 #include "platform/errors.h"
 #include "platform/number_range.h"
@@ -52,6 +53,8 @@ Field::Field(DataSet &dataSet, QString name, FieldType type, int size)
     : dataSet_(&dataSet), name_(std::move(name)), type_(type), size_(size)
 {
 }
+
+Field::~Field() = default;
 
 int Field::index() const
 {
@@ -299,6 +302,86 @@ void Field::setAsDateTime(rtl::DateTime value)
 void Field::setAsBytes(const QByteArray &bytes)
 {
     store(toStored(QVariant(bytes)));
+}
+
+// ---- the script forms -------------------------------------------------------------------------
+
+Field::TFieldType Field::DataType() const
+{
+    switch (type_) {
+    case FieldType::Unknown: return ftUnknown;
+    case FieldType::String: return ftString;
+    case FieldType::WideString: return ftWideString;
+    case FieldType::FixedChar: return ftFixedChar;
+    case FieldType::FixedWideChar: return ftFixedWideChar;
+    case FieldType::Memo: return ftMemo;
+    case FieldType::WideMemo: return ftWideMemo;
+    case FieldType::Guid: return ftGuid;
+    case FieldType::SmallInt: return ftSmallint;
+    case FieldType::Integer: return ftInteger;
+    case FieldType::Word: return ftWord;
+    case FieldType::LongWord: return ftLongWord;
+    case FieldType::ShortInt: return ftShortint;
+    case FieldType::Byte: return ftByte;
+    case FieldType::LargeInt: return ftLargeint;
+    case FieldType::AutoInc: return ftAutoInc;
+    case FieldType::Float: return ftFloat;
+    case FieldType::Single: return ftSingle;
+    case FieldType::Extended: return ftExtended;
+    case FieldType::Currency: return ftCurrency;
+    case FieldType::BCD: return ftBCD;
+    case FieldType::FMTBcd: return ftFMTBcd;
+    case FieldType::Boolean: return ftBoolean;
+    case FieldType::Date: return ftDate;
+    case FieldType::Time: return ftTime;
+    case FieldType::DateTime: return ftDateTime;
+    case FieldType::TimeStamp: return ftTimeStamp;
+    case FieldType::Blob: return ftBlob;
+    case FieldType::Graphic: return ftGraphic;
+    case FieldType::OraBlob: return ftOraBlob;
+    case FieldType::Stream: return ftStream;
+    }
+    return ftUnknown;
+}
+
+QVariant Field::scriptValue() const
+{
+    if (isDateTimeType(type_) && !isNull())
+        return asQDateTime();
+    return value();
+}
+
+void Field::setScriptValue(const QVariant &value)
+{
+    if (value.typeId() == QMetaType::QDateTime)
+        setAsQDateTime(value.toDateTime());
+    else
+        setValue(value);
+}
+
+QDateTime Field::asQDateTime() const { return rtl::QDateTimeFromDateTime(asDateTime()); }
+
+void Field::setAsQDateTime(const QDateTime &value) { setAsDateTime(rtl::DateTimeFromQDateTime(value)); }
+
+namespace {
+ByteStream &streamOf(QObject *stream)
+{
+    auto *bytes = qobject_cast<ByteStream *>(stream);
+    if (!bytes)
+        throw EDatabaseError(QStringLiteral("A stream is needed"));
+    return *bytes;
+}
+} // namespace
+
+void BlobField::LoadFromStream(QObject *Stream) { setAsBytes(streamOf(Stream).readWhole()); }
+
+void BlobField::SaveToStream(QObject *Stream) const { streamOf(Stream).writeAll(asBytes()); }
+
+std::unique_ptr<Field> MakeField(DataSet &dataSet, const QString &name, FieldType type, int size)
+{
+    if (isBlobType(type))
+        return std::make_unique<BlobField>(dataSet, name, type, size);
+    return std::make_unique<Field>(dataSet, name, type, size);
 }
 
 } // namespace platform

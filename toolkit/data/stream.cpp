@@ -21,6 +21,12 @@ void TStream::writeAll(const QByteArray &bytes)
         throw EWriteError(QStringLiteral("Stream write error"));
 }
 
+QByteArray TStream::readWhole()
+{
+    SetPosition(0);
+    return readToEnd();
+}
+
 QByteArray TStream::readExactly(qint64 count)
 {
     QByteArray bytes(std::max<qint64>(0, count), Qt::Uninitialized);

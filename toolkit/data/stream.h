@@ -8,14 +8,16 @@
 // Count) writes the first Count bytes of Buffer. Both answer the number of
 // bytes moved; only CopyFrom raises when the source runs short.
 
+#include "platform/byte_stream.h"
 #include "toolkit/component.h"
 
 #include <QByteArray>
 
 namespace toolkit {
 
-class TStream : public TPersistent {
+class TStream : public TPersistent, public platform::ByteStream {
     Q_OBJECT
+    Q_INTERFACES(platform::ByteStream)
     Q_PROPERTY(qint64 Position READ Position WRITE SetPosition STORED false)
     Q_PROPERTY(qint64 Size READ Size WRITE SetSize STORED false)
 
@@ -45,7 +47,9 @@ public:
     // Everything from the position to the end; the position moves there.
     QByteArray readToEnd();
     // Raises EWriteError "Stream write error" when not all was written.
-    void writeAll(const QByteArray &bytes);
+    void writeAll(const QByteArray &bytes) override;
+    // Everything from the start (blob fields load from streams this way).
+    QByteArray readWhole() override;
     // Raises EReadError "Stream read error" when fewer bytes are left.
     QByteArray readExactly(qint64 count);
 };

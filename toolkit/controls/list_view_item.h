@@ -1,0 +1,263 @@
+#pragma once
+// The items of a list view. An item is light: its texts, details and data
+// values, plus the drawn objects a script asked for by name. A drawn object
+// (TListItemText, TListItemImage...) starts from its appearance object and
+// keeps what the script changes on it for that item only; texts live in the
+// item's data under the object's name, so Data['MAIN_TEXT'] and the text of
+// the object MAIN_TEXT are one value.
+
+#include "toolkit/controls/list_view_appearance.h"
+#include "toolkit/graphics/bitmap.h"
+
+#include <QHash>
+#include <QPointer>
+#include <QVariant>
+
+#include <memory>
+#include <optional>
+#include <vector>
+
+namespace toolkit {
+
+class TListView;
+class TListViewItem;
+
+// One drawn object of one item.
+class TListItemDrawable : public TPersistent {
+    Q_OBJECT
+    Q_PROPERTY(QString Name READ Name)
+    Q_PROPERTY(bool Visible READ Visible WRITE SetVisible)
+    Q_PROPERTY(float Width READ Width WRITE SetWidth)
+    Q_PROPERTY(float Height READ Height WRITE SetHeight)
+    Q_PROPERTY(toolkit::TPosition *PlaceOffset READ PlaceOffset)
+    Q_PROPERTY(toolkit::TCommonObjectAppearance::TListItemAlign Align READ Align WRITE SetAlign)
+    Q_PROPERTY(toolkit::TCommonObjectAppearance::TListItemAlign VertAlign READ VertAlign WRITE SetVertAlign)
+    Q_PROPERTY(float Opacity READ Opacity WRITE SetOpacity)
+    Q_PROPERTY(QString TagString READ TagString WRITE SetTagString)
+    Q_PROPERTY(float TagFloat READ TagFloat WRITE SetTagFloat)
+    Q_PROPERTY(QObject *TagObject READ TagObject WRITE SetTagObject)
+
+public:
+    TListItemDrawable(TListViewItem *item, TCommonObjectAppearance *appearance);
+    ~TListItemDrawable() override;
+
+    QString Name() const { return appearance_->Name(); }
+    bool Visible() const { return visible_; }
+    void SetVisible(bool value);
+    float Width() const { return width_; }
+    void SetWidth(float value);
+    float Height() const { return height_; }
+    void SetHeight(float value);
+    TPosition *PlaceOffset() const { return placeOffset_.get(); }
+    TListItemAlign Align() const { return align_; }
+    void SetAlign(TListItemAlign value);
+    TListItemAlign VertAlign() const { return vertAlign_; }
+    void SetVertAlign(TListItemAlign value);
+    float Opacity() const { return opacity_; }
+    void SetOpacity(float value);
+    QString TagString() const { return tagString_; }
+    void SetTagString(const QString &value) { tagString_ = value; }
+    float TagFloat() const { return tagFloat_; }
+    void SetTagFloat(float value) { tagFloat_ = value; }
+    QObject *TagObject() const { return tagObject_.data(); }
+    void SetTagObject(QObject *value) { tagObject_ = value; }
+
+    TCommonObjectAppearance *appearance() const { return appearance_; }
+    TListViewItem *item() const { return item_; }
+    // The object's rectangle in an item's content rectangle.
+    QRectF rectIn(const QRectF &content) const;
+
+protected:
+    void changed() const;
+
+private:
+    TListViewItem *item_;
+    TCommonObjectAppearance *appearance_;
+    bool visible_;
+    float width_;
+    float height_;
+    std::unique_ptr<TPosition> placeOffset_;
+    TListItemAlign align_;
+    TListItemAlign vertAlign_;
+    float opacity_;
+    QString tagString_;
+    float tagFloat_ = 0;
+    QPointer<QObject> tagObject_;
+};
+
+class TListItemText : public TListItemDrawable {
+    Q_OBJECT
+    Q_PROPERTY(QString Text READ Text WRITE SetText)
+    Q_PROPERTY(quint32 TextColor READ TextColor WRITE SetTextColor)
+    Q_PROPERTY(toolkit::TFont *Font READ Font)
+    Q_PROPERTY(toolkit::TTextAlign TextAlign READ TextAlign WRITE SetTextAlign)
+    Q_PROPERTY(toolkit::TTextAlign TextVertAlign READ TextVertAlign WRITE SetTextVertAlign)
+    Q_PROPERTY(bool WordWrap READ WordWrap WRITE SetWordWrap)
+    Q_PROPERTY(toolkit::TTextTrimming Trimming READ Trimming WRITE SetTrimming)
+
+public:
+    TListItemText(TListViewItem *item, TTextObjectAppearance *appearance);
+    ~TListItemText() override;
+
+    QString Text() const;
+    void SetText(const QString &value);
+    quint32 TextColor() const { return textColor_; }
+    void SetTextColor(quint32 value);
+    TFont *Font() const { return font_.get(); }
+    TTextAlign TextAlign() const { return textAlign_; }
+    void SetTextAlign(TTextAlign value);
+    TTextAlign TextVertAlign() const { return textVertAlign_; }
+    void SetTextVertAlign(TTextAlign value);
+    bool WordWrap() const { return wordWrap_; }
+    void SetWordWrap(bool value);
+    TTextTrimming Trimming() const { return trimming_; }
+    void SetTrimming(TTextTrimming value);
+
+private:
+    quint32 textColor_;
+    std::unique_ptr<TFont> font_;
+    TTextAlign textAlign_;
+    TTextAlign textVertAlign_;
+    bool wordWrap_;
+    TTextTrimming trimming_;
+};
+
+class TListItemImage : public TListItemDrawable {
+    Q_OBJECT
+    Q_PROPERTY(toolkit::TBitmap *Bitmap READ Bitmap)
+    Q_PROPERTY(int ImageIndex READ ImageIndex WRITE SetImageIndex)
+    Q_PROPERTY(int ScalingMode READ ScalingMode WRITE SetScalingMode)
+
+public:
+    TListItemImage(TListViewItem *item, TImageObjectAppearance *appearance);
+    ~TListItemImage() override;
+
+    TBitmap *Bitmap() const { return bitmap_.get(); }
+    int ImageIndex() const;
+    void SetImageIndex(int value);
+    int ScalingMode() const { return scalingMode_; }
+    void SetScalingMode(int value);
+
+private:
+    std::unique_ptr<TBitmap> bitmap_;
+    int scalingMode_;
+};
+
+class TListItemAccessory : public TListItemDrawable {
+    Q_OBJECT
+    Q_PROPERTY(int AccessoryType READ AccessoryType WRITE SetAccessoryType)
+
+public:
+    TListItemAccessory(TListViewItem *item, TAccessoryObjectAppearance *appearance);
+    int AccessoryType() const { return accessoryType_; }
+    void SetAccessoryType(int value);
+
+private:
+    int accessoryType_;
+};
+
+class TListItemTextButton : public TListItemText {
+    Q_OBJECT
+
+public:
+    TListItemTextButton(TListViewItem *item, TTextButtonObjectAppearance *appearance);
+};
+
+// The drawn objects of one item, found by name or by their standard role.
+class TListViewItemObjects : public TPersistent {
+    Q_OBJECT
+    Q_PROPERTY(toolkit::TListItemText *TextObject READ TextObject)
+    Q_PROPERTY(toolkit::TListItemText *DetailObject READ DetailObject)
+    Q_PROPERTY(toolkit::TListItemImage *ImageObject READ ImageObject)
+    Q_PROPERTY(toolkit::TListItemAccessory *AccessoryObject READ AccessoryObject)
+    Q_PROPERTY(toolkit::TListItemTextButton *TextButton READ TextButton)
+
+public:
+    explicit TListViewItemObjects(TListViewItem *item);
+    // nil when the item's appearance has no object of that name.
+    Q_INVOKABLE toolkit::TListItemDrawable *FindDrawable(const QString &AName) const;
+    Q_INVOKABLE toolkit::TListItemDrawable *FindObject(const QString &AName) const { return FindDrawable(AName); }
+    TListItemText *TextObject() const;
+    TListItemText *DetailObject() const;
+    TListItemImage *ImageObject() const;
+    TListItemAccessory *AccessoryObject() const;
+    TListItemTextButton *TextButton() const;
+
+private:
+    TListViewItem *item_;
+};
+
+class TListViewItem : public TPersistent {
+    Q_OBJECT
+    Q_PROPERTY(QString Text READ Text WRITE SetText)
+    Q_PROPERTY(QString Detail READ Detail WRITE SetDetail)
+    Q_PROPERTY(QString ButtonText READ ButtonText WRITE SetButtonText)
+    Q_PROPERTY(toolkit::TBitmap *Bitmap READ Bitmap)
+    Q_PROPERTY(int ImageIndex READ ImageIndex WRITE SetImageIndex)
+    Q_PROPERTY(bool Checked READ Checked WRITE SetChecked)
+    Q_PROPERTY(int Index READ Index)
+    Q_PROPERTY(int Height READ Height WRITE SetHeight)
+    Q_PROPERTY(qint64 Tag READ Tag WRITE SetTag)
+    Q_PROPERTY(QString TagString READ TagString WRITE SetTagString)
+    Q_PROPERTY(QObject *TagObject READ TagObject WRITE SetTagObject)
+    Q_PROPERTY(toolkit::TListViewItemObjects *Objects READ Objects)
+
+public:
+    explicit TListViewItem(TListView *owner);
+    ~TListViewItem() override;
+
+    QString Text() const;
+    void SetText(const QString &value);
+    QString Detail() const;
+    void SetDetail(const QString &value);
+    QString ButtonText() const;
+    void SetButtonText(const QString &value);
+    TBitmap *Bitmap() const;
+    int ImageIndex() const;
+    void SetImageIndex(int value);
+    bool Checked() const { return checked_; }
+    void SetChecked(bool value);
+    int Index() const { return index_; }
+    // 0: the list view's item height.
+    int Height() const { return height_; }
+    void SetHeight(int value);
+    qint64 Tag() const { return tag_; }
+    void SetTag(qint64 value) { tag_ = value; }
+    QString TagString() const { return tagString_; }
+    void SetTagString(const QString &value) { tagString_ = value; }
+    QObject *TagObject() const { return tagObject_.data(); }
+    void SetTagObject(QObject *value) { tagObject_ = value; }
+    TListViewItemObjects *Objects() const { return objects_.get(); }
+
+    // Data[Name]: a value kept under a name; a text object of that name
+    // shows it, an image object takes a number as its image index.
+    QVariant Data(const QString &Name) const { return data_.value(Name.toUpper()); }
+    void SetData(const QString &Name, const QVariant &Value);
+
+    TListView *listView() const { return owner_; }
+    // The drawable of appearance object `index`, made now when needed.
+    TListItemDrawable *drawable(int index);
+    // The one already made, or nullptr.
+    TListItemDrawable *existingDrawable(int index) const;
+    // The text an object shows for this item (its data, else the
+    // appearance's text).
+    QString objectText(int index) const;
+    // Drawables refer to appearance objects; a changed appearance drops them.
+    void dropDrawables();
+    void changed() const;
+
+private:
+    friend class TListViewItems;
+    TListView *owner_;
+    int index_ = -1;
+    QHash<QString, QVariant> data_;
+    bool checked_ = false;
+    int height_ = 0;
+    qint64 tag_ = 0;
+    QString tagString_;
+    QPointer<QObject> tagObject_;
+    std::unique_ptr<TListViewItemObjects> objects_;
+    std::vector<std::unique_ptr<TListItemDrawable>> drawables_;
+};
+
+} // namespace toolkit

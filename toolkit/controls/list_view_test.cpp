@@ -1,0 +1,250 @@
+// The list view: items and their drawn objects, what the user does, the
+// search box, and rows of a dataset through a link.
+
+#include "toolkit/controls/list_view.h"
+#include "toolkit/controls/list_view_view.h"
+#include "toolkit/data/data_links.h"
+#include "platform/errors.h"
+#include "toolkit/errors.h"
+
+#include <QImage>
+#include <QTest>
+
+#include <gtest/gtest.h>
+
+namespace toolkit {
+namespace {
+
+QStringList texts(const TListView &view)
+{
+    QStringList result;
+    for (const auto &item : view.Items()->items())
+        result << item->Text();
+    return result;
+}
+
+QRect rowRect(TListView &view, int row)
+{
+    return view.listWidget()->visualRect(view.listWidget()->model()->index(row, 0));
+}
+
+class ListViewTest : public ::testing::Test {
+protected:
+    void show()
+    {
+        QWidget *widget = view.view();
+        widget->resize(320, 400);
+        widget->show();
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(widget));
+    }
+    void click(int row, QPoint offset = QPoint(30, 10))
+    {
+        QTest::mouseClick(view.listWidget()->viewport(), Qt::LeftButton, {}, rowRect(view, row).topLeft() + offset);
+    }
+    TListView view;
+};
+
+TEST_F(ListViewTest, ItemsKeepTheirIndexesAndRefuseOutOfRangeIndexes)
+{
+    TListViewItems *items = view.Items();
+    items->Add()->SetText(QStringLiteral("b"));
+    items->Add()->SetText(QStringLiteral("d"));
+    items->Insert(0)->SetText(QStringLiteral("a"));
+    items->Insert(2)->SetText(QStringLiteral("c"));
+    EXPECT_EQ(texts(view), QStringList({"a", "b", "c", "d"}));
+    EXPECT_EQ(items->Item(3)->Index(), 3);
+    view.SetItemIndex(2);
+    EXPECT_EQ(view.Selected()->Text(), QStringLiteral("c"));
+    items->Delete(0);
+    EXPECT_EQ(view.ItemIndex(), 1);
+    EXPECT_EQ(items->Item(2)->Index(), 2);
+    EXPECT_EQ(items->IndexOf(items->Item(2)), 2);
+    for (int bad : {-1, 3, 99}) {
+        try {
+            items->Item(bad);
+            ADD_FAILURE() << bad;
+        } catch (const EListError &e) {
+            EXPECT_EQ(e.message(), QStringLiteral("List index out of bounds (%1)").arg(bad));
+        }
+    }
+    EXPECT_THROW(items->Delete(3), EListError);
+    EXPECT_THROW(view.SetItemIndex(5), EListError);
+    EXPECT_THROW(items->Item(0)->Free(), EInvalidOperation);
+    items->Clear();
+    EXPECT_EQ(items->Count(), 0);
+    EXPECT_EQ(view.Selected(), nullptr);
+}
+
+TEST_F(ListViewTest, DynamicObjectsShowItemDataAndKeepPerItemChanges)
+{
+    view.ItemAppearance()->SetItemAppearance(QStringLiteral("DynamicAppearance"));
+    TItemAppearanceObjects *objects = view.ItemAppearanceObjects()->ItemObjects();
+    TTextObjectAppearance *main = objects->AddText(QStringLiteral("MAIN_TEXT"));
+    main->SetWidth(200);
+    main->SetHeight(20);
+    objects->AddTextButton(QStringLiteral("BTN_EDIT"))->SetText(QStringLiteral("Edit"));
+    EXPECT_EQ(objects->AddText(QStringLiteral("main_text")), main);
+    EXPECT_THROW(objects->AddImage(QStringLiteral("MAIN_TEXT")), EListError);
+
+    TListViewItem *first = view.Items()->Add();
+    TListViewItem *second = view.Items()->Add();
+    first->SetData(QStringLiteral("MAIN_TEXT"), QStringLiteral("First row"));
+    auto *text = qobject_cast<TListItemText *>(second->Objects()->FindDrawable(QStringLiteral("main_text")));
+    ASSERT_NE(text, nullptr);
+    text->SetText(QStringLiteral("Second row"));
+    EXPECT_EQ(second->Data(QStringLiteral("MAIN_TEXT")).toString(), QStringLiteral("Second row"));
+    EXPECT_EQ(text->Width(), 200);
+    EXPECT_EQ(second->Objects()->FindDrawable(QStringLiteral("nothing")), nullptr);
+    // A drawable's change holds for its item only.
+    second->Objects()->FindDrawable(QStringLiteral("BTN_EDIT"))->SetVisible(false);
+    EXPECT_TRUE(first->Objects()->FindDrawable(QStringLiteral("BTN_EDIT"))->Visible());
+    EXPECT_EQ(first->objectText(objects->indexOf(QStringLiteral("BTN_EDIT"))), QStringLiteral("Edit"));
+    EXPECT_THROW(text->Free(), EInvalidOperation);
+}
+
+TEST_F(ListViewTest, ClicksReachTheItemTheButtonAndTheCheckMarks)
+{
+    view.ItemAppearance()->SetItemAppearance(QStringLiteral("DynamicAppearance"));
+    TItemAppearanceObjects *objects = view.ItemAppearanceObjects()->ItemObjects();
+    objects->AddText(QStringLiteral("MAIN_TEXT"));
+    TTextButtonObjectAppearance *button = objects->AddTextButton(QStringLiteral("BTN_EDIT"));
+    button->SetWidth(60);
+    button->SetHeight(30);
+    button->SetAlign(TListItemAlign::Trailing);
+    for (int i = 0; i < 3; ++i)
+        view.Items()->Add()->SetData(QStringLiteral("MAIN_TEXT"), QStringLiteral("Row %1").arg(i));
+    show();
+
+    QStringList heard;
+    view.OnItemClick = TListViewItemEvent([&](QObject *, TListViewItem *item) { heard << QStringLiteral("item ") + item->Data(QStringLiteral("MAIN_TEXT")).toString(); });
+    view.OnItemClickEx = TListViewItemClickEx([&](QObject *, int index, const TPointF &, TListItemDrawable *object) {
+        heard << QStringLiteral("ex %1 %2").arg(index).arg(object ? object->Name() : QStringLiteral("-"));
+    });
+    view.OnButtonClick = TListViewButtonEvent([&](QObject *, TListViewItem *item, TListItemDrawable *object) {
+        heard << QStringLiteral("button %1 %2").arg(item->Index()).arg(object->Name());
+    });
+    click(1);
+    EXPECT_EQ(view.ItemIndex(), 1);
+    const QRect row = rowRect(view, 2);
+    click(2, QPoint(row.width() - 20, row.height() / 2));
+    EXPECT_EQ(heard, QStringList({"item Row 1", "ex 1 MAIN_TEXT", "button 2 BTN_EDIT"}));
+
+    view.SetEditMode(true);
+    click(0);
+    click(2, QPoint(30, 10));
+    EXPECT_TRUE(view.Items()->Item(0)->Checked());
+    EXPECT_FALSE(view.Items()->Item(1)->Checked());
+    EXPECT_TRUE(view.Items()->Item(2)->Checked());
+}
+
+TEST_F(ListViewTest, TheSearchBoxHidesItemsWhoseTextsDoNotMatch)
+{
+    view.ItemAppearance()->SetItemAppearance(QStringLiteral("ListItemRightDetail"));
+    const QStringList names = {"Apple", "Banana", "Cherry", "Grape"};
+    for (const QString &name : names) {
+        TListViewItem *item = view.Items()->Add();
+        item->SetText(name);
+        item->SetDetail(name == u"Cherry" ? QStringLiteral("red fruit") : QString());
+    }
+    view.SetSearchVisible(true);
+    show();
+    auto shown = [&] {
+        QStringList result;
+        for (int row = 0; row < view.Items()->Count(); ++row)
+            if (!view.listWidget()->isRowHidden(row))
+                result << view.Items()->Item(row)->Text();
+        return result;
+    };
+    QTest::keyClicks(view.view()->findChild<QLineEdit *>(), QStringLiteral("AP"));
+    EXPECT_EQ(view.SearchText(), QStringLiteral("AP"));
+    EXPECT_EQ(shown(), QStringList({"Apple", "Grape"}));
+    view.SetSearchText(QStringLiteral("red"));
+    EXPECT_EQ(shown(), QStringList({"Cherry"}));
+    view.Items()->Add()->SetText(QStringLiteral("Redcurrant"));
+    EXPECT_EQ(shown(), QStringList({"Cherry", "Redcurrant"}));
+    view.SetSearchVisible(false);
+    EXPECT_EQ(shown().size(), 5);
+}
+
+class BoundListTest : public ListViewTest {
+protected:
+    void SetUp() override
+    {
+        data.addFieldDef({QStringLiteral("Name"), platform::FieldType::String, 40});
+        data.addFieldDef({QStringLiteral("City"), platform::FieldType::String, 40});
+        data.open();
+        for (const auto &[name, city] : std::vector<std::pair<QString, QString>>{
+                 {"Ada", "London"}, {"Alan", "Wilmslow"}, {"Grace", "Arlington"}}) {
+            data.append();
+            data.fieldByName(QStringLiteral("Name")).setAsString(name);
+            data.fieldByName(QStringLiteral("City")).setAsString(city);
+            data.post();
+        }
+        data.first();
+        source.SetDataSet(&data);
+        link.SetDataSource(&source);
+        link.SetFieldName(QStringLiteral("Name"));
+        auto *detail = static_cast<TFormatExpressionItem *>(link.FillExpressions()->Add());
+        detail->SetSourceMemberName(QStringLiteral("City"));
+        detail->SetControlMemberName(QStringLiteral("Item.Detail"));
+    }
+    platform::DataSet data;
+    TBindSourceDB source;
+    TLinkListControlToField link;
+};
+
+TEST_F(BoundListTest, ShowsTheRowsFollowsTheCursorAndRefreshes)
+{
+    link.SetControl(&view);
+    EXPECT_EQ(texts(view), QStringList({"Ada", "Alan", "Grace"}));
+    EXPECT_EQ(view.Items()->Item(2)->Detail(), QStringLiteral("Arlington"));
+    EXPECT_EQ(view.ItemIndex(), 0);
+    data.last();
+    EXPECT_EQ(view.ItemIndex(), 2);
+    show();
+    click(1);
+    EXPECT_EQ(data.recNo(), 2);
+    data.edit();
+    data.fieldByName(QStringLiteral("Name")).setAsString(QStringLiteral("Alan T."));
+    data.post();
+    EXPECT_EQ(view.Items()->Item(1)->Text(), QStringLiteral("Alan T."));
+    data.append();
+    data.fieldByName(QStringLiteral("Name")).setAsString(QStringLiteral("Edsger"));
+    data.post();
+    EXPECT_EQ(texts(view), QStringList({"Ada", "Alan T.", "Grace", "Edsger"}));
+    EXPECT_EQ(view.ItemIndex(), 3);
+    data.deleteRecord();
+    EXPECT_EQ(view.Items()->Count(), 3);
+
+    // A field that is not there is refused before anything changes.
+    EXPECT_THROW(link.SetFieldName(QStringLiteral("Missing")), platform::EDatabaseError);
+    EXPECT_EQ(texts(view), QStringList({"Ada", "Alan T.", "Grace"}));
+}
+
+TEST_F(BoundListTest, AFieldThatIsNotThereIsReportedWhenTheLinkIsSet)
+{
+    link.SetFieldName(QStringLiteral("Missing"));
+    EXPECT_THROW(link.SetControl(&view), platform::EDatabaseError);
+}
+
+TEST_F(ListViewTest, DrawsTheItemsOfItsAppearance)
+{
+    view.ItemAppearance()->SetItemAppearance(QStringLiteral("ListItemRightDetail"));
+    view.ItemAppearance()->SetItemHeight(40);
+    for (int i = 0; i < 20; ++i) {
+        TListViewItem *item = view.Items()->Add();
+        item->SetText(QStringLiteral("Item number %1").arg(i));
+        item->SetDetail(QStringLiteral("detail %1").arg(i));
+    }
+    view.SetItemIndex(1);
+    show();
+    const QImage image = view.view()->grab().toImage();
+    image.save(QStringLiteral(QT_TESTCASE_BUILDDIR "/list_view.png"));
+    // The selected second row is drawn in the selection colour, the first
+    // in white, each 40 pixels high.
+    EXPECT_EQ(image.pixelColor(5, 60), QColor(0xBB, 0xDE, 0xFA));
+    EXPECT_EQ(image.pixelColor(5, 20), QColor(Qt::white));
+}
+
+} // namespace
+} // namespace toolkit

@@ -102,7 +102,7 @@ TPublishedObjects::~TPublishedObjects() = default;
 // ---- TListView -------------------------------------------------------------------------------------------
 
 TListView::TListView(TComponent *AOwner)
-    : TControl(AOwner), items_(std::make_unique<TListViewItems>(this)),
+    : TStyledControl(AOwner), items_(std::make_unique<TListViewItems>(this)),
       itemAppearance_(std::make_unique<TItemAppearanceProperties>(this, [this] { appearanceChanged(); })),
       appearanceObjects_(std::make_unique<TPublishedObjects>(this, [this] { appearanceChanged(); })),
       itemSpaces_(std::make_unique<TBounds>(this, [this] { appearanceChanged(); })),
@@ -149,7 +149,7 @@ QWidget *TListView::createView()
     return container;
 }
 
-QWidget *TListView::inputWidget() { return list_ ? list_->viewport() : TControl::inputWidget(); }
+QWidget *TListView::inputWidget() { return list_ ? list_->viewport() : TStyledControl::inputWidget(); }
 
 void TListView::SetItemIndex(int value)
 {

@@ -7,7 +7,7 @@
 // cursor and moves it when the user picks an item.
 
 #include "toolkit/controls/list_view_item.h"
-#include "toolkit/control.h"
+#include "toolkit/controls/styled_control.h"
 #include "toolkit/data/data_bound_control.h"
 
 #include <QPointer>
@@ -83,7 +83,7 @@ using TListViewItemEvent = THandler<QObject *, TListViewItem *>;
 using TListViewItemClickEx = THandler<QObject *, int, const TPointF &, TListItemDrawable *>;
 using TListViewButtonEvent = THandler<QObject *, TListViewItem *, TListItemDrawable *>;
 
-class TListView : public TControl, public TDataBoundControl {
+class TListView : public TStyledControl, public TDataBoundControl {
     Q_OBJECT
     Q_INTERFACES(toolkit::TDataBoundControl)
     Q_PROPERTY(toolkit::TListViewItems *Items READ Items)

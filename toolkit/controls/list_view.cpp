@@ -1,12 +1,11 @@
 #include "toolkit/controls/list_view.h"
 
+#include "toolkit/controls/combo_box.h"
 #include "toolkit/controls/list_view_view.h"
 #include "toolkit/errors.h"
 
-#include <QLineEdit>
 #include <QListView>
 #include <QScrollBar>
-#include <QVBoxLayout>
 
 #include <algorithm>
 
@@ -125,28 +124,31 @@ TListView::~TListView()
 QWidget *TListView::createView()
 {
     auto *container = new QWidget;
-    auto *layout = new QVBoxLayout(container);
-    layout->setContentsMargins(0, 0, 0, 0);
-    layout->setSpacing(0);
-    search_ = new QLineEdit(container);
-    search_->setPlaceholderText(QStringLiteral("Search"));
-    search_->setClearButtonEnabled(true);
-    search_->setText(searchText_);
-    search_->setVisible(searchVisible_);
-    QObject::connect(search_, &QLineEdit::textChanged, this,
-                     [this](const QString &text) { DispatchGuarded([&] { SetSearchText(text); }); });
-    layout->addWidget(search_);
     list_ = new TListViewWidget(this, container);
     list_->setModel(model_.get());
     list_->setItemDelegate(new TListViewDelegate(this, list_));
     QObject::connect(list_->selectionModel(), &QItemSelectionModel::currentRowChanged, this,
                      [this](const QModelIndex &current) { currentRowChanged(current.isValid() ? current.row() : -1); });
-    layout->addWidget(list_);
+    placeList();
     applyFilter();
     if (itemIndex_ >= 0)
         list_->setCurrentIndex(model_->index(itemIndex_));
     list_->verticalScrollBar()->setValue(int(scrollViewPos_));
     return container;
+}
+
+void TListView::placeList()
+{
+    if (!list_)
+        return;
+    const float top = searchBox_ && searchBox_->Visible() ? searchBox_->Height() : 0;
+    list_->setGeometry(0, int(top), int(Width()), std::max(0, int(Height() - top)));
+}
+
+void TListView::Resize()
+{
+    TStyledControl::Resize();
+    placeList();
 }
 
 QWidget *TListView::inputWidget() { return list_ ? list_->viewport() : TStyledControl::inputWidget(); }
@@ -172,11 +174,24 @@ void TListView::SetSelected(TListViewItem *value) { SetItemIndex(value ? items_-
 
 void TListView::SetSearchVisible(bool value)
 {
+    if (value && !searchBox_) {
+        // The platform's list view keeps its search box as a child control.
+        auto *box = new TSearchBox(nullptr);
+        box->SetHeight(30);
+        box->SetParent(this);
+        box->SetAlign(TAlignLayout::Top);
+        box->OnChangeTracking = TNotifyEvent([this](QObject *sender) {
+            if (auto *searched = qobject_cast<TSearchBox *>(sender))
+                SetSearchText(searched->Text());
+        });
+        searchBox_ = box;
+    }
     searchVisible_ = value;
-    if (search_)
-        search_->setVisible(value);
+    if (searchBox_)
+        searchBox_->SetVisible(value);
     if (!value)
         SetSearchText(QString());
+    placeList();
 }
 
 void TListView::SetSearchText(const QString &value)
@@ -184,8 +199,8 @@ void TListView::SetSearchText(const QString &value)
     if (value == searchText_)
         return;
     searchText_ = value;
-    if (search_ && search_->text() != value)
-        search_->setText(value);
+    if (searchBox_ && searchBox_->Text() != value)
+        searchBox_->SetText(value);
     applyFilter();
 }
 

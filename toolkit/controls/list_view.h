@@ -1,8 +1,9 @@
 #pragma once
 // TListView: a list of light items drawn by one appearance, on a Qt item
 // model and a delegate, so that tens of thousands of items scroll smoothly
-// (only the rows in sight are drawn). A search box above the list hides the
-// items whose texts do not hold what is typed (case ignored). Bound to a
+// (only the rows in sight are drawn). A search box (a TSearchBox child
+// aligned to the top) hides the items whose texts do not hold what is
+// typed (case ignored). Bound to a
 // dataset by a link, the list shows one item per row, follows the dataset's
 // cursor and moves it when the user picks an item.
 
@@ -15,12 +16,12 @@
 #include <memory>
 #include <vector>
 
-#include <QLineEdit>
 #include <QListView>
 
 namespace toolkit {
 
 class TListViewModel;
+class TSearchBox;
 
 class TListViewItems : public TPersistent {
     Q_OBJECT
@@ -146,8 +147,11 @@ public:
 protected:
     QWidget *createView() override;
     QWidget *inputWidget() override;
+    void Resize() override;
 
 private:
+    // The list widget below the search box.
+    void placeList();
     void appearanceChanged();
     void applyFilter();
     void refillFromDataSet();
@@ -156,7 +160,7 @@ private:
 
     // First: the parts below report changes from their constructors.
     QPointer<QListView> list_;
-    QPointer<QLineEdit> search_;
+    QPointer<TSearchBox> searchBox_;
     std::unique_ptr<TListViewItems> items_;
     std::unique_ptr<TItemAppearanceProperties> itemAppearance_;
     std::unique_ptr<TPublishedObjects> appearanceObjects_;

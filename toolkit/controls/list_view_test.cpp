@@ -8,6 +8,7 @@
 #include "toolkit/errors.h"
 
 #include <QImage>
+#include <QLineEdit>
 #include <QTest>
 
 #include <gtest/gtest.h>

@@ -1,5 +1,7 @@
 #include "toolkit/control.h"
 
+#include "toolkit/controls/touch_manager.h"
+
 #include "toolkit/graphics/canvas.h"
 #include "toolkit/input_mapping.h"
 #include "toolkit/painted_view.h"
@@ -612,6 +614,8 @@ bool TControl::eventFilter(QObject *watched, QEvent *event)
             } else {
                 continue;
             }
+            if (!takesGesture(info.GestureID))
+                continue;
             bool handled = false;
             QPointer<TControl> alive(this);
             DispatchGuarded([&] { OnGesture.fire(this, info, handled); });
@@ -697,14 +701,41 @@ void TControl::focusChanged(bool focused)
     });
 }
 
+TTouchManager *TControl::Touch()
+{
+    if (!touch_)
+        touch_ = std::make_unique<TTouchManager>(this, [this] { grabGestures(); });
+    return touch_.get();
+}
+
+bool TControl::takesGesture(int gestureId) const
+{
+    if (!touch_ || !touch_->InteractiveGestures())
+        return true;
+    const auto chosen = touch_->InteractiveGestures();
+    switch (gestureId) {
+    case igiPan: return chosen & TTouchManager::igPan;
+    case igiZoom: return chosen & (TTouchManager::igZoom | TTouchManager::igRotate);
+    case igiLongTap: return chosen & (TTouchManager::igLongTap | TTouchManager::igPressAndTap);
+    default: return true;
+    }
+}
+
 void TControl::grabGestures()
 {
     if (!view_ || !OnGesture.assigned())
         return;
     QWidget *input = inputWidget();
-    input->grabGesture(Qt::PanGesture);
-    input->grabGesture(Qt::PinchGesture);
-    input->grabGesture(Qt::TapAndHoldGesture);
+    const std::vector<Qt::GestureType> all = {Qt::PanGesture, Qt::PinchGesture, Qt::TapAndHoldGesture};
+    const std::vector<Qt::GestureType> wanted = touch_ && touch_->InteractiveGestures()
+                                                    ? TTouchManager::qtGesturesFor(touch_->InteractiveGestures())
+                                                    : all;
+    for (Qt::GestureType type : {Qt::PanGesture, Qt::PinchGesture, Qt::TapAndHoldGesture, Qt::TapGesture}) {
+        if (std::find(wanted.begin(), wanted.end(), type) != wanted.end())
+            input->grabGesture(type);
+        else
+            input->ungrabGesture(type);
+    }
 }
 
 } // namespace toolkit

@@ -29,6 +29,7 @@ namespace toolkit {
 
 class TCanvas;
 class TCommonCustomForm;
+class TTouchManager;
 
 class TControl : public TFmxObject {
     Q_OBJECT
@@ -48,6 +49,8 @@ class TControl : public TFmxObject {
     Q_PROPERTY(float RotationAngle READ RotationAngle WRITE SetRotationAngle)
     Q_PROPERTY(toolkit::TPosition *Scale READ Scale)
     Q_PROPERTY(int Cursor READ Cursor WRITE SetCursor)
+    Q_MOC_INCLUDE("toolkit/controls/touch_manager.h")
+    Q_PROPERTY(toolkit::TTouchManager *Touch READ Touch)
     Q_PROPERTY(QString Hint READ Hint WRITE SetHint)
     Q_PROPERTY(bool ShowHint READ ShowHint WRITE SetShowHint)
     Q_PROPERTY(int TabOrder READ TabOrder WRITE SetTabOrder)
@@ -110,6 +113,9 @@ public:
     void SetCanFocus(bool value);
     bool IsFocused() const { return focused_; }
 
+    // The interactive gestures the control takes (all that Qt delivers
+    // while none are chosen).
+    TTouchManager *Touch();
     Q_INVOKABLE void SetFocus();
     Q_INVOKABLE void ResetFocus();
     Q_INVOKABLE void Repaint();
@@ -197,6 +203,7 @@ private:
     void focusChanged(bool focused);
     bool handleMouse(QMouseEvent *event);
     void grabGestures();
+    bool takesGesture(int gestureId) const;
 
     std::unique_ptr<TPosition> position_;
     std::unique_ptr<TControlSize> size_;
@@ -219,6 +226,8 @@ private:
     int updating_ = 0;
     bool leftPressed_ = false;
     QPointer<QWidget> view_;
+    // Made when a script first asks for it.
+    std::unique_ptr<TTouchManager> touch_;
 };
 
 // Keeps OnResize of controls resized by an alignment until the alignment is

@@ -1,8 +1,15 @@
 // Sensors behind the provider: none on the desktop, readings and changes
 // from a fake; which Qt gestures a touch manager asks for.
 
+#include "toolkit/control.h"
 #include "toolkit/controls/sensors.h"
 #include "toolkit/controls/touch_manager.h"
+#include "toolkit/records.h"
+
+#include <QApplication>
+#include <QGestureEvent>
+#include <QPanGesture>
+#include <QTapAndHoldGesture>
 
 #include <gtest/gtest.h>
 
@@ -84,6 +91,26 @@ TEST(TouchManager, InteractiveGesturesChooseTheQtGestures)
     EXPECT_EQ(TTouchManager::qtGesturesFor(TTouchManager::igZoom | TTouchManager::igRotate | TTouchManager::igLongTap),
               (std::vector<Qt::GestureType>{Qt::PinchGesture, Qt::TapAndHoldGesture}));
     EXPECT_TRUE(TTouchManager::qtGesturesFor(TTouchManager::igDoubleTap).empty());
+}
+
+TEST(TouchManager, AControlHearsOnlyTheGesturesItsTouchManagerNames)
+{
+    TControl control;
+    QWidget *view = control.view();
+    QList<int> heard;
+    control.OnGesture = TGestureEvent([&](QObject *, const TGestureEventInfo &info, bool &) { heard << info.GestureID; });
+    QPanGesture pan;
+    QTapAndHoldGesture hold;
+    auto deliver = [&] {
+        QGestureEvent event({&pan, &hold});
+        QApplication::sendEvent(view, &event);
+    };
+    deliver();
+    EXPECT_EQ(heard, QList<int>({igiPan, igiLongTap}));
+    heard.clear();
+    control.Touch()->SetInteractiveGestures(TTouchManager::igLongTap);
+    deliver();
+    EXPECT_EQ(heard, QList<int>({igiLongTap}));
 }
 
 } // namespace

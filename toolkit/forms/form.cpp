@@ -2,6 +2,7 @@
 
 #include "toolkit/control.h"
 #include "toolkit/controls/style_book.h"
+#include "toolkit/controls/touch_manager.h"
 #include "toolkit/errors.h"
 #include "toolkit/forms/application.h"
 #include "toolkit/forms/form_window.h"
@@ -44,6 +45,13 @@ TCommonCustomForm::TCommonCustomForm(TComponent *AOwner) : TFmxObject(AOwner)
     window_->resize(clientWidth_, clientHeight_);
     applyWindowFlags();
     formList().push_back(this);
+}
+
+TTouchManager *TCommonCustomForm::Touch()
+{
+    if (!touch_)
+        touch_ = std::make_unique<TTouchManager>(this);
+    return touch_.get();
 }
 
 TCommonCustomForm::~TCommonCustomForm()

@@ -26,6 +26,7 @@ namespace toolkit {
 class TControl;
 class TStyleBook;
 class TFormWindow;
+class TTouchManager;
 
 class TCommonCustomForm : public TFmxObject {
     Q_OBJECT
@@ -44,6 +45,8 @@ class TCommonCustomForm : public TFmxObject {
     Q_PROPERTY(toolkit::TFormStyle FormStyle READ FormStyle WRITE SetFormStyle)
     Q_PROPERTY(toolkit::TBrush *Fill READ Fill)
     Q_PROPERTY(toolkit::TBounds *Padding READ Padding)
+    Q_MOC_INCLUDE("toolkit/controls/touch_manager.h")
+    Q_PROPERTY(toolkit::TTouchManager *Touch READ Touch)
     Q_PROPERTY(toolkit::TStyleBook *StyleBook READ StyleBook WRITE SetStyleBook)
     Q_PROPERTY(toolkit::TControl *ActiveControl READ ActiveControl WRITE SetActiveControl)
     Q_PROPERTY(bool Visible READ Visible WRITE SetVisible)
@@ -80,6 +83,8 @@ public:
     void SetFormStyle(TFormStyle value);
     TBrush *Fill() const { return fill_.get(); }
     TBounds *Padding() const { return padding_.get(); }
+    // The interactive gestures the form takes.
+    TTouchManager *Touch();
     TStyleBook *StyleBook() const { return styleBook_; }
     void SetStyleBook(TStyleBook *value);
     // The focused control, else the one that gets the focus when the form
@@ -162,6 +167,7 @@ private:
     TFormStyle formStyle_ = TFormStyle::Normal;
     std::unique_ptr<TBrush> fill_;
     std::unique_ptr<TBounds> padding_;
+    std::unique_ptr<TTouchManager> touch_;
     TStyleBook *styleBook_ = nullptr;
     // Plain objects: compared while a control is being destroyed.
     QPointer<QObject> focused_;

@@ -618,11 +618,18 @@ void DataSet::notifyCurrent()
 
 // ---- the script forms -------------------------------------------------------------------------
 
-bool DataSet::Locate(const QString &KeyFields, const QVariant &KeyValues, int Options)
+bool DataSet::Locate(const QString &KeyFields, const QVariant &KeyValues, const QVariant &Options)
 {
+    int bits = 0;
+    if (Options.typeId() == QMetaType::QVariantList) {
+        for (const QVariant &element : Options.toList())
+            bits |= 1 << std::clamp(element.toInt(), 0, 30);
+    } else {
+        bits = Options.toInt();
+    }
     LocateOptions options;
-    options.caseInsensitive = (Options & loCaseInsensitiveBit) != 0;
-    options.partialKey = (Options & loPartialKeyBit) != 0;
+    options.caseInsensitive = (bits & loCaseInsensitiveBit) != 0;
+    options.partialKey = (bits & loPartialKeyBit) != 0;
     return locate(KeyFields, KeyValues, options);
 }
 

@@ -163,8 +163,9 @@ public:
     Q_INVOKABLE platform::Field *FieldByName(const QString &FieldName) const { return &fieldByName(FieldName); }
     // nil when there is none.
     Q_INVOKABLE platform::Field *FindField(const QString &FieldName) const { return findField(FieldName); }
-    // Options: the bits above.
-    Q_INVOKABLE bool Locate(const QString &KeyFields, const QVariant &KeyValues, int Options);
+    // Options: a script's set, as its bits (above) or as the list of its
+    // elements' ordinals.
+    Q_INVOKABLE bool Locate(const QString &KeyFields, const QVariant &KeyValues, const QVariant &Options);
     TDataSetState dataSetState() const { return TDataSetState(int(state_)); }
     // Fields[Index] (indexed, through the binder); raises EDatabaseError.
     Field *Fields(int Index) const { return &field(Index); }

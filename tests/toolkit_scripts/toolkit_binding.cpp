@@ -1,5 +1,7 @@
 #include "tests/toolkit_scripts/toolkit_binding.h"
 
+#include "tests/toolkit_scripts/toolkit_data_binding.h"
+
 #include "engine/compiler/script.h"
 #include "engine/registry/class_binder.h"
 #include "engine/registry/class_registry.h"
@@ -75,7 +77,12 @@ const std::vector<const QMetaObject *> &ToolkitClasses()
         &THorzScrollBox::staticMetaObject, &TTrackBar::staticMetaObject, &TProgressBar::staticMetaObject,
         &TAniIndicator::staticMetaObject, &TTimer::staticMetaObject,
     };
-    return classes;
+    static const std::vector<const QMetaObject *> all = [] {
+        std::vector<const QMetaObject *> list = classes;
+        list.insert(list.end(), ToolkitDataClasses().begin(), ToolkitDataClasses().end());
+        return list;
+    }();
+    return all;
 }
 
 const std::vector<QMetaType> &ToolkitRecords()
@@ -99,6 +106,7 @@ void BindToolkit()
     engine::BindClass<TStrings>()
         .indexedProperty("Strings", &TStrings::Strings, &TStrings::SetStrings)
         .defaultProperty("Strings");
+    BindToolkitData();
 }
 
 namespace {
@@ -155,6 +163,7 @@ void DefineToolkit(TseCustomScripter &scripter)
     for (QMetaType record : ToolkitRecords())
         scripter.DefineRecordByRTTI(record);
     defineRecordClassMethods(scripter);
+    DefineToolkitDataMethods(scripter);
 }
 
 } // namespace toolkit_binding

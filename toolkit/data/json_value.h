@@ -164,8 +164,9 @@ public:
     ~TJSONObject() override;
 
     int Count() const { return int(pairs_.size()); }
-    // Raises EListError "List index out of bounds (%d)".
-    Q_INVOKABLE toolkit::TJSONPair *Pairs(int Index) const;
+    // Pairs[Index] (indexed, through the binder); raises EListError "List
+    // index out of bounds (%d)".
+    TJSONPair *Pairs(int Index) const;
     // The pair or value of that name (the first when a text repeats it);
     // nil when there is none. Names compare exactly.
     Q_INVOKABLE toolkit::TJSONPair *Get(const QString &Name) const;
@@ -193,8 +194,9 @@ public:
     ~TJSONArray() override;
 
     int Count() const { return int(items_.size()); }
-    // Raises EListError "List index out of bounds (%d)".
-    Q_INVOKABLE toolkit::TJSONValue *Items(int Index) const;
+    // Items[Index] (indexed and default, through the binder); raises
+    // EListError "List index out of bounds (%d)".
+    TJSONValue *Items(int Index) const;
     Q_INVOKABLE toolkit::TJSONValue *Get(int Index) const { return Items(Index); }
     // Takes the value (nil adds a JSON null).
     Q_INVOKABLE toolkit::TJSONArray *AddElement(toolkit::TJSONValue *Element);

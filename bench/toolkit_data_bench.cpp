@@ -82,16 +82,18 @@ int main(int argc, char **argv)
     std::unique_ptr<TForm> form;
     // Owned by the form.
     TBindSourceDB *source = nullptr;
+    // A shown form with a source of the rows and nothing bound yet.
+    const auto freshForm = [&] {
+        form = std::make_unique<TForm>();
+        form->SetClientWidth(400);
+        form->SetClientHeight(600);
+        form->Show();
+        source = new TBindSourceDB(form.get());
+        source->SetDataSet(data.get());
+    };
     const double list = bestMs(
         kRuns,
-        [&] {
-            form = std::make_unique<TForm>();
-            form->SetClientWidth(400);
-            form->SetClientHeight(600);
-            form->Show();
-            source = new TBindSourceDB(form.get());
-            source->SetDataSet(data.get());
-        },
+        freshForm,
         [&] {
             auto *view = new TListView(form.get());
             view->SetParent(form.get());
@@ -112,14 +114,7 @@ int main(int argc, char **argv)
 
     const double grid = bestMs(
         kRuns,
-        [&] {
-            form = std::make_unique<TForm>();
-            form->SetClientWidth(400);
-            form->SetClientHeight(600);
-            form->Show();
-            source = new TBindSourceDB(form.get());
-            source->SetDataSet(data.get());
-        },
+        freshForm,
         [&] {
             auto *view = new TStringGrid(form.get());
             view->SetParent(form.get());

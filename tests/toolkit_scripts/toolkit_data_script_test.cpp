@@ -3,7 +3,7 @@
 // dataset's own members, string lists, JSON values, and the errors scripts
 // get for bad indexes and bad JSON.
 
-#include "tests/toolkit_scripts/toolkit_binding.h"
+#include "tests/toolkit_scripts/script_fixture.h"
 
 #include "engine/compiler/script.h"
 #include "engine/registry/conversions.h"
@@ -19,19 +19,14 @@
 
 namespace {
 
-class ToolkitDataScript : public ::testing::Test {
+class ToolkitDataScript : public ToolkitScriptFixture {
 protected:
     void SetUp() override
     {
-        toolkit_binding::DefineToolkit(scripter);
-        const char *const aligns[] = {"alNone", "alTop", "alLeft", "alRight", "alBottom", "alMostTop",
-                                      "alMostBottom", "alMostLeft", "alMostRight", "alClient"};
-        for (int i = 0; i < int(std::size(aligns)); ++i)
-            scripter.AddConstant(QLatin1String(aligns[i]), engine::Value::makeInteger(i));
+        ToolkitScriptFixture::SetUp();
         // The locate options of the host's constants (ordinals of the set).
         scripter.AddConstant(QStringLiteral("loCaseInsensitive"), engine::Value::makeInteger(0));
         scripter.AddConstant(QStringLiteral("loPartialKey"), engine::Value::makeInteger(1));
-        scripter.AddObject(QStringLiteral("Application"), toolkit::Application());
 
         customers.addFieldDef({QStringLiteral("Code"), platform::FieldType::Integer});
         customers.addFieldDef({QStringLiteral("Name"), platform::FieldType::String, 40});
@@ -52,29 +47,9 @@ protected:
             delete form;
     }
 
-    engine::Value run(const QString &source)
-    {
-        scripter.CurrentScript->SetSourceText(source);
-        scripter.CurrentScript->Compile();
-        return scripter.Execute();
-    }
-
     QString text(const QString &source) { return engine::VariantToStr(run(source)); }
 
-    QString failure(const QString &source)
-    {
-        try {
-            run(source);
-        } catch (const EseScripterRuntime &e) {
-            return e.OriginalMessage.section(QStringLiteral(" when evaluating instruction"), 0, 0);
-        } catch (const rtl::Exception &e) {
-            return e.message();
-        }
-        return QStringLiteral("(no error)");
-    }
-
     platform::DataSet customers;
-    KSTScripter scripter{slPascal};
 };
 
 TEST_F(ToolkitDataScript, AGridAndAListViewShowTheRowsOfADataset)

@@ -2,6 +2,7 @@
 // layouts, buttons and edits made, aligned and read back; and what a script
 // does wrong.
 
+#include "tests/toolkit_scripts/script_fixture.h"
 #include "tests/toolkit_scripts/toolkit_binding.h"
 
 #include "engine/compiler/script.h"
@@ -21,45 +22,7 @@
 
 namespace {
 
-class ToolkitScript : public ::testing::Test {
-protected:
-    void SetUp() override
-    {
-        toolkit_binding::DefineToolkit(scripter);
-        // The align constants a prepared scripter gets from the host.
-        const char *const aligns[] = {"alNone",       "alTop",        "alLeft",      "alRight",    "alBottom",
-                                      "alMostTop",    "alMostBottom", "alMostLeft",  "alMostRight", "alClient",
-                                      "alContents",   "alCenter",     "alVertCenter", "alHorzCenter", "alHorizontal",
-                                      "alVertical",   "alScale",      "alFit",       "alFitLeft",  "alFitRight"};
-        for (int i = 0; i < int(std::size(aligns)); ++i)
-            scripter.AddConstant(QLatin1String(aligns[i]), engine::Value::makeInteger(i));
-        scripter.AddObject(QStringLiteral("Application"), toolkit::Application());
-        scripter.AddObject(QStringLiteral("Screen"), toolkit::Screen());
-    }
-
-    engine::Value run(const QString &source)
-    {
-        scripter.CurrentScript->SetSourceText(source);
-        scripter.CurrentScript->Compile();
-        return scripter.Execute();
-    }
-
-    QString failure(const QString &source)
-    {
-        try {
-            run(source);
-        } catch (const EseScripterRuntime &e) {
-            // The error as the script's handler sees it, without the
-            // machine's position report.
-            return e.OriginalMessage.section(QStringLiteral(" when evaluating instruction"), 0, 0);
-        } catch (const rtl::Exception &e) {
-            return e.message();
-        }
-        return QStringLiteral("(no error)");
-    }
-
-    KSTScripter scripter{slPascal};
-};
+using ToolkitScript = ToolkitScriptFixture;
 
 TEST_F(ToolkitScript, BuildsAFormAlignsItAndReadsThePositionsBack)
 {

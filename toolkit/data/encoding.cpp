@@ -1,5 +1,7 @@
 #include "toolkit/data/encoding.h"
 
+#include "rtl/text_encoding.h"
+
 #include <QStringDecoder>
 #include <QStringEncoder>
 
@@ -13,21 +15,6 @@ namespace {
 const QByteArray utf8Mark("\xEF\xBB\xBF", 3);
 const QByteArray utf16LeMark("\xFF\xFE", 2);
 const QByteArray utf16BeMark("\xFE\xFF", 2);
-
-QString decodeSystemText(const QByteArray &bytes)
-{
-    QStringDecoder utf8(QStringDecoder::Utf8);
-    QString text = utf8(bytes);
-    if (!utf8.hasError())
-        return text;
-    QStringDecoder turkish("windows-1254");
-    if (turkish.isValid()) {
-        text = turkish(bytes);
-        if (!turkish.hasError())
-            return text;
-    }
-    return QString::fromLatin1(bytes);
-}
 
 QString decodeWith(QStringDecoder::Encoding encoding, const QByteArray &bytes)
 {
@@ -96,7 +83,7 @@ QString TEncoding::GetString(const QByteArray &Bytes) const
 {
     switch (kind_) {
     case Kind::Default:
-    case Kind::ANSI: return decodeSystemText(Bytes);
+    case Kind::ANSI: return rtl::DecodeText(Bytes);
     case Kind::ASCII: {
         QString text(Bytes.size(), u'?');
         for (qsizetype i = 0; i < Bytes.size(); ++i)

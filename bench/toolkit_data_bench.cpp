@@ -132,7 +132,7 @@ int main(int argc, char **argv)
     std::vector<QString> lines;
     lines.reserve(kLines);
     for (int i = 0; i < kLines; ++i)
-        lines.push_back(QStringLiteral("line %1").arg(i * 7919 % kLines, 7, 10, QLatin1Char('0')));
+        lines.push_back(QStringLiteral("line %1").arg(qint64(i) * 7919 % kLines, 7, 10, QLatin1Char('0')));
     std::shuffle(lines.begin(), lines.end(), std::mt19937(42));
 
     std::unique_ptr<TStringList> ours;

@@ -2,6 +2,7 @@
 
 #include "toolkit/data/encoding.h"
 #include "toolkit/data/file_access.h"
+#include "toolkit/errors.h"
 
 #include <QDesktopServices>
 #include <QFileInfo>
@@ -64,6 +65,11 @@ void TWebBrowser::Navigate(const QString &AURL)
 {
     const QUrl url = urlOf(AURL.trimmed());
     if (!url.isLocalFile()) {
+        // A page's link may name any scheme, and the desktop hands each to
+        // whatever program claims it: only web and mail addresses go out.
+        const QString scheme = url.scheme().toLower();
+        if (scheme != u"http" && scheme != u"https" && scheme != u"mailto")
+            throw EInvalidOperation(QStringLiteral("Cannot open the address '%1'").arg(AURL));
         UrlOpener()(url);
         return;
     }

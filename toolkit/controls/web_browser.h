@@ -4,7 +4,8 @@
 // lists, local pictures); it runs no script, loads nothing over the
 // network, and has no forms, frames or media. Local pages (file URLs and
 // paths) and HTML handed to LoadFromStrings show in place; any other
-// address goes to the system's browser.
+// web or mail address goes to the system's browser; other schemes are
+// refused.
 
 #include "toolkit/controls/styled_control.h"
 

@@ -1,5 +1,6 @@
 // The web browser stand-in: local pages and HTML show in place, other
-// addresses go to the system's browser, unreadable pages are errors.
+// web and mail addresses go to the system's browser, other schemes and
+// unreadable pages are errors.
 
 #include "toolkit/controls/web_browser.h"
 #include "toolkit/errors.h"
@@ -41,6 +42,11 @@ TEST(WebBrowser, ShowsLocalPagesAndSendsOtherAddressesOut)
     EXPECT_EQ(opened, QList<QUrl>({QUrl(QStringLiteral("https://example.org/a?b=1"))}));
     EXPECT_EQ(browser.URL(), page);
     EXPECT_EQ(loads, 1);
+    // Schemes that would start some other program are refused.
+    for (const char *address : {"smb://host/share/tool.exe", "ftp://example.org/x", "x-custom:run"})
+        EXPECT_THROW(browser.Navigate(QString::fromLatin1(address)), EInvalidOperation) << address;
+    browser.Navigate(QStringLiteral("mailto:someone@example.org"));
+    EXPECT_EQ(opened.size(), 2);
 
     browser.LoadFromStrings(QStringLiteral("<p>Inline <b>text</b></p>"), dir.path() + QStringLiteral("/"));
     EXPECT_EQ(view->toPlainText(), QStringLiteral("Inline text"));

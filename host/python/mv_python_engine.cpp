@@ -1,0 +1,25 @@
+#include "host/python/mv_python_engine.h"
+
+namespace host {
+
+TmvPythonEngine::TmvPythonEngine(toolkit::TComponent *AOwner)
+    : toolkit::TComponent(AOwner), context_(std::make_unique<PythonContext>(PythonOutput::create([this](const QString &text) {
+          if (outputTarget_)
+              outputTarget_(text);
+      })))
+{
+}
+
+TmvPythonEngine::~TmvPythonEngine() = default;
+
+QString TmvPythonEngine::ExecScript(const QString &pyScript)
+{
+    context_->exec(pyScript);
+    return QString();
+}
+
+void TmvPythonEngine::interrupt() { context_->interrupt(); }
+
+bool TmvPythonEngine::isRunning() const { return context_->isRunning(); }
+
+} // namespace host

@@ -1,0 +1,173 @@
+#include "host/python/python_context.h"
+
+#include "host/python/python_errors.h"
+#include "host/python/python_interpreter.h"
+
+namespace host {
+
+using python::Gil;
+using python::Ref;
+
+namespace {
+
+void releaseOutputCapsule(PyObject *capsule)
+{
+    delete static_cast<std::shared_ptr<PythonOutput> *>(PyCapsule_GetPointer(capsule, python::kOutputKey));
+}
+
+// Python reads "\r\n" inside a source text as two line ends and then finds
+// the indentation of a block wrong; scripts written on Windows carry them.
+QByteArray sourceWithLineFeeds(const QString &source)
+{
+    QString text = source;
+    text.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
+    text.replace(QLatin1Char('\r'), QLatin1Char('\n'));
+    return text.toUtf8();
+}
+
+bool frameChainUses(PyObject *frameObject, PyObject *globals)
+{
+    auto *frame = reinterpret_cast<PyFrameObject *>(frameObject);
+    Py_INCREF(frame);
+    while (frame) {
+        Ref frameGlobals(PyFrame_GetGlobals(frame));
+        if (frameGlobals.get() == globals) {
+            Py_DECREF(frame);
+            return true;
+        }
+        PyFrameObject *back = PyFrame_GetBack(frame);
+        Py_DECREF(frame);
+        frame = back;
+    }
+    return false;
+}
+
+// Ends, with SystemExit (which threads end on quietly), every thread but
+// `except` whose running code belongs to `globals`.
+void stopThreadsUsing(PyObject *globals, unsigned long except)
+{
+    Ref sys(PyImport_ImportModule("sys"));
+    Ref frames(sys ? PyObject_CallMethod(sys.get(), "_current_frames", nullptr) : nullptr);
+    if (!frames) {
+        PyErr_Clear();
+        return;
+    }
+    PyObject *key = nullptr, *frame = nullptr;
+    Py_ssize_t position = 0;
+    while (PyDict_Next(frames.get(), &position, &key, &frame)) {
+        const unsigned long id = PyLong_AsUnsignedLong(key);
+        if (PyErr_Occurred()) {
+            PyErr_Clear();
+            continue;
+        }
+        if (id != except && frameChainUses(frame, globals))
+            PyThreadState_SetAsyncExc(id, PyExc_SystemExit);
+    }
+}
+
+// A fresh module namespace.
+PyObject *newGlobals()
+{
+    PyObject *globals = PyDict_New();
+    Ref name(PyUnicode_FromString("__main__"));
+    if (globals && name && PyDict_SetItemString(globals, "__builtins__", PyEval_GetBuiltins()) == 0
+        && PyDict_SetItemString(globals, "__name__", name.get()) == 0)
+        return globals;
+    Py_XDECREF(globals);
+    return nullptr;
+}
+
+// Drops every name but the output: the functions and classes defined in the
+// namespace refer back to it, and threads still ending must keep writing
+// into this (detached) output rather than into another context's.
+void releaseNames(PyObject *globals)
+{
+    Ref keys(PyDict_Keys(globals));
+    const Py_ssize_t count = keys ? PyList_GET_SIZE(keys.get()) : 0;
+    for (Py_ssize_t i = 0; i < count; ++i) {
+        PyObject *key = PyList_GET_ITEM(keys.get(), i);
+        if (!PyUnicode_Check(key) || PyUnicode_CompareWithASCIIString(key, python::kOutputKey) != 0)
+            PyDict_DelItem(globals, key);
+    }
+    PyErr_Clear();
+}
+
+} // namespace
+
+PythonContext::PythonContext(std::shared_ptr<PythonOutput> output) : output_(std::move(output))
+{
+    python::ensureStarted();
+    Gil gil;
+    globals_ = newGlobals();
+    Ref capsule(PyCapsule_New(new std::shared_ptr<PythonOutput>(output_), python::kOutputKey, releaseOutputCapsule));
+    if (!globals_ || !capsule || PyDict_SetItemString(globals_, python::kOutputKey, capsule.get()) != 0) {
+        Py_CLEAR(globals_);
+        python::throwCurrentError(false);
+    }
+}
+
+PythonContext::~PythonContext()
+{
+    if (output_)
+        output_->detach();
+    Gil gil;
+    stopThreadsUsing(globals_, 0);
+    releaseNames(globals_);
+    Py_CLEAR(globals_);
+    // The script's own cycles (classes, closures) go now, not at some later
+    // collection that may never come before the process ends.
+    PyGC_Collect();
+}
+
+void PythonContext::exec(const QString &source)
+{
+    const QByteArray utf8 = sourceWithLineFeeds(source);
+    Gil gil;
+    python::setLastOutput(output_);
+    Ref code(Py_CompileString(utf8.constData(), "<string>", Py_file_input));
+    if (!code)
+        python::throwCurrentError(false);
+
+    interrupted_ = false;
+    runningThread_ = PyThread_get_thread_ident();
+    Ref result(PyEval_EvalCode(code.get(), globals_, globals_));
+    runningThread_ = 0;
+    if (!result)
+        python::throwCurrentError(interrupted_);
+    // An interrupt that came as the code ended must not hit the next call.
+    if (interrupted_) {
+        PyThreadState_SetAsyncExc(PyThread_get_thread_ident(), nullptr);
+        interrupted_ = false;
+    }
+}
+
+void PythonContext::interrupt()
+{
+    Gil gil;
+    const unsigned long running = runningThread_.load();
+    if (running != 0) {
+        interrupted_ = true;
+        PyThreadState_SetAsyncExc(running, python::interruptType());
+    }
+    stopThreadsUsing(globals_, running);
+}
+
+void ensurePythonStarted() { python::ensureStarted(); }
+
+void joinPythonThreads()
+{
+    python::ensureStarted();
+    Gil gil;
+    Ref scope(newGlobals());
+    Ref result(scope ? PyRun_String("import threading\n"
+                                    "for t in threading.enumerate():\n"
+                                    "    if t is not threading.current_thread()"
+                                    " and not isinstance(t, threading._DummyThread):\n"
+                                    "        t.join()\n",
+                                    Py_file_input, scope.get(), scope.get())
+                     : nullptr);
+    if (!result)
+        PyErr_Clear();
+}
+
+} // namespace host

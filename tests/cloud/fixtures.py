@@ -135,3 +135,11 @@ EPLATE_NS = "http://tempuri.org/"
 EPLATE_ACTION = EPLATE_NS + "DoOperation"
 EPLATE_WSDL_SERVICE = "EPlateWebService"
 EPLATE_WSDL_PORT = "EPlateWebServiceSoap"
+
+# The chat-completions endpoint of the AI chat client (chat.py): the key it
+# accepts, the message of a wrong key and the model it names when none is
+# asked for.
+CHAT_PATH = "/v1/chat/completions"
+CHAT_API_KEY = "standin-chat-key"
+CHAT_BAD_KEY_MESSAGE = "Incorrect API key provided."
+CHAT_MODEL = "standin-chat"

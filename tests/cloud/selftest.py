@@ -692,6 +692,23 @@ class StandInTest(unittest.TestCase):
         self.assertEqual(json.loads(self.cloud.request("POST", "/fcm/send", message,
                                                        {"Authorization": "key=push-key-1"})[1])["success"], 1)
 
+    def test_chat_completions_echo_and_refuse(self):
+        ok = {"Authorization": "Bearer standin-chat-key", "Content-Type": "application/json"}
+        request = {"messages": [{"role": "system", "content": "Be brief"}, {"role": "user", "content": "Merhaba ğ"}],
+                   "max_tokens": 1024, "temperature": 0.2, "user": "u1", "n": 2}
+        status, data = self.cloud.request("POST", "/v1/chat/completions", request, ok)
+        self.assertEqual(status, 200, data)
+        self.assertEqual([c["message"]["content"] for c in json.loads(data)["choices"]],
+                         ["Echo: Merhaba ğ", "Echo: Merhaba ğ #1"])
+        refusals = [({"Authorization": "Bearer wrong"}, request, 401),
+                    (ok, "not json", 400), (ok, {"messages": []}, 400),
+                    (ok, {"messages": [{"role": "robot", "content": "x"}]}, 400),
+                    (ok, dict(request, temperature="hot"), 400)]
+        for headers, body, expected in refusals:
+            status, data = self.cloud.request("POST", "/v1/chat/completions", body, headers)
+            self.assertEqual(status, expected, (headers, body))
+            self.assertIn("message", json.loads(data)["error"])
+
     # --------------------------------------------------------------- control
     def test_canned_replies_count_down_and_are_recorded(self):
         self.cloud.control("POST", "canned", [

@@ -15,6 +15,7 @@ import urllib.parse
 
 import accounts
 import auxiliary
+import chat
 import control
 import fixtures
 import seed as seed_module
@@ -40,6 +41,7 @@ class StandIn:
         self.api = services.ApiService(self.store, self.issuer)
         self.aux = auxiliary.Auxiliary(self.store, self.issuer, self.media_dir, self.files_dir)
         self.soap = soap.SoapServices(self.store)
+        self.chat = chat.ChatService()
         self.recorder = control.Recorder()
         self.canned = control.CannedReplies()
         self.holds = control.Holds()
@@ -184,6 +186,8 @@ class Handler(http.server.BaseHTTPRequestHandler):
             return app.soap.eplate(decoded)
         if method == "GET" and path == fixtures.EPLATE_PATH and query.upper() == "WSDL":
             return app.soap.eplate_wsdl(self.base_url(), path)
+        if method == "POST" and path == fixtures.CHAT_PATH:
+            return app.chat.completions(self.headers, body)
         if method == "POST" and decoded is not None:
             return app.login.handle(*decoded)
         if method == "GET" and path == fixtures.IPINFO_PATH:

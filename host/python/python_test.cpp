@@ -8,6 +8,8 @@
 #include "toolkit/data/strings.h"
 
 #include <QCoreApplication>
+#include <QImage>
+#include <QWidget>
 #include <QPointer>
 
 #include <gtest/gtest.h>
@@ -155,6 +157,24 @@ TEST_F(PythonTest, WindowsLineBreaksAroundAnIndentedBlock)
     engine.ExecScript(QStringLiteral("def f(a):\r    return a * 2\rassert f(2) == 4\r"));
     handQueuedWork();
     EXPECT_EQ(memoLines(form), QStringList({QStringLiteral("6")}));
+}
+
+TEST_F(PythonTest, TheFormShowsItsOutputPaneAtTheBottom)
+{
+    TmvPythonForm form;
+    form.SetClientWidth(400);
+    form.SetClientHeight(300);
+    form.ExecPyScript(QStringLiteral("for i in range(3):\n    print('line', i)\n"));
+    handQueuedWork();
+    form.Show();
+    const QImage image = form.window()->grab().toImage();
+    EXPECT_EQ(form.Caption(), QStringLiteral("Morvane Python Form"));
+    const toolkit::TRectF pane = form.pyOut()->BoundsRect();
+    EXPECT_EQ(pane.Left, 0);
+    EXPECT_EQ(pane.Right, 400);
+    EXPECT_EQ(pane.Bottom, 300);
+    EXPECT_GT(pane.Height(), 0);
+    EXPECT_EQ(form.pyOut()->Text(), QStringLiteral("line 0\r\nline 1\r\nline 2"));
 }
 
 TEST_F(PythonTest, OutputOfAPythonThreadArrivesAfterTheCall)

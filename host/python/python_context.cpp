@@ -25,23 +25,6 @@ QByteArray sourceWithLineFeeds(const QString &source)
     return text.toUtf8();
 }
 
-bool frameChainUses(PyObject *frameObject, PyObject *globals)
-{
-    auto *frame = reinterpret_cast<PyFrameObject *>(frameObject);
-    Py_INCREF(frame);
-    while (frame) {
-        Ref frameGlobals(PyFrame_GetGlobals(frame));
-        if (frameGlobals.get() == globals) {
-            Py_DECREF(frame);
-            return true;
-        }
-        PyFrameObject *back = PyFrame_GetBack(frame);
-        Py_DECREF(frame);
-        frame = back;
-    }
-    return false;
-}
-
 // Ends, with SystemExit (which threads end on quietly), every thread but
 // `except` whose running code belongs to `globals`.
 void stopThreadsUsing(PyObject *globals, unsigned long except)
@@ -60,7 +43,9 @@ void stopThreadsUsing(PyObject *globals, unsigned long except)
             PyErr_Clear();
             continue;
         }
-        if (id != except && frameChainUses(frame, globals))
+        if (id != except
+            && python::anyFrameGlobals(reinterpret_cast<PyFrameObject *>(frame),
+                                       [globals](PyObject *frameGlobals) { return frameGlobals == globals; }))
             PyThreadState_SetAsyncExc(id, PyExc_SystemExit);
     }
 }

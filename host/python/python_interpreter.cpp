@@ -18,20 +18,17 @@ std::weak_ptr<PythonOutput> *g_lastOutput = nullptr;  // guarded by the interpre
 // The output of the innermost running frame whose globals carry one.
 std::shared_ptr<PythonOutput> outputOfRunningCode()
 {
-    PyFrameObject *frame = PyEval_GetFrame();  // borrowed
-    Py_XINCREF(frame);
-    while (frame) {
-        Ref globals(PyFrame_GetGlobals(frame));
-        PyObject *capsule = PyDict_GetItemString(globals.get(), kOutputKey);  // borrowed
-        if (capsule && PyCapsule_CheckExact(capsule)) {
-            auto *output = static_cast<std::shared_ptr<PythonOutput> *>(PyCapsule_GetPointer(capsule, kOutputKey));
-            Py_DECREF(frame);
-            return output ? *output : nullptr;
-        }
-        PyFrameObject *back = PyFrame_GetBack(frame);
-        Py_DECREF(frame);
-        frame = back;
-    }
+    std::shared_ptr<PythonOutput> found;
+    const bool inContext = anyFrameGlobals(PyEval_GetFrame(), [&found](PyObject *globals) {
+        PyObject *capsule = PyDict_GetItemString(globals, kOutputKey);  // borrowed
+        if (!capsule || !PyCapsule_CheckExact(capsule))
+            return false;
+        if (auto *output = static_cast<std::shared_ptr<PythonOutput> *>(PyCapsule_GetPointer(capsule, kOutputKey)))
+            found = *output;
+        return true;
+    });
+    if (inContext)
+        return found;
     return g_lastOutput ? g_lastOutput->lock() : nullptr;
 }
 
@@ -113,6 +110,22 @@ QString startInterpreter()
 } // namespace
 
 PyObject *interruptType() { return g_interruptType; }
+
+bool anyFrameGlobals(PyFrameObject *frame, const std::function<bool(PyObject *globals)> &test)
+{
+    Py_XINCREF(frame);
+    while (frame) {
+        Ref globals(PyFrame_GetGlobals(frame));
+        if (test(globals.get())) {
+            Py_DECREF(frame);
+            return true;
+        }
+        PyFrameObject *back = PyFrame_GetBack(frame);
+        Py_DECREF(frame);
+        frame = back;
+    }
+    return false;
+}
 
 void setLastOutput(const std::shared_ptr<PythonOutput> &output)
 {

@@ -12,6 +12,7 @@
 
 #include <QString>
 
+#include <functional>
 #include <memory>
 
 namespace host::python {
@@ -48,6 +49,10 @@ PyObject *interruptType();
 inline constexpr const char *kOutputKey = "__morvane_output__";
 
 QString toQString(PyObject *object);
+
+// Walks from `frame` (borrowed; may be null) to the outermost caller and
+// answers whether `test` holds for the globals of one of the frames.
+bool anyFrameGlobals(PyFrameObject *frame, const std::function<bool(PyObject *globals)> &test);
 
 // Starts the interpreter once (EPythonUnavailable when it cannot start).
 void ensureStarted();

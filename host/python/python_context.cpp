@@ -26,14 +26,15 @@ QByteArray sourceWithLineFeeds(const QString &source)
 }
 
 // Ends, with SystemExit (which threads end on quietly), every thread but
-// `except` whose running code belongs to `globals`.
-void stopThreadsUsing(PyObject *globals, unsigned long except)
+// `except` whose running code belongs to `globals`; answers how many.
+int stopThreadsUsing(PyObject *globals, unsigned long except)
 {
+    int stopped = 0;
     Ref sys(PyImport_ImportModule("sys"));
     Ref frames(sys ? PyObject_CallMethod(sys.get(), "_current_frames", nullptr) : nullptr);
     if (!frames) {
         PyErr_Clear();
-        return;
+        return stopped;
     }
     PyObject *key = nullptr, *frame = nullptr;
     Py_ssize_t position = 0;
@@ -46,8 +47,9 @@ void stopThreadsUsing(PyObject *globals, unsigned long except)
         if (id != except
             && python::anyFrameGlobals(reinterpret_cast<PyFrameObject *>(frame),
                                        [globals](PyObject *frameGlobals) { return frameGlobals == globals; }))
-            PyThreadState_SetAsyncExc(id, PyExc_SystemExit);
+            stopped += PyThreadState_SetAsyncExc(id, PyExc_SystemExit);
     }
+    return stopped;
 }
 
 // A fresh module namespace.
@@ -96,12 +98,14 @@ PythonContext::~PythonContext()
     if (output_)
         output_->detach();
     Gil gil;
-    stopThreadsUsing(globals_, 0);
-    releaseNames(globals_);
-    Py_CLEAR(globals_);
-    // The script's own cycles (classes, closures) go now, not at some later
+    // Threads still ending keep their names until they are gone; otherwise
+    // the script's own cycles (classes, closures) go now, not at some later
     // collection that may never come before the process ends.
-    PyGC_Collect();
+    if (stopThreadsUsing(globals_, 0) == 0) {
+        releaseNames(globals_);
+        PyGC_Collect();
+    }
+    Py_CLEAR(globals_);
 }
 
 void PythonContext::exec(const QString &source)
@@ -153,6 +157,7 @@ void joinPythonThreads()
                      : nullptr);
     if (!result)
         PyErr_Clear();
+    PyGC_Collect();
 }
 
 } // namespace host

@@ -48,8 +48,8 @@ private:
 // it cannot start. Called by every context; tests call it to start early.
 void ensurePythonStarted();
 
-// Waits until every Python thread except the caller's has ended (tests and
-// shut-down).
+// Waits until every Python thread except the caller's has ended, then
+// collects what they left (tests and shut-down).
 void joinPythonThreads();
 
 } // namespace host

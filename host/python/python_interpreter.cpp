@@ -43,8 +43,14 @@ PyObject *writerWrite(PyObject *, PyObject *argument)
     const char *utf8 = PyUnicode_AsUTF8AndSize(argument, &size);
     if (!utf8)
         return nullptr;
-    if (auto output = outputOfRunningCode())
-        output->append(QString::fromUtf8(utf8, size));
+    // No C++ exception may unwind through the interpreter's C frames.
+    try {
+        if (auto output = outputOfRunningCode())
+            output->append(QString::fromUtf8(utf8, size));
+    } catch (const std::exception &error) {
+        PyErr_SetString(PyExc_RuntimeError, error.what());
+        return nullptr;
+    }
     return PyLong_FromSsize_t(PyUnicode_GetLength(argument));
 }
 

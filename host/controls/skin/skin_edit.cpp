@@ -1,0 +1,90 @@
+#include "host/controls/skin/skin_edit.h"
+
+#include "host/controls/skin/char_filter.h"
+
+#include <QDateEdit>
+#include <QLineEdit>
+#include <QPointer>
+
+#include <cmath>
+
+namespace host::controls {
+
+// ---- edit -------------------------------------------------------------------------------------
+
+TSkinFMXEdit::TSkinFMXEdit(toolkit::TComponent *AOwner)
+    : TEdit(AOwner), material_(std::make_unique<TSkinMaterial>(this, [this] { applySkin(); }))
+{
+}
+
+TSkinFMXEdit::~TSkinFMXEdit() = default;
+
+QWidget *TSkinFMXEdit::createView()
+{
+    QWidget *view = TEdit::createView();
+    auto *edit = static_cast<QLineEdit *>(view);
+    edit->setStyleSheet(SkinStyleSheet("QLineEdit", *material_));
+    ApplyCharFilter(edit, filterChar_);
+    return view;
+}
+
+void TSkinFMXEdit::applySkin()
+{
+    if (QLineEdit *edit = lineEdit())
+        edit->setStyleSheet(SkinStyleSheet("QLineEdit", *material_));
+}
+
+void TSkinFMXEdit::SetFilterChar(const QString &value)
+{
+    filterChar_ = value;
+    ApplyCharFilter(lineEdit(), value);
+}
+
+// ---- date edit --------------------------------------------------------------------------------
+
+TSkinFMXDateEdit::TSkinFMXDateEdit(toolkit::TComponent *AOwner)
+    : TPresentedControl(AOwner), TTextLook(this, [this] { applySkin(); }),
+      material_(std::make_unique<TSkinMaterial>(this, [this] { applySkin(); })), date_(std::floor(rtl::Date()))
+{
+    SetBounds(0, 0, 120, 32);
+    SetCanFocus(true);
+}
+
+TSkinFMXDateEdit::~TSkinFMXDateEdit() = default;
+
+QDateEdit *TSkinFMXDateEdit::dateEdit() const { return static_cast<QDateEdit *>(existingView()); }
+
+QWidget *TSkinFMXDateEdit::createView()
+{
+    auto *view = new QDateEdit;
+    view->setCalendarPopup(true);
+    view->setDate(rtl::QDateTimeFromDateTime(date_).date());
+    QObject::connect(view, &QDateEdit::dateChanged, this, [this](QDate picked) {
+        SetDate(rtl::DateTimeFromQDateTime(picked.startOfDay()));
+    });
+    view->setStyleSheet(SkinStyleSheet("QDateEdit", *material_));
+    return view;
+}
+
+void TSkinFMXDateEdit::SetDate(rtl::DateTime value)
+{
+    value = std::floor(value);
+    if (value == date_)
+        return;
+    date_ = value;
+    if (QDateEdit *view = dateEdit()) {
+        const QSignalBlocker quiet(view);
+        view->setDate(rtl::QDateTimeFromDateTime(date_).date());
+    }
+    OnChange.fire(this);
+}
+
+void TSkinFMXDateEdit::applySkin()
+{
+    if (QDateEdit *view = dateEdit()) {
+        view->setStyleSheet(SkinStyleSheet("QDateEdit", *material_));
+        view->setAlignment(toolkit::ToQtAlignment(TextAlign(), VertTextAlign()));
+    }
+}
+
+} // namespace host::controls

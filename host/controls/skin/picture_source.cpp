@@ -5,17 +5,12 @@
 #include "services/cloud/cloud_errors.h"
 #include "services/cloud/cloud_settings.h"
 #include "services/cloud/http_transport.h"
+#include "services/cloud/project_host.h"
 #include "toolkit/errors.h"
 
 namespace host::controls {
 
 namespace {
-
-QString &cachePath()
-{
-    static QString folder;
-    return folder;
-}
 
 // Loads through `load`, which fills a scratch bitmap; only a picture that
 // loaded replaces the target.
@@ -37,8 +32,11 @@ bool loadInto(toolkit::TBitmap &target, Load load)
 
 } // namespace
 
-QString ImageCachePath() { return cachePath(); }
-void SetImageCachePath(const QString &folder) { cachePath() = folder; }
+QString ImageCachePath()
+{
+    const services::IProjectHost *host = services::ProjectHostHook::get();
+    return host ? host->AppFilesPath() : QString();
+}
 
 bool LoadCachedPicture(const QString &folder, const QString &url, toolkit::TBitmap &target)
 {

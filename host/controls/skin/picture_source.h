@@ -11,11 +11,10 @@
 
 namespace host::controls {
 
-// The folder the styled controls download into (ImageCachePath): the
-// application object sets it to the open project's files folder; empty
-// while no project is open.
+// The folder the styled controls download into: the open project's files
+// folder (the installed project host's AppFilesPath); empty while no
+// project is open.
 QString ImageCachePath();
-void SetImageCachePath(const QString &folder);
 
 // A toolkit bitmap as the image cache loads it.
 class TCacheBitmap final : public services::TCachedBitmap {

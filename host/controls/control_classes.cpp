@@ -1,0 +1,58 @@
+#include "host/controls/control_classes.h"
+
+#include "engine/scripter/scripter.h"
+#include "host/controls/style/component_setup.h"
+#include "host/controls/styled/pro_edit.h"
+#include "host/controls/styled/pro_image_list.h"
+#include "host/controls/wrappers/layout_wrappers.h"
+#include "host/controls/wrappers/qr_code.h"
+#include "host/controls/wrappers/text_wrappers.h"
+#include "host/controls/wrappers/utility_objects.h"
+
+namespace host::controls {
+
+const std::vector<const QMetaObject *> &StyledControlClasses()
+{
+    static const std::vector<const QMetaObject *> classes = {
+        // The skin layer.
+        &TSkinParam::staticMetaObject, &TSkinRectParam::staticMetaObject, &TSkinTextParam::staticMetaObject,
+        &TSkinPictureParam::staticMetaObject, &TSkinMaterial::staticMetaObject, &TSkinFMXControl::staticMetaObject,
+        &TSkinFMXPanel::staticMetaObject, &TSkinFMXLabel::staticMetaObject, &TSkinFMXButton::staticMetaObject,
+        &TSkinFMXImage::staticMetaObject, &TSkinFMXCheckBox::staticMetaObject, &TSkinImageList::staticMetaObject,
+        &TSkinFMXImageListViewer::staticMetaObject, &TSkinFMXEdit::staticMetaObject,
+        &TSkinFMXDateEdit::staticMetaObject,
+        // The styled controls.
+        &TMVProSettings::staticMetaObject, &TMvProEdit::staticMetaObject, &TMvProSearchEdit::staticMetaObject,
+        &TMvProLabel::staticMetaObject, &TMvProPanel::staticMetaObject, &TMvProImage::staticMetaObject,
+        &TMvProButton::staticMetaObject, &TMvProDateEdit::staticMetaObject, &TMvProImageList::staticMetaObject,
+        &TMvProImageListViewer::staticMetaObject,
+        // The wrappers.
+        &TMvRadioButton::staticMetaObject, &TMvCheckBox::staticMetaObject, &TMvHorzScrollBox::staticMetaObject,
+        &TMvVertScrollBox::staticMetaObject, &TMvRecTangle::staticMetaObject, &TMvCircle::staticMetaObject,
+        &TMvImage::staticMetaObject, &TMvTimer::staticMetaObject, &TMvOrPanel::staticMetaObject,
+        &TMvOrCheckBox::staticMetaObject, &TMvOrImage::staticMetaObject, &TMvOrImageList::staticMetaObject,
+        &TMvOrLabel::staticMetaObject, &TMvOrButton::staticMetaObject, &TMvSkinFMXEdit::staticMetaObject,
+        &TMvButton::staticMetaObject, &TMvLabel::staticMetaObject, &TMvEdit::staticMetaObject,
+        &TMvPanel::staticMetaObject, &TMvSwitch::staticMetaObject, &TMvLayout::staticMetaObject,
+        &TFloatAnimation::staticMetaObject, &TMvMenuFrame::staticMetaObject,
+        &TMvQRCodeGenerator::staticMetaObject,
+        // Helper objects.
+        &TmvControl::staticMetaObject, &TMvMath::staticMetaObject, &TmvComponentSetup::staticMetaObject,
+    };
+    return classes;
+}
+
+TmvComponentSetup &ComponentSetupObject()
+{
+    static TmvComponentSetup object;
+    return object;
+}
+
+void RegisterStyledControlClasses(TseCustomScripter &scripter)
+{
+    for (const QMetaObject *meta : StyledControlClasses())
+        scripter.DefineClassByRTTI(meta);
+    scripter.AddObject(QStringLiteral("mvComponent"), &ComponentSetupObject());
+}
+
+} // namespace host::controls

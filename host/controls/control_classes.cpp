@@ -52,6 +52,11 @@ void RegisterStyledControlClasses(TseCustomScripter &scripter)
 {
     for (const QMetaObject *meta : StyledControlClasses())
         scripter.DefineClassByRTTI(meta);
+    // taFloat, salCenter, mvLeft...: script constants by their names.
+    const QMetaObject &enumerations = host::controls::staticMetaObject;
+    for (int i = enumerations.enumeratorOffset(); i < enumerations.enumeratorCount(); ++i)
+        if (!enumerations.enumerator(i).isFlag())
+            scripter.AddEnumeration(enumerations.enumerator(i));
     scripter.AddObject(QStringLiteral("mvComponent"), &ComponentSetupObject());
 }
 

@@ -27,7 +27,7 @@ enum TMvMenuPosition { mvRight, mvLeft };
 Q_ENUM_NS(TMvMenuPosition)
 
 // The side of its box a skin's caption or picture keeps to.
-enum class TSkinAlign { Leading, Center, Trailing };
+enum class TSkinAlign { skaLeading, skaCenter, skaTrailing };
 Q_ENUM_NS(TSkinAlign)
 
 // What a pressed mouse does to a part of a skin: moves it by one unit, fades

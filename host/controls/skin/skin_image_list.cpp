@@ -57,8 +57,8 @@ TSkinFMXImageListViewer::TSkinFMXImageListViewer(toolkit::TComponent *AOwner) : 
 {
     SetBounds(0, 0, 200, 150);
     SelfOwnMaterial()->DrawPicParam()->SetIsAutoFit(true);
-    SelfOwnMaterial()->DrawPicParam()->SetPictureHorzAlign(TSkinAlign::Center);
-    SelfOwnMaterial()->DrawPicParam()->SetPictureVertAlign(TSkinAlign::Center);
+    SelfOwnMaterial()->DrawPicParam()->SetPictureHorzAlign(TSkinAlign::skaCenter);
+    SelfOwnMaterial()->DrawPicParam()->SetPictureVertAlign(TSkinAlign::skaCenter);
 }
 
 void TSkinFMXImageListViewer::SetImageList(TSkinImageList *value)

@@ -28,11 +28,11 @@ namespace {
 Qt::Alignment horizontalFlag(TSkinAlign align)
 {
     switch (align) {
-    case TSkinAlign::Leading:
+    case TSkinAlign::skaLeading:
         return Qt::AlignLeft;
-    case TSkinAlign::Center:
+    case TSkinAlign::skaCenter:
         return Qt::AlignHCenter;
-    case TSkinAlign::Trailing:
+    case TSkinAlign::skaTrailing:
         return Qt::AlignRight;
     }
     return Qt::AlignLeft;
@@ -41,11 +41,11 @@ Qt::Alignment horizontalFlag(TSkinAlign align)
 Qt::Alignment verticalFlag(TSkinAlign align)
 {
     switch (align) {
-    case TSkinAlign::Leading:
+    case TSkinAlign::skaLeading:
         return Qt::AlignTop;
-    case TSkinAlign::Center:
+    case TSkinAlign::skaCenter:
         return Qt::AlignVCenter;
-    case TSkinAlign::Trailing:
+    case TSkinAlign::skaTrailing:
         return Qt::AlignBottom;
     }
     return Qt::AlignTop;
@@ -55,11 +55,11 @@ Qt::Alignment verticalFlag(TSkinAlign align)
 qreal aligned(TSkinAlign align, qreal room, qreal extent)
 {
     switch (align) {
-    case TSkinAlign::Leading:
+    case TSkinAlign::skaLeading:
         return 0;
-    case TSkinAlign::Center:
+    case TSkinAlign::skaCenter:
         return (room - extent) / 2;
-    case TSkinAlign::Trailing:
+    case TSkinAlign::skaTrailing:
         return room - extent;
     }
     return 0;

@@ -122,8 +122,8 @@ private:
     toolkit::TFontStyles fontStyle_;
     QString fontName_;
     double fontSize_ = 14;
-    TSkinAlign horzAlign_ = TSkinAlign::Leading;
-    TSkinAlign vertAlign_ = TSkinAlign::Center;
+    TSkinAlign horzAlign_ = TSkinAlign::skaLeading;
+    TSkinAlign vertAlign_ = TSkinAlign::skaCenter;
     bool wordWrap_ = false;
 };
 
@@ -154,8 +154,8 @@ public:
 private:
     bool autoFit_ = false;
     bool stretch_ = false;
-    TSkinAlign horzAlign_ = TSkinAlign::Leading;
-    TSkinAlign vertAlign_ = TSkinAlign::Leading;
+    TSkinAlign horzAlign_ = TSkinAlign::skaLeading;
+    TSkinAlign vertAlign_ = TSkinAlign::skaLeading;
 };
 
 class TSkinMaterial : public toolkit::TOwnedPersistent {

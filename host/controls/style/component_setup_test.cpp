@@ -46,8 +46,8 @@ TEST(StyleValues, Words)
     for (const auto &[word, align] : aligns)
         EXPECT_EQ(StyleAlignWord(QString::fromUtf8(word)), align) << word;
     const std::pair<const char *, TSkinAlign> textAligns[] = {
-        {"left", TSkinAlign::Leading},    {"TOP", TSkinAlign::Leading},   {"center", TSkinAlign::Center},
-        {"right", TSkinAlign::Trailing},  {"bottom", TSkinAlign::Trailing}, {"middle", TSkinAlign::Center},
+        {"left", TSkinAlign::skaLeading},    {"TOP", TSkinAlign::skaLeading},   {"center", TSkinAlign::skaCenter},
+        {"right", TSkinAlign::skaTrailing},  {"bottom", TSkinAlign::skaTrailing}, {"middle", TSkinAlign::skaCenter},
     };
     for (const auto &[word, align] : textAligns)
         EXPECT_EQ(StyleTextAlignWord(QString::fromUtf8(word)), align) << word;
@@ -84,8 +84,8 @@ TEST(ComponentSetup, LabelKeysInTheirOrder)
     const TSkinTextParam &text = *label.SelfOwnMaterial()->DrawCaptionParam();
     EXPECT_EQ(text.FontColor(), 0xFFFF0000u);
     EXPECT_EQ(text.FontSize(), 18);
-    EXPECT_EQ(text.FontHorzAlign(), TSkinAlign::Trailing);
-    EXPECT_EQ(text.FontVertAlign(), TSkinAlign::Center);
+    EXPECT_EQ(text.FontHorzAlign(), TSkinAlign::skaTrailing);
+    EXPECT_EQ(text.FontVertAlign(), TSkinAlign::skaCenter);
     EXPECT_TRUE(text.IsWordWrap());
     EXPECT_TRUE(label.AutoSize());
     EXPECT_EQ(label.Margins()->Rect(), (toolkit::TRectF{4, 1, 3, 2}));

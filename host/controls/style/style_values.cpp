@@ -50,10 +50,10 @@ toolkit::TAlignLayout StyleAlignWord(const QString &word)
 TSkinAlign StyleTextAlignWord(const QString &word)
 {
     if (sameText(word, u"left") || sameText(word, u"top"))
-        return TSkinAlign::Leading;
+        return TSkinAlign::skaLeading;
     if (sameText(word, u"right") || sameText(word, u"bottom"))
-        return TSkinAlign::Trailing;
-    return TSkinAlign::Center;
+        return TSkinAlign::skaTrailing;
+    return TSkinAlign::skaCenter;
 }
 
 TMVListViewType StyleListTypeWord(const QString &word)

@@ -7,11 +7,11 @@ namespace host::controls {
 void CentreSkinParts(TSkinMaterial &material)
 {
     TSkinTextParam &caption = *material.DrawCaptionParam();
-    caption.SetFontHorzAlign(TSkinAlign::Center);
-    caption.SetFontVertAlign(TSkinAlign::Center);
+    caption.SetFontHorzAlign(TSkinAlign::skaCenter);
+    caption.SetFontVertAlign(TSkinAlign::skaCenter);
     TSkinPictureParam &picture = *material.DrawPicParam();
-    picture.SetPictureHorzAlign(TSkinAlign::Center);
-    picture.SetPictureVertAlign(TSkinAlign::Center);
+    picture.SetPictureHorzAlign(TSkinAlign::skaCenter);
+    picture.SetPictureVertAlign(TSkinAlign::skaCenter);
     picture.SetIsAutoFit(true);
 }
 

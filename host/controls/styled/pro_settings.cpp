@@ -15,13 +15,13 @@ TSkinAlign SkinAlignOf(TmvFontAlign align)
 {
     switch (align) {
     case salLeading:
-        return TSkinAlign::Leading;
+        return TSkinAlign::skaLeading;
     case salCenter:
-        return TSkinAlign::Center;
+        return TSkinAlign::skaCenter;
     case salTrailing:
-        return TSkinAlign::Trailing;
+        return TSkinAlign::skaTrailing;
     }
-    return TSkinAlign::Leading;
+    return TSkinAlign::skaLeading;
 }
 
 toolkit::TTextAlign TextAlignOf(TmvFontAlign align)

@@ -140,7 +140,7 @@ TEST(ProSettings, AFreshSettingsObjectWritesItsZeroValues)
     EXPECT_EQ(text.FontSize(), 0);
     EXPECT_TRUE(text.FontName().isEmpty());
     EXPECT_EQ(text.FontColor(), 0u);
-    EXPECT_EQ(text.FontHorzAlign(), TSkinAlign::Leading);
+    EXPECT_EQ(text.FontHorzAlign(), TSkinAlign::skaLeading);
     EXPECT_THROW(label.SetmvProSettings(nullptr), std::exception);
 }
 
@@ -155,7 +155,7 @@ TEST(ProSettings, EditAlignmentGoesToSkinAndOwnText)
     edit.SetmvProSettings(&settings);
     EXPECT_EQ(edit.TextAlign(), toolkit::TTextAlign::Trailing);
     EXPECT_EQ(edit.VertTextAlign(), toolkit::TTextAlign::Leading);
-    EXPECT_EQ(edit.SelfOwnMaterial()->DrawCaptionParam()->FontHorzAlign(), TSkinAlign::Trailing);
+    EXPECT_EQ(edit.SelfOwnMaterial()->DrawCaptionParam()->FontHorzAlign(), TSkinAlign::skaTrailing);
     EXPECT_EQ(edit.FontColor(), 0xFF00FF00u);
     EXPECT_EQ(edit.Font()->Style(), toolkit::TFontStyles(toolkit::fsBold));
 }

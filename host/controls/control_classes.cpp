@@ -6,6 +6,7 @@
 #include "host/controls/styled/pro_image_list.h"
 #include "host/controls/wrappers/layout_wrappers.h"
 #include "host/controls/wrappers/qr_code.h"
+#include "host/controls/wrappers/syntax_memo.h"
 #include "host/controls/wrappers/text_wrappers.h"
 #include "host/controls/wrappers/utility_objects.h"
 
@@ -35,7 +36,7 @@ const std::vector<const QMetaObject *> &StyledControlClasses()
         &TMvButton::staticMetaObject, &TMvLabel::staticMetaObject, &TMvEdit::staticMetaObject,
         &TMvPanel::staticMetaObject, &TMvSwitch::staticMetaObject, &TMvLayout::staticMetaObject,
         &TFloatAnimation::staticMetaObject, &TMvMenuFrame::staticMetaObject,
-        &TMvQRCodeGenerator::staticMetaObject,
+        &TMvQRCodeGenerator::staticMetaObject, &TMvSyntaxMemo::staticMetaObject, &TMvHTMLText::staticMetaObject,
         // Helper objects.
         &TmvControl::staticMetaObject, &TMvMath::staticMetaObject, &TmvComponentSetup::staticMetaObject,
     };

@@ -41,24 +41,6 @@ void TMvProEdit::SetMvTypeOfField(TTypeOfField value)
     }
 }
 
-void TMvProEdit::SetLeft(int Value)
-{
-    left_ = Value;
-    Position()->SetX(float(Value));
-}
-
-void TMvProEdit::SetTop(int Value)
-{
-    top_ = Value;
-    Position()->SetY(float(Value));
-}
-
-void TMvProEdit::mvSetPosition(int PosLeft, int PosTop)
-{
-    SetLeft(PosLeft);
-    SetTop(PosTop);
-}
-
 void TMvProEdit::SetmvProSettings(TMVProSettings *AProSettings)
 {
     const TMVProSettings &settings = RequireSettings(AProSettings);

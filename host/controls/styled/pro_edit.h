@@ -3,6 +3,7 @@
 // and position setters), TMvProSearchEdit (an edit with a square search
 // icon at its right end) and TMvProDateEdit.
 
+#include "host/controls/integer_position.h"
 #include "host/controls/skin/skin_controls.h"
 #include "host/controls/skin/skin_edit.h"
 #include "host/controls/styled/pro_controls.h"
@@ -41,11 +42,11 @@ public:
     void SetMvTypeOfField(TTypeOfField value);
     TSkinFMXButton *MvGuideButton() const { return guideButton_.data(); }
     void SetMvGuideButton(TSkinFMXButton *value) { guideButton_ = value; }
-    int Left() const { return left_; }
-    int Top() const { return top_; }
-    Q_INVOKABLE void SetLeft(int Value);
-    Q_INVOKABLE void SetTop(int Value);
-    Q_INVOKABLE void mvSetPosition(int PosLeft, int PosTop);
+    int Left() const { return position_.left(); }
+    int Top() const { return position_.top(); }
+    Q_INVOKABLE void SetLeft(int Value) { position_.setLeft(Value); }
+    Q_INVOKABLE void SetTop(int Value) { position_.setTop(Value); }
+    Q_INVOKABLE void mvSetPosition(int PosLeft, int PosTop) { position_.set(PosLeft, PosTop); }
     toolkit::TTextSettings *mvTextSettings() const { return textSettings_.get(); }
     TMVProSettings *mvProSettings() const { return settings_.get(); }
     void SetmvProSettingsObject(TMVProSettings *value) { settings_.set(value); }
@@ -64,8 +65,7 @@ public:
 private:
     TTypeOfField typeOfField_ = taString;
     QPointer<TSkinFMXButton> guideButton_;
-    int left_ = 0;
-    int top_ = 0;
+    TIntegerPosition position_{*this};
     std::unique_ptr<toolkit::TTextSettings> textSettings_;
     TProSettingsSlot settings_;
 };

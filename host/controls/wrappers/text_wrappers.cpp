@@ -7,18 +7,6 @@
 
 namespace host::controls {
 
-void TIntegerPosition::setLeft(int value)
-{
-    left_ = value;
-    control_.Position()->SetX(float(value));
-}
-
-void TIntegerPosition::setTop(int value)
-{
-    top_ = value;
-    control_.Position()->SetY(float(value));
-}
-
 void TMvEdit::SetMvTypeOfField(TTypeOfField value)
 {
     if (value == typeOfField_)

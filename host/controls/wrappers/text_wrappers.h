@@ -4,6 +4,7 @@
 // edit, button and label of the same kind.
 
 #include "host/controls/control_types.h"
+#include "host/controls/integer_position.h"
 #include "host/controls/skin/skin_controls.h"
 #include "host/controls/skin/skin_edit.h"
 #include "toolkit/controls/button.h"
@@ -15,27 +16,6 @@
 #include <QPointer>
 
 namespace host::controls {
-
-// Left and Top as whole numbers: each setter stores the number and moves
-// the control on that axis; mvSetPosition sets left, then top.
-class TIntegerPosition {
-public:
-    explicit TIntegerPosition(toolkit::TControl &control) : control_(control) {}
-    int left() const { return left_; }
-    int top() const { return top_; }
-    void setLeft(int value);
-    void setTop(int value);
-    void set(int left, int top)
-    {
-        setLeft(left);
-        setTop(top);
-    }
-
-private:
-    toolkit::TControl &control_;
-    int left_ = 0;
-    int top_ = 0;
-};
 
 class TMvButton : public toolkit::TButton {
     Q_OBJECT

@@ -1,12 +1,17 @@
 #include "host/controls/wrappers/input_steps.h"
 #include "host/controls/wrappers/layout_wrappers.h"
 #include "host/controls/wrappers/qr_code.h"
+#include "host/controls/wrappers/syntax_memo.h"
 #include "host/controls/wrappers/text_wrappers.h"
 #include "host/controls/wrappers/utility_objects.h"
 #include "rtl/exception.h"
 #include "rtl/random.h"
 
 #include <QCoreApplication>
+#include <QLabel>
+#include <QPlainTextEdit>
+#include <QTextBlock>
+#include <QTextLayout>
 #include <QProcess>
 #include <QStandardPaths>
 #include <QTemporaryDir>
@@ -271,4 +276,49 @@ TEST(MvQRCode, TheImageDecodesBackToItsText)
     TMvQRCodeGenerator empty;
     empty.SetText(QString());
     EXPECT_EQ(empty.moduleCount(), 0);
+}
+
+// ---- syntax memo and HTML text ----------------------------------------------------------------
+
+namespace {
+
+// The colour the highlighter gave the character at `column` of `line`.
+QColor colourAt(QPlainTextEdit &editor, int line, int column)
+{
+    const QTextBlock block = editor.document()->findBlockByNumber(line);
+    for (const QTextLayout::FormatRange &range : block.layout()->formats())
+        if (column >= range.start && column < range.start + range.length)
+            return range.format.foreground().color();
+    return QColor();
+}
+
+} // namespace
+
+TEST(MvSyntaxMemo, ColoursWordsStringsAndCommentsOverLines)
+{
+    TMvSyntaxMemo memo;
+    memo.SetText(QStringLiteral("begin // note\n  s := 'end { not a comment';\n  { open\n  still } x := 42;\nend."));
+    auto *editor = qobject_cast<QPlainTextEdit *>(memo.view());
+    ASSERT_NE(editor, nullptr);
+    QCoreApplication::processEvents();
+    using H = TScriptHighlighter;
+    EXPECT_EQ(colourAt(*editor, 0, 0), H::colorOf(H::Keyword));
+    EXPECT_EQ(colourAt(*editor, 0, 8), H::colorOf(H::Comment));
+    EXPECT_EQ(colourAt(*editor, 1, 8), H::colorOf(H::String)) << "a word inside a string";
+    EXPECT_EQ(colourAt(*editor, 1, 16), H::colorOf(H::String)) << "a brace inside a string";
+    EXPECT_EQ(colourAt(*editor, 3, 3), H::colorOf(H::Comment)) << "the comment goes on";
+    EXPECT_EQ(colourAt(*editor, 3, 15), H::colorOf(H::Number)) << "and ends";
+    EXPECT_EQ(colourAt(*editor, 4, 0), H::colorOf(H::Keyword));
+}
+
+TEST(MvHTMLText, ShowsItsTextAsRichText)
+{
+    TMvHTMLText html;
+    html.SetText(QStringLiteral("<b>Kalın</b> yazı"));
+    auto *label = qobject_cast<QLabel *>(html.view());
+    ASSERT_NE(label, nullptr);
+    EXPECT_EQ(label->textFormat(), Qt::RichText);
+    EXPECT_EQ(label->text(), QStringLiteral("<b>Kalın</b> yazı"));
+    html.SetWordWrap(false);
+    EXPECT_FALSE(label->wordWrap());
 }

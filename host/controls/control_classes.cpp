@@ -9,6 +9,7 @@
 #include "host/controls/wrappers/syntax_memo.h"
 #include "host/controls/wrappers/text_wrappers.h"
 #include "host/controls/wrappers/utility_objects.h"
+#include "toolkit/streaming/class_table.h"
 
 namespace host::controls {
 
@@ -49,6 +50,12 @@ TmvComponentSetup &ComponentSetupObject()
     return object;
 }
 
+TMvMath &MathObject()
+{
+    static TMvMath object;
+    return object;
+}
+
 void RegisterStyledControlClasses(TseCustomScripter &scripter)
 {
     for (const QMetaObject *meta : StyledControlClasses())
@@ -59,6 +66,12 @@ void RegisterStyledControlClasses(TseCustomScripter &scripter)
         if (!enumerations.enumerator(i).isFlag())
             scripter.AddEnumeration(enumerations.enumerator(i));
     scripter.AddObject(QStringLiteral("mvComponent"), &ComponentSetupObject());
+    scripter.AddObject(QStringLiteral("mvMath"), &MathObject());
+}
+
+void RegisterStreamedControlClasses()
+{
+    toolkit::RegisterClasses({&TMvEdit::staticMetaObject, &TMvButton::staticMetaObject});
 }
 
 } // namespace host::controls

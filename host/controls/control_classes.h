@@ -14,13 +14,19 @@ class TseCustomScripter;
 namespace host::controls {
 
 class TmvComponentSetup;
+class TMvMath;
 
 // The skin layer, the styled controls, the wrappers and the helper objects.
 const std::vector<const QMetaObject *> &StyledControlClasses();
-// The style object every scripter publishes; made once, lives for the run.
+// The helper objects every scripter publishes; made once, live for the run.
 TmvComponentSetup &ComponentSetupObject();
-// Imports StyledControlClasses into the scripter and publishes
-// ComponentSetupObject as "mvComponent".
+TMvMath &MathObject();
+// Imports StyledControlClasses into the scripter (their enumerations become
+// constants) and publishes ComponentSetupObject as "mvComponent" and
+// MathObject as "mvMath".
 void RegisterStyledControlClasses(TseCustomScripter &scripter);
+// The wrappers form texts may name (TMvEdit, TMvButton), into the
+// toolkit's class table of streamable classes; once at start-up.
+void RegisterStreamedControlClasses();
 
 } // namespace host::controls

@@ -6,6 +6,8 @@
 #include "host/controls/styled/pro_controls.h"
 #include "host/controls/styled/pro_edit.h"
 #include "host/controls/wrappers/layout_wrappers.h"
+#include "host/controls/wrappers/text_wrappers.h"
+#include "toolkit/streaming/class_table.h"
 #include "tests/toolkit_scripts/toolkit_binding.h"
 
 #include "engine/compiler/script.h"
@@ -80,6 +82,8 @@ begin
   btn.Text := 'Tamam';
 
   ctl := TmvControl.Create(Screen1);
+  if mvMath.GenerateRandom(3, 4) <> 3 then
+    ctl.Name := 'wrong';
   Result := lbl.Caption + '|' + IntToStr(lbl.MvTagInt) + '|' + FloatToStr(edt.GetAsFloat * 2) + '|'
     + FloatToStr(lay.Height) + '|' + btn.Caption + '|' + ctl.GetVersionNumber(1, 0, 2, 5);
 end.
@@ -91,4 +95,11 @@ end.
     EXPECT_EQ(label->Align(), toolkit::TAlignLayout::Top);
     EXPECT_EQ(label->SelfOwnMaterial()->BackColor()->FillColor(), 0xFF3366CCu);
     EXPECT_EQ(label->SelfOwnMaterial()->DrawCaptionParam()->FontHorzAlign(), host::controls::TSkinAlign::skaCenter);
+}
+
+TEST(ControlStreaming, FormTextsNameTheEditAndButtonWrappers)
+{
+    host::controls::RegisterStreamedControlClasses();
+    EXPECT_EQ(toolkit::FindClass(QStringLiteral("TMvEdit")), &host::controls::TMvEdit::staticMetaObject);
+    EXPECT_EQ(toolkit::FindClass(QStringLiteral("tmvbutton")), &host::controls::TMvButton::staticMetaObject);
 }

@@ -3,6 +3,8 @@
 #include "host/controls/styled/typed_field.h"
 #include "rtl/date_time.h"
 
+#include <QLineEdit>
+
 namespace host::controls {
 
 QString MediaIconURL(const QString &path)
@@ -89,6 +91,21 @@ void TMvProSearchEdit::Resize()
     TMvProEdit::Resize();
     if (SearchIcon)
         SearchIcon->SetWidth(Height());
+    keepTextClearOfIcon();
+}
+
+QWidget *TMvProSearchEdit::createView()
+{
+    QWidget *view = TMvProEdit::createView();
+    if (auto *line = qobject_cast<QLineEdit *>(view))
+        line->setTextMargins(0, 0, int(Height()) + 5, 0);
+    return view;
+}
+
+void TMvProSearchEdit::keepTextClearOfIcon()
+{
+    if (QLineEdit *line = lineEdit())
+        line->setTextMargins(0, 0, int(Height()) + 5, 0);
 }
 
 // ---- date edit --------------------------------------------------------------------------------

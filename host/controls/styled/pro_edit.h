@@ -90,8 +90,12 @@ public:
 
 protected:
     void Resize() override;
+    QWidget *createView() override;
 
 private:
+    // Typed text stops short of the icon.
+    void keepTextClearOfIcon();
+
     bool barcodeReader_ = false;
 };
 

@@ -59,6 +59,21 @@ TEST(MvEdit, TypedFieldResetsTheKeyboardAndTakesBothMarks)
     EXPECT_TRUE(edit.filterChar().isEmpty());
 }
 
+TEST(MvSkinFMXEdit, KindIsOnlyStoredAndReadsAsTheStyledEdit)
+{
+    TMvSkinFMXEdit edit;
+    edit.BtTypeOfField = taFloat;
+    EXPECT_TRUE(edit.FilterChar().isEmpty());
+    edit.SetText(QStringLiteral(" 0 "));
+    EXPECT_TRUE(edit.IsNull());
+    edit.SetText(QStringLiteral("2,5"));
+    EXPECT_EQ(edit.GetAsFloat(), 2.5);
+    EXPECT_FALSE(edit.IsNull());
+    edit.BtTypeOfField = taInteger;
+    edit.SetText(QString());
+    EXPECT_FALSE(edit.IsNull());
+}
+
 // ---- self-sizing layout -----------------------------------------------------------------------
 
 namespace {

@@ -131,3 +131,17 @@ TEST(SkinDateEdit, PickedDaysReachTheControl)
     EXPECT_EQ(edit.Date(), rtl::EncodeDate(2025, 2, 1));
     EXPECT_EQ(changes, 2);
 }
+
+TEST(SkinDateEdit, ShowsTheDayInTheShortDateFormat)
+{
+    for (const rtl::FormatSettings *settings : {&rtl::englishFormatSettings(), &rtl::turkishFormatSettings()}) {
+        const rtl::FormatSettings previous = rtl::defaultFormatSettings();
+        rtl::setDefaultFormatSettings(*settings);
+        TSkinFMXDateEdit edit;
+        edit.SetDate(rtl::EncodeDate(2024, 3, 9));
+        auto *view = qobject_cast<QDateEdit *>(edit.view());
+        ASSERT_NE(view, nullptr);
+        EXPECT_EQ(view->text(), rtl::DateToStr(edit.Date()));
+        rtl::setDefaultFormatSettings(previous);
+    }
+}

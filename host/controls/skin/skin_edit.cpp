@@ -40,6 +40,26 @@ void TSkinFMXEdit::SetFilterChar(const QString &value)
     ApplyCharFilter(lineEdit(), value);
 }
 
+QString QtDateDisplayFormat(const rtl::FormatSettings &settings)
+{
+    QString format;
+    for (const QChar c : settings.shortDateFormat) {
+        if (c == u'm' || c == u'M')
+            format += u'M';
+        else if (c == u'd' || c == u'D')
+            format += u'd';
+        else if (c == u'y' || c == u'Y')
+            format += u'y';
+        else if (c == u'/')
+            format += settings.dateSeparator;
+        else if (c.isLetter())
+            format += QStringLiteral("'") + c + QStringLiteral("'");
+        else
+            format += c;
+    }
+    return format;
+}
+
 // ---- date edit --------------------------------------------------------------------------------
 
 TSkinFMXDateEdit::TSkinFMXDateEdit(toolkit::TComponent *AOwner)
@@ -58,6 +78,7 @@ QWidget *TSkinFMXDateEdit::createView()
 {
     auto *view = new QDateEdit;
     view->setCalendarPopup(true);
+    view->setDisplayFormat(QtDateDisplayFormat());
     view->setDate(rtl::QDateTimeFromDateTime(date_).date());
     QObject::connect(view, &QDateEdit::dateChanged, this, [this](QDate picked) {
         SetDate(rtl::DateTimeFromQDateTime(picked.startOfDay()));

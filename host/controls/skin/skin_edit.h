@@ -6,6 +6,7 @@
 
 #include "host/controls/skin/skin_material.h"
 #include "rtl/date_time.h"
+#include "rtl/format_settings.h"
 #include "toolkit/controls/edit.h"
 
 #include <memory>
@@ -65,5 +66,9 @@ private:
     std::unique_ptr<TSkinMaterial> material_;
     rtl::DateTime date_ = 0;
 };
+
+// The short date format of the settings as a Qt display format, so the
+// date edit shows days as DateToStr writes them.
+QString QtDateDisplayFormat(const rtl::FormatSettings &settings = rtl::defaultFormatSettings());
 
 } // namespace host::controls

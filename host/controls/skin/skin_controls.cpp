@@ -70,8 +70,8 @@ TSkinFMXPanel::TSkinFMXPanel(toolkit::TComponent *AOwner) : TSkinFMXControl(AOwn
 
 TSkinFMXLabel::TSkinFMXLabel(toolkit::TComponent *AOwner) : TSkinFMXControl(AOwner)
 {
+    // Clicks reach it: forms hook a label's click like a button's.
     SetBounds(0, 0, 120, 20);
-    SetHitTest(false);
 }
 
 void TSkinFMXLabel::SetCaption(const QString &value)

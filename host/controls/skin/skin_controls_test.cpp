@@ -145,3 +145,12 @@ TEST(SkinDateEdit, ShowsTheDayInTheShortDateFormat)
         rtl::setDefaultFormatSettings(previous);
     }
 }
+
+TEST(SkinLabel, ClicksReachTheLabel)
+{
+    TSkinFMXLabel label;
+    int clicks = 0;
+    label.OnClick = toolkit::TNotifyEvent([&](QObject *) { ++clicks; });
+    QTest::mouseClick(label.view(), Qt::LeftButton, {}, QPoint(5, 5));
+    EXPECT_EQ(clicks, 1);
+}

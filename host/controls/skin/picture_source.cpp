@@ -4,7 +4,7 @@
 #include "platform/settings.h"
 #include "services/cloud/cloud_errors.h"
 #include "services/cloud/cloud_settings.h"
-#include "services/cloud/http_transport.h"
+#include "services/cloud/cloud_http.h"
 #include "services/cloud/project_host.h"
 #include "toolkit/errors.h"
 
@@ -61,12 +61,10 @@ bool LoadLibraryPicture(const QString &folder, const QString &url, toolkit::TBit
 bool LoadPictureFromUrl(const QString &url, toolkit::TBitmap &target)
 {
     return loadInto(target, [&](toolkit::TBitmap &loaded) {
-        services::HttpRequest request;
-        request.url = url;
-        request.timeoutMs = platform::settings().integer(services::kWebTimeoutMs);
         try {
-            const services::HttpResponse response = services::httpTransport().send(request);
-            if (!services::isSuccessStatus(response.status))
+            const platform::HttpResponse response = services::SendCloudRequest(
+                services::CloudRequest("GET", url, platform::settings().integer(services::kWebTimeoutMs)));
+            if (!platform::isSuccessStatus(response.status))
                 throw services::ECloudHTTPError(
                     QStringLiteral("The picture's server answered with HTTP status %1").arg(response.status),
                     response.status);

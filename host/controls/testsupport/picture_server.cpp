@@ -19,12 +19,12 @@ QByteArray SolidPng(toolkit::TAlphaColor color)
 PictureServer::PictureServer() : installed_(*this) {}
 PictureServer::~PictureServer() = default;
 
-services::HttpResponse PictureServer::send(const services::HttpRequest &request)
+platform::HttpResponse PictureServer::send(const platform::HttpRequest &request)
 {
     requests.append(request.url);
     if (request.url.contains(QStringLiteral("missing")))
-        return services::HttpResponse{404, "not found"};
-    return services::HttpResponse{200, SolidPng(color)};
+        return platform::HttpResponse{404, "not found"};
+    return platform::HttpResponse{200, SolidPng(color)};
 }
 
 TempProject::TempProject() : installed_(std::make_unique<services::ProjectHostHook::Scoped>(*this)) {}

@@ -5,7 +5,7 @@
 // temporary one, and the dialogs the failures are shown in.
 
 #include "platform/scripted_dialogs.h"
-#include "services/cloud/http_transport.h"
+#include "platform/http_client.h"
 #include "services/cloud/project_host.h"
 #include "toolkit/graphics/alpha_color.h"
 
@@ -16,18 +16,19 @@
 
 namespace controlstest {
 
-class PictureServer final : public services::HttpTransport {
+class PictureServer final : public platform::HttpTransport {
 public:
     PictureServer();
     ~PictureServer() override;
-    services::HttpResponse send(const services::HttpRequest &request) override;
+    platform::HttpResponse send(const platform::HttpRequest &request) override;
+    bool reachable(const QString &, int) override { return true; }
 
     // The colour the pictures are painted in.
     toolkit::TAlphaColor color = 0xFF2050C0;
     QStringList requests;
 
 private:
-    services::ScopedHttpTransport installed_;
+    platform::ScopedHttpTransport installed_;
 };
 
 class TempProject final : public services::IProjectHost {

@@ -4,6 +4,7 @@
 #include "host/controls/style/component_setup.h"
 #include "host/controls/styled/pro_edit.h"
 #include "host/controls/styled/pro_image_list.h"
+#include "host/controls/wrappers/data_wrappers.h"
 #include "host/controls/wrappers/layout_wrappers.h"
 #include "host/controls/wrappers/qr_code.h"
 #include "host/controls/wrappers/syntax_memo.h"
@@ -38,6 +39,11 @@ const std::vector<const QMetaObject *> &StyledControlClasses()
         &TMvPanel::staticMetaObject, &TMvSwitch::staticMetaObject, &TMvLayout::staticMetaObject,
         &TFloatAnimation::staticMetaObject, &TMvMenuFrame::staticMetaObject,
         &TMvQRCodeGenerator::staticMetaObject, &TMvSyntaxMemo::staticMetaObject, &TMvHTMLText::staticMetaObject,
+        &TMvExpander::staticMetaObject, &TMVDataSource::staticMetaObject, &TMvRadioGroup::staticMetaObject,
+        &TMvProRadioGroup::staticMetaObject, &TMvPageControlContainer::staticMetaObject,
+        &TMvWebBrowser::staticMetaObject, &TMvStringList::staticMetaObject, &TMvComboBox::staticMetaObject,
+        &TMvProComboBox::staticMetaObject, &TMvNumberBox::staticMetaObject, &TMvDateEdit::staticMetaObject,
+        &TMvStringGrid::staticMetaObject, &TMvPageControl::staticMetaObject, &TMvMotionSensor::staticMetaObject,
         // Helper objects.
         &TmvControl::staticMetaObject, &TMvMath::staticMetaObject, &TmvComponentSetup::staticMetaObject,
     };

@@ -2,7 +2,7 @@
 // entry under the platform's name, linked to its ancestor, and every
 // member's type is one the engine knows (no unregistered meta type).
 
-#include "tests/toolkit_scripts/toolkit_binding.h"
+#include "host/app/toolkit_binding.h"
 
 #include "engine/compiler/script.h"
 #include "engine/registry/class_registry.h"

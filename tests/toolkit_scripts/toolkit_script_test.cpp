@@ -2,8 +2,8 @@
 // layouts, buttons and edits made, aligned and read back; and what a script
 // does wrong.
 
+#include "host/app/toolkit_binding.h"
 #include "tests/toolkit_scripts/script_fixture.h"
-#include "tests/toolkit_scripts/toolkit_binding.h"
 
 #include "engine/compiler/script.h"
 #include "engine/registry/conversions.h"

@@ -1,6 +1,6 @@
-#include "tests/toolkit_scripts/toolkit_binding.h"
+#include "host/app/toolkit_binding.h"
 
-#include "tests/toolkit_scripts/toolkit_data_binding.h"
+#include "host/app/toolkit_data_binding.h"
 
 #include "engine/compiler/script.h"
 #include "engine/registry/class_binder.h"

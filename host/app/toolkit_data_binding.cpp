@@ -5,7 +5,7 @@
 // leaves arguments out (ParseJSONValue), which a scripter gets as methods
 // of their own that look at the values they are given.
 
-#include "tests/toolkit_scripts/toolkit_data_binding.h"
+#include "host/app/toolkit_data_binding.h"
 
 #include "engine/registry/class_binder.h"
 #include "engine/registry/class_registry.h"

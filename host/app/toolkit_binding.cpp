@@ -134,7 +134,9 @@ void defineClassFunction(TseClass &entry, const char *name, R (*function)(A...))
         true);
 }
 
-void defineRecordClassMethods(TseCustomScripter &scripter)
+} // namespace
+
+void DefineRecordClassMethods(TseCustomScripter &scripter)
 {
     if (TseClass *path = scripter.Classes().ClassByName(QStringLiteral("TPath"))) {
         defineClassFunction(*path, "GetTempPath", &TPath::GetTempPath);
@@ -153,8 +155,6 @@ void defineRecordClassMethods(TseCustomScripter &scripter)
     }
 }
 
-} // namespace
-
 void DefineToolkit(TseCustomScripter &scripter)
 {
     BindToolkit();
@@ -162,7 +162,7 @@ void DefineToolkit(TseCustomScripter &scripter)
         scripter.DefineClassByRTTI(meta);
     for (QMetaType record : ToolkitRecords())
         scripter.DefineRecordByRTTI(record);
-    defineRecordClassMethods(scripter);
+    DefineRecordClassMethods(scripter);
     DefineToolkitDataMethods(scripter);
 }
 

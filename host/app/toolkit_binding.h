@@ -20,6 +20,9 @@ const std::vector<const QMetaObject *> &ToolkitClasses();
 const std::vector<QMetaType> &ToolkitRecords();
 // Registers the binder members (once per process; again is harmless).
 void BindToolkit();
+// The class methods of the records (TPath.Combine...), once the records are
+// defined in the scripter.
+void DefineRecordClassMethods(TseCustomScripter &scripter);
 // Imports every toolkit class and record into the scripter.
 void DefineToolkit(TseCustomScripter &scripter);
 

@@ -1,0 +1,19 @@
+#pragma once
+// Errors of the script host that have no class of their own elsewhere.
+
+#include "rtl/exception.h"
+
+namespace host {
+
+// A firm or project GUID that cannot name a folder: "'%s' is not a valid
+// GUID".
+RTL_DECLARE_EXCEPTION(EInvalidGUID, rtl::Exception)
+
+} // namespace host
+
+namespace host {
+
+// A typed value read as a kind it does not hold: "Invalid class typecast".
+RTL_DECLARE_EXCEPTION(EInvalidCast, rtl::Exception)
+
+} // namespace host

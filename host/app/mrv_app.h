@@ -1,0 +1,254 @@
+#pragma once
+// TMrvApp: the single host object of a running project. Scripts see it as
+// "Morvane" and "Self"; the shell and the template screens use it directly.
+// It keeps the project's identity and paths, the scripters made for the
+// project, the active and the main scripter, the shared result slots, the
+// project timer and the handlers that open the template screens, and it runs
+// script text for everybody else (the call rule below).
+//
+// Call rule: a text that names a routine of the active scripter's compiled
+// script runs that routine without arguments (its errors propagate);
+// any other text runs as a whole script in a new scripter, whose failure is
+// reported and never propagates.
+//
+// Scripters made for whole-script runs are freed as soon as nothing can
+// reach them: after every such run, each scripter this object made is freed
+// unless it is the active scripter, is running, or is held (a form's
+// scripter, a pending callback: HoldScripter). So a project timer that runs
+// a script every second keeps at most the newest of them. Names still count
+// every scripter ever added ("Scripter0", "Scripter1", ...); ScripterList
+// lists the live ones in order of addition.
+//
+// Everything here runs on the main thread.
+
+#include "host/active_routines.h"
+#include "host/app/open_form_params.h"
+#include "services/cloud/exception_report.h"
+#include "services/cloud/project_host.h"
+#include "toolkit/component.h"
+
+#include <QDateTime>
+#include <QPointer>
+
+#include <functional>
+#include <memory>
+#include <vector>
+
+class KSTScripter;
+class TseCustomScripter;
+
+namespace services {
+class TMvJSONQuery;
+class TPSelectedInfo;
+}
+namespace toolkit {
+class TBitmap;
+class TForm;
+class TTimer;
+}
+
+namespace host {
+
+class TMrvApp : public toolkit::TComponent,
+                public IActiveRoutines,
+                public services::IProjectHost,
+                public services::IExceptionReportHost {
+    Q_OBJECT
+    Q_MOC_INCLUDE("services/json_query.h")
+    Q_MOC_INCLUDE("toolkit/controls/timer.h")
+    Q_MOC_INCLUDE("toolkit/forms/form.h")
+    Q_MOC_INCLUDE("toolkit/graphics/bitmap.h")
+    Q_PROPERTY(quint8 AppID MEMBER fAppID)
+    Q_PROPERTY(int AppPlatform MEMBER fAppPlatform)
+    Q_PROPERTY(QString AppPlatformDeviceModel MEMBER fAppPlatformDeviceModel)
+    Q_PROPERTY(QString AppPlatformDeviceVersion MEMBER fAppPlatformDeviceVersion)
+    Q_PROPERTY(QString AppPlatformDeviceID MEMBER fAppPlatformDeviceID)
+    Q_PROPERTY(QString AppProjectName MEMBER fAppProjectName)
+    Q_PROPERTY(QString AppUserDisplayName MEMBER fAppUserDisplayName)
+    Q_PROPERTY(QString AppUserGUID MEMBER fAppUserGUID)
+    Q_PROPERTY(int AppUserProfile MEMBER fAppUserProfile)
+    Q_PROPERTY(host::TOpenFormParams *OpenFormParams READ OpenFormParams)
+    Q_PROPERTY(QString GlobalResult MEMBER fGlobalResult)
+    Q_PROPERTY(QString LastResultGUID MEMBER fLastResultGUID)
+    Q_PROPERTY(int GlobalResultInteger MEMBER fGlobalResultInteger)
+    Q_PROPERTY(QString GlobalVariableString MEMBER fGlobalVariableString)
+    Q_PROPERTY(int GlobalVariableInteger MEMBER fGlobalVariableInteger)
+    Q_PROPERTY(QDateTime GlobalVariableDateTime MEMBER fGlobalVariableDateTime)
+    Q_PROPERTY(toolkit::TBitmap *GlobalBitmap MEMBER fGlobalBitmap)
+    Q_PROPERTY(bool ResumeLocalEvent MEMBER fResumeLocalEvent)
+    Q_PROPERTY(services::TMvJSONQuery *DBCloudQuery MEMBER fDBCloudQuery)
+    Q_PROPERTY(bool LocationIsActive MEMBER fLocationIsActive)
+    Q_PROPERTY(QString LocationValue MEMBER fLocationValue)
+    Q_PROPERTY(int RefreshTimePerMS MEMBER fRefreshTimePerMS)
+    Q_PROPERTY(QString AppBasePath MEMBER fAppBasePath)
+    Q_PROPERTY(QString AppFilesPath MEMBER fAppFilesPath)
+    Q_PROPERTY(bool PlatformIsMobile MEMBER fPlatformIsMobile)
+    Q_PROPERTY(bool PlatformIsTurkish MEMBER fPlatformIsTurkish)
+    Q_PROPERTY(toolkit::TTimer *ProjectTimer READ ProjectTimer)
+    Q_PROPERTY(bool TimerProgressIn MEMBER fTimerProgressIn)
+    Q_PROPERTY(bool TimerProgressBreak MEMBER fTimerProgressBreak)
+    Q_PROPERTY(bool EventLog MEMBER fEventLog)
+    Q_PROPERTY(bool ShowExceptions MEMBER fShowExceptions)
+    Q_PROPERTY(toolkit::TForm *FormMain READ FormMain)
+    Q_PROPERTY(services::TMvJSONQuery *DBPostQueryBefore MEMBER fDBPostQueryBefore)
+    Q_PROPERTY(services::TMvJSONQuery *DBPostQueryAfter MEMBER fDBPostQueryAfter)
+    Q_PROPERTY(services::TMvJSONQuery *DBSelectedQItemForThread MEMBER fDBSelectedQItemForThread)
+    Q_PROPERTY(services::TMvJSONQuery *DBSelectedQItemForGuide MEMBER fDBSelectedQItemForGuide)
+    Q_PROPERTY(QString LastUnitName MEMBER fLastUnitName)
+    Q_PROPERTY(bool HoldScreen READ HoldScreen WRITE SetHoldScreen)
+
+public:
+    // The handlers the shell assigns to open template screens.
+    using TOpenFormEvent = std::function<void(int OpenFormTemplate, int OpenDisplayType, int RecordOption,
+                                              int FilterOption)>;
+    using TRunFormEvent = std::function<void(TOpenFormParams *OpenFormParams)>;
+
+    struct ScripterEntry {
+        QString Name;
+        KSTScripter *Scripter;
+    };
+
+    explicit TMrvApp(toolkit::TComponent *AOwner = nullptr);
+    ~TMrvApp() override;
+
+    void Load();
+    void LoadByProject();
+    // Fills a scripter with the script-visible library (prepare_scripter.cpp).
+    void PrepareScripter(KSTScripter &ScripterObj, toolkit::TComponent *FormObj, const QString &FormName);
+
+    Q_INVOKABLE bool ExecScriptInActiveScripter(const QString &xScript, toolkit::TComponent *FormObj = nullptr,
+                                                const QString &FormName = QString());
+    Q_INVOKABLE bool ExecScriptInNewScripter(const QString &xScript, toolkit::TComponent *FormObj = nullptr,
+                                             const QString &FormName = QString());
+    Q_INVOKABLE bool ExecProjectProcedure(const QString &xProcedureName, toolkit::TComponent *FormObj = nullptr,
+                                          const QString &FormName = QString());
+    Q_INVOKABLE void RunUnit(const QString &AUnitName);
+    Q_INVOKABLE QString GetUnitText(const QString &AUnitName);
+    Q_INVOKABLE int OpenForm(int FormName, int OpenStyle, int Recording, int FilterOption);
+    Q_INVOKABLE int RunOpenForm(host::TOpenFormParams *OpenFormParams);
+    Q_INVOKABLE bool Ask(const QString &AskStr);
+    Q_INVOKABLE void AskAndCall(const QString &xAskStr, const QString &CallYesProc, const QString &CallNoProc);
+    Q_INVOKABLE QString InputAndCall(const QString &ATitle, const QString &AInstruction, const QString &AContent,
+                                     const QString &ADefaultValue, const QString &AProcYes, const QString &AProcNo);
+    Q_INVOKABLE void SleepAndCall(int TimeOut, const QString &CallProcBefore, const QString &CallProcAfter);
+    Q_INVOKABLE void mvWriteLog(const QString &LogStr);
+    Q_INVOKABLE void ProcessMessages();
+
+    // The call rule: the active scripter's routine of that name, else the
+    // text as a whole script in a new scripter. An empty text runs nothing.
+    void RunByCallRule(const QString &text);
+    // Whether the active scripter's compiled script has a routine so named.
+    bool ActiveScripterHasRoutine(const QString &name) const;
+
+    // ---- scripters ------------------------------------------------------
+    KSTScripter *ActiveScripter() const { return activeScripter_; }
+    void SetActiveScripter(KSTScripter *scripter) { activeScripter_ = scripter; }
+    KSTScripter *MainScripter() const { return mainScripter_.get(); }
+    const std::vector<ScripterEntry> &ScripterList() const { return scripterList_; }
+    // The shell adds the project's main scripter (owned by its form) before
+    // running it.
+    void AddToScripterList(const QString &name, KSTScripter *scripter);
+    // A scripter whose owner frees it: forgotten everywhere here.
+    void ForgetScripter(KSTScripter *scripter);
+    // While held, a scripter this object made is not freed.
+    void HoldScripter(KSTScripter *scripter);
+    void ReleaseScripter(KSTScripter *scripter);
+    // How many scripters this object made are alive now.
+    int OwnedScripterCount() const { return int(ownedScripters_.size()); }
+
+    // ---- handlers and the shell's hooks ---------------------------------
+    TOpenFormEvent OpenFormEvent;
+    TRunFormEvent RunOpenFormEvent;
+    // Stops the project list's script timer when a timer script fails.
+    std::function<void()> StopProjectListTimer;
+
+    TOpenFormParams *OpenFormParams() const { return openFormParams_; }
+    toolkit::TTimer *ProjectTimer() const { return projectTimer_; }
+    toolkit::TForm *FormMain() const { return formMain_; }
+    bool HoldScreen() const { return fHoldScreen; }
+    void SetHoldScreen(bool value) { fHoldScreen = value; }
+
+    // ---- services::IProjectHost, IExceptionReportHost, IActiveRoutines ----
+    QString GlobalProjectParamJSON() const override { return Global_ProjectParamJSON; }
+    void SetGlobalProjectParamJSON(const QString &text) override { Global_ProjectParamJSON = text; }
+    void AddLibraryUnitScript(const QString &sourceText, const QString &unitName) override;
+    void SetLastResultGUID(const QString &guid) override { fLastResultGUID = guid; }
+    QString AppFilesPath() const override { return fAppFilesPath; }
+    QString LastUnitName() const override { return fLastUnitName; }
+    bool ShowExceptions() const override { return fShowExceptions; }
+    bool EventLog() const override { return fEventLog; }
+    void WriteLog(const QString &line) override { mvWriteLog(line); }
+    void AppendLocalScripterLog(const QString &text) override { LocalScripterLog += text; }
+    bool HasActiveRoutine(const QString &name) override { return ActiveScripterHasRoutine(name); }
+    void RunActiveRoutine(const QString &name, const QStringList &arguments) override;
+
+    // Puts this object in the hooks of the cloud client and the service
+    // objects (the newest application object answers them).
+    void InstallHooks();
+    void UninstallHooks();
+
+    // ---- properties (fields of the same name with "f") -------------------
+    quint8 fAppID = 0;
+    int fAppPlatform = 5;
+    QString fAppPlatformDeviceModel;
+    QString fAppPlatformDeviceVersion;
+    QString fAppPlatformDeviceID;
+    QString fAppProjectName;
+    QString fAppUserDisplayName;
+    QString fAppUserGUID;
+    int fAppUserProfile = 0;
+    QString fGlobalResult;
+    QString fLastResultGUID;
+    int fGlobalResultInteger = 0;
+    QString fGlobalVariableString;
+    int fGlobalVariableInteger = 0;
+    QDateTime fGlobalVariableDateTime;
+    toolkit::TBitmap *fGlobalBitmap = nullptr;
+    bool fResumeLocalEvent = false;
+    services::TMvJSONQuery *fDBCloudQuery = nullptr;
+    bool fLocationIsActive = false;
+    QString fLocationValue;
+    int fRefreshTimePerMS = 0;
+    QString fAppBasePath;
+    QString fAppFilesPath;
+    bool fPlatformIsMobile = false;
+    bool fPlatformIsTurkish = false;
+    bool fTimerProgressIn = false;
+    bool fTimerProgressBreak = false;
+    bool fEventLog = false;
+    bool fShowExceptions = true;
+    services::TMvJSONQuery *fDBPostQueryBefore = nullptr;
+    services::TMvJSONQuery *fDBPostQueryAfter = nullptr;
+    services::TMvJSONQuery *fDBSelectedQItemForThread = nullptr;
+    services::TMvJSONQuery *fDBSelectedQItemForGuide = nullptr;
+    QString fLastUnitName;
+    bool fHoldScreen = false;
+
+    // ---- public fields ----------------------------------------------------
+    QString LocalScripterLog;
+    QString Firm_GUID;
+    QString Project_GUID;
+    QString ProjectOnTimerScriptText;
+    QString Global_ProjectParamJSON;
+    QPointer<toolkit::TComponent> ScripterActiveForm;
+
+private:
+    KSTScripter *newScripter(const QString &script);
+    void addToScripterList(KSTScripter *scripter);
+    void stopTimers();
+    // Frees the scripters this object made that nothing can reach any more.
+    void freeUnreachableScripters();
+
+    std::unique_ptr<services::TPSelectedInfo> selectedInfo_;
+    toolkit::TTimer *projectTimer_ = nullptr;
+    toolkit::TForm *formMain_ = nullptr;
+    TOpenFormParams *openFormParams_ = nullptr;
+    std::unique_ptr<KSTScripter> mainScripter_;
+    std::vector<std::unique_ptr<KSTScripter>> ownedScripters_;
+    std::vector<ScripterEntry> scripterList_;
+    std::vector<KSTScripter *> held_;
+    int scriptersAdded_ = 0;
+    KSTScripter *activeScripter_ = nullptr;
+};
+
+} // namespace host

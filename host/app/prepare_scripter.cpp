@@ -1,0 +1,139 @@
+// TMrvApp::PrepareScripter: everything a scripter that runs project code
+// receives before it compiles anything, in this order: the project's library
+// units, the product library, the classes and records, the form library's
+// block, the constants, the named objects and, for a form, the form and its
+// components.
+
+#include "host/app/mrv_app.h"
+
+#include "host/app/helper_objects.h"
+#include "host/app/morvane_library.h"
+#include "host/app/registration_tables.h"
+#include "host/app/script_classes.h"
+#include "host/app/script_console.h"
+#include "host/app/script_host.h"
+#include "host/app/toolkit_binding.h"
+#include "host/app/toolkit_data_binding.h"
+#include "host/services/mv_utils.h"
+#include "engine/registry/value.h"
+#include "languages/app_scripter.h"
+#include "platform/dialogs.h"
+#include "services/lang_texts.h"
+#include "services/selected_info.h"
+#include "services/session_globals.h"
+#include "toolkit/controls/edit.h"
+#include "toolkit/controls/memo.h"
+#include "toolkit/forms/application.h"
+#include "toolkit/streaming/class_table.h"
+
+#include <QSet>
+
+namespace host {
+
+namespace {
+
+void registerStreamingClasses()
+{
+    // Of TMvEdit, TMvButton, TMemo, TEdit, TComboEdit and TListBox, those
+    // that exist; form texts may name them.
+    static const bool registered = [] {
+        toolkit::RegisterClasses({&toolkit::TMemo::staticMetaObject, &toolkit::TEdit::staticMetaObject});
+        return true;
+    }();
+    (void)registered;
+}
+
+// Defines each class of the block that exists, in order, once.
+void defineClasses(KSTScripter &scripter, std::span<const char *const> names, QSet<const QMetaObject *> &defined)
+{
+    for (const char *name : names) {
+        const QMetaObject *meta = ScriptClassNamed(QLatin1String(name));
+        if (meta && !defined.contains(meta)) {
+            scripter.DefineClassByRTTI(meta);
+            defined.insert(meta);
+        }
+    }
+}
+
+void addConstants(KSTScripter &scripter, std::span<const ScriptConstant> constants)
+{
+    for (const ScriptConstant &constant : constants)
+        scripter.AddConstant(QLatin1String(constant.name), engine::Value::makeInteger(constant.value));
+}
+
+// The form library's block (step 7).
+void registerFormLibrary(KSTScripter &scripter, QSet<const QMetaObject *> &defined)
+{
+    defineClasses(scripter, SecondClassBlock(), defined);
+    // The typed arrays carry their script names ("TMvArrayInteger", ...).
+    static constexpr const char *kArrays[] = {"TMvArrayInteger", "TMvArrayString", "TMvArrayDouble",
+                                              "TMvArrayBoolean", "TMvArraySingle",  "TMvArrayWord",
+                                              "TMvArrayExtended"};
+    for (const char *name : kArrays)
+        scripter.DefineClassByRTTI(ScriptClassNamed(QLatin1String(name)), QLatin1String(name));
+    addConstants(scripter, SecondConstantBlock());
+    if (TmvProLVPanelObject *panelSlots = ProLVObjectsHelper())
+        scripter.AddObject(QStringLiteral("mvProLVObjects"), panelSlots);
+    if (TMvUtils *utils = UtilsHelper())
+        scripter.AddObject(QStringLiteral("mvUtils"), utils);
+}
+
+} // namespace
+
+void TMrvApp::PrepareScripter(KSTScripter &ScripterObj, toolkit::TComponent *FormObj, const QString &FormName)
+{
+    KSTScripter &scripter = ScripterObj;
+    // 1. The project's library units.
+    if (!scripter.Running()) {
+        scripter.Clear();
+        if (KSTScripter *library = LibraryScripter())
+            CopyScripterScripts(*library, scripter);
+    }
+    // 2. The product library.
+    RegisterHostLibraries();
+    scripter.AddLibrary<TseMorvaneLibrary>(true);
+    // 3. Classes form texts may name.
+    registerStreamingClasses();
+    // 4. The toolkit's tree and control parts, then the first block.
+    QSet<const QMetaObject *> defined;
+    toolkit_binding::BindToolkit();
+    for (const QMetaObject *meta : toolkit_binding::ToolkitClasses()) {
+        scripter.DefineClassByRTTI(meta);
+        defined.insert(meta);
+    }
+    defineClasses(scripter, FirstClassBlock(), defined);
+    // 5. The records.
+    for (QMetaType record : toolkit_binding::ToolkitRecords())
+        scripter.DefineRecordByRTTI(record);
+    toolkit_binding::DefineRecordClassMethods(scripter);
+    toolkit_binding::DefineToolkitDataMethods(scripter);
+    // 6.
+    defineClasses(scripter, ClassesAfterRecords(), defined);
+    // 7.
+    registerFormLibrary(scripter, defined);
+    // 8.
+    addConstants(scripter, FirstConstantBlock());
+    // 9. The named objects.
+    if (TMrvApp *app = MrvApp())
+        scripter.AddObject(QStringLiteral("Morvane"), app);
+    else
+        platform::dialogs().showMessage(services::PickLangText(QStringLiteral(
+            "Morvane Object is Nil. Project Closed Or In Terminate|Morvane Nesnesi Nil. Proje Kapandı veya Kapanmak "
+            "Üzere")));
+    if (TmvConsole *console = ScriptConsole())
+        scripter.AddObject(QStringLiteral("Console"), console);
+    if (services::SelectedInfo)
+        scripter.AddObject(QStringLiteral("mvTemplateValues"), services::SelectedInfo);
+    scripter.AddObject(QStringLiteral("Application"), toolkit::Application());
+    scripter.AddObject(QStringLiteral("Self"), this);
+    // 10. The form and its components.
+    if (FormObj) {
+        ScripterActiveForm = FormObj;
+        scripter.AddForm(FormObj);
+        if (!FormName.isEmpty())
+            scripter.AddObject(FormName, FormObj);
+        AddFormComponentsToScripter(scripter, *FormObj);
+    }
+}
+
+} // namespace host

@@ -1,0 +1,53 @@
+#pragma once
+// TmvConsole: the runtime's one place for diagnostic text (exception
+// reports, the cloud query log, what scripts write). Scripts reach it as
+// "Console"; the exception report and the client log reach it through
+// services::IScriptConsole, which the console installs while it is the
+// current one.
+//
+// AddException keeps the output equal to the accumulated exception lines:
+// lines that Text appended since are replaced by that copy.
+
+#include "host/app/console_window.h"
+#include "services/cloud/script_console.h"
+#include "toolkit/component.h"
+
+#include <QPointer>
+
+namespace host {
+
+class TmvConsole : public toolkit::TComponent, public services::IScriptConsole {
+    Q_OBJECT
+    Q_PROPERTY(QString mvName MEMBER mvName)
+
+public:
+    Q_INVOKABLE explicit TmvConsole(toolkit::TComponent *AOwner = nullptr);
+    ~TmvConsole() override;
+
+    Q_INVOKABLE void SetHeaderText(const QString &sText);
+    Q_INVOKABLE void Text(const QString &sText);
+    // No effect: the output has one style for every language.
+    Q_INVOKABLE void SetLanguageStyle(const QString &ALan);
+    Q_INVOKABLE void AddException(const QString &ExceptMessage) override;
+    Q_INVOKABLE void Show(bool IsReadOnly);
+
+    // The window, owned by the console; nullptr once InitScriptHost freed it.
+    TFrmmvConsole *ConsoleForm() const { return window_; }
+    void SetConsoleForm(TFrmmvConsole *window);
+    // Makes the hidden window (InitScriptHost step 6).
+    void CreateConsoleForm();
+    // Frees the window and forgets it.
+    void FreeConsoleForm();
+
+    // services::IScriptConsole
+    void SetHeader(const QString &header, const QString &languageStyle) override;
+    void AppendText(const QString &text) override;
+    void ShowReadOnly() override { Show(true); }
+
+    QString mvName;
+
+private:
+    QPointer<TFrmmvConsole> window_;
+};
+
+} // namespace host

@@ -1,0 +1,132 @@
+#include "host/app/script_host.h"
+
+#include "host/app/helper_objects.h"
+#include "host/app/mrv_app.h"
+#include "host/app/script_console.h"
+#include "engine/compiler/script.h"
+#include "engine/compiler/scripts.h"
+#include "languages/app_scripter.h"
+#include "services/session_globals.h"
+#include "toolkit/controls/timer.h"
+
+#include <memory>
+#include <vector>
+
+namespace host {
+
+namespace {
+
+struct HostInstances {
+    std::unique_ptr<KSTScripter> globalScripter;
+    std::unique_ptr<KSTScripter> libraryScripter;
+    std::unique_ptr<TmvConsole> console;
+    std::unique_ptr<TMrvApp> app;
+};
+
+HostInstances &current()
+{
+    static HostInstances instances;
+    return instances;
+}
+
+// Instances a later InitScriptHost replaced; forms of an earlier project may
+// still use them.
+std::vector<HostInstances> &superseded()
+{
+    static std::vector<HostInstances> instances;
+    return instances;
+}
+
+} // namespace
+
+TMrvApp *MrvApp() { return current().app.get(); }
+KSTScripter *GlobalScripter() { return current().globalScripter.get(); }
+KSTScripter *LibraryScripter() { return current().libraryScripter.get(); }
+TmvConsole *ScriptConsole() { return current().console.get(); }
+
+void InitScriptHost()
+{
+    HostInstances &host = current();
+    if (host.app) {
+        host.app->ProjectTimer()->SetEnabled(false);
+        host.app->UninstallHooks();
+    }
+    if (host.console) {
+        host.console->FreeConsoleForm();
+        if (services::ScriptConsoleHook::get() == host.console.get())
+            services::ScriptConsoleHook::install(nullptr);
+    }
+    superseded().push_back(std::move(host));
+    host = HostInstances();
+
+    host.globalScripter = std::make_unique<KSTScripter>(slPascal);
+    host.libraryScripter = std::make_unique<KSTScripter>(slPascal);
+    host.libraryScripter->AllowDLLCalls = true;
+
+    CreateHelperObjects();
+
+    host.console = std::make_unique<TmvConsole>();
+    host.console->CreateConsoleForm();
+    services::ScriptConsoleHook::install(host.console.get());
+
+    host.app = std::make_unique<TMrvApp>();
+    TMrvApp &app = *host.app;
+    app.fAppID = 1;
+    app.fAppPlatform = 5; // Linux in the run-time library's numbering
+    app.fAppPlatformDeviceModel = services::UserInfo.uDeviceModel;
+    app.fAppPlatformDeviceVersion = services::UserInfo.uDeviceVersion;
+    app.fAppPlatformDeviceID = services::UserInfo.uDeviceID;
+    app.InstallHooks();
+    app.Load();
+}
+
+void ReleaseScriptHost()
+{
+    if (current().console && services::ScriptConsoleHook::get() == current().console.get())
+        services::ScriptConsoleHook::install(nullptr);
+    // The application objects first: their scripters refer to the helpers.
+    for (HostInstances &instances : superseded())
+        instances.app.reset();
+    current().app.reset();
+    superseded().clear();
+    current() = HostInstances();
+    FreeHelperObjects();
+}
+
+void CopyScripterScripts(KSTScripter &source, KSTScripter &target)
+{
+    for (int i = 0; i < source.Scripts().Count(); ++i) {
+        const TseScript &unit = source.Scripts().Items(i);
+        // The library scripter's own empty default script is no unit.
+        if (unit.UnitName.isEmpty() && unit.SourceCode().join(QString()).trimmed().isEmpty())
+            continue;
+        // A unit already in the target is not copied again: a second copy of
+        // the same unit name would only shadow or be shadowed by the first.
+        if (!unit.UnitName.isEmpty() && target.Scripts().FindByUnitName(unit.UnitName))
+            continue;
+        TseScript &copy = target.AddScript(slPascal);
+        copy.SetSourceText(unit.SourceCode().join(QStringLiteral("\r\n")));
+        copy.UnitName = unit.UnitName;
+    }
+}
+
+void AddLibraryUnitScript(const QString &sourceText, const QString &unitName)
+{
+    KSTScripter *library = LibraryScripter();
+    if (!library)
+        return;
+    TseScript &unit = library->AddScript(slPascal);
+    unit.SetSourceText(sourceText);
+    unit.UnitName = unitName;
+}
+
+void AddFormComponentsToScripter(KSTScripter &scripter, toolkit::TComponent &form)
+{
+    for (int i = 0; i < form.ComponentCount(); ++i) {
+        toolkit::TComponent *component = form.Components(i);
+        if (!component->Name().isEmpty())
+            scripter.AddObject(component->Name(), component);
+    }
+}
+
+} // namespace host

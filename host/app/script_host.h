@@ -1,0 +1,44 @@
+#pragma once
+// The script host's singletons and the routines that move scripts between
+// scripters. InitScriptHost (re)creates the global and library scripters,
+// the console and the application object, and loads the object; the helper
+// objects are made once and kept for the whole run.
+//
+// Superseded instances (a project opened after another) are not freed at
+// once: forms of the previous project may still use them. They stay until
+// ReleaseScriptHost, at the end of the run.
+
+#include <QString>
+
+class KSTScripter;
+namespace toolkit {
+class TComponent;
+}
+
+namespace host {
+
+class TMrvApp;
+class TmvConsole;
+
+// nullptr before the first InitScriptHost.
+TMrvApp *MrvApp();
+KSTScripter *GlobalScripter();
+// Holds the project's library units; never run itself, only copied.
+KSTScripter *LibraryScripter();
+TmvConsole *ScriptConsole();
+
+void InitScriptHost();
+// Frees every instance, superseded or current, and the helper objects
+// (end of the run; tests).
+void ReleaseScriptHost();
+
+// Appends to target one new base-language script per script of source, in
+// order, with the same text and unit name.
+void CopyScripterScripts(KSTScripter &source, KSTScripter &target);
+// Appends one base-language script to the library scripter.
+void AddLibraryUnitScript(const QString &sourceText, const QString &unitName);
+// Every component the form owns, in owner order, as a named object of the
+// scripter (unnamed components have no name to be reached by).
+void AddFormComponentsToScripter(KSTScripter &scripter, toolkit::TComponent &form);
+
+} // namespace host

@@ -10,6 +10,8 @@
 #include "engine/registry/registry_owner.h"
 #include "rtl/string_routines.h"
 
+#include <QScopeGuard>
+
 #include <algorithm>
 
 TTypeKinds DefaultTypeInfoFilter()
@@ -138,7 +140,19 @@ int TseClasses::IndexOf(const QString &name) const
 
 int TseClasses::IndexOf(const TseClass *entry) const { return indexOfPointer(classes_, entry); }
 
-TseClass *TseClasses::ClassByName(const QString &name) const { return nameIndex().value(rtl::LowerCase(name)); }
+TseClass *TseClasses::findByName(const QString &name) const { return nameIndex().value(rtl::LowerCase(name)); }
+
+TseClass *TseClasses::ClassByName(const QString &name) const
+{
+    if (TseClass *entry = findByName(name))
+        return entry;
+    if (!OnClassNotFound || name.isEmpty() || resolving_.contains(name, Qt::CaseInsensitive))
+        return nullptr;
+    resolving_.append(name);
+    const auto done = qScopeGuard([this] { resolving_.removeLast(); });
+    // A lookup only reads the registry, unless the host defines the class now.
+    return OnClassNotFound(const_cast<TseClasses &>(*this), name) ? findByName(name) : nullptr;
+}
 
 TseClass *TseClasses::ClassNear(int index, const QString &name) const { return nearestByName(classes_, index, name); }
 
@@ -158,7 +172,7 @@ TseClass &TseClasses::Add(const QString &name)
 
 TseClass &TseClasses::FindOrAdd(const QString &name)
 {
-    TseClass *entry = ClassByName(name);
+    TseClass *entry = findByName(name);
     return entry ? *entry : Add(name);
 }
 

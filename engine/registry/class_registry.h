@@ -32,6 +32,7 @@
 #include <QMetaType>
 #include <QPointer>
 #include <QString>
+#include <QStringList>
 
 #include <cstdint>
 #include <functional>
@@ -582,6 +583,13 @@ public:
     // Depth of class definitions in progress.
     int RegLevel = 0;
 
+    // Asked when a lookup by name finds no class: it may define the class
+    // now (answering true when it did), and the lookup is made once more.
+    // Hosts import their many classes this way on first use instead of all
+    // of them in every new scripter. Not asked again for a name whose
+    // definition it is making.
+    std::function<bool(TseClasses &classes, const QString &name)> OnClassNotFound;
+
     // The record wrappers scripts of this registry's scripter made; they go
     // with the registry.
     engine::TRecordWrappers &RecordWrappers() const { return *recordWrappers_; }
@@ -592,6 +600,8 @@ private:
     // The first entry of each name (ASCII lower case), rebuilt after removals
     // and renames.
     const QHash<QString, TseClass *> &nameIndex() const;
+    // The lookup without OnClassNotFound.
+    TseClass *findByName(const QString &name) const;
 
     IRegistryOwner *owner_;
     std::vector<std::unique_ptr<TseClass>> classes_;
@@ -599,6 +609,8 @@ private:
     mutable QHash<QString, TseClass *> nameIndex_;
     mutable bool nameIndexValid_ = false;
     std::uint32_t generation_ = 0;
+    // Names OnClassNotFound is defining now.
+    mutable QStringList resolving_;
 };
 
 // ---- default instances --------------------------------------------------------------------------

@@ -74,6 +74,29 @@ TEST(ClassRegistry, NamesIgnoreAsciiCaseAndTheLatestDefinitionWins)
     EXPECT_EQ(tagOf(entry.MethodByName(QStringLiteral("go"))->Proc), 4);
 }
 
+TEST(ClassRegistry, AClassNotFoundMayBeDefinedOnFirstLookup)
+{
+    TseClasses classes;
+    QStringList asked;
+    classes.OnClassNotFound = [&](TseClasses &registry, const QString &name) {
+        asked.append(name);
+        if (!SameName(name, QStringLiteral("TLate")))
+            return false;
+        // Defining it looks the name up again: not asked twice.
+        registry.FindOrAdd(name);
+        EXPECT_NE(registry.ClassByName(name), nullptr);
+        return true;
+    };
+    TseClass *late = classes.ClassByName(QStringLiteral("tlate"));
+    ASSERT_NE(late, nullptr);
+    EXPECT_EQ(late->Name(), QStringLiteral("tlate"));
+    EXPECT_EQ(classes.ClassByName(QStringLiteral("TLate")), late);
+    EXPECT_EQ(classes.ClassByName(QStringLiteral("TNowhere")), nullptr);
+    // Adding a class by name never asks.
+    classes.FindOrAdd(QStringLiteral("TMade"));
+    EXPECT_EQ(asked, (QStringList{QStringLiteral("tlate"), QStringLiteral("TNowhere")}));
+}
+
 TEST(ClassRegistry, ClassMembersAreLookedUpApart)
 {
     TseClasses classes;

@@ -81,13 +81,30 @@ QAbstractAnimation *makeAnimation(const FloatAnimation &animation)
 
 double ScriptAnimationSeconds(int number) { return number > 10 ? number / 10.0 : double(number); }
 
+namespace {
+
+// Without duration or delay the value is simply set.
+bool setAtOnce(const FloatAnimation &animation)
+{
+    if (animation.durationSeconds > 0 || animation.delaySeconds > 0)
+        return false;
+    const PropertyTarget target = resolve(animation.object, animation.propertyPath);
+    SetPropertyNamed(target.object, target.name, animation.newValue);
+    return true;
+}
+
+} // namespace
+
 void StartFloatAnimation(const FloatAnimation &animation)
 {
-    makeAnimation(animation)->start(QAbstractAnimation::DeleteWhenStopped);
+    if (!setAtOnce(animation))
+        makeAnimation(animation)->start(QAbstractAnimation::DeleteWhenStopped);
 }
 
 void RunFloatAnimationAndWait(const FloatAnimation &animation)
 {
+    if (setAtOnce(animation))
+        return;
     QPointer<QAbstractAnimation> running = makeAnimation(animation);
     QEventLoop loop;
     QObject::connect(running, &QAbstractAnimation::finished, &loop, &QEventLoop::quit);

@@ -15,7 +15,6 @@
 #include "services/lang_texts.h"
 #include "toolkit/control.h"
 #include "toolkit/io_path.h"
-#include "toolkit/value_record.h"
 
 #include <QFileInfo>
 
@@ -177,11 +176,7 @@ std::vector<MorvaneRoutine> makeRoutines()
         {"mvRTMethod", 2, tkVariant, true, 2, "MethodObject:TFmxObject; MethodName:String",
          [](Machine &m) { InvokeMethodNamed(object(m, 0, "mvRTMethod"), text(m, 1)); }},
         {"mvRTGetProperty", 2, tkClass, false, 2, "PropertyObject:TFmxObject; PropName:String",
-         [](Machine &m) {
-             // The platform's typed value, wrapped as a record for the script.
-             const QVariant value = GetPropertyNamed(object(m, 0, "mvRTGetProperty"), text(m, 1));
-             m.ReturnOutputArgValue(QVariant::fromValue(toolkit::TValue(value)));
-         }},
+         [](Machine &m) { m.ReturnOutputArgValue(GetPropertyNamed(object(m, 0, "mvRTGetProperty"), text(m, 1))); }},
         {"mvRTSetProperty", 3, tkNone, false, 3, "PropertyObject:TFmxObject; PropName:String; PropValue:Variant",
          [](Machine &m) {
              QObject *target = object(m, 0, "mvRTSetProperty");

@@ -15,6 +15,8 @@
 #include "host/app/toolkit_binding.h"
 #include "host/app/toolkit_data_binding.h"
 #include "host/services/mv_utils.h"
+#include "engine/registry/class_registry.h"
+#include "engine/registry/host_type_info.h"
 #include "engine/registry/value.h"
 #include "languages/app_scripter.h"
 #include "platform/dialogs.h"
@@ -25,8 +27,6 @@
 #include "toolkit/controls/memo.h"
 #include "toolkit/forms/application.h"
 #include "toolkit/streaming/class_table.h"
-
-#include <QSet>
 
 namespace host {
 
@@ -43,16 +43,17 @@ void registerStreamingClasses()
     (void)registered;
 }
 
-// Defines each class of the block that exists, in order, once.
-void defineClasses(KSTScripter &scripter, std::span<const char *const> names, QSet<const QMetaObject *> &defined)
+// The classes of the registration blocks (and the toolkit's tree and the
+// parts of its controls) are defined when a script or the engine first
+// names one: every class import is built once per process and shared, and
+// a scripter pays only for the classes it uses.
+bool defineOnFirstUse(TseClasses &classes, const QString &name)
 {
-    for (const char *name : names) {
-        const QMetaObject *meta = ScriptClassNamed(QLatin1String(name));
-        if (meta && !defined.contains(meta)) {
-            scripter.DefineClassByRTTI(meta);
-            defined.insert(meta);
-        }
-    }
+    const QMetaObject *meta = ScriptClassNamed(name);
+    if (!meta)
+        return false;
+    classes.DefineClass(meta, TDefineClassOptions(), engine::HostClassName(meta));
+    return true;
 }
 
 void addConstants(KSTScripter &scripter, std::span<const ScriptConstant> constants)
@@ -62,15 +63,9 @@ void addConstants(KSTScripter &scripter, std::span<const ScriptConstant> constan
 }
 
 // The form library's block (step 7).
-void registerFormLibrary(KSTScripter &scripter, QSet<const QMetaObject *> &defined)
+// Its classes, the typed arrays among them, come on first use.
+void registerFormLibrary(KSTScripter &scripter)
 {
-    defineClasses(scripter, SecondClassBlock(), defined);
-    // The typed arrays carry their script names ("TMvArrayInteger", ...).
-    static constexpr const char *kArrays[] = {"TMvArrayInteger", "TMvArrayString", "TMvArrayDouble",
-                                              "TMvArrayBoolean", "TMvArraySingle",  "TMvArrayWord",
-                                              "TMvArrayExtended"};
-    for (const char *name : kArrays)
-        scripter.DefineClassByRTTI(ScriptClassNamed(QLatin1String(name)), QLatin1String(name));
     addConstants(scripter, SecondConstantBlock());
     if (TmvProLVPanelObject *panelSlots = ProLVObjectsHelper())
         scripter.AddObject(QStringLiteral("mvProLVObjects"), panelSlots);
@@ -94,23 +89,16 @@ void TMrvApp::PrepareScripter(KSTScripter &ScripterObj, toolkit::TComponent *For
     scripter.AddLibrary<TseMorvaneLibrary>(true);
     // 3. Classes form texts may name.
     registerStreamingClasses();
-    // 4. The toolkit's tree and control parts, then the first block.
-    QSet<const QMetaObject *> defined;
+    // 4. The classes, on first use.
     toolkit_binding::BindToolkit();
-    for (const QMetaObject *meta : toolkit_binding::ToolkitClasses()) {
-        scripter.DefineClassByRTTI(meta);
-        defined.insert(meta);
-    }
-    defineClasses(scripter, FirstClassBlock(), defined);
+    scripter.Classes().OnClassNotFound = defineOnFirstUse;
     // 5. The records.
     for (QMetaType record : toolkit_binding::ToolkitRecords())
         scripter.DefineRecordByRTTI(record);
     toolkit_binding::DefineRecordClassMethods(scripter);
     toolkit_binding::DefineToolkitDataMethods(scripter);
-    // 6.
-    defineClasses(scripter, ClassesAfterRecords(), defined);
-    // 7.
-    registerFormLibrary(scripter, defined);
+    // 6. and 7.
+    registerFormLibrary(scripter);
     // 8.
     addConstants(scripter, FirstConstantBlock());
     // 9. The named objects.

@@ -1,0 +1,68 @@
+// The script console: output and backing text, read-only showing, and the
+// exception report reaching it.
+
+#include "host/app/console_window.h"
+#include "host/app/script_console.h"
+
+#include "rtl/exception.h"
+#include "services/cloud/exception_report.h"
+
+#include <QLabel>
+#include <QPlainTextEdit>
+
+#include <gtest/gtest.h>
+
+namespace {
+
+class ScriptConsole : public ::testing::Test {
+protected:
+    ScriptConsole() { console.CreateConsoleForm(); }
+    QString output() const { return console.ConsoleForm()->MemConsole()->toPlainText(); }
+
+    host::TmvConsole console;
+};
+
+TEST_F(ScriptConsole, AnExceptionLineReplacesWhatTextAppended)
+{
+    EXPECT_FALSE(console.ConsoleForm()->isVisible());
+    console.Text(QStringLiteral("A"));
+    EXPECT_TRUE(console.ConsoleForm()->isVisible());
+    EXPECT_EQ(output(), QStringLiteral("A"));
+    console.AddException(QStringLiteral("B"));
+    EXPECT_EQ(output(), QStringLiteral("B"));
+    console.Text(QStringLiteral("C"));
+    console.AddException(QStringLiteral("D"));
+    EXPECT_EQ(output(), QStringLiteral("B\nD"));
+    console.SetLanguageStyle(QStringLiteral("C"));
+    EXPECT_EQ(output(), QStringLiteral("B\nD"));
+}
+
+TEST_F(ScriptConsole, ShowSetsTheOutputsReadOnlyState)
+{
+    console.Show(false);
+    EXPECT_FALSE(console.ConsoleForm()->MemConsole()->isReadOnly());
+    EXPECT_TRUE(console.ConsoleForm()->isVisible());
+    console.Show(true);
+    EXPECT_TRUE(console.ConsoleForm()->MemConsole()->isReadOnly());
+}
+
+TEST_F(ScriptConsole, TheExceptionReportWritesItsFrameAndHeader)
+{
+    services::ScriptConsoleHook::Scoped installed(console);
+    services::ReportScriptException(rtl::Exception(QStringLiteral("bad")), nullptr,
+                                    QStringLiteral("Kestrel Language Script:FrmMain"));
+    EXPECT_EQ(console.ConsoleForm()->LblHeader()->text(), QStringLiteral("C Kestrel Language"));
+    EXPECT_TRUE(output().startsWith(QStringLiteral("FrmMain\n---"))) << qPrintable(output());
+    EXPECT_TRUE(output().contains(QStringLiteral("\nbad\n")));
+}
+
+TEST_F(ScriptConsole, WithoutItsWindowNothingBreaks)
+{
+    console.FreeConsoleForm();
+    console.Text(QStringLiteral("lost"));
+    console.AddException(QStringLiteral("lost"));
+    console.Show(true);
+    EXPECT_EQ(console.ConsoleForm(), nullptr);
+}
+
+} // namespace

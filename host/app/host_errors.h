@@ -17,3 +17,10 @@ namespace host {
 RTL_DECLARE_EXCEPTION(EInvalidCast, rtl::Exception)
 
 } // namespace host
+
+namespace host {
+
+// A folder the host needs could not be made: "Unable to create directory %s".
+RTL_DECLARE_EXCEPTION(EFolderError, rtl::Exception)
+
+} // namespace host

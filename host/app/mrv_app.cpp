@@ -1,6 +1,7 @@
 #include "host/app/mrv_app.h"
 
 #include "host/app/guid_text.h"
+#include "host/app/host_errors.h"
 #include "host/app/script_host.h"
 #include "languages/app_scripter.h"
 #include "platform/field.h"
@@ -17,6 +18,16 @@
 #include <QDir>
 
 namespace host {
+
+namespace {
+
+void makeFolder(const QString &path)
+{
+    if (!QDir().mkpath(path))
+        throw EFolderError(QStringLiteral("Unable to create directory %1").arg(path));
+}
+
+} // namespace
 
 TMrvApp::TMrvApp(toolkit::TComponent *AOwner) : toolkit::TComponent(AOwner)
 {
@@ -75,7 +86,7 @@ void TMrvApp::Load()
     fLocationValue = QStringLiteral("0|0");
     LocalScripterLog.clear();
     fAppBasePath = QDir(QDir::currentPath()).absolutePath() + u'/';
-    QDir().mkpath(fAppBasePath + QStringLiteral("Temporary"));
+    makeFolder(fAppBasePath + QStringLiteral("Temporary"));
     fPlatformIsMobile = false;
     fPlatformIsTurkish = services::IsTurkishUI();
     if (KSTScripter *global = GlobalScripter())
@@ -91,7 +102,7 @@ void TMrvApp::LoadByProject()
     const QString firm = CheckedGuidFolderName(services::ActiveFirmGUID);
     const QString project = CheckedGuidFolderName(services::ActiveProjectGUID);
     fAppFilesPath = fAppBasePath + QStringLiteral("Temporary/") + firm + u'/' + project + u'/';
-    QDir().mkpath(fAppFilesPath);
+    makeFolder(fAppFilesPath);
     // The image cache reads the folder through AppFilesPath().
     if (services::AppInfo.AutoRunOffline)
         return;

@@ -12,6 +12,7 @@
 #include "toolkit/controls/timer.h"
 
 #include <QDir>
+#include <QFile>
 #include <QFileInfo>
 
 #if defined(__has_feature)
@@ -207,6 +208,14 @@ TEST_F(AppObject, LoadByProjectAcceptsOnlyGuidShapedFolders)
         services::ActiveProjectGUID = bad;
         EXPECT_THROW(app().LoadByProject(), host::EInvalidGUID) << qPrintable(bad);
     }
+    // A folder that cannot be made is a clear error too.
+    const QString other = QStringLiteral("{00000000-0000-0000-0000-000000000001}");
+    QFile blocker(app().fAppBasePath + QStringLiteral("Temporary/") + other);
+    ASSERT_TRUE(blocker.open(QIODevice::WriteOnly));
+    blocker.close();
+    services::ActiveFirmGUID = other;
+    services::ActiveProjectGUID = project;
+    EXPECT_THROW(app().LoadByProject(), host::EFolderError);
     services::ActiveFirmGUID.clear();
     services::ActiveProjectGUID.clear();
 }

@@ -7,6 +7,7 @@
 #include "rtl/exception.h"
 #include "services/cloud/exception_report.h"
 
+#include <QImage>
 #include <QLabel>
 #include <QPlainTextEdit>
 
@@ -54,6 +55,21 @@ TEST_F(ScriptConsole, TheExceptionReportWritesItsFrameAndHeader)
     EXPECT_EQ(console.ConsoleForm()->LblHeader()->text(), QStringLiteral("C Kestrel Language"));
     EXPECT_TRUE(output().startsWith(QStringLiteral("FrmMain\n---"))) << qPrintable(output());
     EXPECT_TRUE(output().contains(QStringLiteral("\nbad\n")));
+}
+
+TEST_F(ScriptConsole, TheWindowHasItsSizeAndTopBarColour)
+{
+    console.SetHeaderText(QStringLiteral("Base Language"));
+    console.AddException(QStringLiteral("Division by zero"));
+    console.Show(true);
+    const QImage shot = console.ConsoleForm()->grab().toImage();
+    if (qEnvironmentVariableIsSet("MORVANE_SAVE_SHOTS"))
+        shot.save(qEnvironmentVariable("MORVANE_SAVE_SHOTS") + QStringLiteral("/console.png"));
+    EXPECT_EQ(console.ConsoleForm()->size(), QSize(643, 530));
+    EXPECT_EQ(console.ConsoleForm()->windowTitle(), QStringLiteral("Console"));
+    const QWidget *bar = console.ConsoleForm()->findChild<QWidget *>(QStringLiteral("LytTopBar"));
+    ASSERT_NE(bar, nullptr);
+    EXPECT_EQ(shot.pixelColor(bar->width() - 2, bar->geometry().center().y()), QColor(0x00, 0xB2, 0x82));
 }
 
 TEST_F(ScriptConsole, WithoutItsWindowNothingBreaks)

@@ -100,10 +100,6 @@ void CopyScripterScripts(KSTScripter &source, KSTScripter &target)
         // The library scripter's own empty default script is no unit.
         if (unit.UnitName.isEmpty() && unit.SourceCode().join(QString()).trimmed().isEmpty())
             continue;
-        // A unit already in the target is not copied again: a second copy of
-        // the same unit name would only shadow or be shadowed by the first.
-        if (!unit.UnitName.isEmpty() && target.Scripts().FindByUnitName(unit.UnitName))
-            continue;
         TseScript &copy = target.AddScript(slPascal);
         copy.SetSourceText(unit.SourceCode().join(QStringLiteral("\r\n")));
         copy.UnitName = unit.UnitName;

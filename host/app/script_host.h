@@ -33,7 +33,9 @@ void InitScriptHost();
 void ReleaseScriptHost();
 
 // Appends to target one new base-language script per script of source, in
-// order, with the same text and unit name.
+// order, with the same text and unit name (the library scripter's own empty
+// default script is no unit and is left out). A unit copied twice is there
+// twice; "uses" finds the first copy, so scripts see no difference.
 void CopyScripterScripts(KSTScripter &source, KSTScripter &target);
 // Appends one base-language script to the library scripter.
 void AddLibraryUnitScript(const QString &sourceText, const QString &unitName);

@@ -4,7 +4,7 @@
 // nothing and gets Qt's single-shot timers; tests install a ManualDelayedCalls
 // and fire the calls themselves, so nothing waits on real time.
 
-#include "services/cloud/installed_hook.h"
+#include "platform/installed_hook.h"
 
 #include <QObject>
 #include <QPointer>
@@ -19,7 +19,7 @@ public:
     virtual ~IDelayedCalls();
     virtual void CallAfter(int ms, QObject *context, std::function<void()> action) = 0;
 };
-using DelayedCallsHook = services::InstalledHook<IDelayedCalls>;
+using DelayedCallsHook = platform::InstalledHook<IDelayedCalls>;
 
 // Runs the action after ms on the main thread unless the context is gone;
 // an error the action raises goes to the application's error handler.

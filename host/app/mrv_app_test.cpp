@@ -4,6 +4,7 @@
 
 #include "host/app/testsupport/script_host_fixture.h"
 
+#include "host/active_routines.h"
 #include "host/app/guid_text.h"
 #include "host/app/host_errors.h"
 #include "engine/compiler/script.h"
@@ -92,6 +93,17 @@ TEST_F(AppObject, ARoutineOfTheActiveScripterRunsByName)
     app().RunByCallRule(QStringLiteral("Greet"));
     EXPECT_EQ(traceOf(app()), QStringLiteral("GG"));
     EXPECT_EQ(app().ScripterList().size(), 1u);
+}
+
+TEST_F(AppObject, ServiceObjectsReachTheActiveScriptersRoutinesWithTheirTexts)
+{
+    EXPECT_FALSE(host::RunActiveRoutineIfExists(QStringLiteral("Done"), {QStringLiteral("x")}));
+    ASSERT_TRUE(app().ExecScriptInNewScripter(QStringLiteral(
+        "procedure Done(Answer: String);\r\nbegin\r\n  Morvane.GlobalVariableString := Answer;\r\nend;\r\n\r\n"
+        "begin\r\nend.")));
+    EXPECT_TRUE(host::HasActiveRoutine(QStringLiteral("done")));
+    EXPECT_TRUE(host::RunActiveRoutineIfExists(QStringLiteral("Done"), {QStringLiteral("params;answer")}));
+    EXPECT_EQ(traceOf(app()), QStringLiteral("params;answer"));
 }
 
 TEST_F(AppObject, AFailingScriptIsReportedAndStopsTheTimersOnlyForOnTimer)

@@ -56,7 +56,8 @@ void InitScriptHost()
         if (services::ScriptConsoleHook::get() == host.console.get())
             services::ScriptConsoleHook::install(nullptr);
     }
-    superseded().push_back(std::move(host));
+    if (host.app || host.console || host.globalScripter || host.libraryScripter)
+        superseded().push_back(std::move(host));
     host = HostInstances();
 
     host.globalScripter = std::make_unique<KSTScripter>(slPascal);

@@ -150,7 +150,8 @@ TEST_F(PreparedScripter, TheClassesStillMissingAreKnown)
     // Each waits for the work that builds it; the list shrinks as they land.
     const QStringList missing = host::MissingScriptClasses();
     for (const char *name : {"TForm", "TButton", "TMrvApp", "TmvConsole", "TOpenFormParams", "TmvValue",
-                             "TmvProLVPanelObject", "TMvUtils", "TPSelectedInfo", "TMvJSONQuery"})
+                             "TmvProLVPanelObject", "TMvUtils", "TPSelectedInfo", "TMvJSONQuery", "TmvOpenAIEngine",
+                             "TmvPythonEngine", "TStringList", "TJSONObject"})
         EXPECT_FALSE(missing.contains(QLatin1String(name))) << name;
     EXPECT_TRUE(missing.contains(QStringLiteral("TMvProButton")));
     std::printf("registered class names still missing (%lld): %s\n", qlonglong(missing.size()),

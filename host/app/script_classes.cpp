@@ -1,5 +1,6 @@
 #include "host/app/script_classes.h"
 
+#include "host/ai/ai_python_classes.h"
 #include "host/app/helper_objects.h"
 #include "host/app/mrv_app.h"
 #include "host/app/mv_rtti.h"
@@ -30,6 +31,8 @@ const QHash<QString, const QMetaObject *> &classesByName()
         QHash<QString, const QMetaObject *> byName;
         const auto add = [&](const QMetaObject *meta) { byName.insert(rtl::LowerCase(engine::HostClassName(meta)), meta); };
         for (const QMetaObject *meta : toolkit_binding::ToolkitClasses())
+            add(meta);
+        for (const QMetaObject *meta : aiAndPythonScriptClasses())
             add(meta);
         for (const QMetaObject *meta : {
                  &TOpenFormParams::staticMetaObject, &TmvRemoteService::staticMetaObject,

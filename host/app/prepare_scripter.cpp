@@ -14,6 +14,7 @@
 #include "host/app/script_host.h"
 #include "host/app/toolkit_binding.h"
 #include "host/app/toolkit_data_binding.h"
+#include "host/controls/control_classes.h"
 #include "host/services/mv_utils.h"
 #include "engine/registry/class_registry.h"
 #include "engine/registry/host_type_info.h"
@@ -38,6 +39,7 @@ void registerStreamingClasses()
     // that exist; form texts may name them.
     static const bool registered = [] {
         toolkit::RegisterClasses({&toolkit::TMemo::staticMetaObject, &toolkit::TEdit::staticMetaObject});
+        controls::RegisterStreamedControlClasses();
         return true;
     }();
     (void)registered;
@@ -71,6 +73,7 @@ void registerFormLibrary(KSTScripter &scripter)
         scripter.AddObject(QStringLiteral("mvProLVObjects"), panelSlots);
     if (TMvUtils *utils = UtilsHelper())
         scripter.AddObject(QStringLiteral("mvUtils"), utils);
+    controls::PublishStyledControlObjects(scripter);
 }
 
 } // namespace

@@ -151,11 +151,21 @@ TEST_F(PreparedScripter, TheClassesStillMissingAreKnown)
     const QStringList missing = host::MissingScriptClasses();
     for (const char *name : {"TForm", "TButton", "TMrvApp", "TmvConsole", "TOpenFormParams", "TmvValue",
                              "TmvProLVPanelObject", "TMvUtils", "TPSelectedInfo", "TMvJSONQuery", "TmvOpenAIEngine",
-                             "TmvPythonEngine", "TStringList", "TJSONObject"})
+                             "TmvPythonEngine", "TStringList", "TJSONObject", "TMvProButton", "TMvEdit",
+                             "TmvComponentSetup"})
         EXPECT_FALSE(missing.contains(QLatin1String(name))) << name;
-    EXPECT_TRUE(missing.contains(QStringLiteral("TMvProButton")));
+    EXPECT_TRUE(missing.contains(QStringLiteral("TMVProGrid")));
     std::printf("registered class names still missing (%lld): %s\n", qlonglong(missing.size()),
                 qPrintable(missing.join(u' ')));
+}
+
+TEST_F(PreparedScripter, ComponentLibraryClassesAndTheirHelperObjectsReachScripts)
+{
+    // A styled control named first by a script is defined then; the style
+    // object and the styled enumerations come with every preparation.
+    EXPECT_EQ(run(QStringLiteral("var b: TMvProButton; begin b := TMvProButton.Create(nil); b.MvTagStr := 'Go'; "
+                                 "Result := b.MvTagStr + IntToStr(mvMath.GenerateRandom(5, 5)); b.Free; end;")),
+              QStringLiteral("Go5"));
 }
 
 TEST_F(PreparedScripter, AFormAndItsComponentsAreObjectsOfTheirScripter)

@@ -7,6 +7,7 @@
 #include "host/app/registration_tables.h"
 #include "host/app/script_console.h"
 #include "host/app/toolkit_binding.h"
+#include "host/controls/control_classes.h"
 #include "host/printing/printer_services.h"
 #include "host/services/mv_array.h"
 #include "host/services/mv_device_manager.h"
@@ -33,6 +34,8 @@ const QHash<QString, const QMetaObject *> &classesByName()
         for (const QMetaObject *meta : toolkit_binding::ToolkitClasses())
             add(meta);
         for (const QMetaObject *meta : aiAndPythonScriptClasses())
+            add(meta);
+        for (const QMetaObject *meta : controls::StyledControlClasses())
             add(meta);
         for (const QMetaObject *meta : {
                  &TOpenFormParams::staticMetaObject, &TmvRemoteService::staticMetaObject,

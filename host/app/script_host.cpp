@@ -3,6 +3,8 @@
 #include "host/app/helper_objects.h"
 #include "host/app/mrv_app.h"
 #include "host/app/script_console.h"
+#include "host/controls/skin/picture_source.h"
+#include "services/cloud/image_cache.h"
 #include "engine/compiler/script.h"
 #include "engine/compiler/scripts.h"
 #include "languages/app_scripter.h"
@@ -65,6 +67,10 @@ void InitScriptHost()
     host.libraryScripter->AllowDLLCalls = true;
 
     CreateHelperObjects();
+    // The image routines of the base library make their bitmaps as the
+    // component library's pictures.
+    static controls::TCacheBitmapFactory bitmapFactory;
+    services::BitmapFactoryHook::install(&bitmapFactory);
 
     host.console = std::make_unique<TmvConsole>();
     host.console->CreateConsoleForm();

@@ -66,6 +66,11 @@ void RegisterStyledControlClasses(TseCustomScripter &scripter)
 {
     for (const QMetaObject *meta : StyledControlClasses())
         scripter.DefineClassByRTTI(meta);
+    PublishStyledControlObjects(scripter);
+}
+
+void PublishStyledControlObjects(TseCustomScripter &scripter)
+{
     // taFloat, salCenter, mvLeft...: script constants by their names.
     const QMetaObject &enumerations = host::controls::staticMetaObject;
     for (int i = enumerations.enumeratorOffset(); i < enumerations.enumeratorCount(); ++i)

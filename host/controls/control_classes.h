@@ -25,6 +25,9 @@ TMvMath &MathObject();
 // constants) and publishes ComponentSetupObject as "mvComponent" and
 // MathObject as "mvMath".
 void RegisterStyledControlClasses(TseCustomScripter &scripter);
+// Only the enumeration constants and the two helper objects, for a scripter
+// that defines the classes themselves when a script first names them.
+void PublishStyledControlObjects(TseCustomScripter &scripter);
 // The wrappers form texts may name (TMvEdit, TMvButton), into the
 // toolkit's class table of streamable classes; once at start-up.
 void RegisterStreamedControlClasses();

@@ -8,7 +8,7 @@
 #include "host/controls/wrappers/layout_wrappers.h"
 #include "host/controls/wrappers/text_wrappers.h"
 #include "toolkit/streaming/class_table.h"
-#include "tests/toolkit_scripts/toolkit_binding.h"
+#include "host/app/toolkit_binding.h"
 
 #include "engine/compiler/script.h"
 #include "engine/registry/conversions.h"

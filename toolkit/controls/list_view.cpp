@@ -8,6 +8,7 @@
 #include <QScrollBar>
 
 #include <algorithm>
+#include <exception>
 
 namespace toolkit {
 
@@ -412,6 +413,24 @@ void TListView::refillFromDataSet()
     itemIndex_ = -1;
     applyFilter();
     followDataSetCursor();
+}
+
+void TListView::refillItems(const std::function<void()> &fill)
+{
+    std::exception_ptr error;
+    model_->changeRows(TRowChange::Reset, 0, items_->Count(), [&] {
+        filling_ = true;
+        try {
+            fill();
+        } catch (...) {
+            error = std::current_exception();
+        }
+        filling_ = false;
+    });
+    itemIndex_ = -1;
+    applyFilter();
+    if (error)
+        std::rethrow_exception(error);
 }
 
 void TListView::fillItem(TListViewItem &item, int row)

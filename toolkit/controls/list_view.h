@@ -134,6 +134,10 @@ public:
     // Runs a change of the item list between the model's notifications.
     enum class TRowChange { Insert, Remove, Reset };
     void changeRows(TRowChange kind, int first, int count, const std::function<void()> &change);
+    // Runs `fill`, which rebuilds the items, as one change of the whole
+    // list (one reset for thousands of items); when it raises, the list
+    // still ends the change with the items made so far, and the error goes on.
+    void refillItems(const std::function<void()> &fill);
     // The content rectangle of an item drawn in `row` (item spaces taken off).
     QRectF itemContentRect(const QRectF &row) const;
     int itemHeightOf(const TListViewItem &item) const;

@@ -1,0 +1,106 @@
+// Data lists and charts: loading 10,000 dataset rows into the data-bound
+// list view and showing them (aim: under 200 ms in a release build), the
+// same with 100,000 rows, and loading and drawing a 1,000-point line chart.
+// Best of several runs; offscreen.
+
+#include "host/controls/charts/mv_chart.h"
+#include "host/controls/lists/mv_list_view.h"
+#include "platform/dataset.h"
+#include "platform/field.h"
+
+#include <QApplication>
+#include <QElapsedTimer>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
+
+#include <algorithm>
+#include <cstdio>
+#include <memory>
+
+namespace {
+
+constexpr int kRuns = 5;
+
+double ms(qint64 nanoseconds) { return double(nanoseconds) / 1e6; }
+
+std::unique_ptr<platform::DataSet> rows(int count)
+{
+    auto data = std::make_unique<platform::DataSet>();
+    for (const char *name : {"NAME", "CITY", "NOTE", "RECORD_GUID"})
+        data->addFieldDef({QString::fromLatin1(name), platform::FieldType::String, 60});
+    data->open();
+    for (int r = 0; r < count; ++r) {
+        data->append();
+        data->field(0).setAsString(QStringLiteral("Customer %1").arg(r));
+        data->field(1).setAsString(QStringLiteral("City %1").arg(r % 97));
+        data->field(2).setAsString(QStringLiteral("Note for row %1").arg(r));
+        data->field(3).setAsString(QStringLiteral("{%1}").arg(r, 8, 10, QLatin1Char('0')));
+        data->post();
+    }
+    return data;
+}
+
+double listViewLoad(platform::DataSet &data)
+{
+    double best = 1e9;
+    for (int run = 0; run < kRuns; ++run) {
+        host::TMvListView list;
+        list.ItemAppearance()->SetItemAppearance(QStringLiteral("DynamicAppearance"));
+        for (const char *name : {"NAME", "CITY", "NOTE"})
+            list.ItemAppearanceObjects()->ItemObjects()->AddText(QString::fromLatin1(name));
+        list.SetWidth(400);
+        list.SetHeight(600);
+        QWidget *view = list.view();
+        view->resize(400, 600);
+        view->show();
+        QElapsedTimer timer;
+        timer.start();
+        list.mvLoadListViewDataFromDataset(&data);
+        QApplication::processEvents();
+        view->grab();
+        best = std::min(best, ms(timer.nsecsElapsed()));
+        if (list.Items()->Count() != data.recordCount())
+            std::printf("!! %d items for %d rows\n", list.Items()->Count(), data.recordCount());
+    }
+    return best;
+}
+
+double lineChart(int points)
+{
+    QJsonArray array;
+    for (int i = 0; i < points; ++i)
+        array.append(QJsonObject{{"X", QStringLiteral("P%1").arg(i)}, {"Y", (i * 37) % 101}});
+    const QString json = QString::fromUtf8(QJsonDocument(array).toJson(QJsonDocument::Compact));
+    double best = 1e9;
+    for (int run = 0; run < kRuns; ++run) {
+        host::TMvChart chart;
+        chart.ChartType = host::TMvChart::mvCLine;
+        chart.XAxisText = QStringLiteral("X");
+        chart.ChartItemsValue = QStringLiteral("Y");
+        QWidget *view = chart.view();
+        view->resize(800, 500);
+        view->show();
+        QElapsedTimer timer;
+        timer.start();
+        chart.mvLoadDataFromJSONStr(json);
+        QApplication::processEvents();
+        view->grab();
+        best = std::min(best, ms(timer.nsecsElapsed()));
+    }
+    return best;
+}
+
+} // namespace
+
+int main(int argc, char **argv)
+{
+    qputenv("QT_QPA_PLATFORM", "offscreen");
+    QApplication app(argc, argv);
+    const auto data = rows(10000);
+    std::printf("TMvListView: load and show 10,000 rows: %.1f ms (aim < 200 ms)\n", listViewLoad(*data));
+    const auto large = rows(100000);
+    std::printf("TMvListView: load and show 100,000 rows: %.1f ms\n", listViewLoad(*large));
+    std::printf("TMvChart: load and draw a 1,000-point line chart: %.1f ms\n", lineChart(1000));
+    return 0;
+}

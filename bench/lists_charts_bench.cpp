@@ -41,13 +41,14 @@ std::unique_ptr<platform::DataSet> rows(int count)
     return data;
 }
 
-double listViewLoad(platform::DataSet &data)
+double listViewLoad(platform::DataSet &data, const QString &fieldDefs = QString())
 {
     double best = 1e9;
     for (int run = 0; run < kRuns; ++run) {
         host::TMvListView list;
+        list.ListFieldDefs = fieldDefs;
         list.ItemAppearance()->SetItemAppearance(QStringLiteral("DynamicAppearance"));
-        for (const char *name : {"NAME", "CITY", "NOTE"})
+        for (const char *name : {"NAME", "CITY", "NOTE", "MAIN_TEXT", "SUB_TEXT"})
             list.ItemAppearanceObjects()->ItemObjects()->AddText(QString::fromLatin1(name));
         list.SetWidth(400);
         list.SetHeight(600);
@@ -99,6 +100,8 @@ int main(int argc, char **argv)
     QApplication app(argc, argv);
     const auto data = rows(10000);
     std::printf("TMvListView: load and show 10,000 rows: %.1f ms (aim < 200 ms)\n", listViewLoad(*data));
+    std::printf("TMvListView: the same through ListFieldDefs: %.1f ms\n",
+                listViewLoad(*data, QStringLiteral(R"({"MAIN_TEXT":"NAME","SUB_TEXT":"CITY","DETAIL":"RECORD_GUID"})")));
     const auto large = rows(100000);
     std::printf("TMvListView: load and show 100,000 rows: %.1f ms\n", listViewLoad(*large));
     std::printf("TMvChart: load and draw a 1,000-point line chart: %.1f ms\n", lineChart(1000));

@@ -57,11 +57,16 @@ void TMvListView::mvLoadListViewDataFromDataset(platform::DataSet *SourceDS)
         // looked up on the first row only.
         std::vector<int> textObjectOfField;
         const bool byDefinitions = !ListFieldDefs.isEmpty();
+        // The definitions name the same fields for every row: read them once.
+        std::vector<std::pair<QString, QString>> textAndField;
+        if (byDefinitions)
+            for (const QString &textName : kItemTexts)
+                textAndField.emplace_back(textName, services::GetJSONFieldValue(ListFieldDefs, textName));
         data.first();
         while (!data.eof()) {
             toolkit::TListViewItem &item = *Items()->Add();
             if (byDefinitions)
-                fillFromDefinitions(item, data);
+                fillFromDefinitions(item, data, textAndField);
             else
                 fillByFieldNames(item, data, textObjectOfField);
             data.next();
@@ -69,10 +74,10 @@ void TMvListView::mvLoadListViewDataFromDataset(platform::DataSet *SourceDS)
     });
 }
 
-void TMvListView::fillFromDefinitions(toolkit::TListViewItem &item, platform::DataSet &data)
+void TMvListView::fillFromDefinitions(toolkit::TListViewItem &item, platform::DataSet &data,
+                                      const std::vector<std::pair<QString, QString>> &textAndField)
 {
-    for (const QString &textName : kItemTexts) {
-        const QString fieldName = services::GetJSONFieldValue(ListFieldDefs, textName);
+    for (const auto &[textName, fieldName] : textAndField) {
         if (fieldName.isEmpty())
             continue;
         const QString text = data.fieldByName(fieldName).asString();

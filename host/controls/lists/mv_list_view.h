@@ -10,6 +10,8 @@
 #include "toolkit/data/string_list.h"
 
 #include <memory>
+#include <utility>
+#include <vector>
 
 namespace platform {
 class DataSet;
@@ -55,7 +57,10 @@ public:
     bool loading() const { return loading_; }
 
 private:
-    void fillFromDefinitions(toolkit::TListViewItem &item, platform::DataSet &data);
+    // `textAndField`: each item text and the field ListFieldDefs names for it
+    // (empty: none).
+    void fillFromDefinitions(toolkit::TListViewItem &item, platform::DataSet &data,
+                             const std::vector<std::pair<QString, QString>> &textAndField);
     void fillByFieldNames(toolkit::TListViewItem &item, platform::DataSet &data, std::vector<int> &textObjectOfField);
 
     std::unique_ptr<toolkit::TStringList> checkedGUIDs_;

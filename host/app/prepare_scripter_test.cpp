@@ -152,7 +152,7 @@ TEST_F(PreparedScripter, TheClassesStillMissingAreKnown)
     for (const char *name : {"TForm", "TButton", "TMrvApp", "TmvConsole", "TOpenFormParams", "TmvValue",
                              "TmvProLVPanelObject", "TMvUtils", "TPSelectedInfo", "TMvJSONQuery", "TmvOpenAIEngine",
                              "TmvPythonEngine", "TStringList", "TJSONObject", "TMvProButton", "TMvEdit",
-                             "TmvComponentSetup"})
+                             "TmvComponentSetup", "TMvListView", "TMvChart"})
         EXPECT_FALSE(missing.contains(QLatin1String(name))) << name;
     EXPECT_TRUE(missing.contains(QStringLiteral("TMVProGrid")));
     std::printf("registered class names still missing (%lld): %s\n", qlonglong(missing.size()),

@@ -59,6 +59,10 @@ struct TSimplifiedCode {
     std::int32_t vInteger = 0;
     // number of index values of an indexed member access
     std::int32_t vInteger1 = 0;
+    // the packed member reference of a call, kept by the machine when solving
+    // puts the callback where vInteger3 was, so that the code can be solved
+    // again after the registry freed something
+    std::int32_t vMemberReference = 0;
     // name of the variable, member, class or routine; text of fused string stores
     QString vString;
     // 1-based character position in the source where the code came from

@@ -185,6 +185,7 @@ void TseClasses::Remove(TseClass *entry)
     classes_.erase(classes_.begin() + index);
     nameIndexValid_ = false;
     ++generation_;
+    NoteLayoutRemoval();
     for (const auto &other : classes_)
         other->forgetClass(gone.get());
     // The scripter's default instances of the class go with it.
@@ -348,7 +349,7 @@ bool TseClass::RemoveProperty(const QString &name)
     if (defaultProperty_ == properties_[std::size_t(index)].get())
         defaultProperty_ = nullptr;
     properties_.erase(properties_.begin() + index);
-    ++membersVersion_;
+    noteMemberRemoval();
     return true;
 }
 
@@ -358,7 +359,7 @@ bool TseClass::RemoveMethod(const QString &name)
     if (index < 0)
         return false;
     methods_.erase(methods_.begin() + index);
-    ++membersVersion_;
+    noteMemberRemoval();
     return true;
 }
 
@@ -371,7 +372,7 @@ bool TseClass::RemoveMember(const TseProperty *property)
     if (defaultProperty_ == property)
         defaultProperty_ = nullptr;
     properties_.erase(it);
-    ++membersVersion_;
+    noteMemberRemoval();
     return true;
 }
 
@@ -382,13 +383,20 @@ bool TseClass::RemoveMember(const TseMethod *method)
     if (it == methods_.end())
         return false;
     methods_.erase(it);
-    ++membersVersion_;
+    noteMemberRemoval();
     return true;
+}
+
+void TseClass::noteMemberRemoval()
+{
+    ++membersVersion_;
+    ++memberRemovals_;
+    owner_->NoteMemberRemoval();
 }
 
 void TseClass::ClearMembers()
 {
-    ++membersVersion_;
+    noteMemberRemoval();
     defaultProperty_ = nullptr;
     properties_.clear();
     methods_.clear();
@@ -503,7 +511,8 @@ int TseObjects::FindInstanceByClassName(const QString &className) const
 
 void TseObjects::RemoveByClass(const TseClass *entry)
 {
-    std::erase_if(objects_, [entry](const auto &object) { return object->seClass == entry; });
+    if (std::erase_if(objects_, [entry](const auto &object) { return object->seClass == entry; }) > 0)
+        noteRemoval();
 }
 
 bool TseObjects::Remove(const QString &name)
@@ -512,5 +521,19 @@ bool TseObjects::Remove(const QString &name)
     if (index < 0)
         return false;
     objects_.erase(objects_.begin() + index);
+    noteRemoval();
     return true;
+}
+
+void TseObjects::Clear()
+{
+    if (!objects_.empty())
+        noteRemoval();
+    objects_.clear();
+}
+
+void TseObjects::noteRemoval()
+{
+    if (classes_)
+        classes_->NoteLayoutRemoval();
 }

@@ -479,6 +479,9 @@ public:
     // Changes whenever a property or method is added or removed, so a cache
     // of member positions can tell that it went stale.
     std::uint32_t MembersVersion() const { return membersVersion_; }
+    // Changes whenever a property or method of the class is freed, so code
+    // that points at its members can tell that it must look them up again.
+    std::uint32_t MemberRemovals() const { return memberRemovals_; }
 
 private:
     friend class TseClasses;
@@ -495,6 +498,7 @@ private:
     TseMethod &newMethod(const QString &name);
     void setImplicitElement(int elementIndex, bool isMethod, const QString &elementName);
     void forgetClass(const TseClass *gone);
+    void noteMemberRemoval();
 
     TseClasses *owner_;
     QString name_;
@@ -505,6 +509,7 @@ private:
     TseProperty *defaultProperty_ = nullptr;
     std::unique_ptr<TseClassRef> implicitClassRef_;
     std::uint32_t membersVersion_ = 0;
+    std::uint32_t memberRemovals_ = 0;
 };
 
 // ---- the registry -------------------------------------------------------------------------------
@@ -543,6 +548,25 @@ public:
     // Changes whenever an entry is added, removed or renamed, so a cache of
     // lookups by name can tell that it went stale.
     std::uint32_t Generation() const { return generation_; }
+
+    // Solved code points into the registry (classes, members' callbacks,
+    // default instances by position). These count what the registry freed,
+    // so that such code can tell it must be solved again before it runs:
+    // Removals changes whenever a class, a member or a default instance is
+    // freed (read through a pointer, once per host call); LayoutRemovals
+    // whenever a class or a default instance goes, which moves the positions
+    // that compiled code names. A class's own member removals are
+    // TseClass::MemberRemovals.
+    const std::uint32_t &Removals() const { return removals_; }
+    std::uint32_t LayoutRemovals() const { return layoutRemovals_; }
+    // A member of a class was freed.
+    void NoteMemberRemoval() { ++removals_; }
+    // A class or a default instance was freed.
+    void NoteLayoutRemoval()
+    {
+        ++removals_;
+        ++layoutRemovals_;
+    }
 
     // Loads the host class under the name (its own by default) when no entry
     // of that name describes a host class: true when it was loaded now. The
@@ -608,6 +632,8 @@ private:
     std::unique_ptr<engine::TRecordWrappers> recordWrappers_;
     mutable QHash<QString, TseClass *> nameIndex_;
     mutable bool nameIndexValid_ = false;
+    std::uint32_t removals_ = 0;
+    std::uint32_t layoutRemovals_ = 0;
     std::uint32_t generation_ = 0;
     // Names OnClassNotFound is defining now.
     mutable QStringList resolving_;
@@ -669,9 +695,12 @@ public:
     void RemoveByClass(const TseClass *entry);
     // Removes the first instance of that name; false when there is none.
     bool Remove(const QString &name);
-    void Clear() { objects_.clear(); }
+    void Clear();
 
 private:
+    // Positions of the instances after it move: solved code must know.
+    void noteRemoval();
+
     TseClasses *classes_;
     std::vector<std::unique_ptr<TseObject>> objects_;
 };

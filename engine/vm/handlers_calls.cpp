@@ -106,6 +106,7 @@ void TMachineHandlers::inCallProc(TseVirtualMachine &vm, TSimplifiedCode &code)
     }
     vm.FCurrentClass = nullptr;
     (*proc)(vm);
+    vm.noticeRegistryChanges();
 }
 
 void TMachineHandlers::inCallClassProc(TseVirtualMachine &vm, TSimplifiedCode &code)
@@ -123,6 +124,7 @@ void TMachineHandlers::inCallClassProc(TseVirtualMachine &vm, TSimplifiedCode &c
     vm.pop(code.vByte == 255 ? 1 : code.vByte);
     vm.FCurrentInputArgBase = vm.FStackTop;
     (*proc)(vm);
+    vm.noticeRegistryChanges();
 }
 
 void TMachineHandlers::inWithObject(TseVirtualMachine &vm, TSimplifiedCode &code)

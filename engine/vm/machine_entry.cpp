@@ -114,6 +114,7 @@ engine::Value TseVirtualMachine::enter(const QString &label, std::span<engine::V
         script.Compile();
     if (!script.SolvedAddressing())
         SolveAbsoluteAddressing();
+    noticeRegistryChanges();
     script.ExpandDebugInfo(false);
 
     // A named routine takes the arguments it declares: missing ones are Null,

@@ -1,6 +1,15 @@
 // Solving addresses: binding a compiled instruction list to the machine's
 // handlers, jump targets, classes, host callbacks and fixed objects, once per
-// compiled or loaded script.
+// compiled or loaded script, and again when the registry freed something the
+// solved code points at.
+//
+// Three ways to find classes, members and default instances: by the
+// positions compiled code names (fast solving, code compiled here); by
+// position and name, an error when a name is gone (code loaded from an
+// image, whose registry may differ); by position and name, nothing when a
+// name is gone (relinking after the registry changed: a call of something
+// that went is a run-time error when it runs, code that does not run it
+// goes on working).
 
 #include "engine/vm/virtual_machine.h"
 
@@ -12,6 +21,10 @@
 #include "engine/vm/handlers.h"
 #include "engine/vm/machine_messages.h"
 #include "engine/vm/member_access.h"
+
+#include <QScopeGuard>
+
+#include <unordered_set>
 
 
 void TseVirtualMachine::SolveAbsoluteAddressing()
@@ -27,6 +40,11 @@ void TseVirtualMachine::SolveAbsoluteAddressing()
     TInstructionList &list = script.Instructions();
     TseClasses &classes = Owner().Classes();
     forgetSolvedCode();
+    std::unordered_set<const TseClass *> referenced;
+    auto reference = [&](TseClass *entry) {
+        if (entry && referenced.insert(entry).second)
+            FReferencedClasses.push_back(TReferencedClass{entry, entry->MemberRemovals()});
+    };
 
     const int count = list.Count();
     for (int line = 0; line < count; ++line) {
@@ -42,6 +60,10 @@ void TseVirtualMachine::SolveAbsoluteAddressing()
                 code.vPointer.Class = code.vInteger >= 0 && code.vInteger < classes.Count()
                                           ? &classes.Items(code.vInteger)
                                           : nullptr;
+            else if (FRelinking)
+                // Unknown now: the handler looks the name up when it runs.
+                code.vPointer.Class =
+                    code.vInteger == -1 ? nullptr : FindLoadedClass(script, code.vInteger, code.vString);
             else
                 code.vPointer.Class = SolveLoadedClassOperand(script, code);
             break;
@@ -73,10 +95,12 @@ void TseVirtualMachine::SolveAbsoluteAddressing()
             code.vInteger3 = line;
             break;
         case inCallProc:
-            solveCallProc(code);
+            keepMemberReference(code);
+            solveCallProc(code, reference);
             break;
         case inCallClassProc:
-            solveClassProc(code);
+            keepMemberReference(code);
+            solveClassProc(code, reference);
             break;
         case inPushString:
             code.vPointer.Object = &FLiterals.emplace_back(engine::Value::makeUString(code.vString));
@@ -114,24 +138,65 @@ void TseVirtualMachine::SolveAbsoluteAddressing()
     FuseInstructions(list);
     script.SetSolvedAddressing(true);
     FFastSolving = true;
+    FRegistryRemovals = &classes.Removals();
+    FSeenRegistryRemovals = classes.Removals();
+    FSeenLayoutRemovals = classes.LayoutRemovals();
 }
 
-void TseVirtualMachine::solveCallProc(TSimplifiedCode &code)
+void TseVirtualMachine::keepMemberReference(TSimplifiedCode &code)
+{
+    if (FRelinking) {
+        // The callback went where the reference was; the variant part held
+        // nothing else for a call.
+        code.vInteger2 = 0;
+        code.vInteger3 = code.vMemberReference;
+    } else {
+        code.vMemberReference = code.vInteger3;
+    }
+}
+
+void TseVirtualMachine::solveCallProc(TSimplifiedCode &code, const TReference &reference)
 {
     code.vPointer.Object = code.vInteger == -1 ? nullptr : &fixedObjectFor(code);
-    code.vProc = solveMember(code, true);
+    code.vProc = solveMember(code, true, reference);
 }
 
-void TseVirtualMachine::solveClassProc(TSimplifiedCode &code)
+void TseVirtualMachine::solveClassProc(TSimplifiedCode &code, const TReference &reference)
 {
     if (FFastSolving) {
         TseClasses &classes = Owner().Classes();
         code.vPointer.Class =
             code.vInteger >= 0 && code.vInteger < classes.Count() ? &classes.Items(code.vInteger) : nullptr;
+    } else if (FRelinking) {
+        code.vPointer.Class = FindLoadedClass(Script(), code.vInteger, code.vString2);
     } else {
         code.vPointer.Class = SolveLoadedClassOperand(Script(), code);
     }
-    code.vProc = solveMember(code, false);
+    code.vProc = solveMember(code, false, reference);
+}
+
+void TseVirtualMachine::registryChanged()
+{
+    const TseClasses &classes = Owner().Classes();
+    // Classes and default instances moved or went: every position may name
+    // something else now. Otherwise only the classes whose members the code
+    // holds matter (no class went, so they are all still there).
+    bool stale = classes.LayoutRemovals() != FSeenLayoutRemovals;
+    for (std::size_t i = 0; !stale && i < FReferencedClasses.size(); ++i)
+        stale = FReferencedClasses[i].entry->MemberRemovals() != FReferencedClasses[i].memberRemovals;
+    FSeenRegistryRemovals = classes.Removals();
+    if (stale && Script().SolvedAddressing())
+        relink();
+}
+
+void TseVirtualMachine::relink()
+{
+    TseScript &script = Script();
+    script.SetSolvedAddressing(false);
+    FFastSolving = false;
+    FRelinking = true;
+    const auto done = qScopeGuard([this] { FRelinking = false; });
+    SolveAbsoluteAddressing();
 }
 
 namespace {
@@ -151,13 +216,17 @@ const TMachineProc *lateBound(TMemberRefKind kind)
 
 } // namespace
 
-const TMachineProc *TseVirtualMachine::solveMember(TSimplifiedCode &code, bool allowLateBound)
+const TMachineProc *TseVirtualMachine::solveMember(TSimplifiedCode &code, bool allowLateBound,
+                                                    const TReference &referenceClass)
 {
     const std::int32_t reference = code.vInteger3;
+    if (FRelinking)
+        return relinkMember(code, allowLateBound, referenceClass);
     if (!FFastSolving) {
         const TLoadedMemberReference member = SolveLoadedMemberReference(Script(), code);
         if (!member.Class)
             return allowLateBound ? lateBound(member.Kind) : &vm_members::UnresolvedMember();
+        referenceClass(member.Class);
         if (member.Method)
             return &member.Method->Proc;
         if (member.Property)
@@ -180,6 +249,7 @@ const TMachineProc *TseVirtualMachine::solveMember(TSimplifiedCode &code, bool a
         entry = &classes.Items(classIndex);
     if (!entry)
         return &vm_members::UnresolvedMember();
+    referenceClass(entry);
     if (kind == mrMethodCall)
         return memberIndex < entry->MethodCount() ? &entry->Method(memberIndex).Proc : &vm_members::UnresolvedMember();
     if (kind == 0 || memberIndex >= entry->PropertyCount())
@@ -188,13 +258,45 @@ const TMachineProc *TseVirtualMachine::solveMember(TSimplifiedCode &code, bool a
     return kind == mrPropertyRead ? &property.Getter : &property.Setter;
 }
 
+const TMachineProc *TseVirtualMachine::relinkMember(TSimplifiedCode &code, bool allowLateBound,
+                                                     const TReference &referenceClass)
+{
+    const auto kind = TMemberRefKind(code.vInteger3 & 3);
+    if (code.vString2.isEmpty() && code.vInteger3 >= mrPropertyRead && code.vInteger3 <= mrMethodCall)
+        return allowLateBound ? lateBound(kind) : &vm_members::UnresolvedMember();
+    const int memberIndex = (code.vInteger3 >> 2) & 0x7FFF;
+    const int classIndex = (code.vInteger3 >> 17) & 0x3FFF;
+    TseClass *entry = FindLoadedClass(Script(), classIndex, code.vString2);
+    if (!entry)
+        return &vm_members::UnresolvedMember();
+    referenceClass(entry);
+    if (kind == mrMethodCall) {
+        TseMethod *method = FindLoadedMethod(*entry, memberIndex, code.vString);
+        return method ? &method->Proc : &vm_members::UnresolvedMember();
+    }
+    TseProperty *property = FindLoadedProperty(*entry, memberIndex, code.vString);
+    if (!property)
+        return &vm_members::UnresolvedMember();
+    return kind == mrPropertyRead ? &property->Getter : &property->Setter;
+}
+
 TseVirtualMachine::TFixedObject &TseVirtualMachine::fixedObjectFor(TSimplifiedCode &code)
 {
     TFixedObject &fixed = FFixedObjects.emplace_back();
     fixed.name = code.vString;
     const TseObjects &instances =
         code.vInteger < -1 ? Script().DefInstances() : Owner().DefaultInstances();
-    const int index = code.vInteger < -1 ? -code.vInteger - 2 : code.vInteger;
+    int index = code.vInteger < -1 ? -code.vInteger - 2 : code.vInteger;
+    if (!FFastSolving && !code.vString2.isEmpty())
+        // The instance whose class owns the member: positions may have moved
+        // since the code was compiled.
+        index = FindIndexOutward(instances.Count(), index, [&](int i) {
+            const TseClass *entry = instances.Items(i).seClass;
+            return entry
+                   && (SameName(entry->Name(), code.vString2)
+                       || (IsScriptInternalObjectClassName(code.vString2)
+                           && IsScriptInternalObjectClassName(entry->Name())));
+        });
     if (index < 0 || index >= instances.Count())
         return fixed;
     const TseObject &instance = instances.Items(index);

@@ -75,6 +75,7 @@ void TseVirtualMachine::forgetSolvedCode()
     FLastRoutine = nullptr;
     FLiterals.clear();
     FFixedObjects.clear();
+    FReferencedClasses.clear();
 }
 
 // ---- registers --------------------------------------------------------------

@@ -59,6 +59,7 @@
 #include <functional>
 #include <memory>
 #include <span>
+#include <vector>
 
 class IScripter;
 class TseClass;
@@ -434,9 +435,26 @@ private:
     [[noreturn]] void badSlot(int slot);
 
     // ---- solving ------------------------------------------------------------------------
-    void solveCallProc(TSimplifiedCode &code);
-    void solveClassProc(TSimplifiedCode &code);
-    const TMachineProc *solveMember(TSimplifiedCode &code, bool allowLateBound);
+    // Called with each class whose members solved code points at.
+    using TReference = std::function<void(TseClass *)>;
+    void keepMemberReference(TSimplifiedCode &code);
+    void solveCallProc(TSimplifiedCode &code, const TReference &reference);
+    void solveClassProc(TSimplifiedCode &code, const TReference &reference);
+    const TMachineProc *solveMember(TSimplifiedCode &code, bool allowLateBound, const TReference &reference);
+    const TMachineProc *relinkMember(TSimplifiedCode &code, bool allowLateBound, const TReference &reference);
+
+    // ---- registry changes ---------------------------------------------------------------
+    // Solved code points into the registry. Once the registry freed a class,
+    // a default instance or a member of a class the code uses, the code is
+    // solved again by name before it runs on (relink): looked at on every
+    // entry and after every host call, which is where the registry can change.
+    void noticeRegistryChanges()
+    {
+        if (*FRegistryRemovals != FSeenRegistryRemovals) [[unlikely]]
+            registryChanged();
+    }
+    void registryChanged();
+    void relink();
     TFixedObject &fixedObjectFor(TSimplifiedCode &code);
     engine::ObjectRef fixedObject(const TSimplifiedCode &code);
 
@@ -525,6 +543,18 @@ private:
     const TseRoutineInfo *FLastRoutine = nullptr;
     std::deque<engine::Value> FLiterals;
     std::deque<TFixedObject> FFixedObjects;
+    // What the solved code points into, as the registry counted its
+    // removals at the time (TseClasses::Removals).
+    struct TReferencedClass {
+        TseClass *entry;
+        std::uint32_t memberRemovals;
+    };
+    std::vector<TReferencedClass> FReferencedClasses;
+    static constexpr std::uint32_t kNothingSolved = 0;
+    const std::uint32_t *FRegistryRemovals = &kNothingSolved;
+    std::uint32_t FSeenRegistryRemovals = 0;
+    std::uint32_t FSeenLayoutRemovals = 0;
+    bool FRelinking = false;
     // What the late-bound call sites of this machine's code found last. Kept
     // per machine, which never outlives its scripter's registry, so that no
     // entry can name a class of a registry that is gone.

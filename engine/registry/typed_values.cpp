@@ -521,15 +521,34 @@ QVariant PrepareArgument(QMetaType type, const Value &value, int index, const QS
     }
 }
 
-QVariant VariantToQVariant(const Value &value)
+namespace {
+
+// A host list of lists is built, and freed, one native frame per level; a
+// script nests arrays far deeper than a native stack allows (a := [a] in a
+// loop), so the conversion stops at this depth with an error.
+constexpr int kMaxHostListNesting = 1000;
+
+QVariant toQVariant(const Value &value, int depth)
 {
     const Value &v = VariantFinal(value);
     if (v.isArray()) {
+        if (depth >= kMaxHostListNesting)
+            throw rtl::EVariantError(QStringLiteral("Arrays nested too deeply for a host value"));
         QVariantList list;
         for (const Value &element : v.asArray().elements())
-            list.append(VariantToQVariant(element));
+            list.append(toQVariant(element, depth + 1));
         return list;
     }
+    return VariantToQVariant(v);
+}
+
+} // namespace
+
+QVariant VariantToQVariant(const Value &value)
+{
+    const Value &v = VariantFinal(value);
+    if (v.isArray())
+        return toQVariant(v, 0);
     switch (v.type()) {
     case varSmallint:
     case varInteger:

@@ -198,3 +198,30 @@ TEST(TypedValues, TypedValuesAsScriptValues)
     EXPECT_EQ(engine::fromValue<int>(Value::makeByte(4)), 4);
     EXPECT_EQ(engine::fromValue<QString>(Value::makeInteger(4)), QStringLiteral("4"));
 }
+
+namespace {
+
+// A host list of lists takes a native frame per level; a script's arrays
+// nested deeper than that are an error, not the end of the process.
+TEST(TypedValues, DeeplyNestedArraysAreRefusedAsHostValues)
+{
+    Value shallow = Value::makeInteger(1);
+    for (int i = 0; i < 100; ++i)
+        shallow = Value::makeVector({shallow});
+    QVariant list = engine::VariantToQVariant(shallow);
+    for (int i = 0; i < 100; ++i)
+        list = list.toList().value(0);
+    EXPECT_EQ(list.toInt(), 1);
+
+    Value deep = Value::makeInteger(1);
+    for (int i = 0; i < 300000; ++i)
+        deep = Value::makeVector({deep});
+    try {
+        engine::VariantToQVariant(deep);
+        ADD_FAILURE() << "no error";
+    } catch (const rtl::EVariantError &error) {
+        EXPECT_EQ(error.message(), QStringLiteral("Arrays nested too deeply for a host value"));
+    }
+}
+
+} // namespace

@@ -94,8 +94,28 @@ LateBoundObject::~LateBoundObject() = default;
 
 void detail::destroyRep(SharedRep *rep) noexcept
 {
-    // The count owned the storage; hand it to a unique_ptr to end it.
-    std::unique_ptr<SharedRep> owner(rep);
+    // The count owned the storage; a unique_ptr ends it. An array frees its
+    // elements, which may be arrays in turn, as deep as a script nested them
+    // (a := [a] in a loop); freed one inside the other, they would end the
+    // process on a deep one. So the outermost array freed on this thread
+    // keeps a list: arrays that reach no count meanwhile join it instead of
+    // being freed inside their holder, and the list is worked off in a loop.
+    thread_local std::vector<SharedRep *> *pending = nullptr;
+    if (!rep->holdsValues()) {
+        std::unique_ptr<SharedRep> owner(rep);
+        return;
+    }
+    if (pending) {
+        pending->push_back(rep);
+        return;
+    }
+    std::vector<SharedRep *> arrays{rep};
+    pending = &arrays;
+    while (!arrays.empty()) {
+        std::unique_ptr<SharedRep> owner(arrays.back());
+        arrays.pop_back();
+    }
+    pending = nullptr;
 }
 
 Value Value::text_(std::uint16_t type, QString text)
@@ -134,13 +154,13 @@ void Value::detach()
 }
 
 ValueArray::ValueArray(std::vector<ArrayBound> bounds)
-    : bounds_(std::move(bounds))
+    : SharedRep(true), bounds_(std::move(bounds))
 {
     elements_.resize(checkedElementCount(bounds_));
 }
 
 ValueArray::ValueArray(std::vector<Value> elements)
-    : elements_(std::move(elements))
+    : SharedRep(true), elements_(std::move(elements))
 {
     if (std::int64_t(elements_.size()) > kMaxArrayElements)
         raiseArrayCreate();
@@ -148,7 +168,7 @@ ValueArray::ValueArray(std::vector<Value> elements)
 }
 
 ValueArray::ValueArray(const ValueArray &other)
-    : SharedRep(), bounds_(other.bounds_), elements_(other.elements_)
+    : SharedRep(true), bounds_(other.bounds_), elements_(other.elements_)
 {
 }
 

@@ -84,9 +84,16 @@ public:
     virtual ~SharedRep();
 
     std::uint32_t refs = 1;
+    // The storage holds values of its own (an array): freeing it may free
+    // more storage, as deep as a script nests arrays.
+    bool holdsValues() const { return holdsValues_; }
 
 protected:
     SharedRep() = default;
+    explicit SharedRep(bool holdsValues) : holdsValues_(holdsValues) {}
+
+private:
+    bool holdsValues_ = false;
 };
 
 namespace detail {

@@ -159,4 +159,26 @@ TEST(Value, LateBoundObjectsLiveAsLongAsAValueHoldsThem)
     EXPECT_EQ(alive, 0);
 }
 
+// a := [a] a few hundred thousand times: freeing the outermost array frees
+// all of them, without a native frame per level.
+TEST(Value, DeeplyNestedArraysAreFreedWithoutRecursion)
+{
+    Value nested = Value::makeInteger(0);
+    for (int i = 0; i < 300000; ++i)
+        nested = Value::makeVector({nested});
+    Value shared = nested;
+    nested = Value::makeInteger(0);
+    EXPECT_TRUE(shared.isArray()) << "a copy keeps them all";
+    shared = Value::makeInteger(0);
+
+    // An array held twice inside a deep one is freed once, when its last
+    // holder goes.
+    Value twice = Value::makeVector({Value::makeUString(QStringLiteral("x"))});
+    Value outer = Value::makeVector({twice, twice});
+    for (int i = 0; i < 300000; ++i)
+        outer = Value::makeVector({outer, twice});
+    twice = Value();
+    outer = Value();
+}
+
 } // namespace

@@ -2,7 +2,7 @@
 JOBS ?= $(shell nproc)
 GENERATOR := $(shell command -v ninja >/dev/null 2>&1 && echo "-G Ninja")
 
-.PHONY: deps test build-test run build-release bench clean
+.PHONY: deps test test-release build-test run configure-release build-release bench clean
 
 deps:
 	scripts/install-deps
@@ -16,10 +16,23 @@ build-test: deps
 
 test: build-test
 	cd build/test && QT_QPA_PLATFORM=offscreen ctest --output-on-failure -j $(JOBS)
+	$(MAKE) test-release
 
-build-release: deps
+# The engine's tests and the conformance suite once more on the optimised
+# build: a fault that reuses freed memory at once shows there, where the
+# sanitizers' quarantine hides it. Only what those tests need is built, in the
+# one release tree that build-release and bench use too.
+RELEASE_TEST_TARGETS := engine_tests engine_parser_tests script-run
+test-release: configure-release
+	cmake --build build/release -j $(JOBS) --target $(RELEASE_TEST_TARGETS)
+	cd build/release && QT_QPA_PLATFORM=offscreen ctest --output-on-failure -j $(JOBS) \
+	    -R '^(engine|engine_parser|conformance)$$'
+
+configure-release: deps
 	cmake -S . -B build/release $(GENERATOR) -DCMAKE_BUILD_TYPE=Release \
 	    -DMORVANE_SANITIZE=OFF -DMORVANE_TESTS=ON
+
+build-release: configure-release
 	cmake --build build/release -j $(JOBS)
 
 run: build-release

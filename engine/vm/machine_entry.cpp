@@ -268,7 +268,7 @@ void TseVirtualMachine::leaveOutermost(bool preventClearing, bool anyScriptWasRu
     FTempStackTop = 0;
     FInTryExcept = 0;
     FDebugStackLevel = 0;
-    FLastExceptionObject = nullptr;
+    FLastException = nullptr;
     FRunning = false;
     // The run is over either way, so a halt is over too: otherwise a run that
     // ended with an error while halting would refuse every later run.

@@ -338,6 +338,40 @@ TEST_F(Host, WithObjectSurvivesABreakpointOnTheCall)
     EXPECT_EQ(patched->vPointer.Object, &marker);
 }
 
+// A host routine that runs a failing routine and swallows its error: the
+// next error of the run is reported with its own text. (Errors were once
+// told apart by the address of the exception, which the next one may reuse
+// once the first is freed; the sanitizer build never reuses it at once, the
+// release build does.)
+TEST_F(Host, AnErrorSwallowedByAHostRoutineDoesNotStandInForTheNextOne)
+{
+    const auto swallow = hostMethod(QStringLiteral("Swallow"), [this](TseVirtualMachine &) {
+        try {
+            machine().ExecuteSubroutine(QStringLiteral("Fail"));
+        } catch (const EseScripterRuntime &) {
+        }
+    });
+    assemble({
+        "Jump int=@MAIN",
+        "Prepare str='Fail'",
+        "PushInteger i64=1",
+        "PushInteger i64=0",
+        "OperDiv",
+        "Ret",
+        "MAIN:",
+        "Prepare str='Main'",
+        call(QStringLiteral("Swallow"), swallow, 0),
+        "PushString str='x'",
+        "PushInteger i64=2",
+        "OperMul",
+        "Ret",
+    });
+    const QString message = runtimeMessageOf([&] { machine().Execute(); });
+    EXPECT_TRUE(message.startsWith(QStringLiteral("Could not convert variant of type (UnicodeString) into type "
+                                                  "(Double) when evaluating instruction OperMul")))
+        << message.toStdString();
+}
+
 // ---- typed readers ------------------------------------------------------------------
 
 struct ReaderCase {

@@ -175,7 +175,7 @@ void TMachineHandlers::inTryExcept(TseVirtualMachine &vm, TSimplifiedCode &code)
     TseVirtualMachine::TActivePart handlerPart{blockEnd, nullptr, code.vInteger - 1, code.vInteger2, -1};
     if (failed) {
         // Handled here: the next error is a new one.
-        vm.FLastExceptionObject = nullptr;
+        vm.FLastException = nullptr;
         vm.FStackTop = top;
         exit = vm.runPart(exceptStart, handlerPart);
         exitPart = &handlerPart;

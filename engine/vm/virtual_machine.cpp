@@ -147,19 +147,19 @@ void TseVirtualMachine::clearLastException()
     FLastExceptionCol = 0;
     FLastExceptionHelpContext = 0;
     FLastExceptionClassName.clear();
-    FLastExceptionObject = nullptr;
+    FLastException = nullptr;
 }
 
 void TseVirtualMachine::recordException(std::exception_ptr error)
 {
+    // Each error is recorded once, where it is met first: that is where the
+    // current instruction is the one that failed.
+    if (error == FLastException)
+        return;
+    FLastException = error;
     try {
         std::rethrow_exception(error);
     } catch (const std::exception &e) {
-        // Each error is recorded once, where it is met first: that is where
-        // the current instruction is the one that failed.
-        if (&e == FLastExceptionObject)
-            return;
-        FLastExceptionObject = &e;
         FLastExceptionHelpContext = 0;
         if (const auto *script = dynamic_cast<const EseScripterRuntime *>(&e)) {
             FLastExceptionMessage = script->message();
@@ -180,7 +180,6 @@ void TseVirtualMachine::recordException(std::exception_ptr error)
         }
         recordPosition();
     } catch (...) {
-        FLastExceptionObject = nullptr;
         FLastExceptionMessage = QStringLiteral("Unknown exception");
         FLastExceptionClassName = QStringLiteral("Exception");
         recordPosition();

@@ -527,7 +527,9 @@ private:
     int FLastExceptionHelpContext = 0;
     QString FLastExceptionClassName;
     // The error the fields describe, so that each error is recorded once.
-    const void *FLastExceptionObject = nullptr;
+    // Held, not remembered by address: a freed error's address is free for
+    // the next one.
+    std::exception_ptr FLastException;
 
     // The last element a fused store wrote and the step from the one before,
     // for prefetching in loops that walk an array.

@@ -123,8 +123,16 @@ void TMachineHandlers::inTryFinally(TseVirtualMachine &vm, TSimplifiedCode &code
     TseVirtualMachine::TActivePart finallyPart{blockEnd, nullptr, code.vInteger - 1, code.vInteger2, -1};
     const TPartExit finallyExit = vm.runPart(finallyStart, finallyPart);
     vm.FBlockJumpTarget = -1;
-    // A return, halt or jump out of the finally part goes where it says; a
-    // pending error is then dropped, as the script asked to go elsewhere.
+    // A pending error goes on outward, whatever way the finally part ended
+    // (an exit, break or continue in it does not swallow the error), unless
+    // the run was halted meanwhile. The error is reported where it happened,
+    // not at the finally part.
+    if (kept && !vm.FHalted) {
+        vm.FCurrentInstruction = failedAt;
+        std::rethrow_exception(kept);
+    }
+    // Otherwise a return, halt or jump out of the finally part goes where it
+    // says.
     if (finallyExit == TPartExit::Returned) {
         vm.FNextInstruction = nullptr;
         return;
@@ -133,11 +141,8 @@ void TMachineHandlers::inTryFinally(TseVirtualMachine &vm, TSimplifiedCode &code
         vm.FBlockJumpTarget = finallyPart.jumpTarget;
         return;
     }
-    if (kept) {
-        // The error is reported where it happened, not at the finally part.
-        vm.FCurrentInstruction = failedAt;
-        std::rethrow_exception(kept);
-    }
+    if (kept)
+        return;
     switch (exit) {
     case TPartExit::Returned:
         vm.FNextInstruction = nullptr;

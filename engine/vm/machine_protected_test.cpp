@@ -309,7 +309,76 @@ TEST_F(Protected, ExceptPartHandlesTheErrorAndLaterErrorsAreDecorated)
     EXPECT_EQ(machine().LastExceptionClassName(), QStringLiteral("EVariantError"));
 }
 
-TEST_F(Protected, ReturnOrJumpOutOfTheFinallyPartWinsOverAPendingError)
+// Leaving a finally part early (exit, break, continue) goes where it says
+// when the protected part ended normally; when the protected part failed,
+// the error goes on outward after the finally part, whatever the finally part
+// does and whatever follows the block.
+struct FinallyLeavingCase {
+    const char *name;
+    // What ends the finally part: nothing, or a jump to one of the labels.
+    const char *leave;
+    bool fails;
+    // The trace the run leaves; the error's text, when it fails.
+    const char *trace;
+    const char *error;
+};
+
+class FinallyLeaving : public MachineFixture, public ::testing::WithParamInterface<FinallyLeavingCase> {
+protected:
+    // note: appends "<what>;" to the trace in global 0.
+    static QStringList note(const char *what)
+    {
+        return {"PushGlobalVar int=0", QStringLiteral("PushString str='%1;'").arg(QLatin1String(what)), "OperConcat",
+                "StoreGlobalVar int=0"};
+    }
+};
+
+TEST_P(FinallyLeaving, GoesWhereItSaysUnlessAnErrorIsPending)
+{
+    const FinallyLeavingCase &c = GetParam();
+    QStringList listing{"GlobalPrepare int=1", "PushString str=''", "StoreGlobalVar int=0",
+                        // Two passes of a loop around the block.
+                        "Prepare int=1 str='Main'", "StoreVarInteger int=0 i64=0 str='i'", "LOOP:", "PushVar int=0",
+                        "PushInteger i64=2", "OperLess", "JumpIfFalse int=@DONE", "PushVar int=0",
+                        "PushInteger i64=1", "OperAdd", "StoreVar int=0", "TryFinally int=@FIN int2=@END"};
+    if (c.fails)
+        listing << "PushInteger i64=1"
+                << "PushInteger i64=0"
+                << "OperDiv"
+                << "Drop int=1";
+    listing << note("body") << "FIN:" << note("finally");
+    if (*c.leave)
+        listing << QStringLiteral("Jump int=@%1").arg(QLatin1String(c.leave));
+    listing << "END:" << note("after") << "Jump int=@LOOP"
+            << "DONE:" << note("done") << "EXIT:" << "PushGlobalVar int=0" << "Ret";
+    assemble(listing);
+
+    if (c.fails) {
+        EXPECT_TRUE(runtimeMessageOf([&] { machine().Execute(); }).startsWith(QLatin1String(c.error)));
+        EXPECT_EQ(shown(machine().GlobalEntry(0)), QStringLiteral("UnicodeString:") + QLatin1String(c.trace));
+    } else {
+        EXPECT_EQ(shown(machine().Execute()), QStringLiteral("UnicodeString:") + QLatin1String(c.trace));
+    }
+}
+
+constexpr const char *kDivisionError = "Division by zero when evaluating instruction OperDiv";
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, FinallyLeaving,
+    ::testing::Values(
+        FinallyLeavingCase{"NormalEnd", "", false, "body;finally;after;body;finally;after;done;", nullptr},
+        FinallyLeavingCase{"Exit", "EXIT", false, "body;finally;", nullptr},
+        FinallyLeavingCase{"Break", "DONE", false, "body;finally;done;", nullptr},
+        FinallyLeavingCase{"Continue", "LOOP", false, "body;finally;body;finally;done;", nullptr},
+        FinallyLeavingCase{"NormalEndWithError", "", true, "finally;", kDivisionError},
+        FinallyLeavingCase{"ExitWithError", "EXIT", true, "finally;", kDivisionError},
+        FinallyLeavingCase{"BreakWithError", "DONE", true, "finally;", kDivisionError},
+        FinallyLeavingCase{"ContinueWithError", "LOOP", true, "finally;", kDivisionError}),
+    [](const auto &info) { return std::string(info.param.name); });
+
+// A return out of the finally part of a failed block: the error still goes
+// on, also when nothing follows the block.
+TEST_F(Protected, ReturnOutOfTheFinallyPartKeepsAPendingError)
 {
     assemble({
         "Prepare int=0 str='Main'",
@@ -323,7 +392,7 @@ TEST_F(Protected, ReturnOrJumpOutOfTheFinallyPartWinsOverAPendingError)
         "END:",
         "Ret",
     });
-    EXPECT_EQ(shown(machine().Execute()), QStringLiteral("UnicodeString:left the finally part"));
+    EXPECT_TRUE(runtimeMessageOf([&] { machine().Execute(); }).startsWith(QLatin1String(kDivisionError)));
 }
 
 } // namespace

@@ -265,7 +265,7 @@ void TseVirtualMachine::leaveOutermost(bool preventClearing, bool anyScriptWasRu
     FCurrentClass = nullptr;
     FWithObjectSet = false;
     FWithObject = engine::Value();
-    FTempStackTop = 0;
+    dropTempEntries(0);
     FInTryExcept = 0;
     FDebugStackLevel = 0;
     FLastException = nullptr;

@@ -102,6 +102,7 @@ void TMachineHandlers::inTryFinally(TseVirtualMachine &vm, TSimplifiedCode &code
 {
     using TPartExit = TseVirtualMachine::TPartExit;
     const int top = vm.FStackTop;
+    const int tempTop = vm.FTempStackTop;
     TSimplifiedCode *finallyStart = code.vPointer.Instruction;
     TSimplifiedCode *blockEnd = code.vPointer2;
 
@@ -117,6 +118,7 @@ void TMachineHandlers::inTryFinally(TseVirtualMachine &vm, TSimplifiedCode &code
         vm.recordException(kept);
         failedAt = vm.FCurrentInstruction;
         vm.FStackTop = top;
+        vm.dropTempEntries(tempTop);
     }
     TSimplifiedCode *target = vm.FNextInstruction;
 
@@ -161,6 +163,7 @@ void TMachineHandlers::inTryExcept(TseVirtualMachine &vm, TSimplifiedCode &code)
 {
     using TPartExit = TseVirtualMachine::TPartExit;
     const int top = vm.FStackTop;
+    const int tempTop = vm.FTempStackTop;
     TSimplifiedCode *exceptStart = code.vPointer.Instruction;
     TSimplifiedCode *blockEnd = code.vPointer2;
 
@@ -182,6 +185,7 @@ void TMachineHandlers::inTryExcept(TseVirtualMachine &vm, TSimplifiedCode &code)
         // Handled here: the next error is a new one.
         vm.FLastException = nullptr;
         vm.FStackTop = top;
+        vm.dropTempEntries(tempTop);
         exit = vm.runPart(exceptStart, handlerPart);
         exitPart = &handlerPart;
     }

@@ -395,4 +395,39 @@ TEST_F(Protected, ReturnOutOfTheFinallyPartKeepsAPendingError)
     EXPECT_TRUE(runtimeMessageOf([&] { machine().Execute(); }).startsWith(QLatin1String(kDivisionError)));
 }
 
+// Each handled error may leave values on the temporary stack (a default
+// property's index values wait there); the block gives back what it took,
+// so the temporary stack never fills up over many handled errors.
+TEST_F(Protected, HandledErrorsGiveTheTemporaryStackBack)
+{
+    assemble({
+        "Prepare int=1 str='Main'",
+        "StoreVarInteger int=0 i64=0 str='i'",
+        "LOOP:",
+        "PushVar int=0",
+        "PushInteger i64=200",
+        "OperLess",
+        "JumpIfFalse int=@DONE",
+        "PushVar int=0",
+        "PushInteger i64=1",
+        "OperAdd",
+        "StoreVar int=0",
+        "TryExcept int=@HANDLER int2=@END",
+        "PushInteger i64=7",
+        "SaveStackValue int=1",
+        "PushInteger i64=1",
+        "PushInteger i64=0",
+        "OperDiv",
+        "HANDLER:",
+        "END:",
+        "Jump int=@LOOP",
+        "DONE:",
+        "PushInteger i64=5",
+        "SaveStackValue int=1",
+        "LoadStackValue int=1",
+        "Ret",
+    });
+    EXPECT_EQ(shown(machine().Execute()), QStringLiteral("Integer:5"));
+}
+
 } // namespace

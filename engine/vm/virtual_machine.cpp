@@ -267,6 +267,7 @@ int TseVirtualMachine::RunCall(TSimplifiedCode &entry, int argumentCount)
     TSimplifiedCode *const savedPrepare = FPrepareInstruction;
     TSimplifiedCode *const savedNext = FNextInstruction;
     const int frameStart = FStackTop;
+    const int tempStackTop = FTempStackTop;
     auto restore = [&] {
         --FDebugStackLevel;
         FStackBase = savedStackBase;
@@ -277,6 +278,7 @@ int TseVirtualMachine::RunCall(TSimplifiedCode &entry, int argumentCount)
         if (!FHalted)
             FNextInstruction = savedNext;
         FStackTop = frameStart;
+        dropTempEntries(tempStackTop);
     };
     FInputBase = frameStart - argumentCount;
     FInputOffset = 0;

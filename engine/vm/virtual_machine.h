@@ -292,6 +292,7 @@ private:
         int CurrentOutputArgIndex;
         TSimplifiedCode *NextInstruction;
         int StackTop;
+        int TempStackTop;
     };
 
     // How a protected or handler part ended.
@@ -321,7 +322,7 @@ private:
         return TRunRegisters{FStackBase,           FInputBase,         FOutputBase,
                              FInputOffset,         FOutputOffset,      FPrepareInstruction,
                              FCurrentInputArgBase, FCurrentArrayIndexBase, FCurrentOutputArgIndex,
-                             FNextInstruction,     FStackTop};
+                             FNextInstruction,     FStackTop,          FTempStackTop};
     }
     void restoreRegisters(const TRunRegisters &saved)
     {
@@ -339,6 +340,14 @@ private:
         if (!FHalted)
             FNextInstruction = saved.NextInstruction;
         FStackTop = saved.StackTop;
+        dropTempEntries(saved.TempStackTop);
+    }
+    // The temporary stack goes back to `top` entries, as the value stack goes
+    // back with it when a frame or a protected part ends.
+    void dropTempEntries(int top)
+    {
+        while (FTempStackTop > top)
+            FTempStack[--FTempStackTop].setNull();
     }
     void setAttention();
 

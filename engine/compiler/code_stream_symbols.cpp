@@ -102,8 +102,7 @@ private:
     {
         if (reader_.lastError() != QCborError::NoError)
             CodeStreamError(QStringLiteral("the symbol table is not well-formed (%1 at byte %2)")
-                                .arg(reader_.lastError().toString())
-                                .arg(reader_.currentOffset()));
+                                .arg(reader_.lastError().toString(), QString::number(reader_.currentOffset())));
     }
 
     // A declared length longer than the bytes left cannot be honest; refusing
@@ -302,20 +301,18 @@ void checkArgumentOrder(const TseRoutineInfo &routine, const QString &where)
 {
     if (routine.ArgCount < 0 || routine.ArgCount > routine.Variables.Count())
         CodeStreamError(QStringLiteral("%1 has %2 arguments but %3 variables")
-                            .arg(where)
-                            .arg(routine.ArgCount)
-                            .arg(routine.Variables.Count()));
+                            .arg(where, QString::number(routine.ArgCount),
+                                 QString::number(routine.Variables.Count())));
     for (int i = 0; i < routine.Variables.Count(); ++i) {
         const int expected = i < routine.ArgCount ? i : -1;
         if (routine.Variables.Items(i).ArgIndex != expected)
             CodeStreamError(QStringLiteral("%1: variable %2 has the argument index %3 instead of %4")
-                                .arg(where)
-                                .arg(i)
-                                .arg(routine.Variables.Items(i).ArgIndex)
-                                .arg(expected));
+                                .arg(where, QString::number(i), QString::number(routine.Variables.Items(i).ArgIndex),
+                                     QString::number(expected)));
     }
     if (routine.ResultIndex < -1 || routine.ResultIndex >= routine.Variables.Count())
-        CodeStreamError(QStringLiteral("%1 has the result index %2 outside its variables").arg(where).arg(routine.ResultIndex));
+        CodeStreamError(QStringLiteral("%1 has the result index %2 outside its variables")
+                            .arg(where, QString::number(routine.ResultIndex)));
 }
 
 void readRoutine(const QCborValue &value, qsizetype index, TseScriptInfo &info)

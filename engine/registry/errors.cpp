@@ -1,13 +1,13 @@
 #include "engine/registry/errors.h"
 
 EseCompileError::EseCompileError(const QString &text, int row, int col)
-    : rtl::Exception(QStringLiteral("%1.\r\nSource position: %2,%3").arg(text).arg(row).arg(col)),
+    : rtl::Exception(QStringLiteral("%1.\r\nSource position: %2,%3").arg(text, QString::number(row), QString::number(col))),
       original_(text), row_(row), col_(col)
 {
 }
 
 EseScripterRuntime::EseScripterRuntime(TseScript *script, int row, int col, const QString &msg)
-    : rtl::Exception(QStringLiteral("RUNTIME ERROR\r\n%1\r\nPosition: %2, %3").arg(msg).arg(row).arg(col)),
+    : rtl::Exception(QStringLiteral("RUNTIME ERROR\r\n%1\r\nPosition: %2, %3").arg(msg, QString::number(row), QString::number(col))),
       Script(script), Row(row), Col(col), OriginalMessage(msg)
 {
 }

@@ -43,4 +43,13 @@ TEST(EngineErrors, ScripterRuntimeKeepsTheOriginalText)
     EXPECT_STREQ(e.what(), "RUNTIME ERROR\r\nBoom\r\nPosition: 4, 7");
 }
 
+// A text holding "%1" stays as it is; the row and column still show.
+TEST(EngineErrors, PlaceMarkersInsideTheTextAreKept)
+{
+    EXPECT_EQ(EseCompileError("Unknown 'Price%1'", 3, 14).message(),
+              "Unknown 'Price%1'.\r\nSource position: 3,14");
+    EXPECT_EQ(EseScripterRuntime(nullptr, 4, 7, "Subroutine 'Price%1' does not exist in script").message(),
+              "RUNTIME ERROR\r\nSubroutine 'Price%1' does not exist in script\r\nPosition: 4, 7");
+}
+
 } // namespace

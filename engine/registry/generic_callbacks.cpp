@@ -148,8 +148,7 @@ const THostMethod *overloadFor(THostCall &call, const std::vector<std::shared_pt
     // Existing project scripts rely on a call that matches no
     // overload doing nothing.
     qCWarning(lcRegistryCalls).noquote() << QStringLiteral("%1.%2: no overload takes %3 arguments; nothing called")
-                                                .arg(HostClassName(hostClass), name)
-                                                .arg(count);
+                                                .arg(HostClassName(hostClass), name, QString::number(count));
     return nullptr;
 }
 
@@ -381,12 +380,10 @@ TMachineProc BoundMethodInvoker(std::shared_ptr<const THostMethod> method)
         const int count = call.InputArgCount();
         if (count != 255 && count < method->ParamCount)
             call.RuntimeError(QStringLiteral("Not enough actual parameters for method '%1'. Expected %2 parameters")
-                                  .arg(method->Name)
-                                  .arg(method->ParamCount));
+                                  .arg(method->Name, QString::number(method->ParamCount)));
         if (count != 255 && count > method->ParamCount)
             call.RuntimeError(QStringLiteral("Too many parameters for method '%1'. Expected %2 parameters")
-                                  .arg(method->Name)
-                                  .arg(method->ParamCount));
+                                  .arg(method->Name, QString::number(method->ParamCount)));
         void *self = method->IsClassMethod ? nullptr : boundSelf(call, method->Class, method->Name, true);
         invoke(call, *method, self, method->Class);
     });

@@ -128,6 +128,9 @@ TEST_F(Entry, UnknownRoutine)
 {
     EXPECT_EQ(runtimeMessageOf([&] { run(QStringLiteral("Missing")); }),
               QStringLiteral("Subroutine 'Missing' does not exist in script"));
+    // Place markers in a name are text like any other.
+    EXPECT_EQ(messageOf<EseScripterRuntime>([&] { run(QStringLiteral("Price%1")); }),
+              QStringLiteral("RUNTIME ERROR\r\nSubroutine 'Price%1' does not exist in script\r\nPosition: 0, 0"));
 }
 
 TEST_F(Entry, GlobalsAreInitialisedOnceAndKeptBetweenRuns)

@@ -25,7 +25,8 @@ QString InvalidEntryPoint()
 
 QString TooManyParameters(const QString &routine, int expected)
 {
-    return QStringLiteral("Too many parameters for subroutine '%1'. Expected %2 parameters").arg(routine).arg(expected);
+    return QStringLiteral("Too many parameters for subroutine '%1'. Expected %2 parameters")
+        .arg(routine, QString::number(expected));
 }
 
 QString StackOverflow() { return QStringLiteral("Stack overflow"); }

@@ -280,17 +280,13 @@ void lateBoundCall(TseVirtualMachine &vm)
         if (defaults > 0)
             vm.RuntimeErrorWithPosition(
                 QStringLiteral("Not enough actual parameters for method '%1'. Expected %2 to %3 parameters")
-                    .arg(code.vString)
-                    .arg(count - defaults)
-                    .arg(count));
+                    .arg(code.vString, QString::number(count - defaults), QString::number(count)));
         vm.RuntimeErrorWithPosition(QStringLiteral("Not enough actual parameters for method '%1'. Expected %2 parameters")
-                                        .arg(code.vString)
-                                        .arg(count));
+                                        .arg(code.vString, QString::number(count)));
     }
     if (actual > count)
         vm.RuntimeErrorWithPosition(QStringLiteral("Too many parameters for method '%1'. Expected %2 parameters")
-                                        .arg(code.vString)
-                                        .arg(count));
+                                        .arg(code.vString, QString::number(count)));
     method->Proc(vm);
 }
 

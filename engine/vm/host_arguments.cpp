@@ -45,8 +45,13 @@ engine::Value valueOfVariant(const QVariant &value, bool integerAsInteger)
     case QMetaType::LongLong:
         return engine::Value::makeInt64(value.toLongLong());
     case QMetaType::ULong:
-    case QMetaType::ULongLong:
-        return engine::Value::makeInt64(std::int64_t(value.toULongLong()));
+    case QMetaType::ULongLong: {
+        // An Int64 as other ordinals are, unless it is beyond the signed
+        // range, where it stays unsigned rather than turning negative.
+        const quint64 number = value.toULongLong();
+        return number <= quint64(INT64_MAX) ? engine::Value::makeInt64(std::int64_t(number))
+                                            : engine::Value::makeUInt64(number);
+    }
     case QMetaType::Float:
     case QMetaType::Double:
         return engine::Value::makeDouble(value.toDouble());

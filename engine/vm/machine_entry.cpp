@@ -10,6 +10,7 @@
 #include "engine/vm/machine_messages.h"
 
 #include <QCoreApplication>
+#include <QScopeGuard>
 #include <QThread>
 
 #include <vector>
@@ -101,13 +102,42 @@ TSimplifiedCode *TseVirtualMachine::EntryPoint(const QString &label)
     return FLastEntry;
 }
 
+// Entering a script, in steps: make the script ready to run; find the
+// routine and how many arguments it takes; note what the entry changes
+// (beginEntry); start the frame, nested above the host call in progress or
+// outermost at the globals (startFrame); push the arguments, run and collect
+// the results (runEntry); give back what the entry changed, also on an error
+// (finishEntry and, whatever happens there, endEntry).
 engine::Value TseVirtualMachine::enter(const QString &label, std::span<engine::Value> arguments,
                                        engine::Value *byRefArray)
 {
     requireMainThread();
+    prepareToRun(label);
+    TSimplifiedCode *namedEntry = label.isEmpty() ? nullptr : EntryPoint(label);
+    const TseRoutineInfo *routine = namedEntry ? routineAt(*namedEntry) : nullptr;
+    const int pushed = argumentsToPush(routine, int(arguments.size()));
+    clearLastException();
+
+    const TEntryState entry = beginEntry();
+    // A running-changed handler may fail while the entry finishes; the
+    // scripter's current script and the native stack's anchor go back anyway.
+    const auto end = qScopeGuard([&] { endEntry(entry); });
+    engine::Value result;
+    try {
+        startFrame(entry);
+        result = runEntry(label.isEmpty() ? FMainBegin : namedEntry, routine, arguments, byRefArray, pushed);
+    } catch (...) {
+        finishEntry(entry);
+        throw;
+    }
+    finishEntry(entry);
+    return result;
+}
+
+void TseVirtualMachine::prepareToRun(const QString &label)
+{
     TseScript &script = Script();
-    IScripter &scripter = Owner();
-    scripter.DoBeforeExecute(*this, label);
+    Owner().DoBeforeExecute(*this, label);
     if (FHalted)
         RuntimeError(vm_messages::Halting());
     if (!script.Compiled())
@@ -116,136 +146,144 @@ engine::Value TseVirtualMachine::enter(const QString &label, std::span<engine::V
         SolveAbsoluteAddressing();
     noticeRegistryChanges();
     script.ExpandDebugInfo(false);
+}
 
-    // A named routine takes the arguments it declares: missing ones are Null,
-    // extra ones an error (the caller may be an event or a text from outside).
-    TSimplifiedCode *namedEntry = nullptr;
-    const TseRoutineInfo *routine = nullptr;
-    int declaredCount = int(arguments.size());
-    if (!label.isEmpty()) {
-        namedEntry = EntryPoint(label);
-        if (namedEntry != FLastRoutineEntry) {
-            FLastRoutineEntry = namedEntry;
-            FLastRoutine = script.ScriptInfo().RoutineByName(namedEntry->vString);
-            if (FLastRoutine && FLastRoutine->DeclarationInstruction != namedEntry)
-                FLastRoutine = nullptr;
-        }
-        routine = FLastRoutine;
-        if (routine) {
-            declaredCount = routine->ArgCount;
-            if (int(arguments.size()) > declaredCount)
-                RuntimeError(vm_messages::TooManyParameters(routine->Name, declaredCount));
-        }
+const TseRoutineInfo *TseVirtualMachine::routineAt(TSimplifiedCode &entry)
+{
+    // Hosts call the same routine again and again.
+    if (&entry != FLastRoutineEntry) {
+        FLastRoutineEntry = &entry;
+        FLastRoutine = Script().ScriptInfo().RoutineByName(entry.vString);
+        if (FLastRoutine && FLastRoutine->DeclarationInstruction != &entry)
+            FLastRoutine = nullptr;
     }
+    return FLastRoutine;
+}
 
-    clearLastException();
-    const bool nested = FRunning;
-    const bool anyScriptWasRunning = nested || scripter.RunningMachineCount() > 0;
-    TseScript *savedCurrentScript = scripter.GetCurrentScript();
-    TSimplifiedCode *savedNext = FNextInstruction;
-    TSimplifiedCode *savedCurrent = FCurrentInstruction;
-    const engine::ObjectRef savedObject = FCurrentObject;
-    TseClass *savedClass = FCurrentClass;
+int TseVirtualMachine::argumentsToPush(const TseRoutineInfo *routine, int given)
+{
+    // A routine takes the arguments it declares: missing ones are Null, extra
+    // ones an error (the caller may be an event or a text from outside).
+    if (!routine)
+        return given;
+    if (given > routine->ArgCount)
+        RuntimeError(vm_messages::TooManyParameters(routine->Name, routine->ArgCount));
+    return routine->ArgCount;
+}
+
+TseVirtualMachine::TEntryState TseVirtualMachine::beginEntry()
+{
+    IScripter &scripter = Owner();
+    TEntryState entry;
+    entry.nested = FRunning;
+    entry.anyScriptWasRunning = entry.nested || scripter.RunningMachineCount() > 0;
+    entry.currentScript = scripter.GetCurrentScript();
+    entry.next = FNextInstruction;
+    entry.current = FCurrentInstruction;
+    entry.object = FCurrentObject;
+    entry.currentClass = FCurrentClass;
     // Only a nested entry gives the host call it interrupted its target back.
-    engine::Value savedOleObject;
-    if (nested)
-        savedOleObject = FCurrentOleObject;
-    const int savedTop = FStackTop;
-    const bool preventClearing = scripter.GetPreventStackInitialization();
-    const bool anchorsNativeStack = sNativeStackAnchor == nullptr;
-    if (anchorsNativeStack)
+    if (entry.nested)
+        entry.oleObject = FCurrentOleObject;
+    entry.stackTop = FStackTop;
+    entry.preventClearing = scripter.GetPreventStackInitialization();
+    entry.anchorsNativeStack = sNativeStackAnchor == nullptr;
+    if (entry.anchorsNativeStack)
         sNativeStackAnchor = static_cast<char *>(__builtin_frame_address(0));
-
     FRunning = true;
-    scripter.SetCurrentScript(&script);
+    scripter.SetCurrentScript(&Script());
+    return entry;
+}
 
-    // In all cases, also on an error: a nested entry gives the host call it
-    // interrupted its registers back, an outermost one ends the run.
-    auto finish = [&] {
-        if (nested) {
-            if (!FHalted)
-                FNextInstruction = savedNext;
-            FStackTop = savedTop;
-            FCurrentInstruction = savedCurrent;
-            FCurrentObject = savedObject;
-            FCurrentClass = savedClass;
-            FCurrentOleObject = savedOleObject;
-        } else {
-            leaveOutermost(preventClearing, anyScriptWasRunning);
-        }
-        scripter.SetCurrentScript(savedCurrentScript);
-        if (anchorsNativeStack)
-            sNativeStackAnchor = nullptr;
-    };
-
-    engine::Value result;
-    try {
-        if (nested) {
-            checkNativeStack();
-            // Above the host call's arguments and result slot, and above
-            // anything the running routine has on the stack.
-            const int frameStart = std::max(FOutputBase, FStackTop);
-            reserveUpTo(frameStart);
-            if (frameStart > FStackTop)
-                FStackTop = frameStart;
-        } else {
-            RunningChanged();
-            FTempStackTop = 0;
-            if (!preventClearing) {
-                clearEntries(FInitialized ? FInitialStackTop : 0, FHighWater);
-                FHighWater = FInitialized ? FInitialStackTop : 0;
-            }
-            if (FInitialized) {
-                FStackTop = FInitialStackTop;
-                FNextInstruction = FMainBegin;
-            } else {
-                initializeGlobals();
-            }
-        }
-
-        TSimplifiedCode *entry = label.isEmpty() ? FMainBegin : namedEntry;
-        if (entry && script.FirstInstruction()) {
-            if (entry->OpCode != inPrepare)
-                RuntimeError(vm_messages::InvalidEntryPoint());
-            const int argumentsStart = FStackTop;
-            const int pushed = std::max(declaredCount, int(arguments.size()));
-            reserve(pushed);
-            for (std::size_t i = 0; i < arguments.size(); ++i) {
-                engine::Value &slot = FProcStack[FStackTop++];
-                if (byRefArray && routine && routine->IsByRefArg(int(i)))
-                    slot = engine::Value::makeByRef(&arguments[i]);
-                else
-                    slot = arguments[i];
-            }
-            for (int i = int(arguments.size()); i < pushed; ++i)
-                FProcStack[FStackTop++] = engine::NullValue();
-
-            FCurrentInstruction = entry;
-            const int frameStart = FStackTop;
-            const int left = RunLoop(pushed);
-            const int locals = entry->vInteger;
-            if (left == locals + 1) {
-                result = FProcStack[frameStart + locals];
-            } else if (left > locals + 1) {
-                std::vector<engine::Value> values(FProcStack.get() + frameStart + locals,
-                                                  FProcStack.get() + frameStart + left);
-                result = engine::Value::makeVector(std::move(values));
-            } else {
-                result = engine::NullValue();
-            }
-            // Drop the arguments; a reference into the caller's array must not
-            // stay behind on the stack.
-            clearEntries(argumentsStart, frameStart);
-            FStackTop = argumentsStart;
-        } else {
-            result = engine::NullValue();
-        }
-    } catch (...) {
-        finish();
-        throw;
+void TseVirtualMachine::startFrame(const TEntryState &entry)
+{
+    if (entry.nested) {
+        checkNativeStack();
+        // Above the host call's arguments and result slot, and above
+        // anything the running routine has on the stack.
+        const int frameStart = std::max(FOutputBase, FStackTop);
+        reserveUpTo(frameStart);
+        if (frameStart > FStackTop)
+            FStackTop = frameStart;
+        return;
     }
-    finish();
+    RunningChanged();
+    dropTempEntries(0);
+    if (!entry.preventClearing) {
+        clearEntries(FInitialized ? FInitialStackTop : 0, FHighWater);
+        FHighWater = FInitialized ? FInitialStackTop : 0;
+    }
+    if (FInitialized) {
+        FStackTop = FInitialStackTop;
+        FNextInstruction = FMainBegin;
+    } else {
+        initializeGlobals();
+    }
+}
+
+engine::Value TseVirtualMachine::runEntry(TSimplifiedCode *entry, const TseRoutineInfo *routine,
+                                          std::span<engine::Value> arguments, engine::Value *byRefArray, int pushed)
+{
+    if (!entry || !Script().FirstInstruction())
+        return engine::NullValue();
+    if (entry->OpCode != inPrepare)
+        RuntimeError(vm_messages::InvalidEntryPoint());
+    const int argumentsStart = FStackTop;
+    pushed = std::max(pushed, int(arguments.size()));
+    reserve(pushed);
+    for (std::size_t i = 0; i < arguments.size(); ++i) {
+        engine::Value &slot = FProcStack[FStackTop++];
+        if (byRefArray && routine && routine->IsByRefArg(int(i)))
+            slot = engine::Value::makeByRef(&arguments[i]);
+        else
+            slot = arguments[i];
+    }
+    for (int i = int(arguments.size()); i < pushed; ++i)
+        FProcStack[FStackTop++] = engine::NullValue();
+
+    FCurrentInstruction = entry;
+    const int frameStart = FStackTop;
+    const int left = RunLoop(pushed);
+    // The values left above the locals are the results.
+    const int locals = entry->vInteger;
+    engine::Value result;
+    if (left == locals + 1) {
+        result = FProcStack[frameStart + locals];
+    } else if (left > locals + 1) {
+        std::vector<engine::Value> values(FProcStack.get() + frameStart + locals, FProcStack.get() + frameStart + left);
+        result = engine::Value::makeVector(std::move(values));
+    } else {
+        result = engine::NullValue();
+    }
+    // Drop the arguments; a reference into the caller's array must not stay
+    // behind on the stack.
+    clearEntries(argumentsStart, frameStart);
+    FStackTop = argumentsStart;
     return result;
+}
+
+void TseVirtualMachine::finishEntry(const TEntryState &entry)
+{
+    // A nested entry gives the host call it interrupted its registers back,
+    // an outermost one ends the run.
+    if (!entry.nested) {
+        leaveOutermost(entry.preventClearing, entry.anyScriptWasRunning);
+        return;
+    }
+    if (!FHalted)
+        FNextInstruction = entry.next;
+    FStackTop = entry.stackTop;
+    FCurrentInstruction = entry.current;
+    FCurrentObject = entry.object;
+    FCurrentClass = entry.currentClass;
+    FCurrentOleObject = entry.oleObject;
+}
+
+void TseVirtualMachine::endEntry(const TEntryState &entry) noexcept
+{
+    Owner().SetCurrentScript(entry.currentScript);
+    if (entry.anchorsNativeStack)
+        sNativeStackAnchor = nullptr;
 }
 
 void TseVirtualMachine::leaveOutermost(bool preventClearing, bool anyScriptWasRunning)

@@ -8,6 +8,8 @@
 #include <QCoreApplication>
 #include <QThread>
 
+#include <functional>
+#include <stdexcept>
 #include <thread>
 
 using namespace vmtest;
@@ -173,6 +175,59 @@ TEST_F(Entry, ScriptsRunOnTheMainThreadOnly)
     worker.join();
     EXPECT_EQ(message, QStringLiteral("Scripts can only run on the main thread"));
     EXPECT_EQ(shown(machine().Execute()), QStringLiteral("UnicodeString:main"));
+}
+
+namespace {
+
+// Runs `action` about `levels` quarter megabytes further down the native
+// stack.
+void runDeeper(int levels, const std::function<void()> &action)
+{
+    volatile char pad[256 * 1024];
+    pad[0] = char(levels);
+    if (levels == 0)
+        action();
+    else
+        runDeeper(levels - 1, action);
+    pad[1] = pad[0];
+}
+
+} // namespace
+
+// The end of a run tells the running-changed handlers; one that fails must
+// not leave the run's measure of the native stack behind for the next runs
+// (a run far below the failed one's frame then counted as a stack overflow).
+TEST_F(Entry, AFailingRunningChangedHandlerLeavesNothingOfItsRunBehind)
+{
+    QString outcome;
+    bool failing = true;
+    auto body = [&] {
+        machine().OnRunningChanged = [&](TseVirtualMachine &vm) {
+            if (failing && !vm.Running())
+                throw std::runtime_error("handler failed");
+        };
+        try {
+            run();
+        } catch (const std::runtime_error &) {
+        }
+        failing = false;
+        // 6 MB below: beyond the native budget of a run, measured from the
+        // failed run's frame.
+        runDeeper(24, [&] {
+            try {
+                outcome = shown(run());
+            } catch (const EseScripterRuntime &error) {
+                outcome = error.OriginalMessage;
+            }
+        });
+    };
+    // On a thread of its own, whose stack has room for the deep frames.
+    std::unique_ptr<QThread> thread(QThread::create(body));
+    thread->setStackSize(64u << 20);
+    thread->start();
+    thread->wait();
+    EXPECT_EQ(outcome, QStringLiteral("UnicodeString:main"));
+    EXPECT_EQ(scripter->CurrentScript, &script);
 }
 
 // ---- "[id]name" labels --------------------------------------------------------------------

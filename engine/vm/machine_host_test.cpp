@@ -6,6 +6,8 @@
 #include "engine/vm/handlers.h"
 #include "rtl/exception.h"
 
+#include <limits>
+
 
 using namespace vmtest;
 using engine::Value;
@@ -370,6 +372,35 @@ TEST_F(Host, AnErrorSwallowedByAHostRoutineDoesNotStandInForTheNextOne)
     EXPECT_TRUE(message.startsWith(QStringLiteral("Could not convert variant of type (UnicodeString) into type "
                                                   "(Double) when evaluating instruction OperMul")))
         << message.toStdString();
+}
+
+// Unsigned 64-bit host values above the signed range keep their value.
+TEST_F(Host, UnsignedHostValuesDoNotWrapToNegative)
+{
+    const quint64 largest = std::numeric_limits<quint64>::max();
+    const auto give = hostMethod(QStringLiteral("Give"), [&](TseVirtualMachine &vm) {
+        vm.SetInputArgValue(0, QVariant::fromValue(largest));
+        vm.ReturnOutputArgValue(QVariant::fromValue(largest - 1));
+    });
+    assemble({
+        "Prepare int=1 str='Main'",
+        "PushVarByRef int=0",
+        call(QStringLiteral("Give"), give, 1),
+        "PushOutput",
+        "PushVar int=0",
+        "ArrayOf int=2",
+        "Ret",
+    });
+    const Value result = machine().Execute();
+    ASSERT_TRUE(result.isArray());
+    EXPECT_EQ(engine::VariantToStr(result.asArray().elements()[0]), QStringLiteral("18446744073709551614"));
+    EXPECT_EQ(engine::VariantToStr(result.asArray().elements()[1]), QStringLiteral("18446744073709551615"));
+    // What fits the signed range stays an Int64, as before.
+    const auto small = hostMethod(QStringLiteral("Small"), [](TseVirtualMachine &vm) {
+        vm.ReturnOutputArgValue(QVariant::fromValue(quint64(5)));
+    });
+    assemble({"Prepare str='Main'", call(QStringLiteral("Small"), small, 0), "PushOutput", "Ret"});
+    EXPECT_EQ(machine().Execute().type(), engine::varInt64);
 }
 
 // ---- typed readers ------------------------------------------------------------------

@@ -388,6 +388,29 @@ private:
     // arguments; with byRefArray (the array that holds them) a by-reference
     // parameter gets a reference to its element.
     engine::Value enter(const QString &label, std::span<engine::Value> arguments, engine::Value *byRefArray);
+    // What an entry changes, to give back when it ends.
+    struct TEntryState {
+        bool nested = false;
+        bool anyScriptWasRunning = false;
+        bool preventClearing = false;
+        bool anchorsNativeStack = false;
+        TseScript *currentScript = nullptr;
+        TSimplifiedCode *next = nullptr;
+        TSimplifiedCode *current = nullptr;
+        engine::ObjectRef object;
+        TseClass *currentClass = nullptr;
+        engine::Value oleObject;
+        int stackTop = 0;
+    };
+    void prepareToRun(const QString &label);
+    const TseRoutineInfo *routineAt(TSimplifiedCode &entry);
+    int argumentsToPush(const TseRoutineInfo *routine, int given);
+    TEntryState beginEntry();
+    void startFrame(const TEntryState &entry);
+    engine::Value runEntry(TSimplifiedCode *entry, const TseRoutineInfo *routine, std::span<engine::Value> arguments,
+                           engine::Value *byRefArray, int pushed);
+    void finishEntry(const TEntryState &entry);
+    void endEntry(const TEntryState &entry) noexcept;
     void leaveOutermost(bool preventClearing, bool anyScriptWasRunning);
 
     // Where the outermost run of any machine on this thread began on the

@@ -440,22 +440,74 @@ double powerOperand(const Value &operand)
     return v.isNull() ? 0.0 : VariantAsDouble(v);
 }
 
-Value integerResult(std::int64_t value)
-{
-    return Value::makeInt(value);
-}
-
 std::int32_t low32(std::int64_t value)
 {
     return std::int32_t(std::uint32_t(std::uint64_t(value)));
 }
 
-int shiftCount(const Value &right)
+// How wide div, mod, shl and shr work: in 32 bits on integers of at most 32
+// bits (Booleans are -1 and 0), in 64 bits on Int64 and UInt64; operands of
+// other kinds (floats, texts, Currency, dates, LongWord, Null) are rounded to
+// 64 bits and give an Integer when the result fits, else an Int64.
+enum class Width : std::uint8_t { Bits32, Bits64, Rounded };
+
+Width widthOf(const Value &operand)
+{
+    switch (operandOf(operand).type()) {
+    case varSmallint:
+    case varInteger:
+    case varShortInt:
+    case varByte:
+    case varWord:
+    case varBoolean: return Width::Bits32;
+    case varInt64:
+    case varUInt64: return Width::Bits64;
+    default: return Width::Rounded;
+    }
+}
+
+// div and mod: 64 bits when either operand has them, 32 bits when both have
+// 32; a 32-bit quotient that does not fit 32 bits (-2147483648 div -1)
+// becomes an Int64 rather than wrapping.
+Value quotientResult(const Value &left, const Value &right, std::int64_t value)
+{
+    if (widthOf(left) == Width::Bits64 || widthOf(right) == Width::Bits64)
+        return Value::makeInt64(value);
+    return Value::makeInt(value);
+}
+
+// The count of a shift in the left operand's width: past the width it is an
+// error, not the count's low bits as a processor takes them.
+int shiftCount(const Value &right, int width)
 {
     std::int64_t count = VariantOperandToInt64(right);
-    if (count < 0 || count > 63)
+    if (count < 0 || count >= width)
         throw rtl::ERangeError(QStringLiteral("Range check error"));
     return int(count);
+}
+
+enum class Shift : std::uint8_t { Left, Right };
+
+// A shift works in the width of its left operand, as Pascal's do; the right
+// shift is logical.
+Value shifted(const Value &left, const Value &right, Shift direction)
+{
+    const std::int64_t value = VariantOperandToInt64(left);
+    switch (widthOf(left)) {
+    case Width::Bits32: {
+        const int count = shiftCount(right, 32);
+        const auto bits = std::uint32_t(low32(value));
+        return Value::makeInteger(std::int32_t(direction == Shift::Left ? bits << count : bits >> count));
+    }
+    case Width::Bits64:
+    case Width::Rounded: {
+        const int count = shiftCount(right, 64);
+        const auto bits = std::uint64_t(value);
+        const auto result = std::int64_t(direction == Shift::Left ? bits << count : bits >> count);
+        return widthOf(left) == Width::Bits64 ? Value::makeInt64(result) : Value::makeInt(result);
+    }
+    }
+    return Value();
 }
 
 } // namespace
@@ -497,17 +549,9 @@ Value VariantXor(const Value &left, const Value &right)
     return Value::makeInteger(low32(VariantOperandToInt64(left)) ^ low32(VariantOperandToInt64(right)));
 }
 
-Value VariantShl(const Value &left, const Value &right)
-{
-    std::uint64_t bits = std::uint64_t(VariantOperandToInt64(left));
-    return integerResult(std::int64_t(bits << shiftCount(right)));
-}
+Value VariantShl(const Value &left, const Value &right) { return shifted(left, right, Shift::Left); }
 
-Value VariantShr(const Value &left, const Value &right)
-{
-    std::uint64_t bits = std::uint64_t(VariantOperandToInt64(left));
-    return integerResult(std::int64_t(bits >> shiftCount(right)));
-}
+Value VariantShr(const Value &left, const Value &right) { return shifted(left, right, Shift::Right); }
 
 Value VariantIntDiv(const Value &left, const Value &right)
 {
@@ -517,7 +561,7 @@ Value VariantIntDiv(const Value &left, const Value &right)
         throw rtl::EZeroDivide(QStringLiteral("Division by zero"));
     if (a == INT64_MIN && b == -1)
         raiseIntOverflow();
-    return integerResult(a / b);
+    return quotientResult(left, right, a / b);
 }
 
 Value VariantMod(const Value &left, const Value &right)
@@ -526,9 +570,8 @@ Value VariantMod(const Value &left, const Value &right)
     std::int64_t b = VariantOperandToInt64(right);
     if (b == 0)
         throw rtl::EZeroDivide(QStringLiteral("Division by zero"));
-    if (b == -1)
-        return integerResult(0); // INT64_MIN % -1 would trap
-    return integerResult(a % b);
+    // INT64_MIN % -1 would trap.
+    return quotientResult(left, right, b == -1 ? 0 : a % b);
 }
 
 Value VariantNot(const Value &operand)

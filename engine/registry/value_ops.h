@@ -18,8 +18,13 @@
 //
 // The integer operators (and, or, xor, shl, shr, div, mod, not) round their
 // operands to 64-bit integers (integers exactly, floats half to even; True is
-// -1, Null and Empty 0). and/or/xor combine the low 32 bits into an Integer;
-// the others give an Integer when the result fits in 32 bits, else an Int64.
+// -1, Null and Empty 0). and/or/xor combine the low 32 bits into an Integer.
+// div and mod work in 32 bits when both operands are integers of at most 32
+// bits (an Integer result; -2147483648 div -1 gives the Int64 2147483648) and
+// in 64 bits when either is an Int64 or UInt64 (an Int64 result); a shift
+// works in the width of its left operand, as Pascal's do. Operands of other
+// kinds give an Integer when the result fits in 32 bits, else an Int64
+// (integer_operators_test.cpp checks this against Free Pascal).
 //
 // Errors: a text that is no number raises EVariantError "Could not convert
 // variant of type (...) into type (...)"; an operand without arithmetic (an
@@ -27,7 +32,8 @@
 // EZeroDivide "Floating point division by zero" (0/0 EInvalidOp "Invalid
 // floating point operation"); div and mod by zero EZeroDivide "Division by
 // zero"; INT64_MIN div -1 EIntOverflow "Integer overflow"; a shift count
-// outside 0..63 ERangeError "Range check error"; a NaN or out-of-range float
+// outside 0..31 (a 32-bit left operand) or 0..63 ERangeError "Range check
+// error"; a NaN or out-of-range float
 // where an integer is needed EInvalidOp "Invalid floating point operation".
 
 #include "engine/registry/value.h"

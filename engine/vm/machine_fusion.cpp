@@ -297,14 +297,16 @@ struct TFusedHandlers {
                 if (b == 0 || (a == INT64_MIN && b == -1))
                     return false;
                 if (b == -1) {
-                    result = Value::makeInt(Op == Oper::Div ? -a : 0);
+                    r = Op == Oper::Div ? -a : 0;
                 } else if (a == std::int32_t(a) && b == std::int32_t(b)) {
                     // A 32-bit division is several times quicker than a 64-bit one.
                     const auto x = std::int32_t(a), y = std::int32_t(b);
-                    result = Value::makeInteger(Op == Oper::Div ? x / y : x % y);
+                    r = Op == Oper::Div ? x / y : x % y;
                 } else {
-                    result = Value::makeInt(Op == Oper::Div ? a / b : a % b);
+                    r = Op == Oper::Div ? a / b : a % b;
                 }
+                // In 64 bits when either operand has them.
+                result = bothInteger ? Value::makeInt(r) : Value::makeInt64(r);
                 return true;
             case Oper::And:
             case Oper::Or:

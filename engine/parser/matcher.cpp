@@ -405,6 +405,11 @@ TSyntaxResult TseSyntaxParser::matchWatched(TNoTerminalNode *owner, int sequence
 }
 
 // ---- sequences ---------------------------------------------------------------
+//
+// A sequence is matched element by element (matchElement); each kind of
+// element has its step below, which either moves the attempt on and answers
+// true, or sets the attempt's result and answers false, which ends it. The
+// end of an attempt (finishSequence) records a failure for the reports.
 
 TSyntaxResult TseSyntaxParser::matchSequenceOnce(TNoTerminalNode *owner, int sequenceId, TParsingResults &result,
                                                  int ruleIndex, int pos)
@@ -413,334 +418,334 @@ TSyntaxResult TseSyntaxParser::matchSequenceOnce(TNoTerminalNode *owner, int seq
     DepthGuard depth(depth_);
     if (depth_ > depthReached_)
         depthReached_ = depth_;
-    if (depth_ > kMaxNestingDepth || depthExceeded_) {
-        if (!depthExceeded_) {
-            stopRememberingFailures();
-            depthExceeded_ = true;
-            depthExceededPos_ = pos;
-            depthExceededRule_ = ruleIndex;
-        }
-        result.Result = srIncorrect;
-        result.InputPos = pos;
-        result.Suggestion = QChar();
-        return srIncorrect;
-    }
+    if (depth_ > kMaxNestingDepth || depthExceeded_)
+        return nestedTooDeep(ruleIndex, pos, result);
 
-    pos = skipRemarks(pos, result);
+    SequenceAttempt at;
+    at.owner = owner;
+    at.ruleIndex = ruleIndex;
+    at.bookkeepingRule = ruleIndex;
+    at.pos = skipRemarks(pos, result);
     const SyntaxSequence &sequence = compiled_->sequence(sequenceId);
     const SyntaxElement *element = compiled_->elements() + sequence.firstElement;
     const SyntaxElement *const end = element + sequence.elementCount;
-
-    TSyntaxResult state = srNotDefined;
-    // Whether a character missing at the end of the input may be suggested:
-    // not after an optional part that was skipped, or a repetition that could
-    // have gone on.
-    bool suggest = true;
-    char16_t suggestion = 0;
     int syntaxPos = sequence.endSyntaxPos;
-    int bookkeepingRule = ruleIndex;
-
     for (; element != end; ++element) {
-        int failSyntaxPos = element->syntaxPos;
-        switch (element->kind) {
-        case ElementKind::Character:
-            if (pos > endPos_) {
-                state = srIncomplete;
-                if (suggest)
-                    suggestion = element->character;
-                break;
-            }
-            if (asciiUpper(text_[pos - 1].unicode()) != element->folded) {
-                state = srIncorrect;
-                break;
-            }
-            ++pos;
-            if (element->endsKeyword && WholeWordKeywords && pos <= endPos_
-                && isIdentifierChar(text_[pos - 1].unicode())) {
-                state = srIncorrect;
-                break;
-            }
-            pos = skipRemarks(pos, result);
-            continue;
-
-        case ElementKind::Digit:
-        case ElementKind::Letter:
-        case ElementKind::AnyCharacter: {
-            if (pos > endPos_) {
-                state = srIncomplete;
-                break;
-            }
-            const char16_t c = text_[pos - 1].unicode();
-            if ((element->kind == ElementKind::Digit && !isAsciiDigit(c))
-                || (element->kind == ElementKind::Letter && !isLetter(c))) {
-                state = srIncorrect;
-                break;
-            }
-            pos = skipRemarks(pos + 1, result);
-            continue;
-        }
-
-        case ElementKind::WordEnd: {
-            if (pos > endPos_) {
-                state = srIncomplete;
-                break;
-            }
-            const char16_t c = text_[pos - 1].unicode();
-            if (c < u'!') {
-                pos = skipRemarks(pos + 1, result);
-                continue;
-            }
-            if (c == u'(' || c == u';')
-                continue;
-            state = srIncorrect;
+        at.failSyntaxPos = element->syntaxPos;
+        if (!matchElement(*element, at, result)) {
+            syntaxPos = at.failSyntaxPos;
             break;
         }
-
-        case ElementKind::StringLiteral: {
-            if (pos > endPos_) {
-                state = srIncomplete;
-                break;
-            }
-            const QChar delimiter = stringDelimitter_;
-            if (text_[pos - 1] != delimiter) {
-                state = srIncorrect;
-                break;
-            }
-            int p = pos + 1;
-            bool closed = false;
-            while (p <= endPos_) {
-                if (text_[p - 1] != delimiter) {
-                    ++p;
-                } else if (p + 1 <= endPos_ && text_[p] == delimiter) {
-                    p += 2;
-                } else {
-                    ++p;
-                    closed = true;
-                    break;
-                }
-            }
-            pos = p;
-            if (!closed) {
-                state = srIncomplete;
-                break;
-            }
-            continue;
-        }
-
-        case ElementKind::CustomLexeme:
-        case ElementKind::AcceptedCharacter: {
-            if (pos > endPos_) {
-                state = srIncomplete;
-                break;
-            }
-            bool accepted;
-            if (element->kind == ElementKind::CustomLexeme) {
-                accepted = customLexemes_[element->character].contains(text_[pos - 1]);
-            } else {
-                const TNoTerminal *rule = noTerminals_.find(ruleIndex);
-                accepted = rule && rule->OnAcceptCharacter && (++notifications_, rule->OnAcceptCharacter(owner, pos));
-            }
-            if (!accepted) {
-                state = srIncorrect;
-                break;
-            }
-            ++pos;
-            continue;
-        }
-
-        case ElementKind::Blank:
-            pos = skipBlanks(pos, result);
-            continue;
-
-        case ElementKind::BlankWithLineBreak:
-        case ElementKind::BlankWithoutLineBreak: {
-            const bool wantBreak = element->kind == ElementKind::BlankWithLineBreak;
-            const int start = pos;
-            if (pos > endPos_) {
-                state = srIncomplete;
-                break;
-            }
-            const char16_t first = text_[pos - 1].unicode();
-            bool ok = first <= u' ' && (wantBreak || !isLineBreak(first));
-            bool sawBreak = false;
-            while (ok) {
-                const int runStart = pos;
-                while (pos <= endPos_ && text_[pos - 1].unicode() <= u' ')
-                    ++pos;
-                pos = skipRemarks(pos, result);
-                for (int q = runStart; q < pos && q <= endPos_; ++q)
-                    sawBreak = sawBreak || isLineBreak(text_[q - 1].unicode());
-                if (pos == runStart || (sawBreak && !wantBreak))
-                    break;
-            }
-            if (ok && wantBreak && !sawBreak && pos > endPos_) {
-                state = srIncomplete;
-                break;
-            }
-            if (!ok || sawBreak != wantBreak) {
-                state = srIncorrect;
-                pos = start - 1;
-                break;
-            }
-            continue;
-        }
-
-        case ElementKind::Optional: {
-            const int childMark = owner->childCount_;
-            const int poolMark = pool_.size();
-            if (matched(matchRemembered(owner, element->arg, result, ruleIndex, pos))) {
-                pos = result.InputPos;
-                suggest = true;
-            } else {
-                rollback(owner, childMark, poolMark, pos);
-                suggest = false;
-            }
-            continue;
-        }
-
-        case ElementKind::Repetition: {
-            int start = pos;
-            std::size_t startDepth = savedInputs_.size();
-            const TSyntaxResult first = matchRemembered(owner, element->arg, result, ruleIndex, pos);
-            if (!matched(first)) {
-                state = first;
-                pos = result.InputPos;
-                failSyntaxPos = result.SyntaxPos;
-                if (suggest)
-                    suggestion = result.Suggestion.unicode();
-                break;
-            }
-            pos = result.InputPos;
-            suggest = false;
-            // A body that matched nothing would match nothing forever. (An
-            // included text can end within a pass, so the position alone
-            // does not tell.)
-            for (;;) {
-                if (pos == start && savedInputs_.size() == startDepth)
-                    break;
-                if (TargetPos > 0 && pos > endPos_)
-                    break;
-                start = pos;
-                startDepth = savedInputs_.size();
-                const int childMark = owner->childCount_;
-                const int poolMark = pool_.size();
-                if (!matched(matchRemembered(owner, element->arg, result, ruleIndex, pos))) {
-                    rollback(owner, childMark, poolMark, start);
-                    break;
-                }
-                pos = result.InputPos;
-            }
-            continue;
-        }
-
-        case ElementKind::Alternatives: {
-            if (pos > endPos_) {
-                state = srIncomplete;
-                break;
-            }
-            const int start = pos;
-            const int childMark = owner->childCount_;
-            const int poolMark = pool_.size();
-            TSyntaxResult combined = srNotDefined;
-            int combinedPos = start;
-            int combinedSyntaxPos = 0;
-            QChar combinedSuggestion;
-            bool won = false;
-            for (int k = 0; k < element->count; ++k) {
-                const TSyntaxResult tried =
-                    matchRemembered(owner, compiled_->alternative(element->arg + k), result, ruleIndex, start);
-                if (matched(tried)) {
-                    won = true;
-                    break;
-                }
-                const int failPos = result.InputPos;
-                const int failSyntaxPos = result.SyntaxPos;
-                const QChar failSuggestion = result.Suggestion;
-                rollback(owner, childMark, poolMark, start);
-                if (k == 0) {
-                    combined = tried;
-                    combinedPos = failPos;
-                    combinedSyntaxPos = failSyntaxPos;
-                    combinedSuggestion = failSuggestion;
-                } else if (tried != combined || tried == srIncorrect) {
-                    combined = srIncorrect;
-                    combinedSuggestion = QChar();
-                    combinedSyntaxPos = 0;
-                    if (failPos != combinedPos)
-                        combinedPos = start;
-                } else if (failSuggestion != combinedSuggestion) {
-                    combinedSuggestion = QChar();
-                }
-            }
-            if (won) {
-                pos = result.InputPos;
-                suggest = true;
-                continue;
-            }
-            state = combined;
-            pos = combinedPos;
-            failSyntaxPos = combinedSyntaxPos;
-            if (suggest)
-                suggestion = combinedSuggestion.unicode();
-            break;
-        }
-
-        case ElementKind::Literal: {
-            const TSyntaxResult literal = matchRemembered(owner, element->arg, result, ruleIndex, pos);
-            pos = result.InputPos;
-            if (matched(literal))
-                continue;
-            state = literal;
-            failSyntaxPos = result.SyntaxPos;
-            if (suggest)
-                suggestion = result.Suggestion.unicode();
-            break;
-        }
-
-        case ElementKind::RuleReference: {
-            const TSyntaxResult reference = matchRuleReference(owner, element->arg, result, pos);
-            if (reference == srCorrect) {
-                pos = result.InputPos;
-                suggest = true;
-                continue;
-            }
-            state = reference;
-            pos = result.InputPos;
-            if (element->arg >= 0 && element->arg < noTerminals_.Count()) {
-                failSyntaxPos = result.SyntaxPos;
-                if (suggest)
-                    suggestion = result.Suggestion.unicode();
-                bookkeepingRule = element->arg;
-            }
-            break;
-        }
-
-        case ElementKind::GrammarError:
-            raiseGrammarError(element->arg);
-        }
-        // Only a failing element gets here.
-        syntaxPos = failSyntaxPos;
-        break;
     }
+    return finishSequence(at, syntaxPos, result);
+}
 
+TSyntaxResult TseSyntaxParser::nestedTooDeep(int ruleIndex, int pos, TParsingResults &result)
+{
+    if (!depthExceeded_) {
+        stopRememberingFailures();
+        depthExceeded_ = true;
+        depthExceededPos_ = pos;
+        depthExceededRule_ = ruleIndex;
+    }
+    result.Result = srIncorrect;
+    result.InputPos = pos;
+    result.Suggestion = QChar();
+    return srIncorrect;
+}
+
+TSyntaxResult TseSyntaxParser::finishSequence(const SequenceAttempt &at, int syntaxPos, TParsingResults &result)
+{
+    TSyntaxResult state = at.state;
     if (state == srNotDefined)
-        state = pos > endPos_ ? srCorrect : srOverFlow;
+        state = at.pos > endPos_ ? srCorrect : srOverFlow;
 
     result.Result = state;
-    result.InputPos = pos;
+    result.InputPos = at.pos;
     result.SyntaxPos = syntaxPos;
-    result.Suggestion = QChar(suggestion);
+    result.Suggestion = QChar(at.suggestion);
     if (state != srCorrect) {
-        if (pos > failureFurthest_) {
-            failureFurthest_ = pos;
-            failureRule_ = bookkeepingRule;
+        if (at.pos > failureFurthest_) {
+            failureFurthest_ = at.pos;
+            failureRule_ = at.bookkeepingRule;
             failureState_ = state;
         }
-        if (pos > result.MaxInputPos) {
-            result.MaxInputPos = pos;
-            result.NoTerminalIndex = bookkeepingRule;
+        if (at.pos > result.MaxInputPos) {
+            result.MaxInputPos = at.pos;
+            result.NoTerminalIndex = at.bookkeepingRule;
             result.LastResult = state;
         }
     }
     return state;
+}
+
+inline bool TseSyntaxParser::fail(SequenceAttempt &at, TSyntaxResult state)
+{
+    at.state = state;
+    return false;
+}
+
+// The end of the input where an element wanted a character: incomplete.
+inline bool TseSyntaxParser::atEnd(SequenceAttempt &at) const { return at.pos > endPos_; }
+
+bool TseSyntaxParser::matchElement(const SyntaxElement &element, SequenceAttempt &at, TParsingResults &result)
+{
+    switch (element.kind) {
+    case ElementKind::Character: return matchCharacter(element, at, result);
+    case ElementKind::Digit:
+    case ElementKind::Letter:
+    case ElementKind::AnyCharacter: return matchCharacterClass(element, at, result);
+    case ElementKind::WordEnd: return matchWordEnd(at, result);
+    case ElementKind::StringLiteral: return matchStringLiteral(at);
+    case ElementKind::CustomLexeme:
+    case ElementKind::AcceptedCharacter: return matchAcceptedCharacter(element, at);
+    case ElementKind::Blank:
+        at.pos = skipBlanks(at.pos, result);
+        return true;
+    case ElementKind::BlankWithLineBreak:
+    case ElementKind::BlankWithoutLineBreak: return matchBlankRun(element, at, result);
+    case ElementKind::Optional: return matchOptional(element, at, result);
+    case ElementKind::Repetition: return matchRepetition(element, at, result);
+    case ElementKind::Alternatives: return matchAlternatives(element, at, result);
+    case ElementKind::Literal: return matchLiteral(element, at, result);
+    case ElementKind::RuleReference: return matchReference(element, at, result);
+    case ElementKind::GrammarError: raiseGrammarError(element.arg);
+    }
+    return true;
+}
+
+inline bool TseSyntaxParser::matchCharacter(const SyntaxElement &element, SequenceAttempt &at,
+                                            TParsingResults &result)
+{
+    if (atEnd(at)) {
+        if (at.suggest)
+            at.suggestion = element.character;
+        return fail(at, srIncomplete);
+    }
+    if (asciiUpper(text_[at.pos - 1].unicode()) != element.folded)
+        return fail(at, srIncorrect);
+    ++at.pos;
+    if (element.endsKeyword && WholeWordKeywords && at.pos <= endPos_ && isIdentifierChar(text_[at.pos - 1].unicode()))
+        return fail(at, srIncorrect);
+    at.pos = skipRemarks(at.pos, result);
+    return true;
+}
+
+inline bool TseSyntaxParser::matchCharacterClass(const SyntaxElement &element, SequenceAttempt &at,
+                                                 TParsingResults &result)
+{
+    if (atEnd(at))
+        return fail(at, srIncomplete);
+    const char16_t c = text_[at.pos - 1].unicode();
+    if ((element.kind == ElementKind::Digit && !isAsciiDigit(c)) || (element.kind == ElementKind::Letter && !isLetter(c)))
+        return fail(at, srIncorrect);
+    at.pos = skipRemarks(at.pos + 1, result);
+    return true;
+}
+
+bool TseSyntaxParser::matchWordEnd(SequenceAttempt &at, TParsingResults &result)
+{
+    if (atEnd(at))
+        return fail(at, srIncomplete);
+    const char16_t c = text_[at.pos - 1].unicode();
+    if (c < u'!') {
+        at.pos = skipRemarks(at.pos + 1, result);
+        return true;
+    }
+    if (c == u'(' || c == u';')
+        return true;
+    return fail(at, srIncorrect);
+}
+
+bool TseSyntaxParser::matchStringLiteral(SequenceAttempt &at)
+{
+    if (atEnd(at))
+        return fail(at, srIncomplete);
+    const QChar delimiter = stringDelimitter_;
+    if (text_[at.pos - 1] != delimiter)
+        return fail(at, srIncorrect);
+    int p = at.pos + 1;
+    bool closed = false;
+    while (p <= endPos_) {
+        if (text_[p - 1] != delimiter) {
+            ++p;
+        } else if (p + 1 <= endPos_ && text_[p] == delimiter) {
+            p += 2;
+        } else {
+            ++p;
+            closed = true;
+            break;
+        }
+    }
+    at.pos = p;
+    return closed || fail(at, srIncomplete);
+}
+
+bool TseSyntaxParser::matchAcceptedCharacter(const SyntaxElement &element, SequenceAttempt &at)
+{
+    if (atEnd(at))
+        return fail(at, srIncomplete);
+    bool accepted;
+    if (element.kind == ElementKind::CustomLexeme) {
+        accepted = customLexemes_[element.character].contains(text_[at.pos - 1]);
+    } else {
+        const TNoTerminal *rule = noTerminals_.find(at.ruleIndex);
+        accepted = rule && rule->OnAcceptCharacter && (++notifications_, rule->OnAcceptCharacter(at.owner, at.pos));
+    }
+    if (!accepted)
+        return fail(at, srIncorrect);
+    ++at.pos;
+    return true;
+}
+
+bool TseSyntaxParser::matchBlankRun(const SyntaxElement &element, SequenceAttempt &at, TParsingResults &result)
+{
+    const bool wantBreak = element.kind == ElementKind::BlankWithLineBreak;
+    const int start = at.pos;
+    if (atEnd(at))
+        return fail(at, srIncomplete);
+    const char16_t first = text_[at.pos - 1].unicode();
+    bool ok = first <= u' ' && (wantBreak || !isLineBreak(first));
+    bool sawBreak = false;
+    while (ok) {
+        const int runStart = at.pos;
+        while (at.pos <= endPos_ && text_[at.pos - 1].unicode() <= u' ')
+            ++at.pos;
+        at.pos = skipRemarks(at.pos, result);
+        for (int q = runStart; q < at.pos && q <= endPos_; ++q)
+            sawBreak = sawBreak || isLineBreak(text_[q - 1].unicode());
+        if (at.pos == runStart || (sawBreak && !wantBreak))
+            break;
+    }
+    if (ok && wantBreak && !sawBreak && at.pos > endPos_)
+        return fail(at, srIncomplete);
+    if (!ok || sawBreak != wantBreak) {
+        at.pos = start - 1;
+        return fail(at, srIncorrect);
+    }
+    return true;
+}
+
+bool TseSyntaxParser::matchOptional(const SyntaxElement &element, SequenceAttempt &at, TParsingResults &result)
+{
+    const int childMark = at.owner->childCount_;
+    const int poolMark = pool_.size();
+    if (matched(matchRemembered(at.owner, element.arg, result, at.ruleIndex, at.pos))) {
+        at.pos = result.InputPos;
+        at.suggest = true;
+    } else {
+        rollback(at.owner, childMark, poolMark, at.pos);
+        at.suggest = false;
+    }
+    return true;
+}
+
+bool TseSyntaxParser::matchRepetition(const SyntaxElement &element, SequenceAttempt &at, TParsingResults &result)
+{
+    int start = at.pos;
+    std::size_t startDepth = savedInputs_.size();
+    const TSyntaxResult first = matchRemembered(at.owner, element.arg, result, at.ruleIndex, at.pos);
+    if (!matched(first)) {
+        at.pos = result.InputPos;
+        at.failSyntaxPos = result.SyntaxPos;
+        if (at.suggest)
+            at.suggestion = result.Suggestion.unicode();
+        return fail(at, first);
+    }
+    at.pos = result.InputPos;
+    at.suggest = false;
+    // A body that matched nothing would match nothing forever. (An included
+    // text can end within a pass, so the position alone does not tell.)
+    for (;;) {
+        if (at.pos == start && savedInputs_.size() == startDepth)
+            break;
+        if (TargetPos > 0 && at.pos > endPos_)
+            break;
+        start = at.pos;
+        startDepth = savedInputs_.size();
+        const int childMark = at.owner->childCount_;
+        const int poolMark = pool_.size();
+        if (!matched(matchRemembered(at.owner, element.arg, result, at.ruleIndex, at.pos))) {
+            rollback(at.owner, childMark, poolMark, start);
+            break;
+        }
+        at.pos = result.InputPos;
+    }
+    return true;
+}
+
+bool TseSyntaxParser::matchAlternatives(const SyntaxElement &element, SequenceAttempt &at, TParsingResults &result)
+{
+    if (atEnd(at))
+        return fail(at, srIncomplete);
+    const int start = at.pos;
+    const int childMark = at.owner->childCount_;
+    const int poolMark = pool_.size();
+    // The failures of the alternatives, combined: one result when all failed
+    // alike, else an incorrect input at the start.
+    TSyntaxResult combined = srNotDefined;
+    int combinedPos = start;
+    int combinedSyntaxPos = 0;
+    QChar combinedSuggestion;
+    for (int k = 0; k < element.count; ++k) {
+        const TSyntaxResult tried =
+            matchRemembered(at.owner, compiled_->alternative(element.arg + k), result, at.ruleIndex, start);
+        if (matched(tried)) {
+            at.pos = result.InputPos;
+            at.suggest = true;
+            return true;
+        }
+        const int failPos = result.InputPos;
+        const int failSyntaxPos = result.SyntaxPos;
+        const QChar failSuggestion = result.Suggestion;
+        rollback(at.owner, childMark, poolMark, start);
+        if (k == 0) {
+            combined = tried;
+            combinedPos = failPos;
+            combinedSyntaxPos = failSyntaxPos;
+            combinedSuggestion = failSuggestion;
+        } else if (tried != combined || tried == srIncorrect) {
+            combined = srIncorrect;
+            combinedSuggestion = QChar();
+            combinedSyntaxPos = 0;
+            if (failPos != combinedPos)
+                combinedPos = start;
+        } else if (failSuggestion != combinedSuggestion) {
+            combinedSuggestion = QChar();
+        }
+    }
+    at.pos = combinedPos;
+    at.failSyntaxPos = combinedSyntaxPos;
+    if (at.suggest)
+        at.suggestion = combinedSuggestion.unicode();
+    return fail(at, combined);
+}
+
+bool TseSyntaxParser::matchLiteral(const SyntaxElement &element, SequenceAttempt &at, TParsingResults &result)
+{
+    const TSyntaxResult literal = matchRemembered(at.owner, element.arg, result, at.ruleIndex, at.pos);
+    at.pos = result.InputPos;
+    if (matched(literal))
+        return true;
+    at.failSyntaxPos = result.SyntaxPos;
+    if (at.suggest)
+        at.suggestion = result.Suggestion.unicode();
+    return fail(at, literal);
+}
+
+bool TseSyntaxParser::matchReference(const SyntaxElement &element, SequenceAttempt &at, TParsingResults &result)
+{
+    const TSyntaxResult reference = matchRuleReference(at.owner, element.arg, result, at.pos);
+    at.pos = result.InputPos;
+    if (reference == srCorrect) {
+        at.suggest = true;
+        return true;
+    }
+    if (element.arg >= 0 && element.arg < noTerminals_.Count()) {
+        at.failSyntaxPos = result.SyntaxPos;
+        if (at.suggest)
+            at.suggestion = result.Suggestion.unicode();
+        at.bookkeepingRule = element.arg;
+    }
+    return fail(at, reference);
 }

@@ -203,6 +203,40 @@ private:
                                int pos);
     TSyntaxResult matchSequenceOnce(TNoTerminalNode *owner, int sequenceId, TParsingResults &result,
                                     int ruleIndex, int pos);
+    // One attempt at a sequence, element by element.
+    struct SequenceAttempt {
+        TNoTerminalNode *owner = nullptr;
+        int ruleIndex = -1;
+        int pos = 0;
+        TSyntaxResult state = srNotDefined;
+        // Whether a character missing at the end of the input may be
+        // suggested: not after an optional part that was skipped, or a
+        // repetition that could have gone on.
+        bool suggest = true;
+        char16_t suggestion = 0;
+        // Where the failing element stands in the grammar text.
+        int failSyntaxPos = 0;
+        // The rule a failure is reported for.
+        int bookkeepingRule = -1;
+    };
+    TSyntaxResult nestedTooDeep(int ruleIndex, int pos, TParsingResults &result);
+    TSyntaxResult finishSequence(const SequenceAttempt &at, int syntaxPos, TParsingResults &result);
+    bool fail(SequenceAttempt &at, TSyntaxResult state);
+    bool atEnd(SequenceAttempt &at) const;
+    bool matchElement(const syntax_parser::SyntaxElement &element, SequenceAttempt &at, TParsingResults &result);
+    bool matchCharacter(const syntax_parser::SyntaxElement &element, SequenceAttempt &at, TParsingResults &result);
+    bool matchCharacterClass(const syntax_parser::SyntaxElement &element, SequenceAttempt &at,
+                             TParsingResults &result);
+    bool matchWordEnd(SequenceAttempt &at, TParsingResults &result);
+    bool matchStringLiteral(SequenceAttempt &at);
+    bool matchAcceptedCharacter(const syntax_parser::SyntaxElement &element, SequenceAttempt &at);
+    bool matchBlankRun(const syntax_parser::SyntaxElement &element, SequenceAttempt &at, TParsingResults &result);
+    bool matchOptional(const syntax_parser::SyntaxElement &element, SequenceAttempt &at, TParsingResults &result);
+    bool matchRepetition(const syntax_parser::SyntaxElement &element, SequenceAttempt &at, TParsingResults &result);
+    bool matchAlternatives(const syntax_parser::SyntaxElement &element, SequenceAttempt &at,
+                           TParsingResults &result);
+    bool matchLiteral(const syntax_parser::SyntaxElement &element, SequenceAttempt &at, TParsingResults &result);
+    bool matchReference(const syntax_parser::SyntaxElement &element, SequenceAttempt &at, TParsingResults &result);
     // A failure at `pos` may be remembered, or replayed, when it can depend
     // on nothing but the character there.
     bool mayRememberFailureAt(int pos) const

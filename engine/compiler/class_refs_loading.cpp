@@ -5,6 +5,7 @@
 #include "engine/registry/class_refs.h"
 
 #include "engine/compiler/internal_object.h"
+#include "engine/compiler/loaded_code_solving.h"
 #include "engine/compiler/script.h"
 #include "engine/compiler/scripter_interface.h"
 #include "engine/registry/class_registry.h"
@@ -22,8 +23,7 @@ TseClass &elementClass(const TseClassRef &ref, TseScript &script)
         return script.InternalClass();
     TseClass *entry = script.Owner().Classes().ClassNear(ref.ElementClassIndex, ref.ElementClassName);
     if (!entry)
-        seRuntimeError(QStringLiteral("Error in loaded compiled code: Class \"%1\" not registered")
-                           .arg(ref.ElementClassName));
+        seRuntimeError(LoadedClassNotRegisteredMessage(ref.ElementClassName));
     return *entry;
 }
 
@@ -35,15 +35,13 @@ void checkLoaded(const TseClassRef &ref, TseScript &script)
     if (ref.ElementIsMethod) {
         TseMethod *method = owner.MethodNear(ref.ElementIndex, ref.ElementName);
         if (!method)
-            seRuntimeError(QStringLiteral("Error in loaded compiled code: Method \"%1.%2\" not registered")
-                               .arg(owner.Name(), ref.ElementName));
+            seRuntimeError(LoadedMethodNotRegisteredMessage(owner.Name(), ref.ElementName));
         if (method->ResultClass)
             classes.TestCheckLoaded(method->ResultClass, loaded, method->ResultClassName);
     } else {
         TseProperty *property = owner.PropertyNear(ref.ElementIndex, ref.ElementName);
         if (!property)
-            seRuntimeError(QStringLiteral("Error in loaded compiled code: Property \"%1.%2\" not registered")
-                               .arg(owner.Name(), ref.ElementName));
+            seRuntimeError(LoadedPropertyNotRegisteredMessage(owner.Name(), ref.ElementName));
         if (property->PropertyClass)
             classes.TestCheckLoaded(property->PropertyClass, loaded, property->PropertyClassName);
     }
@@ -56,7 +54,7 @@ void TseClassRef::CheckLoaded(TseScript &script) const
     try {
         checkLoaded(*this, script);
     } catch (const rtl::Exception &error) {
-        seInternalError(QStringLiteral("Error loading implicit class reference.\r\n") + error.message());
+        RaiseImplicitClassReferenceError(error.message());
     }
 }
 

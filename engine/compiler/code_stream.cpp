@@ -331,7 +331,7 @@ void CheckLoadedImplicitClasses(TseScript &script, const std::vector<TImplicitCl
         try {
             checkImplicitClass(script, record);
         } catch (const rtl::Exception &error) {
-            seInternalError(QStringLiteral("Error loading implicit class reference.\r\n") + error.message());
+            RaiseImplicitClassReferenceError(error.message());
         }
     }
 }

@@ -1,11 +1,18 @@
 #include "engine/compiler/code_stream_bytes.h"
 
+#include "engine/registry/errors.h"
+
 #include <QtEndian>
 
 #include <cstring>
 #include <limits>
 
 void CodeStreamError(const QString &message) { throw ECodeStreamError(message); }
+
+void CodeStreamWriteError(const QString &reason)
+{
+    seInternalError(QStringLiteral("Unable to write stream (%1)").arg(reason));
+}
 
 // ---- reading ---------------------------------------------------------------
 

@@ -19,6 +19,8 @@
 RTL_DECLARE_EXCEPTION(ECodeStreamError, rtl::Exception)
 
 [[noreturn]] void CodeStreamError(const QString &message);
+// The internal error "Unable to write stream (%s)" with the reason.
+[[noreturn]] void CodeStreamWriteError(const QString &reason);
 
 class TCodeStreamReader {
 public:

@@ -14,9 +14,9 @@ void TseScript::writeCodeStream()
     try {
         codeStream_ = WriteCodeImage(*this);
     } catch (const rtl::Exception &error) {
-        seInternalError(QStringLiteral("Unable to write stream (%1)").arg(error.message()));
+        CodeStreamWriteError(error.message());
     } catch (const std::exception &error) {
-        seInternalError(QStringLiteral("Unable to write stream (%1)").arg(QString::fromUtf8(error.what())));
+        CodeStreamWriteError(QString::fromUtf8(error.what()));
     }
 }
 

@@ -4,6 +4,7 @@
 #include "engine/compiler/internal_object.h"
 #include "engine/compiler/scripter_interface.h"
 #include "engine/registry/class_registry.h"
+#include "engine/registry/errors.h"
 
 namespace {
 
@@ -43,6 +44,11 @@ TseProperty *FindLoadedProperty(const TseClass &owner, int storedIndex, const QS
     const int index = FindIndexOutward(owner.PropertyCount(), storedIndex,
                                        [&](int i) { return SameName(owner.Property(i).Name(), propertyName); });
     return index < 0 ? nullptr : &owner.Property(index);
+}
+
+void RaiseImplicitClassReferenceError(const QString &reason)
+{
+    seInternalError(QStringLiteral("Error loading implicit class reference.\r\n") + reason);
 }
 
 QString LoadedClassNotRegisteredMessage(const QString &className)

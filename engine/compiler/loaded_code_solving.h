@@ -58,6 +58,10 @@ TseClass *FindLoadedClass(TseScript &script, int storedIndex, const QString &cla
 TseMethod *FindLoadedMethod(const TseClass &owner, int storedIndex, const QString &methodName);
 TseProperty *FindLoadedProperty(const TseClass &owner, int storedIndex, const QString &propertyName);
 
+// The internal error of a class reference that loaded code cannot check:
+// "Error loading implicit class reference." and the reason.
+[[noreturn]] void RaiseImplicitClassReferenceError(const QString &reason);
+
 // The texts of the errors below, without the run-time decoration.
 QString LoadedClassNotRegisteredMessage(const QString &className);
 QString LoadedMethodNotRegisteredMessage(const QString &className, const QString &methodName);

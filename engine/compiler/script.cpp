@@ -197,13 +197,18 @@ void TseScript::checkLabels()
     }
 }
 
+void TseScript::RefuseClearWhile(bool running)
+{
+    if (running)
+        seFatalError(QStringLiteral("Cannot clear script while script is running."));
+}
+
 void TseScript::Clear()
 {
     if (clearing_)
         return;
     requireMachine();
-    if (VirtualMachine()->Running())
-        seFatalError(QStringLiteral("Cannot clear script while script is running."));
+    RefuseClearWhile(VirtualMachine()->Running());
     FlagGuard clearingGuard(clearing_, true);
     // Scripts compiled against the script's library members are cleared too.
     SelfUnregisterAsLibrary();
@@ -262,7 +267,7 @@ void TseScript::CompileErrorAt(const QString &message, int sourcePos)
 void TseScript::RuntimeError(const QString &message)
 {
     Owner().RuntimeError(*this, message);
-    seInternalError(QStringLiteral("A run-time error was not raised: ") + message);
+    seRuntimeErrorNotRaised(message);
 }
 
 void TseScript::DoUnknownElement(TElementContext &context)

@@ -96,6 +96,9 @@ public:
     // Compiles without raising compile errors.
     void SilentCompile();
     virtual void Clear();
+    // Refuses clearing while `running` ("Cannot clear script while script is
+    // running.").
+    static void RefuseClearWhile(bool running);
     bool Compiled() const { return compiled_; }
     // True compiles (when not compiled yet), false clears.
     void SetCompiled(bool value);

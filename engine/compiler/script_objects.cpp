@@ -10,7 +10,7 @@
 TseClass *TseScript::UsesObject(QObject *object, const QString &name, const QString &className)
 {
     if (!object)
-        seDefinitionError(QStringLiteral("Invalid veVaruzo default instance"));
+        RaiseInvalidDefaultInstance();
     const QString entryName = className.isEmpty() ? engine::HostClassName(object->metaObject()) : className;
     const QString instanceName = name.isEmpty() ? entryName : name;
     const int existing = defInstances_.IndexOf(instanceName);

@@ -446,10 +446,12 @@ TseObject &TseObjects::Add(const QString &name, void *instance, TseClass *entry,
     return *objects_.emplace_back(std::move(object));
 }
 
+void RaiseInvalidDefaultInstance() { seDefinitionError(QStringLiteral("Invalid veVaruzo default instance")); }
+
 TseObject &TseObjects::Add(QObject *instance, const QString &name, const QString &className)
 {
     if (!instance)
-        seDefinitionError(QStringLiteral("Invalid veVaruzo default instance"));
+        RaiseInvalidDefaultInstance();
     const QMetaObject *hostClass = instance->metaObject();
     const QString instanceName = name.isEmpty() ? engine::HostClassName(hostClass) : name;
     const int existing = IndexOf(instanceName);

@@ -668,6 +668,10 @@ private:
     QMetaObject::Connection destroyed_;
 };
 
+// Raises the definition error "Invalid veVaruzo default instance" (a nil
+// object as a default instance).
+[[noreturn]] void RaiseInvalidDefaultInstance();
+
 class TseObjects {
 public:
     explicit TseObjects(TseClasses *classes = nullptr) : classes_(classes) {}

@@ -152,9 +152,16 @@ QString VarTypeName(std::uint16_t type)
 
 void RaiseTypeCast(std::uint16_t fromType, const char *toTypeName)
 {
-    throw rtl::EVariantError(QStringLiteral("Could not convert variant of type (%1) into type (%2)")
-                                 .arg(VarTypeName(fromType), QLatin1String(toTypeName)));
+    RaiseTypeCast(VarTypeName(fromType), QLatin1String(toTypeName));
 }
+
+void RaiseTypeCast(const QString &fromTypeName, const QString &toTypeName)
+{
+    throw rtl::EVariantError(
+        QStringLiteral("Could not convert variant of type (%1) into type (%2)").arg(fromTypeName, toTypeName));
+}
+
+void RaiseInvalidFloatOperation() { throw rtl::EInvalidOp(QStringLiteral("Invalid floating point operation")); }
 
 std::int64_t RoundHalfEven(double value)
 {
@@ -165,7 +172,7 @@ std::int64_t RoundHalfEven(double value)
         rounded = lower + 1.0;
     // NaN fails both tests; 2^63 itself is already out of range.
     if (!(rounded >= -9223372036854775808.0 && rounded < 9223372036854775808.0))
-        throw rtl::EInvalidOp(QStringLiteral("Invalid floating point operation"));
+        RaiseInvalidFloatOperation();
     return std::int64_t(rounded);
 }
 
@@ -389,7 +396,7 @@ bool VariantToBool(const Value &value)
     case varDate: {
         double d = v.isSingle() ? double(v.asSingle()) : v.isDouble() ? v.asDouble() : v.asDate();
         if (std::isnan(d))
-            throw rtl::EInvalidOp(QStringLiteral("Invalid floating point operation"));
+            RaiseInvalidFloatOperation();
         return std::fabs(d) > 0.5;
     }
     case varOleStr:

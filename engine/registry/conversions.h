@@ -155,6 +155,9 @@ std::uint32_t ReadOrdBySize(const void *address, int sizeCode);
 QString VarTypeName(std::uint16_t type);
 // Raises EVariantError "Could not convert variant of type (%s) into type (%s)".
 [[noreturn]] void RaiseTypeCast(std::uint16_t fromType, const char *toTypeName);
+[[noreturn]] void RaiseTypeCast(const QString &fromTypeName, const QString &toTypeName);
+// Raises EInvalidOp "Invalid floating point operation".
+[[noreturn]] void RaiseInvalidFloatOperation();
 // Rounds to the nearest integer, halves to even; NaN and values outside the
 // 64-bit range raise EInvalidOp "Invalid floating point operation".
 std::int64_t RoundHalfEven(double value);

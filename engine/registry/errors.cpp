@@ -17,3 +17,8 @@ void seInternalError(const QString &text) { throw EseInternalError(QStringLitera
 void seDefinitionError(const QString &text) { throw EseDefinitionError(QStringLiteral("Definition ERROR\r\n") + text); }
 void seScriptInfoError(const QString &text) { throw EseScriptInfoError(QStringLiteral("ScriptInfo ERROR\r\n") + text); }
 void seRuntimeError(const QString &text) { throw EseRuntimeError(text); }
+void seAbort() { throw EAbort(QStringLiteral("Operation aborted")); }
+void seRuntimeErrorNotRaised(const QString &message)
+{
+    seInternalError(QStringLiteral("A run-time error was not raised: ") + message);
+}

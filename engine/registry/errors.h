@@ -51,3 +51,8 @@ public:
 [[noreturn]] void seDefinitionError(const QString &text);
 [[noreturn]] void seScriptInfoError(const QString &text);
 [[noreturn]] void seRuntimeError(const QString &text);
+// The silent abort (EAbort "Operation aborted").
+[[noreturn]] void seAbort();
+// A run-time error that a reporter was to raise did not come: an internal
+// error, so that the caller never goes on.
+[[noreturn]] void seRuntimeErrorNotRaised(const QString &message);

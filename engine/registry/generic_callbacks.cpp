@@ -1,4 +1,5 @@
 #include "engine/registry/generic_callbacks.h"
+#include "engine/registry/member_messages.h"
 
 #include "engine/registry/class_registry.h"
 #include "engine/registry/conversions.h"
@@ -27,8 +28,8 @@ TRecordWrappers *wrappersOf(THostCall &call)
 
 [[noreturn]] void objectRequired(THostCall &call, const QString &member, bool method)
 {
-    call.RuntimeError(method ? QStringLiteral("Object or Record required to access method: '%1'").arg(member)
-                             : QStringLiteral("Object or Record required to access property: '%1'").arg(member));
+    call.RuntimeError(method ? member_messages::ObjectRequiredForMethod(member)
+                             : member_messages::ObjectRequiredForProperty(member));
 }
 
 QObject *requireObject(THostCall &call, const QString &member, bool method)
@@ -50,8 +51,7 @@ QMetaProperty propertyFor(THostCall &call, QObject *object, const QMetaProperty 
     if (index >= QObject::staticMetaObject.propertyCount())
         return actual->property(index);
     const QString name = QString::fromLatin1(imported.name());
-    call.RuntimeError(write ? QStringLiteral("Unknown property: '%1'").arg(name)
-                            : QStringLiteral("Unknown property or method: '%1'").arg(name));
+    call.RuntimeError(write ? member_messages::UnknownProperty(name) : member_messages::UnknownMember(name));
 }
 
 void writeProperty(QObject *object, const QMetaProperty &property, const QVariant &value)
@@ -85,8 +85,7 @@ void *boundSelf(THostCall &call, const QMetaObject *hostClass, const QString &me
         if (wrapper->RecordType().metaObject() == hostClass)
             return wrapper->Rec();
     }
-    call.RuntimeError(method ? QStringLiteral("Unknown method: '%1'").arg(member)
-                             : QStringLiteral("Unknown property or method: '%1'").arg(member));
+    call.RuntimeError(method ? member_messages::UnknownMethod(member) : member_messages::UnknownMember(member));
 }
 
 // Calls `method` with the call's arguments, each converted to its
@@ -379,11 +378,9 @@ TMachineProc BoundMethodInvoker(std::shared_ptr<const THostMethod> method)
     return MakeHostProc([method](THostCall &call) {
         const int count = call.InputArgCount();
         if (count != 255 && count < method->ParamCount)
-            call.RuntimeError(QStringLiteral("Not enough actual parameters for method '%1'. Expected %2 parameters")
-                                  .arg(method->Name, QString::number(method->ParamCount)));
+            call.RuntimeError(member_messages::NotEnoughParameters(method->Name, method->ParamCount));
         if (count != 255 && count > method->ParamCount)
-            call.RuntimeError(QStringLiteral("Too many parameters for method '%1'. Expected %2 parameters")
-                                  .arg(method->Name, QString::number(method->ParamCount)));
+            call.RuntimeError(member_messages::TooManyParameters(method->Name, method->ParamCount));
         void *self = method->IsClassMethod ? nullptr : boundSelf(call, method->Class, method->Name, true);
         invoke(call, *method, self, method->Class);
     });
@@ -454,7 +451,7 @@ TMachineProc RecordCreate(QMetaType recordType)
     return MakeHostProc([recordType](THostCall &call) {
         TRecordWrappers *wrappers = wrappersOf(call);
         if (!wrappers)
-            seInternalError(QStringLiteral("No scripter to hold a record of type %1").arg(ScriptTypeName(recordType)));
+            RaiseNoRecordHolder(recordType);
         call.ReturnOutputArg(wrappers->CreateEmptyValue(recordType));
     });
 }

@@ -7,7 +7,7 @@ namespace engine {
 void THostCall::RuntimeError(const QString &message)
 {
     raiseRuntimeError(message);
-    seInternalError(QStringLiteral("A run-time error was not raised: ") + message);
+    seRuntimeErrorNotRaised(message);
 }
 
 TMachineProc MakeHostProc(THostProc proc) { return THostProcAdapter{std::move(proc)}; }

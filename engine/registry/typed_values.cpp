@@ -175,8 +175,7 @@ namespace {
 
 [[noreturn]] void cannotConvert(const QString &from, QMetaType to)
 {
-    throw rtl::EVariantError(
-        QStringLiteral("Could not convert variant of type (%1) into type (%2)").arg(from, ScriptTypeName(to)));
+    RaiseTypeCast(from, ScriptTypeName(to));
 }
 
 [[noreturn]] void cannotConvert(const Value &value, QMetaType to) { cannotConvert(VarTypeName(value.type()), to); }
@@ -521,6 +520,11 @@ QVariant PrepareArgument(QMetaType type, const Value &value, int index, const QS
     }
 }
 
+void RaiseNoRecordHolder(QMetaType recordType)
+{
+    seInternalError(QStringLiteral("No scripter to hold a record of type %1").arg(ScriptTypeName(recordType)));
+}
+
 namespace {
 
 // A host list of lists is built, and freed, one native frame per level; a
@@ -584,7 +588,7 @@ Value ValueFromTyped(QMetaType type, const void *data, TRecordWrappers *wrappers
         return ObjectToVariant(*static_cast<QObject *const *>(data));
     if (IsRecordType(type)) {
         if (!wrappers)
-            seInternalError(QStringLiteral("No scripter to hold a record of type %1").arg(ScriptTypeName(type)));
+            RaiseNoRecordHolder(type);
         return wrappers->CreateValue(QVariant(type, data));
     }
     if (type.flags().testFlag(QMetaType::IsEnumeration)) {

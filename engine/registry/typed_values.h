@@ -76,6 +76,8 @@ enum class TTypedUse : std::uint8_t {
 // `wrappers` (a record with no owner to hold its wrapper is an internal error).
 Value ValueFromTyped(QMetaType type, const void *data, TRecordWrappers *wrappers, TTypedUse use = TTypedUse::Result);
 Value ValueFromQVariant(const QVariant &value, TRecordWrappers *wrappers, TTypedUse use = TTypedUse::Result);
+// Raises the internal error "No scripter to hold a record of type %s".
+[[noreturn]] void RaiseNoRecordHolder(QMetaType recordType);
 // A script value as a QVariant of its natural type (for QVariant parameters).
 QVariant VariantToQVariant(const Value &value);
 

@@ -4,16 +4,15 @@
 
 namespace engine {
 
+void RaiseArrayCreateError() { throw rtl::EVariantError(QStringLiteral("Error creating variant or safe array")); }
+
 namespace {
 
 // Past this many elements an array is refused with an error instead of
 // letting the allocation fail somewhere deep in the machine (1 GiB of Values).
 constexpr std::int64_t kMaxArrayElements = std::int64_t(1) << 26;
 
-[[noreturn]] void raiseArrayCreate()
-{
-    throw rtl::EVariantError(QStringLiteral("Error creating variant or safe array"));
-}
+[[noreturn]] void raiseArrayCreate() { RaiseArrayCreateError(); }
 
 [[noreturn]] void raiseBadIndex()
 {

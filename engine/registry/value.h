@@ -96,6 +96,9 @@ private:
     bool holdsValues_ = false;
 };
 
+// Raises EVariantError "Error creating variant or safe array".
+[[noreturn]] void RaiseArrayCreateError();
+
 namespace detail {
 // Frees storage whose count dropped to zero (out of line: the cold path).
 void destroyRep(SharedRep *rep) noexcept;

@@ -153,7 +153,7 @@ constexpr std::array<std::array<Cmp, kClassCount>, kClassCount> kCompareRules = 
 [[noreturn]] void raiseFloatDivideByZero(bool zeroByZero)
 {
     if (zeroByZero)
-        throw rtl::EInvalidOp(QStringLiteral("Invalid floating point operation"));
+        RaiseInvalidFloatOperation();
     throw rtl::EZeroDivide(QStringLiteral("Floating point division by zero"));
 }
 
@@ -482,7 +482,7 @@ int shiftCount(const Value &right, int width)
 {
     std::int64_t count = VariantOperandToInt64(right);
     if (count < 0 || count >= width)
-        throw rtl::ERangeError(QStringLiteral("Range check error"));
+        RaiseRangeError();
     return int(count);
 }
 
@@ -579,11 +579,13 @@ Value VariantNot(const Value &operand)
     return Value::makeBoolean(VariantOperandToInt64(operand) == 0);
 }
 
+void RaiseRangeError() { throw rtl::ERangeError(QStringLiteral("Range check error")); }
+
 Value VariantNewArray(const Value &highBound)
 {
     std::int64_t high = VariantOperandToInt64(highBound);
     if (high < -1 || high > INT32_MAX)
-        throw rtl::EVariantError(QStringLiteral("Error creating variant or safe array"));
+        RaiseArrayCreateError();
     const ArrayBound bounds[] = {{0, std::int32_t(high)}};
     return Value::makeArray(bounds);
 }

@@ -156,4 +156,7 @@ std::int64_t VariantOperandToInt64(const Value &operand);
 // A new one-dimensional array 0..n of Empty, n the rounded operand.
 Value VariantNewArray(const Value &highBound);
 
+// Raises ERangeError "Range check error" (a shift count, a text index).
+[[noreturn]] void RaiseRangeError();
+
 } // namespace engine

@@ -111,8 +111,7 @@ std::unique_ptr<TseScripterLibrary> TseCustomScripter::RemoveLibraryInstance(Tse
     const bool clearOthers = scriptBased && !destroying_;
     if (clearOthers)
         for (int i = 0; i < scripts_->Count(); ++i)
-            if (&scripts_->Items(i) != ownScript && scripts_->Items(i).Running())
-                seFatalError(QStringLiteral("Cannot clear script while script is running."));
+            TseScript::RefuseClearWhile(&scripts_->Items(i) != ownScript && scripts_->Items(i).Running());
 
     library->Finalize();
     std::unique_ptr<TseScripterLibrary> owned = std::move(*it);

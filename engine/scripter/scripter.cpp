@@ -283,7 +283,7 @@ void TseCustomScripter::CompileError(TseScript &script, const QString &message, 
         bool show = true;
         DoCompileError(script, text, row, col, show);
         if (!show)
-            throw EAbort(QStringLiteral("Operation aborted"));
+            seAbort();
     }
     throw EseCompileError(text, row, col);
 }
@@ -306,7 +306,7 @@ void TseCustomScripter::RuntimeError(TseScript &script, const QString &message)
         bool show = true;
         OnRuntimeError(*this, text, row, col, show);
         if (!show)
-            throw EAbort(QStringLiteral("Operation aborted"));
+            seAbort();
     }
     throw EseScripterRuntime(&script, row, col, text);
 }

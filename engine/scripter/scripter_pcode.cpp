@@ -5,6 +5,7 @@
 
 #include "engine/scripter/scripter.h"
 
+#include "engine/compiler/code_stream_bytes.h"
 #include "engine/compiler/script.h"
 #include "engine/registry/errors.h"
 
@@ -28,7 +29,7 @@ void TseCustomScripter::WritePCode(QIODevice &out)
     const quint32 size = qToLittleEndian(quint32(pcode_.size()));
     if (out.write(reinterpret_cast<const char *>(&size), sizeof size) != qint64(sizeof size)
         || out.write(pcode_) != pcode_.size())
-        seInternalError(QStringLiteral("Unable to write stream (%1)").arg(out.errorString()));
+        CodeStreamWriteError(out.errorString());
 }
 
 void TseCustomScripter::ReadPCode(QIODevice &in)

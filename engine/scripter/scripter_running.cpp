@@ -12,9 +12,7 @@
 
 TseVirtualMachine &TseCustomScripter::CurrentMachine() const
 {
-    if (!CurrentScript)
-        seInternalError(QStringLiteral("Default script is not available"));
-    auto *machine = dynamic_cast<TseVirtualMachine *>(CurrentScript->VirtualMachine());
+    auto *machine = dynamic_cast<TseVirtualMachine *>(currentScript().VirtualMachine());
     if (!machine)
         seInternalError(QStringLiteral("Virtual Machine class not specified. Please add unit \"ScriptMachineInit\" "
                                        "to the uses clause of your application"));
@@ -194,9 +192,7 @@ engine::Value TseCustomScripter::GetArrayIndex(int dimension) const
 
 bool TseCustomScripter::InProcessExecute(const QString &scriptStub)
 {
-    if (!CurrentScript)
-        seInternalError(QStringLiteral("Default script is not available"));
-    auto *machine = dynamic_cast<TseVirtualMachine *>(CurrentScript->VirtualMachine());
+    auto *machine = dynamic_cast<TseVirtualMachine *>(currentScript().VirtualMachine());
     if (!machine)
         return false;
     machine->InProcessExecute(scriptStub);

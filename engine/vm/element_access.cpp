@@ -1,6 +1,7 @@
 #include "engine/vm/element_access.h"
 
 #include "engine/registry/conversions.h"
+#include "engine/registry/value_ops.h"
 #include "engine/vm/handlers.h"
 #include "engine/vm/machine_messages.h"
 #include "engine/vm/member_access.h"
@@ -49,7 +50,7 @@ qsizetype characterIndex(const QString &text, const engine::Value &index)
 {
     const std::int32_t position = indexOf(index);
     if (position < 1 || position > text.size())
-        throw rtl::ERangeError(QStringLiteral("Range check error"));
+        engine::RaiseRangeError();
     return position - 1;
 }
 

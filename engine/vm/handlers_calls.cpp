@@ -7,6 +7,7 @@
 #include "engine/compiler/scripter_interface.h"
 #include "engine/registry/class_registry.h"
 #include "engine/registry/errors.h"
+#include "engine/registry/member_messages.h"
 #include "engine/vm/machine_messages.h"
 #include "engine/vm/member_access.h"
 
@@ -61,8 +62,8 @@ namespace {
     if (code.vSmallInt == 1)
         vm.RuntimeErrorWithPosition(vm_messages::MethodNotDefined(code.vString));
     if (code.vByte == 255)
-        vm.RuntimeErrorWithPosition(vm_messages::PropertyCannotBeWritten(code.vString));
-    vm.RuntimeErrorWithPosition(vm_messages::PropertyCannotBeRead(code.vString));
+        vm.RuntimeErrorWithPosition(member_messages::PropertyCannotBeWritten(code.vString));
+    vm.RuntimeErrorWithPosition(member_messages::PropertyCannotBeRead(code.vString));
 }
 
 } // namespace
@@ -175,7 +176,7 @@ void TMachineHandlers::inBreakPoint(TseVirtualMachine &vm, TSimplifiedCode &code
 
 void TMachineHandlers::inAbort(TseVirtualMachine &, TSimplifiedCode &)
 {
-    throw EAbort(QStringLiteral("Operation aborted"));
+    seAbort();
 }
 
 // ---- the handler table ---------------------------------------------------------------------

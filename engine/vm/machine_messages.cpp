@@ -69,16 +69,7 @@ QString ExpectsVariableReference(int index)
     return QStringLiteral("Method expects argument %1 as variable reference").arg(index);
 }
 
-QString PropertyCannotBeRead(const QString &name) { return QStringLiteral("Property '%1' cannot be readed").arg(name); }
-
-QString PropertyCannotBeWritten(const QString &name)
-{
-    return QStringLiteral("Property '%1' cannot be written").arg(name);
-}
-
 QString MethodNotDefined(const QString &name) { return QStringLiteral("Method '%1' was not defined").arg(name); }
-
-QString UnknownMember(const QString &name) { return QStringLiteral("Unknown property or method: '%1'").arg(name); }
 
 QString DefaultInstanceNotAvailable(const QString &member)
 {

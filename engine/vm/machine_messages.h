@@ -35,10 +35,7 @@ QString InvalidCastOfNil();
 QString ObjectIsNotOfExpectedClass(const QString &className);
 QString InvalidCastClass(const QString &className);
 QString ExpectsVariableReference(int index);
-QString PropertyCannotBeRead(const QString &name);
-QString PropertyCannotBeWritten(const QString &name);
 QString MethodNotDefined(const QString &name);
-QString UnknownMember(const QString &name);
 // A call's default instance that is gone (or never existed).
 QString DefaultInstanceNotAvailable(const QString &member);
 QString ScriptsRunOnMainThreadOnly();

@@ -12,6 +12,7 @@
 #include "engine/registry/class_registry.h"
 #include "engine/registry/host_type_info.h"
 #include "engine/registry/late_bound_objects.h"
+#include "engine/registry/member_messages.h"
 #include "engine/registry/record_wrapper.h"
 #include "engine/vm/machine_messages.h"
 #include "engine/vm/script_base_object.h"
@@ -38,8 +39,8 @@ QString memberName(const TseVirtualMachine &vm)
 
 QString objectRequired(TAccess access, const QString &name)
 {
-    return access == TAccess::Call ? QStringLiteral("Object or Record required to access method: '%1'").arg(name)
-                                   : QStringLiteral("Object or Record required to access property: '%1'").arg(name);
+    return access == TAccess::Call ? member_messages::ObjectRequiredForMethod(name)
+                                   : member_messages::ObjectRequiredForProperty(name);
 }
 
 // Bounded: instructions come and go with their scripts, so the table is
@@ -221,7 +222,7 @@ void lateBoundRead(TseVirtualMachine &vm)
             vm.RuntimeErrorWithPosition(
                 QStringLiteral("Property '%1' cannot be called as a method").arg(code.vString));
         if (!member.property->Getter)
-            vm.RuntimeErrorWithPosition(QStringLiteral("Property '%1' cannot be readed").arg(code.vString));
+            vm.RuntimeErrorWithPosition(member_messages::PropertyCannotBeRead(code.vString));
         member.property->Getter(vm);
         return;
     }
@@ -232,7 +233,7 @@ void lateBoundRead(TseVirtualMachine &vm)
         member.method->Proc(vm);
         return;
     }
-    vm.RuntimeErrorWithPosition(QStringLiteral("Unknown property or method: '%1'").arg(code.vString));
+    vm.RuntimeErrorWithPosition(member_messages::UnknownMember(code.vString));
 }
 
 void lateBoundWrite(TseVirtualMachine &vm)
@@ -244,13 +245,13 @@ void lateBoundWrite(TseVirtualMachine &vm)
     const TFoundMember member = findMember(vm, code, object);
     if (member.property) {
         if (!member.property->Setter)
-            vm.RuntimeErrorWithPosition(QStringLiteral("Property '%1' cannot be written").arg(code.vString));
+            vm.RuntimeErrorWithPosition(member_messages::PropertyCannotBeWritten(code.vString));
         member.property->Setter(vm);
         return;
     }
     if (member.method)
         vm.RuntimeErrorWithPosition(QStringLiteral("Assign to method '%1' is not allowed").arg(code.vString));
-    vm.RuntimeErrorWithPosition(QStringLiteral("Unknown property: '%1'").arg(code.vString));
+    vm.RuntimeErrorWithPosition(member_messages::UnknownProperty(code.vString));
 }
 
 // Free called on no object (a nil or freed one) frees nothing, as Free does,
@@ -270,7 +271,7 @@ void lateBoundCall(TseVirtualMachine &vm)
     const TSimplifiedCode &code = *vm.CurrentInstruction();
     TseMethod *method = findMember(vm, code, object).method;
     if (!method)
-        vm.RuntimeErrorWithPosition(QStringLiteral("Unknown method: '%1'").arg(code.vString));
+        vm.RuntimeErrorWithPosition(member_messages::UnknownMethod(code.vString));
     if (!method->Proc)
         vm.RuntimeErrorWithPosition(vm_messages::MethodNotDefined(code.vString));
     const int actual = code.vByte;
@@ -278,15 +279,11 @@ void lateBoundCall(TseVirtualMachine &vm)
     const int defaults = method->DefArgCount;
     if (actual < count - defaults) {
         if (defaults > 0)
-            vm.RuntimeErrorWithPosition(
-                QStringLiteral("Not enough actual parameters for method '%1'. Expected %2 to %3 parameters")
-                    .arg(code.vString, QString::number(count - defaults), QString::number(count)));
-        vm.RuntimeErrorWithPosition(QStringLiteral("Not enough actual parameters for method '%1'. Expected %2 parameters")
-                                        .arg(code.vString, QString::number(count)));
+            vm.RuntimeErrorWithPosition(member_messages::NotEnoughParameters(code.vString, count - defaults, count));
+        vm.RuntimeErrorWithPosition(member_messages::NotEnoughParameters(code.vString, count));
     }
     if (actual > count)
-        vm.RuntimeErrorWithPosition(QStringLiteral("Too many parameters for method '%1'. Expected %2 parameters")
-                                        .arg(code.vString, QString::number(count)));
+        vm.RuntimeErrorWithPosition(member_messages::TooManyParameters(code.vString, count));
     method->Proc(vm);
 }
 
@@ -327,7 +324,7 @@ const TMachineProc &LateBoundMethodCall()
 const TMachineProc &UnresolvedMember()
 {
     static const TMachineProc proc = [](TseVirtualMachine &vm) {
-        vm.RuntimeErrorWithPosition(vm_messages::UnknownMember(memberName(vm)));
+        vm.RuntimeErrorWithPosition(member_messages::UnknownMember(memberName(vm)));
     };
     return proc;
 }

@@ -106,131 +106,58 @@ private:
         localCount_ = prepare.vInteger;
     }
 
+    // What each operand field means comes from the opcode table; the checks
+    // run in the order of the fields, so the first bad one is reported.
     void check(const TSimplifiedCode &code)
     {
-        switch (code.OpCode) {
-        case inPrepare:
+        if (!IsValidInstruction(code.OpCode))
+            fail(QStringLiteral("has the opcode %1, which is not an instruction").arg(int(code.OpCode)));
+        if (code.OpCode == inBreakPoint)
+            fail(QStringLiteral("is a breakpoint, which compiled code never holds"));
+        const std::uint32_t operands = InstructionOperands(code.OpCode);
+        if (code.OpCode == inPrepare)
             enterRoutine(code);
-            break;
-        case inPushConst:
-            constant(code.vByte);
-            break;
-        case inPushOutput:
-            count("vInteger", code.vInteger, kMachineStackSize - 1);
-            break;
-        case inPushClass:
-        case inCastClass:
-            classIndex(code.vInteger);
-            break;
-        case inDrop:
-        case inArrayOf:
-        case inGlobalPrepare:
+        else if (operands & orCount)
             count("vInteger", code.vInteger, kMachineStackSize);
-            break;
-        case inSaveStackValue:
-        case inLoadStackValue:
+        if (operands & orTempCount)
             count("vInteger", code.vInteger, kMachineTempStackSize);
-            break;
-        case inJumpIfFalse:
-        case inJumpIfTrue:
-        case inJump:
-        case inTestIfFalse:
-        case inTestIfTrue:
+        if (operands & orOutput)
+            count("vInteger", code.vInteger, kMachineStackSize - 1);
+        if (operands & orClass)
+            classIndex(code.vInteger);
+        if (operands & (orJump | orCall | orBlock))
             target("vInteger", code.vInteger);
-            break;
-        case inStoreVar:
-        case inStoreVarRef:
-        case inStoreIdxVar:
-        case inStoreIdxVarRef:
-        case inStoreVarInteger:
-        case inStoreVarRefInteger:
-        case inStoreVarDouble:
-        case inStoreVarRefDouble:
-        case inStoreInput:
-        case inPushVar:
-        case inPushIdxVar:
-        case inPushVarByRef:
-        case inWithObject:
-            local("vInteger", code.vInteger);
-            break;
-        case inStoreVarString:
-        case inStoreVarRefString:
-            local("vInteger", code.vInteger);
-            textSplit();
-            break;
-        case inStoreVarConst:
-        case inStoreVarRefConst:
-            local("vInteger", code.vInteger);
-            constant(code.vByte);
-            textSplit();
-            break;
-        case inCopyVar:
-        case inCopyVarRef:
-            local("vInteger", code.vInteger);
-            local("vInteger2", code.vInteger2);
-            textSplit();
-            break;
-        case inVarTest:
-        case inVarTestInteger:
-            target("vInteger", code.vInteger);
-            local("vInteger2", code.vInteger2);
-            break;
-        case inVarTestDouble:
-            target("vInteger", code.vInteger);
-            local("vInteger1", code.vInteger1);
-            break;
-        case inVarTestString:
-            target("vInteger", code.vInteger);
-            local("vInteger2", code.vInteger2);
-            textSplit();
-            break;
-        case inVarTestVar:
-            target("vInteger", code.vInteger);
-            local("vInteger2", code.vInteger2);
-            local("vInteger3", code.vInteger3);
-            break;
-        case inStoreGlobalVar:
-        case inStoreGlobalIdxVar:
-        case inPushGlobalVar:
-        case inPushGlobalIdxVar:
-        case inPushGlobalVarByRef:
-            global("vInteger", code.vInteger);
-            break;
-        case inCopyGlobalVar:
-            global("vInteger", code.vInteger);
-            global("vInteger2", code.vInteger2);
-            break;
-        case inCall: {
-            target("vInteger", code.vInteger);
+        if (operands & orCall) {
             const TSimplifiedCode *callee = script_.Instructions().At(code.vInteger);
             if (!callee || callee->OpCode != inPrepare)
                 fail(QStringLiteral("calls %1, which is not a routine entry").arg(code.vInteger));
-            break;
         }
-        case inCallProc:
-            count("vInteger1", code.vInteger1, kMachineStackSize);
-            memberReference();
-            break;
-        case inCallClassProc:
-            classIndex(code.vInteger);
-            count("vInteger1", code.vInteger1, kMachineStackSize);
-            memberReference();
-            break;
-        case inTryFinally:
-        case inTryExcept:
-            target("vInteger", code.vInteger);
+        if (operands & orBlock) {
             target("vInteger2", code.vInteger2);
             if (code.vInteger <= index_ || code.vInteger2 < code.vInteger)
                 fail(QStringLiteral("protects a block whose handler starts at %1 and which ends at %2")
                          .arg(code.vInteger)
                          .arg(code.vInteger2));
-            break;
-        case inBreakPoint:
-            fail(QStringLiteral("is a breakpoint, which compiled code never holds"));
-        default:
-            if (!IsValidInstruction(code.OpCode))
-                fail(QStringLiteral("has the opcode %1, which is not an instruction").arg(int(code.OpCode)));
-            break;
+        }
+        if (operands & orLocal)
+            local("vInteger", code.vInteger);
+        if (operands & orLocal1)
+            local("vInteger1", code.vInteger1);
+        if (operands & orLocal2)
+            local("vInteger2", code.vInteger2);
+        if (operands & orLocal3)
+            local("vInteger3", code.vInteger3);
+        if (operands & orGlobal)
+            global("vInteger", code.vInteger);
+        if (operands & orGlobal2)
+            global("vInteger2", code.vInteger2);
+        if (operands & orConstant)
+            constant(code.vByte);
+        if (operands & orTextSplit)
+            textSplit();
+        if (operands & orMember) {
+            count("vInteger1", code.vInteger1, kMachineStackSize);
+            memberReference();
         }
     }
 

@@ -22,9 +22,12 @@
 //     member index names its class, so that it can be checked by name.
 // The first failure raises ECodeStreamError naming the instruction.
 
+#include "engine/compiler/opcodes.h"
+
 class TseScript;
 
-// The machine's value stack and temporary stack, in entries.
+// The machine's value stack and temporary stack, in entries (the machine
+// asserts that its own are of these sizes).
 inline constexpr int kMachineStackSize = 3000;
 inline constexpr int kMachineTempStackSize = 50;
 // Constants of inPushConst and inStoreVarConst: True, False, Null, Unassigned, nil.

@@ -74,14 +74,77 @@ inline bool holdsDouble(CompareOp op, double a, double b)
 }
 } // namespace detail
 
+// ---- the integer fast path ---------------------------------------------------------
+
+// Integer and Int64 values as 64-bit integers; false for other kinds.
+inline bool WideInteger(const Value &value, std::int64_t &out)
+{
+    if (value.isInteger()) {
+        out = value.asInteger();
+        return true;
+    }
+    if (value.isInt64()) {
+        out = value.asInt64();
+        return true;
+    }
+    return false;
+}
+
+enum class IntegerOp : std::uint8_t { Add, Sub, Mul, Div, Mod };
+
+// The value rules for two operands that are each an Integer or an Int64, in
+// the one place that the operator functions, the machine's handlers and its
+// fused sequences share: + - * give an Integer for two Integers when the
+// result fits and an Int64 otherwise; div and mod give what VariantIntDiv and
+// VariantMod give. False, with nothing written, for other kinds and where the
+// rules go another way (a 64-bit overflow becomes a Double, division by zero
+// and the lowest Int64 div -1 are errors).
+inline bool IntegerFastPath(IntegerOp op, const Value &left, const Value &right, Value &result)
+{
+    std::int64_t a, b, r = 0;
+    if (!WideInteger(left, a) || !WideInteger(right, b))
+        return false;
+    switch (op) {
+    case IntegerOp::Add:
+        if (__builtin_add_overflow(a, b, &r))
+            return false;
+        break;
+    case IntegerOp::Sub:
+        if (__builtin_sub_overflow(a, b, &r))
+            return false;
+        break;
+    case IntegerOp::Mul:
+        if (__builtin_mul_overflow(a, b, &r))
+            return false;
+        break;
+    case IntegerOp::Div:
+    case IntegerOp::Mod:
+        if (b == 0 || (a == INT64_MIN && b == -1))
+            return false;
+        if (b == -1) {
+            r = op == IntegerOp::Div ? -a : 0;
+        } else if (a == std::int32_t(a) && b == std::int32_t(b)) {
+            // A 32-bit division is several times quicker than a 64-bit one.
+            const auto x = std::int32_t(a), y = std::int32_t(b);
+            r = op == IntegerOp::Div ? x / y : x % y;
+        } else {
+            r = op == IntegerOp::Div ? a / b : a % b;
+        }
+        break;
+    }
+    result = left.isInteger() && right.isInteger() ? Value::makeInt(r) : Value::makeInt64(r);
+    return true;
+}
+
 // ---- arithmetic ----------------------------------------------------------------
 
 inline Value VariantArithmetic(ArithOp op, const Value &left, const Value &right)
 {
-    if (left.isInteger() && right.isInteger() && op != ArithOp::Divide) {
-        std::int64_t a = left.asInteger(), b = right.asInteger();
-        // 32-bit operands never overflow 64 bits, not even in a product.
-        return Value::makeInt(op == ArithOp::Add ? a + b : op == ArithOp::Sub ? a - b : a * b);
+    if (op != ArithOp::Divide) {
+        Value result;
+        const IntegerOp integerOp = op == ArithOp::Add ? IntegerOp::Add : op == ArithOp::Sub ? IntegerOp::Sub : IntegerOp::Mul;
+        if (IntegerFastPath(integerOp, left, right, result))
+            return result;
     }
     if ((left.isDouble() || left.isInteger()) && (right.isDouble() || right.isInteger())) {
         double a = left.isDouble() ? left.asDouble() : left.asInteger();

@@ -7,7 +7,7 @@
 #include "engine/vm/virtual_machine.h"
 
 struct TMachineHandlers {
-#define MORVANE_HANDLER_DECL(name, effect, part, comment) static void name(TseVirtualMachine &vm, TSimplifiedCode &code);
+#define MORVANE_HANDLER_DECL(name, effect, part, kind, operands, comment) static void name(TseVirtualMachine &vm, TSimplifiedCode &code);
     MORVANE_OPCODES(MORVANE_HANDLER_DECL)
 #undef MORVANE_HANDLER_DECL
 
@@ -29,8 +29,3 @@ struct TMachineHandlers {
 
 // The handler of an opcode.
 TComputeProc MachineHandler(TInstruction op);
-
-class TInstructionList;
-// Gives the first instruction of common sequences a handler for the whole
-// sequence (machine_fusion.cpp); run after the handlers are in place.
-void FuseInstructions(TInstructionList &list);

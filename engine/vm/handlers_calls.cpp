@@ -184,7 +184,7 @@ void TMachineHandlers::inAbort(TseVirtualMachine &, TSimplifiedCode &)
 TComputeProc MachineHandler(TInstruction op)
 {
     static constexpr TComputeProc kHandlers[kInstructionCount] = {
-#define MORVANE_HANDLER_ENTRY(name, effect, part, comment) &TMachineHandlers::name,
+#define MORVANE_HANDLER_ENTRY(name, effect, part, kind, operands, comment) &TMachineHandlers::name,
         MORVANE_OPCODES(MORVANE_HANDLER_ENTRY)
 #undef MORVANE_HANDLER_ENTRY
     };

@@ -22,68 +22,10 @@ bool TMachineHandlers::condition(const Value &value)
 
 namespace {
 
-// Integer and Int64 operands, as 64-bit integers.
-inline bool wideInteger(const Value &value, std::int64_t &out)
-{
-    if (value.isInteger()) {
-        out = value.asInteger();
-        return true;
-    }
-    if (value.isInt64()) {
-        out = value.asInt64();
-        return true;
-    }
-    return false;
-}
-
-// The value rules for integers, without their table: two Integers give an
-// Integer when the result fits, else an Int64; with an Int64 the result is an
-// Int64. False when the operands are of other kinds or the result overflows
-// 64 bits (the rules then make it a Double).
-template <class Op>
-inline bool integerArithmetic(const Value &left, const Value &right, Value &result, Op op)
-{
-    std::int64_t a, b, r;
-    if (!wideInteger(left, a) || !wideInteger(right, b) || op(a, b, &r))
-        return false;
-    result = left.isInteger() && right.isInteger() ? Value::makeInt(r) : Value::makeInt64(r);
-    return true;
-}
-
-inline Value add(const Value &left, const Value &right)
-{
-    Value result;
-    if (integerArithmetic(left, right, result, [](std::int64_t a, std::int64_t b, std::int64_t *r) {
-            return __builtin_add_overflow(a, b, r);
-        }))
-        return result;
-    return engine::VariantAdd(left, right);
-}
-
-inline Value sub(const Value &left, const Value &right)
-{
-    Value result;
-    if (integerArithmetic(left, right, result, [](std::int64_t a, std::int64_t b, std::int64_t *r) {
-            return __builtin_sub_overflow(a, b, r);
-        }))
-        return result;
-    return engine::VariantSub(left, right);
-}
-
-inline Value mul(const Value &left, const Value &right)
-{
-    Value result;
-    if (integerArithmetic(left, right, result, [](std::int64_t a, std::int64_t b, std::int64_t *r) {
-            return __builtin_mul_overflow(a, b, r);
-        }))
-        return result;
-    return engine::VariantMul(left, right);
-}
-
 inline bool compare(engine::CompareOp op, const Value &left, const Value &right)
 {
     std::int64_t a, b;
-    if (wideInteger(left, a) && wideInteger(right, b))
+    if (engine::WideInteger(left, a) && engine::WideInteger(right, b))
         return engine::detail::holds(op, (a > b) - (a < b));
     return engine::VariantCompare(op, left, right);
 }
@@ -110,8 +52,8 @@ MORVANE_COMPARE(inOperEqual, Equal)
 MORVANE_COMPARE(inOperGreater, Greater)
 MORVANE_COMPARE(inOperLess, Less)
 
-MORVANE_BINARY(inOperSub, sub(left, right))
-MORVANE_BINARY(inOperMul, mul(left, right))
+MORVANE_BINARY(inOperSub, engine::VariantSub(left, right))
+MORVANE_BINARY(inOperMul, engine::VariantMul(left, right))
 MORVANE_BINARY(inOperSlash, engine::VariantDivide(left, right))
 MORVANE_BINARY(inOperOr, engine::VariantOr(left, right))
 MORVANE_BINARY(inOperXor, engine::VariantXor(left, right))
@@ -140,23 +82,17 @@ void releaseStoreTarget(Value *stack, int stackBase, int stackTop, const TSimpli
     const TSimplifiedCode *store = code.Next;
     if (!store)
         return;
-    const int top = stackTop - 1; // the store pops the operator's result
-    int index;
-    switch (store->OpCode) {
-    case inStoreVar:
-    case inStoreVarRef:
-        index = stackBase + store->vInteger;
-        break;
-    case inStoreGlobalVar:
-        index = store->vInteger;
-        break;
-    default:
+    // A store pops a value into a local or a global (maybe through a
+    // reference), as the opcode table says.
+    const std::uint32_t operands = InstructionOperands(store->OpCode);
+    if (InstructionStackEffect(store->OpCode) != -1 || !(operands & (orLocal | orGlobal)))
         return;
-    }
+    const int top = stackTop - 1; // the store pops the operator's result
+    const int index = operands & orLocal ? stackBase + store->vInteger : store->vInteger;
     if (index < 0 || index >= top)
         return;
     Value *target = &stack[index];
-    if (store->OpCode == inStoreVarRef && target->isByRef())
+    if ((operands & orByRef) && target->isByRef())
         target = &engine::VariantFinal(*target);
     if (target->isUString() && &target->asText() == &left.asText())
         *target = Value();
@@ -174,7 +110,7 @@ void TMachineHandlers::inOperAdd(TseVirtualMachine &vm, TSimplifiedCode &code)
         engine::VariantAddAssign(left, right);
         right = Value();
     } else {
-        left = add(left, right);
+        left = engine::VariantAdd(left, right);
     }
     --vm.FStackTop;
 }

@@ -1,57 +1,34 @@
-// Fused handlers: when the machine solves a script, the first instruction of
-// a few common straight-line sequences gets a handler that does the whole
-// sequence in one step:
-//
-//   push a; push b; compare; jump if false/true      (loop and if conditions)
-//   push b; compare; jump if false/true              (the left operand pushed before)
-//   push a; push b; compare; test if false/true      (a and b, short-circuit)
-//   store x; push x; push b; compare; jump if ...    (the head of a for loop)
-//   push a; push b; operator                         (operands, arguments)
-//   push a; push b; operator; jump                   (the step of a for loop)
-//   push a; push b; operator; store x [; jump]       (x := a + b; loop bodies)
-//   push b; operator [; store x [; jump]]            (the left operand pushed before)
-//   push a; store x                                  (x := a)
-//   operator; store x                                (x := a + b * c)
-//   push value; push index; store element            (a[i] := v)
-//   push index; read element [; jump if ...]         (a[i], if a[i] then)
-//   call; fetch the result                           (f(x) in an expression)
-//   push local; return                               (the end of a function)
-//   operator [; jump if false/true]                  (a * b + c * d; (..) and (..))
-//   push b; compare                                  (the left operand pushed before)
-//
-// A push is of a local, a global, an integer or a floating literal (a stored
-// element may also be a constant); a store and an element are of a local or a global;
-// the operators are + - * / div mod and or xor (and, or, xor of Booleans
-// too, which count as -1 and 0).
-//
-// Loops. The step of a loop ends in a jump back to the loop's head: the step
-// of a for loop (k + 1; jump) to the head that stores k and compares it with
-// the limit, the last statement of a while loop (k := k + 1; jump) to the
-// condition. Where the head is a fused sequence too, the step runs the head's
-// fused sequence right after its own, so a loop turns in one step. A body
-// whose last statement stores an array element (a sieve's a[j] := False)
-// runs that store, the step and the head in one step.
+// Fused sequences: when the machine solves a script, the first instruction of
+// a common straight-line sequence gets a handler that runs the whole sequence
+// in one step. The sequences are the rows of kSequences below, the one place
+// that names them; each row says which instructions it is made of, what else
+// they must fulfil, and which handler runs it. kChains says which sequences
+// run the next one in the same step (a loop's step and its head, an operator
+// and the call after it).
 //
 // Only the handler of the first instruction changes; the others keep their
 // own, so a jump into the middle of a sequence runs it as usual. A fused
 // handler takes its fast path only when nothing needs to see the single
 // instructions: no pause, stepping or exec hook (FAttention), no breakpoint
-// patched into the sequence (a patched instruction is no push, operator or
-// store any more), and operands of the kinds it knows (integers, doubles;
-// one-dimensional arrays with an integer index inside the bounds; texts that
-// grow in place), on which nothing can fail. Otherwise it runs just the first
-// instruction's own handler and the loop goes on with the second: exactly
-// what would have happened without fusing. Sequences that would run into a
-// part boundary of a protected block are not fused, and a step runs its
-// loop's head only outside protected blocks, so a part never ends inside a
-// fused step.
+// patched into the sequence (a patched instruction is of another kind), and
+// operands of the kinds it knows (integers, doubles; one-dimensional arrays
+// with an integer index inside the bounds; texts that grow in place), on
+// which nothing can fail. Otherwise it runs just the first instruction's own
+// handler and the loop goes on with the second: exactly what would have
+// happened without fusing. Sequences that would run into a part boundary of a
+// protected block are not fused, and chains are made only outside protected
+// blocks, so a part never ends inside a fused step.
 
-#include "engine/vm/handlers.h"
+#include "engine/vm/machine_fusion.h"
 
 #include "engine/compiler/instruction_list.h"
 #include "engine/registry/value_ops.h"
+#include "engine/vm/handlers.h"
 
+#include <algorithm>
+#include <array>
 #include <unordered_set>
+#include <utility>
 #include <vector>
 
 using engine::CompareOp;
@@ -59,101 +36,101 @@ using engine::Value;
 
 namespace {
 
+// ---- the instructions a sequence is made of -----------------------------------------------
+
+// The kinds of instruction that may stand at a place of a pattern.
+using TKinds = std::uint32_t;
+constexpr TKinds kindBit(TOpKind kind) { return 1u << unsigned(kind); }
+constexpr TKinds kPush = kindBit(TOpKind::PushVariable) | kindBit(TOpKind::PushNumber);
+constexpr TKinds kPushVariable = kindBit(TOpKind::PushVariable);
+constexpr TKinds kValue = kPush | kindBit(TOpKind::PushConstant);
+constexpr TKinds kStore = kindBit(TOpKind::Store);
+constexpr TKinds kCompare = kindBit(TOpKind::Compare);
+constexpr TKinds kOperator = kindBit(TOpKind::Arithmetic) | kindBit(TOpKind::Logical);
+constexpr TKinds kJump = kindBit(TOpKind::Jump);
+constexpr TKinds kJumpIf = kindBit(TOpKind::JumpIf);
+constexpr TKinds kTestIf = kindBit(TOpKind::TestIf);
+constexpr TKinds kCall = kindBit(TOpKind::Call);
+constexpr TKinds kAnyCall = kCall | kindBit(TOpKind::HostCall);
+constexpr TKinds kFetch = kindBit(TOpKind::Fetch);
+constexpr TKinds kReturn = kindBit(TOpKind::Return);
+constexpr TKinds kReadElement = kindBit(TOpKind::ReadElement);
+constexpr TKinds kStoreElement = kindBit(TOpKind::StoreElement);
+
+constexpr int kMaxPattern = 5;
+
+// The instructions a row matched, first to last.
+struct TMatch {
+    std::array<const TSimplifiedCode *, kMaxPattern> code{};
+    int length = 0;
+    TInstruction op(int at) const { return code[std::size_t(at)]->OpCode; }
+};
+
+// The value operators the machine's operator instructions stand for.
 enum class Oper : std::uint8_t { Add, Sub, Mul, Slash, Div, Mod, And, Or, Xor };
+constexpr Oper kOpers[] = {Oper::Add, Oper::Sub, Oper::Mul, Oper::Slash, Oper::Div,
+                           Oper::Mod, Oper::And, Oper::Or,  Oper::Xor};
+constexpr CompareOp kCompares[] = {CompareOp::Equal, CompareOp::NotEqual, CompareOp::Less,
+                                   CompareOp::LessEqual, CompareOp::Greater, CompareOp::GreaterEqual};
+
+constexpr bool whenTrue(TInstruction op) { return (InstructionOperands(op) & orWhenTrue) != 0; }
+constexpr bool namesLocal(TInstruction op) { return (InstructionOperands(op) & orLocal) != 0; }
+
+// The instruction of a kind whose operands have the given roles (among
+// orLocal, orGlobal and orWhenTrue), found in the opcode table: the fast
+// paths compare opcodes with these constants.
+constexpr TInstruction opcodeOf(TOpKind kind, std::uint32_t roles)
+{
+    constexpr std::uint32_t telling = orLocal | orGlobal | orWhenTrue;
+    for (int op = 0; op < kInstructionCount; ++op)
+        if (InstructionKind(TInstruction(op)) == kind && (InstructionOperands(TInstruction(op)) & telling) == roles)
+            return TInstruction(op);
+    return inPrepare;
+}
+constexpr TInstruction kStoreLocal = opcodeOf(TOpKind::Store, orLocal);
+constexpr TInstruction kStoreGlobal = opcodeOf(TOpKind::Store, orGlobal);
+constexpr TInstruction kReadLocalElement = opcodeOf(TOpKind::ReadElement, orLocal);
+constexpr TInstruction kReadGlobalElement = opcodeOf(TOpKind::ReadElement, orGlobal);
+constexpr TInstruction kStoreLocalElement = opcodeOf(TOpKind::StoreElement, orLocal);
+constexpr TInstruction kStoreGlobalElement = opcodeOf(TOpKind::StoreElement, orGlobal);
+constexpr TInstruction kPushLocal = opcodeOf(TOpKind::PushVariable, orLocal);
+constexpr TInstruction kPushGlobal = opcodeOf(TOpKind::PushVariable, orGlobal);
+constexpr TInstruction conditionalJump(TOpKind kind, bool when)
+{
+    return opcodeOf(kind, when ? std::uint32_t(orWhenTrue) : 0u);
+}
+static_assert(kStoreLocal == inStoreVar && kPushGlobal == inPushGlobalVar && conditionalJump(TOpKind::JumpIf, true) == inJumpIfTrue,
+              "the opcode table says which instructions the fast paths meet");
+
+// The opcodes of the value operators, in the order of kOpers and kCompares.
+constexpr TInstruction kOperOpcodes[] = {inOperAdd, inOperSub, inOperMul, inOperSlash, inOperDiv,
+                                         inOperMod, inOperAnd, inOperOr,  inOperXor};
+constexpr TInstruction kCompareOpcodes[] = {inOperEqual, inOperNE, inOperLess, inOperLE, inOperGreater, inOperGE};
+
+// Positions in kOpers and kCompares; -1 for another instruction.
+template <std::size_t N>
+constexpr int positionIn(const TInstruction (&opcodes)[N], TInstruction op)
+{
+    for (std::size_t i = 0; i < N; ++i)
+        if (opcodes[i] == op)
+            return int(i);
+    return -1;
+}
+constexpr int operIndex(TInstruction op) { return positionIn(kOperOpcodes, op); }
+constexpr int compareIndex(TInstruction op) { return positionIn(kCompareOpcodes, op); }
+template <Oper Op>
+constexpr TInstruction kOpcodeOf = kOperOpcodes[int(Op)];
+template <CompareOp Op>
+constexpr TInstruction kCompareOpcodeOf = [] {
+    for (std::size_t i = 0; i < std::size(kCompares); ++i)
+        if (kCompares[i] == Op)
+            return kCompareOpcodes[i];
+    return inPrepare;
+}();
+
 // What follows an operator: its result stays on the stack, or is stored;
 // then, maybe, an unconditional jump.
 enum class Tail : std::uint8_t { Push, PushJump, Store, StoreJump };
-
-constexpr TInstruction opcodeOf(Oper op)
-{
-    switch (op) {
-    case Oper::Add: return inOperAdd;
-    case Oper::Sub: return inOperSub;
-    case Oper::Mul: return inOperMul;
-    case Oper::Slash: return inOperSlash;
-    case Oper::Div: return inOperDiv;
-    case Oper::Mod: return inOperMod;
-    case Oper::And: return inOperAnd;
-    case Oper::Or: return inOperOr;
-    case Oper::Xor: return inOperXor;
-    }
-    return inOperAdd;
-}
-
-constexpr TInstruction opcodeOf(CompareOp op)
-{
-    switch (op) {
-    case CompareOp::Equal: return inOperEqual;
-    case CompareOp::NotEqual: return inOperNE;
-    case CompareOp::Less: return inOperLess;
-    case CompareOp::LessEqual: return inOperLE;
-    case CompareOp::Greater: return inOperGreater;
-    case CompareOp::GreaterEqual: return inOperGE;
-    }
-    return inOperEqual;
-}
-
-bool operatorOf(TInstruction op, Oper &out)
-{
-    for (Oper candidate : {Oper::Add, Oper::Sub, Oper::Mul, Oper::Slash, Oper::Div, Oper::Mod, Oper::And, Oper::Or,
-                           Oper::Xor})
-        if (opcodeOf(candidate) == op) {
-            out = candidate;
-            return true;
-        }
-    return false;
-}
-
-bool comparisonOf(TInstruction op, CompareOp &out)
-{
-    for (CompareOp candidate : {CompareOp::Equal, CompareOp::NotEqual, CompareOp::Less, CompareOp::LessEqual,
-                                CompareOp::Greater, CompareOp::GreaterEqual})
-        if (opcodeOf(candidate) == op) {
-            out = candidate;
-            return true;
-        }
-    return false;
-}
-
-bool isPush(TInstruction op)
-{
-    return op == inPushVar || op == inPushGlobalVar || op == inPushInteger || op == inPushDouble;
-}
-bool isStore(TInstruction op) { return op == inStoreVar || op == inStoreGlobalVar; }
-
-// Which fused sequence begins at an instruction, with what it needs to pick
-// the handler.
-struct Plan {
-    enum class Kind : std::uint8_t {
-        None,
-        CallAndFetch,
-        HostCallAndFetch,
-        CallFetchAndStore,
-        PushAndReturn,
-        StoreCompareJump, // the head of a for loop
-        CompareJump,
-        CompareTest,
-        Operate,
-        OperateAndStore,
-        Copy,
-        ReadElement,
-        StoreElement,
-        OperateOnStack,
-        CompareOnStack,
-    };
-    Kind kind = Kind::None;
-    CompareOp compare = CompareOp::Equal;
-    bool jumpWhen = false;
-    bool leftOnStack = false;
-    Oper oper = Oper::Add;
-    Tail tail = Tail::Push;
-    // ReadElement, OperateOnStack: -1 no jump after the read or the
-    // operator, else the jump's outcome.
-    int readJump = -1;
-    // HostCallAndFetch: a class member (inCallClassProc) rather than an
-    // object's or a routine (inCallProc).
-    bool classCall = false;
-};
 
 } // namespace
 
@@ -193,13 +170,13 @@ struct TFusedHandlers {
     // The variable a store (or an element instruction) names, when the
     // stack holds `top` entries at that moment; nullptr when it must run on
     // its own.
-    [[gnu::always_inline]] static Value *variable(TseVirtualMachine &vm, const TSimplifiedCode &store, int top,
-                                                  TInstruction localOp, TInstruction globalOp)
+    template <TInstruction LocalOp, TInstruction GlobalOp>
+    [[gnu::always_inline]] static Value *variable(TseVirtualMachine &vm, const TSimplifiedCode &store, int top)
     {
         int index;
-        if (store.OpCode == localOp)
+        if (store.OpCode == LocalOp)
             index = vm.FStackBase + store.vInteger;
-        else if (store.OpCode == globalOp)
+        else if (store.OpCode == GlobalOp)
             index = store.vInteger;
         else
             return nullptr;
@@ -207,27 +184,13 @@ struct TFusedHandlers {
     }
     static Value *stored(TseVirtualMachine &vm, const TSimplifiedCode &store, int top)
     {
-        return variable(vm, store, top, inStoreVar, inStoreGlobalVar);
+        return variable<kStoreLocal, kStoreGlobal>(vm, store, top);
     }
 
     // The instruction's own handler, for the way without fusing.
     [[gnu::noinline, gnu::cold]] static void single(TseVirtualMachine &vm, TSimplifiedCode &code)
     {
         MachineHandler(code.OpCode)(vm, code);
-    }
-
-    [[gnu::always_inline]] static bool integer(const Value &value, std::int64_t &out)
-    {
-        switch (value.type()) {
-        case engine::varInteger:
-            out = value.asInteger();
-            return true;
-        case engine::varInt64:
-            out = value.asInt64();
-            return true;
-        default:
-            return false;
-        }
     }
 
     [[gnu::always_inline]] static bool floating(const Value &value, double &out)
@@ -244,9 +207,6 @@ struct TFusedHandlers {
         }
     }
 
-    // The value rules on the kinds the fast paths know; false for anything
-    // else, and for results the rules reach another way (overflow, division
-    // by zero).
     // The bits the logical operators combine: integers, and Booleans as -1
     // and 0, as True is -1 in operators.
     [[gnu::always_inline]] static bool bits(const Value &value, std::int64_t &out)
@@ -255,14 +215,17 @@ struct TFusedHandlers {
             out = value.asBoolean() ? -1 : 0;
             return true;
         }
-        return integer(value, out);
+        return engine::WideInteger(value, out);
     }
 
+    // The value rules on the kinds the fast paths know; false for anything
+    // else, and for results the rules reach another way (overflow, division
+    // by zero).
     template <Oper Op>
     [[gnu::always_inline]] static bool compute(const Value &left, const Value &right, Value &result)
     {
-        std::int64_t a, b;
         if constexpr (Op == Oper::And || Op == Oper::Or || Op == Oper::Xor) {
+            std::int64_t a, b;
             if (!bits(left, a) || !bits(right, b))
                 return false;
             // Of the low 32 bits, as the rules combine them.
@@ -271,75 +234,47 @@ struct TFusedHandlers {
             const std::uint32_t combined = Op == Oper::And ? x & y : Op == Oper::Or ? x | y : x ^ y;
             result = Value::makeInteger(std::int32_t(combined));
             return true;
-        }
-        if (integer(left, a) && integer(right, b)) {
-            const bool bothInteger = left.isInteger() && right.isInteger();
-            std::int64_t r = 0;
-            switch (Op) {
-            case Oper::Add:
-            case Oper::Sub:
-            case Oper::Mul: {
-                const bool overflow = Op == Oper::Add   ? __builtin_add_overflow(a, b, &r)
-                                      : Op == Oper::Sub ? __builtin_sub_overflow(a, b, &r)
-                                                        : __builtin_mul_overflow(a, b, &r);
-                if (overflow)
-                    return false;
-                result = bothInteger ? Value::makeInt(r) : Value::makeInt64(r);
-                return true;
+        } else if constexpr (Op == Oper::Slash) {
+            double x, y;
+            std::int64_t a, b;
+            if (engine::WideInteger(left, a) && engine::WideInteger(right, b)) {
+                x = double(a);
+                y = double(b);
+            } else if (!floating(left, x) || !floating(right, y)) {
+                return false;
             }
-            case Oper::Slash:
-                if (b == 0)
-                    return false;
-                result = Value::makeDouble(double(a) / double(b));
+            if (y == 0)
+                return false;
+            result = Value::makeDouble(x / y);
+            return true;
+        } else {
+            constexpr engine::IntegerOp integerOp = Op == Oper::Add   ? engine::IntegerOp::Add
+                                                    : Op == Oper::Sub ? engine::IntegerOp::Sub
+                                                    : Op == Oper::Mul ? engine::IntegerOp::Mul
+                                                    : Op == Oper::Div ? engine::IntegerOp::Div
+                                                                      : engine::IntegerOp::Mod;
+            if (engine::IntegerFastPath(integerOp, left, right, result))
                 return true;
-            case Oper::Div:
-            case Oper::Mod:
-                if (b == 0 || (a == INT64_MIN && b == -1))
+            if constexpr (Op == Oper::Add || Op == Oper::Sub || Op == Oper::Mul) {
+                // An overflow goes the rules' way; doubles and mixed pairs here.
+                std::int64_t a, b;
+                if (engine::WideInteger(left, a) && engine::WideInteger(right, b))
                     return false;
-                if (b == -1) {
-                    r = Op == Oper::Div ? -a : 0;
-                } else if (a == std::int32_t(a) && b == std::int32_t(b)) {
-                    // A 32-bit division is several times quicker than a 64-bit one.
-                    const auto x = std::int32_t(a), y = std::int32_t(b);
-                    r = Op == Oper::Div ? x / y : x % y;
-                } else {
-                    r = Op == Oper::Div ? a / b : a % b;
-                }
-                // In 64 bits when either operand has them.
-                result = bothInteger ? Value::makeInt(r) : Value::makeInt64(r);
+                double x, y;
+                if (!floating(left, x) || !floating(right, y))
+                    return false;
+                result = Value::makeDouble(Op == Oper::Add ? x + y : Op == Oper::Sub ? x - y : x * y);
                 return true;
-            case Oper::And:
-            case Oper::Or:
-            case Oper::Xor:
-                break;
             }
             return false;
         }
-        if constexpr (Op == Oper::Add || Op == Oper::Sub || Op == Oper::Mul || Op == Oper::Slash) {
-            double x, y;
-            if (!floating(left, x) || !floating(right, y))
-                return false;
-            if constexpr (Op == Oper::Add)
-                result = Value::makeDouble(x + y);
-            else if constexpr (Op == Oper::Sub)
-                result = Value::makeDouble(x - y);
-            else if constexpr (Op == Oper::Mul)
-                result = Value::makeDouble(x * y);
-            else {
-                if (y == 0)
-                    return false;
-                result = Value::makeDouble(x / y);
-            }
-            return true;
-        }
-        return false;
     }
 
     template <CompareOp Op>
     [[gnu::always_inline]] static bool comparison(const Value &left, const Value &right, bool &holds)
     {
         std::int64_t a, b;
-        if (integer(left, a) && integer(right, b)) {
+        if (engine::WideInteger(left, a) && engine::WideInteger(right, b)) {
             holds = engine::detail::holds(Op, (a > b) - (a < b));
             return true;
         }
@@ -375,12 +310,14 @@ struct TFusedHandlers {
         return true;
     }
 
+    // Where a conditional jump goes: its target when the condition is what it
+    // jumps on, else the instruction after it.
     [[gnu::always_inline]] static TSimplifiedCode *jumpTarget(TSimplifiedCode &jump, bool holds, bool jumpWhen)
     {
         return holds == jumpWhen ? jump.vPointer.Instruction : jump.Next;
     }
 
-    // ---- fast paths ---------------------------------------------------------------
+    // ---- fast paths, one per family of sequences ----------------------------------
 
     // push a; push b; compare; jump. With LeftOnStack a is the stack's top
     // already: push b; compare; jump.
@@ -391,8 +328,8 @@ struct TFusedHandlers {
         TSimplifiedCode *compare = second->Next;
         TSimplifiedCode *jump = compare->Next;
         const int top = vm.FStackTop;
-        if (vm.FAttention || compare->OpCode != opcodeOf(Op)
-            || jump->OpCode != (JumpWhen ? inJumpIfTrue : inJumpIfFalse) || (LeftOnStack && top < 1))
+        if (vm.FAttention || compare->OpCode != kCompareOpcodeOf<Op>
+            || jump->OpCode != conditionalJump(TOpKind::JumpIf, JumpWhen) || (LeftOnStack && top < 1))
             return false;
         const Value *left = LeftOnStack ? &vm.FProcStack[top - 1] : operand(vm, code);
         const Value *right = operand(vm, *second);
@@ -414,8 +351,8 @@ struct TFusedHandlers {
         TSimplifiedCode *compare = limitPush->Next;
         TSimplifiedCode *jump = compare->Next;
         const int top = vm.FStackTop - 1;
-        if (vm.FAttention || top < 0 || !isPush(again->OpCode) || compare->OpCode != opcodeOf(Op)
-            || jump->OpCode != (JumpWhen ? inJumpIfTrue : inJumpIfFalse))
+        if (vm.FAttention || top < 0 || (again->OpCode != kPushLocal && again->OpCode != kPushGlobal)
+            || compare->OpCode != kCompareOpcodeOf<Op> || jump->OpCode != conditionalJump(TOpKind::JumpIf, JumpWhen))
             return false;
         Value &value = vm.FProcStack[top];
         Value *target = stored(vm, code, top);
@@ -447,7 +384,7 @@ struct TFusedHandlers {
         TSimplifiedCode *operation = second->Next;
         TSimplifiedCode *after = operation->Next;
         const int top = vm.FStackTop;
-        if (vm.FAttention || operation->OpCode != opcodeOf(Op) || (LeftOnStack && top < 1))
+        if (vm.FAttention || operation->OpCode != kOpcodeOf<Op> || (LeftOnStack && top < 1))
             return false;
         const Value *left = LeftOnStack ? &vm.FProcStack[top - 1] : operand(vm, code);
         const Value *right = operand(vm, *second);
@@ -503,8 +440,8 @@ struct TFusedHandlers {
         TSimplifiedCode *compare = second->Next;
         TSimplifiedCode *test = compare->Next;
         const int top = vm.FStackTop;
-        if (vm.FAttention || compare->OpCode != opcodeOf(Op)
-            || test->OpCode != (JumpWhen ? inTestIfTrue : inTestIfFalse))
+        if (vm.FAttention || compare->OpCode != kCompareOpcodeOf<Op>
+            || test->OpCode != conditionalJump(TOpKind::TestIf, JumpWhen))
             return false;
         const Value *left = operand(vm, code);
         const Value *right = operand(vm, *second);
@@ -543,7 +480,7 @@ struct TFusedHandlers {
         TSimplifiedCode *jump = code.Next;
         const int top = vm.FStackTop;
         if (vm.FAttention || top < 2
-            || (JumpWhen >= 0 && jump->OpCode != (JumpWhen == 1 ? inJumpIfTrue : inJumpIfFalse)))
+            || (JumpWhen >= 0 && jump->OpCode != conditionalJump(TOpKind::JumpIf, JumpWhen == 1)))
             return false;
         Value &left = vm.FProcStack[top - 2];
         const Value &right = vm.FProcStack[top - 1];
@@ -568,7 +505,8 @@ struct TFusedHandlers {
         TSimplifiedCode *compare = code.Next;
         const int top = vm.FStackTop;
         // The push must have room, or it reports the full stack itself.
-        if (vm.FAttention || compare->OpCode != opcodeOf(Op) || top < 1 || top >= TseVirtualMachine::kStackSize)
+        if (vm.FAttention || compare->OpCode != kCompareOpcodeOf<Op> || top < 1
+            || top >= TseVirtualMachine::kStackSize)
             return false;
         Value &left = vm.FProcStack[top - 1];
         const Value *right = operand(vm, code);
@@ -616,7 +554,7 @@ struct TFusedHandlers {
             return false;
         const Value *value = operand(vm, code);
         const Value *index = operand(vm, *second);
-        Value *array = variable(vm, *store, vm.FStackTop, inStoreIdxVar, inStoreGlobalIdxVar);
+        Value *array = variable<kStoreLocalElement, kStoreGlobalElement>(vm, *store, vm.FStackTop);
         if (!value || !index || !array || array->isByRef())
             return false;
         const std::ptrdiff_t offset = offsetOf(*array, *index);
@@ -640,10 +578,10 @@ struct TFusedHandlers {
         TSimplifiedCode *jump = read->Next;
         const int top = vm.FStackTop;
         if (vm.FAttention || read->vByte != 1
-            || (JumpWhen >= 0 && jump->OpCode != (JumpWhen == 1 ? inJumpIfTrue : inJumpIfFalse)))
+            || (JumpWhen >= 0 && jump->OpCode != conditionalJump(TOpKind::JumpIf, JumpWhen == 1)))
             return false;
         const Value *index = operand(vm, code);
-        const Value *array = variable(vm, *read, top, inPushIdxVar, inPushGlobalIdxVar);
+        const Value *array = variable<kReadLocalElement, kReadGlobalElement>(vm, *read, top);
         if (!index || !array || array->isByRef())
             return false;
         const std::ptrdiff_t offset = offsetOf(*array, *index);
@@ -664,7 +602,7 @@ struct TFusedHandlers {
         return true;
     }
 
-    // ---- handlers -------------------------------------------------------------------
+    // ---- handlers ---------------------------------------------------------------------
 
     template <Fast F>
     [[gnu::flatten]] static void run(TseVirtualMachine &vm, TSimplifiedCode &code)
@@ -681,7 +619,7 @@ struct TFusedHandlers {
     // an array element (a[j] := v; j := j + i), and that store runs first in
     // the same step; when it takes its slow way, the loop goes on at the
     // step as usual.
-    template <Fast Step, Fast Head, bool AfterStore = false>
+    template <Fast Step, Fast Head, bool AfterStore>
     [[gnu::flatten]] static void runStepAndHead(TseVirtualMachine &vm, TSimplifiedCode &code)
     {
         TSimplifiedCode *step = &code;
@@ -704,7 +642,7 @@ struct TFusedHandlers {
     // A script call (or a call of a host member) followed by the fetch of its
     // result. The fetch runs on its own when the call left the machine
     // paused, stepping or halted, or went elsewhere.
-    template <TComputeProc Call = &TMachineHandlers::inCall>
+    template <TComputeProc Call>
     static void callAndFetch(TseVirtualMachine &vm, TSimplifiedCode &code)
     {
         TSimplifiedCode *fetch = code.Next;
@@ -769,7 +707,7 @@ struct TFusedHandlers {
             return;
         vm.FCurrentInstruction = call;
         vm.FNextInstruction = call->Next;
-        callAndFetch<>(vm, *call);
+        callAndFetch<&TMachineHandlers::inCall>(vm, *call);
     }
 
     template <Fast F>
@@ -787,328 +725,367 @@ struct TFusedHandlers {
         pushAndReturn(vm, *push);
     }
 
-    // ---- from plans to handlers --------------------------------------------------------
+    // ---- choosing an instantiation by operator and jump -------------------------------------
+    //
+    // A family's handlers are instantiated for every operator (and jump
+    // direction); a table per family, built from the lists of operators, gives
+    // the one for the instructions matched.
 
-    // Stands for no step in the templates below.
-    static bool noStep(TseVirtualMachine &, TSimplifiedCode &) { return false; }
-
-    // With a step, the handler of a loop's step followed by the head `plan`;
-    // without, the handler of `plan` itself.
-    template <CompareOp Op, bool JumpWhen, bool WithStep = false, Fast Step = &noStep, bool AfterStore = false>
-    static TComputeProc compareHandler(const Plan &plan)
+    template <class Family, std::size_t... I>
+    static constexpr auto compareTable(std::index_sequence<I...>)
     {
-        switch (plan.kind) {
-        case Plan::Kind::StoreCompareJump:
-            if constexpr (WithStep)
-                return &runStepAndHead<Step, &storeCompareJump<Op, JumpWhen>, AfterStore>;
+        return std::array<TComputeProc, sizeof...(I)>{Family::template make<kCompares[I / 2], (I % 2) == 1>()...};
+    }
+    // The handler of a family with a comparison and a jump direction.
+    template <class Family>
+    static TComputeProc byCompare(TInstruction compare, TInstruction jump)
+    {
+        static constexpr auto table = compareTable<Family>(std::make_index_sequence<12>());
+        return table[std::size_t(compareIndex(compare) * 2 + (whenTrue(jump) ? 1 : 0))];
+    }
+    template <class Family, std::size_t... I>
+    static constexpr auto operTable(std::index_sequence<I...>)
+    {
+        return std::array<TComputeProc, sizeof...(I)>{Family::template make<kOpers[I]>()...};
+    }
+    // The handler of a family with an operator.
+    template <class Family>
+    static TComputeProc byOperator(TInstruction operation)
+    {
+        static constexpr auto table = operTable<Family>(std::make_index_sequence<9>());
+        return table[std::size_t(operIndex(operation))];
+    }
+
+    // The families.
+    template <bool LeftOnStack>
+    struct CompareJump {
+        template <CompareOp Op, bool When>
+        static constexpr TComputeProc make() { return &run<&compareJump<Op, When, LeftOnStack>>; }
+    };
+    struct CompareTest {
+        template <CompareOp Op, bool When>
+        static constexpr TComputeProc make() { return &run<&compareTest<Op, When>>; }
+    };
+    struct StoreCompareJump {
+        template <CompareOp Op, bool When>
+        static constexpr TComputeProc make() { return &run<&storeCompareJump<Op, When>>; }
+    };
+    struct CompareOnStack {
+        template <CompareOp Op, bool>
+        static constexpr TComputeProc make() { return &run<&compareOnStack<Op>>; }
+    };
+    template <Tail T, bool LeftOnStack>
+    struct Operate {
+        template <Oper Op>
+        static constexpr TComputeProc make() { return &run<&operate<Op, T, LeftOnStack>>; }
+    };
+    struct OperateAndStore {
+        template <Oper Op>
+        static constexpr TComputeProc make() { return &run<&operateAndStore<Op>>; }
+    };
+    template <int JumpWhen>
+    struct OperateOnStack {
+        template <Oper Op>
+        static constexpr TComputeProc make()
+        {
+            // Only the logical operators' results are conditions.
+            if constexpr (JumpWhen >= 0 && Op != Oper::And && Op != Oper::Or && Op != Oper::Xor)
+                return nullptr;
             else
-                return &run<&storeCompareJump<Op, JumpWhen>>;
-        case Plan::Kind::CompareTest:
-            if constexpr (WithStep)
-                return &runStepAndHead<Step, &compareTest<Op, JumpWhen>, AfterStore>;
+                return &run<&operateOnStack<Op, JumpWhen>>;
+        }
+    };
+    template <bool LeftOnStack>
+    struct OperateThenCall {
+        template <Oper Op>
+        static constexpr TComputeProc make() { return &runThenCall<&operate<Op, Tail::Push, LeftOnStack>>; }
+    };
+    template <bool AndStore>
+    struct OperateThenReturn {
+        template <Oper Op>
+        static constexpr TComputeProc make()
+        {
+            if constexpr (AndStore)
+                return &runThenReturn<&operateAndStore<Op>>;
             else
-                return &run<&compareTest<Op, JumpWhen>>;
-        default:
-            if (plan.leftOnStack) {
-                if constexpr (WithStep)
-                    return nullptr;
-                else
-                    return &run<&compareJump<Op, JumpWhen, true>>;
-            }
-            if constexpr (WithStep)
-                return &runStepAndHead<Step, &compareJump<Op, JumpWhen, false>, AfterStore>;
-            else
-                return &run<&compareJump<Op, JumpWhen, false>>;
+                return &runThenReturn<&operate<Op, Tail::Store, false>>;
         }
+    };
+    // A loop's step (an addition or a subtraction and its jump back) and
+    // the head it jumps to.
+    template <Oper StepOp, Tail StepTail, template <CompareOp, bool> class Head, bool AfterStore>
+    struct LoopTurn {
+        template <CompareOp Op, bool When>
+        static constexpr TComputeProc make()
+        {
+            return &runStepAndHead<&operate<StepOp, StepTail, false>, &Head<Op, When>::fast, AfterStore>;
+        }
+    };
+    template <CompareOp Op, bool When>
+    struct ForHead {
+        static bool fast(TseVirtualMachine &vm, TSimplifiedCode &code) { return storeCompareJump<Op, When>(vm, code); }
+    };
+    template <CompareOp Op, bool When>
+    struct WhileTestHead {
+        static bool fast(TseVirtualMachine &vm, TSimplifiedCode &code) { return compareTest<Op, When>(vm, code); }
+    };
+    template <CompareOp Op, bool When>
+    struct WhileJumpHead {
+        static bool fast(TseVirtualMachine &vm, TSimplifiedCode &code)
+        {
+            return compareJump<Op, When, false>(vm, code);
+        }
+    };
+
+    // ---- the sequences --------------------------------------------------------------------
+
+    // A row: a sequence, by the kinds of its instructions, what else they
+    // must fulfil, and its handler. Rows are tried in this order at each
+    // instruction; the first that matches is fused.
+    struct TSequence {
+        const char *name;
+        std::array<TKinds, kMaxPattern> pattern;
+        // Further conditions on the matched instructions; nullptr for none.
+        bool (*fits)(const TMatch &);
+        TComputeProc (*handler)(const TMatch &);
+        // What the sequence can be in a chain (TChainRole bits).
+        std::uint32_t chainRoles;
+
+        constexpr int length() const
+        {
+            int n = 0;
+            while (n < kMaxPattern && pattern[std::size_t(n)] != 0)
+                ++n;
+            return n;
+        }
+    };
+
+    // What a sequence can be in a chain of two run in one step.
+    enum TChainRole : std::uint32_t {
+        crNone = 0,
+        crForStep = 1u << 0,    // +/- 1 of a for loop, left for the head to store; jump back
+        crForHead = 1u << 1,    // a for loop's head: store, compare with the limit, jump out
+        crWhileStep = 1u << 2,  // x := x +/- y; jump back
+        crWhileHead = 1u << 3,  // a while loop's condition
+        crBeforeCall = 1u << 4, // an operator whose result is an argument
+        crCall = 1u << 5,       // a script call and the fetch of its result
+        crBeforeReturn = 1u << 6, // an operator stored into the result
+        crReturn = 1u << 7,     // the push of the result and the return
+        crElementStore = 1u << 8, // a store of an element, which may end a loop's body
+    };
+
+    // Conditions.
+    static bool oneIndex(const TMatch &m, int at) { return m.code[std::size_t(at)]->vByte == 1; }
+    static bool localPush(const TMatch &m) { return m.op(0) == inPushVar; }
+    static bool sameVariableAgain(const TMatch &m)
+    {
+        // store x; push x: the same slot of the same kind.
+        return namesLocal(m.op(0)) == namesLocal(m.op(1)) && m.code[0]->vInteger == m.code[1]->vInteger;
+    }
+    static bool readsOneIndex(const TMatch &m) { return oneIndex(m, 1); }
+    static bool storesOneIndex(const TMatch &m) { return oneIndex(m, 2); }
+    static bool stepOperator(const TMatch &m, int at)
+    {
+        return m.op(at) == inOperAdd || m.op(at) == inOperSub;
     }
 
-    template <bool WithStep = false, Fast Step = &noStep, bool AfterStore = false>
-    static TComputeProc compareHandlerFor(const Plan &plan)
+    // Handlers.
+    static TComputeProc callFetchStoreHandler(const TMatch &m)
     {
-#define MORVANE_COMPARE_CASE(op)                                                                                \
-    case CompareOp::op:                                                                                          \
-        return plan.jumpWhen ? compareHandler<CompareOp::op, true, WithStep, Step, AfterStore>(plan)            \
-                             : compareHandler<CompareOp::op, false, WithStep, Step, AfterStore>(plan);
-        switch (plan.compare) {
-            MORVANE_COMPARE_CASE(Equal)
-            MORVANE_COMPARE_CASE(NotEqual)
-            MORVANE_COMPARE_CASE(Less)
-            MORVANE_COMPARE_CASE(LessEqual)
-            MORVANE_COMPARE_CASE(Greater)
-            MORVANE_COMPARE_CASE(GreaterEqual)
+        switch (m.op(0)) {
+        case inCall: return &callFetchAndStore<&TMachineHandlers::inCall>;
+        case inCallProc: return &callFetchAndStore<&TMachineHandlers::inCallProc>;
+        case inCallClassProc: return &callFetchAndStore<&TMachineHandlers::inCallClassProc>;
+        default: return nullptr;
         }
-#undef MORVANE_COMPARE_CASE
-        return nullptr;
     }
-
-    template <Oper Op, bool LeftOnStack>
-    static TComputeProc operateHandler(Tail tail)
+    static TComputeProc callFetchHandler(const TMatch &m)
     {
-        switch (tail) {
-        case Tail::Push: return &run<&operate<Op, Tail::Push, LeftOnStack>>;
-        case Tail::PushJump: return &run<&operate<Op, Tail::PushJump, LeftOnStack>>;
-        case Tail::Store: return &run<&operate<Op, Tail::Store, LeftOnStack>>;
-        case Tail::StoreJump: return &run<&operate<Op, Tail::StoreJump, LeftOnStack>>;
+        switch (m.op(0)) {
+        case inCall: return &callAndFetch<&TMachineHandlers::inCall>;
+        case inCallProc: return &callAndFetch<&TMachineHandlers::inCallProc>;
+        case inCallClassProc: return &callAndFetch<&TMachineHandlers::inCallClassProc>;
+        default: return nullptr;
         }
-        return nullptr;
     }
-
-    static TComputeProc operatorHandler(const Plan &plan)
+    static TComputeProc pushReturnHandler(const TMatch &) { return &pushAndReturn; }
+    static TComputeProc forHeadHandler(const TMatch &m) { return byCompare<StoreCompareJump>(m.op(3), m.op(4)); }
+    static TComputeProc copyHandler(const TMatch &) { return &run<&copy>; }
+    static TComputeProc operateStoreHandler(const TMatch &m) { return byOperator<OperateAndStore>(m.op(0)); }
+    static TComputeProc readHandler(const TMatch &) { return &run<&readElement<-1>>; }
+    static TComputeProc readJumpHandler(const TMatch &m)
     {
-#define MORVANE_OPER_CASE(oper)                                                                                  \
-    case Oper::oper:                                                                                             \
-        if (plan.kind == Plan::Kind::OperateAndStore)                                                            \
-            return &run<&operateAndStore<Oper::oper>>;                                                           \
-        return plan.leftOnStack ? operateHandler<Oper::oper, true>(plan.tail)                                    \
-                                : operateHandler<Oper::oper, false>(plan.tail);
-        switch (plan.oper) {
-            MORVANE_OPER_CASE(Add)
-            MORVANE_OPER_CASE(Sub)
-            MORVANE_OPER_CASE(Mul)
-            MORVANE_OPER_CASE(Slash)
-            MORVANE_OPER_CASE(Div)
-            MORVANE_OPER_CASE(Mod)
-            MORVANE_OPER_CASE(And)
-            MORVANE_OPER_CASE(Or)
-            MORVANE_OPER_CASE(Xor)
-        }
-#undef MORVANE_OPER_CASE
-        return nullptr;
+        return whenTrue(m.op(2)) ? &run<&readElement<1>> : &run<&readElement<0>>;
     }
-
-    static TComputeProc handlerFor(const Plan &plan)
+    static TComputeProc storeElementHandler(const TMatch &) { return &run<&storeElement>; }
+    static TComputeProc compareJumpHandler(const TMatch &m) { return byCompare<CompareJump<false>>(m.op(2), m.op(3)); }
+    static TComputeProc compareTestHandler(const TMatch &m) { return byCompare<CompareTest>(m.op(2), m.op(3)); }
+    template <Tail T, bool LeftOnStack>
+    static TComputeProc operateHandler(const TMatch &m)
     {
-        switch (plan.kind) {
-        case Plan::Kind::None: return nullptr;
-        case Plan::Kind::CallAndFetch: return &callAndFetch<>;
-        case Plan::Kind::HostCallAndFetch:
-            return plan.classCall ? &callAndFetch<&TMachineHandlers::inCallClassProc>
-                                  : &callAndFetch<&TMachineHandlers::inCallProc>;
-        case Plan::Kind::CallFetchAndStore:
-            return plan.classCall            ? &callFetchAndStore<&TMachineHandlers::inCallClassProc>
-                   : plan.tail == Tail::Push ? &callFetchAndStore<&TMachineHandlers::inCall>
-                                             : &callFetchAndStore<&TMachineHandlers::inCallProc>;
-        case Plan::Kind::PushAndReturn: return &pushAndReturn;
-        case Plan::Kind::StoreCompareJump:
-        case Plan::Kind::CompareJump:
-        case Plan::Kind::CompareTest: return compareHandlerFor(plan);
-        case Plan::Kind::Operate:
-        case Plan::Kind::OperateAndStore: return operatorHandler(plan);
-        case Plan::Kind::Copy: return &run<&copy>;
-        case Plan::Kind::StoreElement: return &run<&storeElement>;
-        case Plan::Kind::ReadElement:
-            return plan.readJump == 1   ? &run<&readElement<1>>
-                   : plan.readJump == 0 ? &run<&readElement<0>>
-                                        : &run<&readElement<-1>>;
-        case Plan::Kind::OperateOnStack: return onStackHandlerFor(plan);
-        case Plan::Kind::CompareOnStack: return compareOnStackHandlerFor(plan);
-        }
-        return nullptr;
+        return byOperator<Operate<T, LeftOnStack>>(m.op(LeftOnStack ? 1 : 2));
     }
-
-    static TComputeProc onStackHandlerFor(const Plan &plan)
+    static TComputeProc compareJumpOnStackHandler(const TMatch &m)
     {
-#define MORVANE_ON_STACK_CASE(oper)                                                                              \
-    case Oper::oper:                                                                                             \
-        return &run<&operateOnStack<Oper::oper, -1>>;
-#define MORVANE_LOGICAL_ON_STACK_CASE(oper)                                                                      \
-    case Oper::oper:                                                                                             \
-        return plan.readJump == 1   ? &run<&operateOnStack<Oper::oper, 1>>                                      \
-               : plan.readJump == 0 ? &run<&operateOnStack<Oper::oper, 0>>                                      \
-                                    : &run<&operateOnStack<Oper::oper, -1>>;
-        switch (plan.oper) {
-            MORVANE_ON_STACK_CASE(Add)
-            MORVANE_ON_STACK_CASE(Sub)
-            MORVANE_ON_STACK_CASE(Mul)
-            MORVANE_ON_STACK_CASE(Slash)
-            MORVANE_ON_STACK_CASE(Div)
-            MORVANE_ON_STACK_CASE(Mod)
-            MORVANE_LOGICAL_ON_STACK_CASE(And)
-            MORVANE_LOGICAL_ON_STACK_CASE(Or)
-            MORVANE_LOGICAL_ON_STACK_CASE(Xor)
-        }
-#undef MORVANE_ON_STACK_CASE
-#undef MORVANE_LOGICAL_ON_STACK_CASE
-        return nullptr;
+        return byCompare<CompareJump<true>>(m.op(1), m.op(2));
     }
-
-    static TComputeProc compareOnStackHandlerFor(const Plan &plan)
+    static TComputeProc compareOnStackHandler(const TMatch &m)
     {
-        switch (plan.compare) {
-        case CompareOp::Equal: return &run<&compareOnStack<CompareOp::Equal>>;
-        case CompareOp::NotEqual: return &run<&compareOnStack<CompareOp::NotEqual>>;
-        case CompareOp::Less: return &run<&compareOnStack<CompareOp::Less>>;
-        case CompareOp::LessEqual: return &run<&compareOnStack<CompareOp::LessEqual>>;
-        case CompareOp::Greater: return &run<&compareOnStack<CompareOp::Greater>>;
-        case CompareOp::GreaterEqual: return &run<&compareOnStack<CompareOp::GreaterEqual>>;
-        }
-        return nullptr;
+        return byCompare<CompareOnStack>(m.op(1), inJumpIfFalse);
     }
-
-    // The handler of `plan` followed by the call or return that `then` (the
-    // plan of the instruction after the sequence) stands for; nullptr when
-    // the pair has no fused handler.
-    static TComputeProc thenHandlerFor(const Plan &plan, const Plan &then)
+    static TComputeProc logicalJumpHandler(const TMatch &m)
     {
-        const bool call = then.kind == Plan::Kind::CallAndFetch && plan.kind == Plan::Kind::Operate
-                          && plan.tail == Tail::Push;
-        const bool ret = then.kind == Plan::Kind::PushAndReturn
-                         && (plan.kind == Plan::Kind::OperateAndStore
-                             || (plan.kind == Plan::Kind::Operate && plan.tail == Tail::Store && !plan.leftOnStack));
-        if (!call && !ret)
+        return whenTrue(m.op(1)) ? byOperator<OperateOnStack<1>>(m.op(0)) : byOperator<OperateOnStack<0>>(m.op(0));
+    }
+    static TComputeProc operateOnStackHandler(const TMatch &m) { return byOperator<OperateOnStack<-1>>(m.op(0)); }
+
+    static constexpr TSequence kSequences[] = {
+        {"call, fetch and store", {kAnyCall, kFetch, kStore}, nullptr, &callFetchStoreHandler, crNone},
+        {"call and fetch", {kAnyCall, kFetch}, nullptr, &callFetchHandler, crCall},
+        {"push and return", {kPushVariable, kReturn}, &localPush, &pushReturnHandler, crReturn},
+        {"for loop head", {kStore, kPushVariable, kPush, kCompare, kJumpIf}, &sameVariableAgain, &forHeadHandler,
+         crForHead},
+        {"copy", {kPush, kStore}, nullptr, &copyHandler, crNone},
+        {"operate and store", {kOperator, kStore}, nullptr, &operateStoreHandler, crBeforeReturn},
+        {"read element and jump", {kPushVariable, kReadElement, kJumpIf}, &readsOneIndex, &readJumpHandler, crNone},
+        {"read element", {kPushVariable, kReadElement}, &readsOneIndex, &readHandler, crNone},
+        {"store element", {kValue, kPush, kStoreElement}, &storesOneIndex, &storeElementHandler, crElementStore},
+        {"compare and jump", {kPush, kPush, kCompare, kJumpIf}, nullptr, &compareJumpHandler, crWhileHead},
+        {"compare and test", {kPush, kPush, kCompare, kTestIf}, nullptr, &compareTestHandler, crWhileHead},
+        {"operate, store and jump", {kPush, kPush, kOperator, kStore, kJump}, nullptr,
+         &operateHandler<Tail::StoreJump, false>, crWhileStep},
+        {"operate and store operands", {kPush, kPush, kOperator, kStore}, nullptr, &operateHandler<Tail::Store, false>,
+         crBeforeReturn},
+        {"operate and jump", {kPush, kPush, kOperator, kJump}, nullptr, &operateHandler<Tail::PushJump, false>,
+         crForStep},
+        {"operate", {kPush, kPush, kOperator}, nullptr, &operateHandler<Tail::Push, false>, crBeforeCall},
+        {"compare on the stack and jump", {kPush, kCompare, kJumpIf}, nullptr, &compareJumpOnStackHandler, crNone},
+        {"operate on the stack, store and jump", {kPush, kOperator, kStore, kJump}, nullptr,
+         &operateHandler<Tail::StoreJump, true>, crNone},
+        {"operate on the stack and store", {kPush, kOperator, kStore}, nullptr, &operateHandler<Tail::Store, true>,
+         crNone},
+        {"operate on the stack and jump", {kPush, kOperator, kJump}, nullptr, &operateHandler<Tail::PushJump, true>,
+         crNone},
+        {"operate on the stack", {kPush, kOperator}, nullptr, &operateHandler<Tail::Push, true>, crBeforeCall},
+        {"compare on the stack", {kPush, kCompare}, nullptr, &compareOnStackHandler, crNone},
+        {"logical operation and jump", {kindBit(TOpKind::Logical), kJumpIf}, nullptr, &logicalJumpHandler, crNone},
+        {"operate on both operands", {kOperator}, nullptr, &operateOnStackHandler, crNone},
+    };
+
+    // ---- chains: two sequences in one step ---------------------------------------------------
+
+    // Where a chain's second sequence begins.
+    enum class TNext : std::uint8_t { AtJumpTarget, AfterIt };
+
+    struct TChain {
+        const char *name;
+        std::uint32_t first;
+        TNext next;
+        std::uint32_t second;
+        TComputeProc (*handler)(const TMatch &first, const TMatch &second);
+    };
+
+    template <template <CompareOp, bool> class Head, Tail StepTail, bool AfterStore>
+    static TComputeProc loopTurn(const TMatch &step, int stepAt, const TMatch &head, int compareAt)
+    {
+        const TInstruction compare = head.op(compareAt);
+        const TInstruction jump = head.op(compareAt + 1);
+        return step.op(stepAt) == inOperAdd
+                   ? byCompare<LoopTurn<Oper::Add, StepTail, Head, AfterStore>>(compare, jump)
+                   : byCompare<LoopTurn<Oper::Sub, StepTail, Head, AfterStore>>(compare, jump);
+    }
+    static TComputeProc forTurn(const TMatch &step, const TMatch &head)
+    {
+        return stepOperator(step, 2) ? loopTurn<ForHead, Tail::PushJump, false>(step, 2, head, 3) : nullptr;
+    }
+    static TComputeProc whileTurn(const TMatch &step, const TMatch &head)
+    {
+        if (!stepOperator(step, 2))
             return nullptr;
-#define MORVANE_THEN_CASE(oper)                                                                                  \
-    case Oper::oper:                                                                                             \
-        if (ret)                                                                                                 \
-            return plan.kind == Plan::Kind::OperateAndStore                                                      \
-                       ? &runThenReturn<&operateAndStore<Oper::oper>>                                            \
-                       : &runThenReturn<&operate<Oper::oper, Tail::Store, false>>;                               \
-        return plan.leftOnStack ? &runThenCall<&operate<Oper::oper, Tail::Push, true>>                           \
-                                : &runThenCall<&operate<Oper::oper, Tail::Push, false>>;
-        switch (plan.oper) {
-            MORVANE_THEN_CASE(Add)
-            MORVANE_THEN_CASE(Sub)
-            MORVANE_THEN_CASE(Mul)
-            MORVANE_THEN_CASE(Slash)
-            MORVANE_THEN_CASE(Div)
-            MORVANE_THEN_CASE(Mod)
-            MORVANE_THEN_CASE(And)
-            MORVANE_THEN_CASE(Or)
-            MORVANE_THEN_CASE(Xor)
-        }
-#undef MORVANE_THEN_CASE
-        return nullptr;
+        if (InstructionKind(head.op(3)) == TOpKind::TestIf)
+            return loopTurn<WhileTestHead, Tail::StoreJump, false>(step, 2, head, 2);
+        return loopTurn<WhileJumpHead, Tail::StoreJump, false>(step, 2, head, 2);
     }
-
-    // The number of instructions the sequence of an Operate or
-    // OperateAndStore plan takes.
-    static int lengthOf(const Plan &plan)
+    static TComputeProc operateThenCall(const TMatch &operation, const TMatch &call)
     {
-        if (plan.kind == Plan::Kind::OperateAndStore)
-            return 2;
-        const int tail = plan.tail == Tail::Push ? 0 : plan.tail == Tail::StoreJump ? 2 : 1;
-        return (plan.leftOnStack ? 2 : 3) + tail;
-    }
-
-    // The handler of a loop's step (an addition or subtraction that jumps
-    // back) followed by the loop's head; nullptr when the pair has no fused
-    // handler: a for loop's step leaves the new value on the stack for the
-    // head to store, a while loop's step stores it and the head compares.
-    // With AfterStore, the store of an array element before the step too.
-    template <bool AfterStore = false>
-    static TComputeProc loopHandlerFor(const Plan &stepPlan, const Plan &head)
-    {
-        if (stepPlan.kind != Plan::Kind::Operate || stepPlan.leftOnStack
-            || (stepPlan.oper != Oper::Add && stepPlan.oper != Oper::Sub))
+        if (call.op(0) != inCall)
             return nullptr;
-        const bool add = stepPlan.oper == Oper::Add;
-        if (stepPlan.tail == Tail::PushJump && head.kind == Plan::Kind::StoreCompareJump)
-            return add ? compareHandlerFor<true, &operate<Oper::Add, Tail::PushJump, false>, AfterStore>(head)
-                       : compareHandlerFor<true, &operate<Oper::Sub, Tail::PushJump, false>, AfterStore>(head);
-        if (stepPlan.tail == Tail::StoreJump
-            && (head.kind == Plan::Kind::CompareTest || (head.kind == Plan::Kind::CompareJump && !head.leftOnStack)))
-            return add ? compareHandlerFor<true, &operate<Oper::Add, Tail::StoreJump, false>, AfterStore>(head)
-                       : compareHandlerFor<true, &operate<Oper::Sub, Tail::StoreJump, false>, AfterStore>(head);
-        return nullptr;
+        return operation.length == 3 ? byOperator<OperateThenCall<false>>(operation.op(2))
+                                     : byOperator<OperateThenCall<true>>(operation.op(1));
+    }
+    static TComputeProc operateThenReturn(const TMatch &operation, const TMatch &)
+    {
+        return operation.length == 2 ? byOperator<OperateThenReturn<true>>(operation.op(0))
+                                     : byOperator<OperateThenReturn<false>>(operation.op(2));
     }
 
-    // ---- choosing the sequences ---------------------------------------------------------
+    static constexpr TChain kChains[] = {
+        {"for loop turn", crForStep, TNext::AtJumpTarget, crForHead, &forTurn},
+        {"while loop turn", crWhileStep, TNext::AtJumpTarget, crWhileHead, &whileTurn},
+        {"operate, then call", crBeforeCall, TNext::AfterIt, crCall, &operateThenCall},
+        {"operate, then return", crBeforeReturn, TNext::AfterIt, crReturn, &operateThenReturn},
+    };
 
-    // The sequence that begins at `code`, given the (up to four) instructions
-    // after it inside the same part.
-    static Plan planFor(const TSimplifiedCode &code, const TSimplifiedCode *const *next, int available)
+    // A loop body that ends with the store of an element runs the store and
+    // the loop's turn (step and head) in one step.
+    static TComputeProc elementStoreThenTurn(const TMatch &step, const TMatch &head)
     {
-        auto opcodeAt = [&](int at) { return at < available ? next[at]->OpCode : TInstruction(inPrepare); };
-        const TInstruction op1 = opcodeAt(0), op2 = opcodeAt(1), op3 = opcodeAt(2), op4 = opcodeAt(3);
-        Plan plan;
-        auto compare = [&](TInstruction compareOp, TInstruction jumpOp, Plan::Kind kind, bool leftOnStack = false) {
-            if (!comparisonOf(compareOp, plan.compare))
-                return false;
-            plan.kind = kind;
-            plan.jumpWhen = jumpOp == inJumpIfTrue || jumpOp == inTestIfTrue;
-            plan.leftOnStack = leftOnStack;
-            return true;
-        };
-        auto operate = [&](TInstruction operatorOp, Tail tail, bool leftOnStack, Plan::Kind kind = Plan::Kind::Operate) {
-            if (!operatorOf(operatorOp, plan.oper))
-                return false;
-            plan.kind = kind;
-            plan.tail = tail;
-            plan.leftOnStack = leftOnStack;
-            return true;
-        };
-        const bool isJumpIf2 = op2 == inJumpIfFalse || op2 == inJumpIfTrue;
-        const bool isJumpIf3 = op3 == inJumpIfFalse || op3 == inJumpIfTrue;
-        const bool isTest3 = op3 == inTestIfFalse || op3 == inTestIfTrue;
+        if (!stepOperator(step, 2))
+            return nullptr;
+        if (InstructionKind(head.op(0)) == TOpKind::Store)
+            return loopTurn<ForHead, Tail::PushJump, true>(step, 2, head, 3);
+        if (InstructionKind(head.op(3)) == TOpKind::TestIf)
+            return loopTurn<WhileTestHead, Tail::StoreJump, true>(step, 2, head, 2);
+        return loopTurn<WhileJumpHead, Tail::StoreJump, true>(step, 2, head, 2);
+    }
 
-        const bool isCall = code.OpCode == inCall || code.OpCode == inCallProc || code.OpCode == inCallClassProc;
-        if (isCall && op1 == inPushOutput && isStore(op2)) {
-            // Which call: a script routine (tail Push) or a host member.
-            plan.kind = Plan::Kind::CallFetchAndStore;
-            plan.classCall = code.OpCode == inCallClassProc;
-            plan.tail = code.OpCode == inCall ? Tail::Push : Tail::Store;
-        } else if (code.OpCode == inCall && op1 == inPushOutput) {
-            plan.kind = Plan::Kind::CallAndFetch;
-        } else if ((code.OpCode == inCallProc || code.OpCode == inCallClassProc) && op1 == inPushOutput) {
-            plan.kind = Plan::Kind::HostCallAndFetch;
-            plan.classCall = code.OpCode == inCallClassProc;
-        } else if (code.OpCode == inPushVar && op1 == inRet) {
-            plan.kind = Plan::Kind::PushAndReturn;
-        } else if (isStore(code.OpCode) && isPush(op1) && next[0]->OpCode != inPushInteger
-                   && (next[0]->OpCode == inPushVar) == (code.OpCode == inStoreVar)
-                   && next[0]->vInteger == code.vInteger && isPush(op2)
-                   && (op4 == inJumpIfFalse || op4 == inJumpIfTrue)) {
-            compare(op3, op4, Plan::Kind::StoreCompareJump);
-        } else if (isStore(op1)) {
-            if (isPush(code.OpCode))
-                plan.kind = Plan::Kind::Copy;
-            else
-                operate(code.OpCode, Tail::Store, false, Plan::Kind::OperateAndStore);
-        } else if ((code.OpCode == inPushVar || code.OpCode == inPushGlobalVar)
-                   && (op1 == inPushIdxVar || op1 == inPushGlobalIdxVar) && next[0]->vByte == 1) {
-            plan.kind = Plan::Kind::ReadElement;
-            plan.readJump = op2 == inJumpIfTrue ? 1 : op2 == inJumpIfFalse ? 0 : -1;
-        } else if ((isPush(code.OpCode) || code.OpCode == inPushConst) && isPush(op1)
-                   && (op2 == inStoreIdxVar || op2 == inStoreGlobalIdxVar) && next[1]->vByte == 1) {
-            plan.kind = Plan::Kind::StoreElement;
-        } else if (isPush(code.OpCode) && isPush(op1)) {
-            if (!(isJumpIf3 && compare(op2, op3, Plan::Kind::CompareJump))
-                && !(isTest3 && compare(op2, op3, Plan::Kind::CompareTest))) {
-                const Tail tail = isStore(op3) ? (op4 == inJump ? Tail::StoreJump : Tail::Store)
-                                               : (op3 == inJump ? Tail::PushJump : Tail::Push);
-                operate(op2, tail, false);
+    // ---- fusing a list -------------------------------------------------------------------------
+
+    static constexpr int longestSequence()
+    {
+        int longest = 0;
+        for (const TSequence &row : kSequences)
+            longest = std::max(longest, row.length());
+        return longest;
+    }
+
+    // The row that matches at `code`, given the instructions after it inside
+    // the same part; -1 for none.
+    static int match(const TSimplifiedCode &code, const TSimplifiedCode *const *next, int available, TMatch &found)
+    {
+        for (int row = 0; row < int(std::size(kSequences)); ++row) {
+            const TSequence &sequence = kSequences[row];
+            const int length = sequence.length();
+            if (length - 1 > available)
+                continue;
+            TMatch m;
+            m.length = length;
+            m.code[0] = &code;
+            bool fits = true;
+            for (int i = 0; i < length && fits; ++i) {
+                if (i > 0)
+                    m.code[std::size_t(i)] = next[i - 1];
+                fits = (sequence.pattern[std::size_t(i)] & kindBit(InstructionKind(m.op(i)))) != 0;
             }
-        } else if (isPush(code.OpCode) && isJumpIf2) {
-            // The left operand is on the stack already.
-            compare(op1, op2, Plan::Kind::CompareJump, true);
-        } else if (isPush(code.OpCode)) {
-            // The left operand is on the stack already.
-            const Tail tail = isStore(op2) ? (op3 == inJump ? Tail::StoreJump : Tail::Store)
-                                           : (op2 == inJump ? Tail::PushJump : Tail::Push);
-            if (!operate(op1, tail, true) && comparisonOf(op1, plan.compare)) {
-                plan.kind = Plan::Kind::CompareOnStack;
-                plan.leftOnStack = true;
+            if (fits && (!sequence.fits || sequence.fits(m))) {
+                found = m;
+                return row;
             }
-        } else if (operatorOf(code.OpCode, plan.oper)) {
-            // Both operands are on the stack already.
-            plan.kind = Plan::Kind::OperateOnStack;
-            const bool logical = plan.oper == Oper::And || plan.oper == Oper::Or || plan.oper == Oper::Xor;
-            plan.readJump = !logical ? -1 : op1 == inJumpIfTrue ? 1 : op1 == inJumpIfFalse ? 0 : -1;
         }
-        return plan;
+        return -1;
     }
 
     static void fuse(TInstructionList &list)
     {
         const int count = list.Count();
         // The parts of protected blocks begin and end at these; a fused
-        // sequence must not run past one. Inside a block no step runs its
-        // loop's head, so a jump that leaves a part is always seen.
+        // sequence must not run past one. Inside a block no chain is made, so
+        // a jump that leaves a part is always seen.
         std::unordered_set<const TSimplifiedCode *> boundaries;
         std::vector<bool> inBlock(static_cast<std::size_t>(count), false);
         for (int i = 0; i < count; ++i) {
             const TSimplifiedCode &code = *list.At(i);
-            if (code.OpCode == inTryFinally || code.OpCode == inTryExcept) {
+            if (InstructionOperands(code.OpCode) & orBlock) {
                 boundaries.insert(code.vPointer.Instruction);
                 boundaries.insert(code.vPointer2);
                 for (int line = i + 1; line < code.vInteger2 && line < count; ++line)
@@ -1118,63 +1095,104 @@ struct TFusedHandlers {
         // Most scripts have no protected block: no set look-up per instruction then.
         const bool anyBoundary = !boundaries.empty();
         auto isBoundary = [&](const TSimplifiedCode *code) { return anyBoundary && boundaries.contains(code); };
-        // The instructions after `code`, up to `count` of them, as long as
-        // none is a boundary; fewer at a boundary or the end of the list.
-        auto following = [&](const TSimplifiedCode &code, const TSimplifiedCode **out, int wanted) {
-            int found = 0;
-            for (const TSimplifiedCode *next = code.Next; next && found < wanted; next = next->Next) {
-                if (isBoundary(next))
+
+        // The row matched at every line, and what it matched.
+        std::vector<int> rows(static_cast<std::size_t>(count), -1);
+        std::vector<TMatch> matches(static_cast<std::size_t>(count));
+        for (int i = 0; i < count; ++i) {
+            const TSimplifiedCode *next[kMaxPattern - 1] = {};
+            int available = 0;
+            for (const TSimplifiedCode *after = list.At(i)->Next; after && available < kMaxPattern - 1;
+                 after = after->Next) {
+                if (isBoundary(after))
                     break;
-                out[found++] = next;
+                next[available++] = after;
             }
-            return found;
+            rows[std::size_t(i)] = match(*list.At(i), next, available, matches[std::size_t(i)]);
+        }
+        auto roles = [&](int line) {
+            return line >= 0 && line < count && rows[std::size_t(line)] >= 0
+                       ? kSequences[rows[std::size_t(line)]].chainRoles
+                       : std::uint32_t(crNone);
+        };
+        // The line where the second sequence of a chain from `line` begins;
+        // -1 when there is none to chain.
+        auto nextOf = [&](int line, TNext where) {
+            const TMatch &m = matches[std::size_t(line)];
+            const int after = line + m.length;
+            if (where == TNext::AfterIt)
+                return after < count && !isBoundary(list.At(after)) ? after : -1;
+            // Loops chain outside protected blocks only.
+            const int target = m.code[std::size_t(m.length - 1)]->vInteger;
+            return !inBlock[std::size_t(line)] && target >= 0 && target < count && !inBlock[std::size_t(target)]
+                       ? target
+                       : -1;
+        };
+        // The chain from `line`, when one is made there.
+        auto chained = [&](int line) -> TComputeProc {
+            for (const TChain &chain : kChains) {
+                if (!(roles(line) & chain.first))
+                    continue;
+                const int second = nextOf(line, chain.next);
+                if (second >= 0 && (roles(second) & chain.second))
+                    if (TComputeProc proc = chain.handler(matches[std::size_t(line)], matches[std::size_t(second)]))
+                        return proc;
+            }
+            return nullptr;
         };
 
-        std::vector<Plan> plans(static_cast<std::size_t>(count));
         for (int i = 0; i < count; ++i) {
-            const TSimplifiedCode *next[4] = {};
-            const int available = following(*list.At(i), next, 4);
-            plans[std::size_t(i)] = planFor(*list.At(i), next, available);
-        }
-        // The head of the loop whose step begins at `step`; -1 for no step,
-        // and for a step or head inside a protected block.
-        auto headOf = [&](int step) {
-            const Plan &plan = plans[std::size_t(step)];
-            if (plan.kind != Plan::Kind::Operate || (plan.tail != Tail::PushJump && plan.tail != Tail::StoreJump)
-                || inBlock[std::size_t(step)])
-                return -1;
-            // The jump that ends the step, and the head it goes back to.
-            const TSimplifiedCode *jump = list.At(step)->Next->Next->Next;
-            if (plan.tail == Tail::StoreJump)
-                jump = jump->Next;
-            const int head = jump->vInteger;
-            return head >= 0 && head < count && !inBlock[std::size_t(head)] ? head : -1;
-        };
-        for (int i = 0; i < count; ++i) {
-            const Plan &plan = plans[std::size_t(i)];
-            TSimplifiedCode &code = *list.At(i);
+            const int row = rows[std::size_t(i)];
+            if (row < 0)
+                continue;
             TComputeProc proc = nullptr;
-            if (const int head = headOf(i); head >= 0)
-                proc = loopHandlerFor(plan, plans[std::size_t(head)]);
-            if (plan.kind == Plan::Kind::StoreElement && !inBlock[std::size_t(i)] && i + 3 < count
-                && !isBoundary(list.At(i + 3))) {
-                // The store ends a loop's body: the step and the head follow.
-                if (const int head = headOf(i + 3); head >= 0)
-                    proc = loopHandlerFor<true>(plans[std::size_t(i + 3)], plans[std::size_t(head)]);
-            }
-            if (!proc && (plan.kind == Plan::Kind::Operate || plan.kind == Plan::Kind::OperateAndStore)) {
-                // The instruction after the sequence, run in the same step
-                // unless a part of a protected block begins there.
-                const int then = i + lengthOf(plan);
-                if (then < count && !isBoundary(list.At(then)))
-                    proc = thenHandlerFor(plan, plans[std::size_t(then)]);
+            const int step = i + matches[std::size_t(i)].length;
+            if ((roles(i) & crElementStore) && !inBlock[std::size_t(i)] && step < count && !isBoundary(list.At(step))
+                && (roles(step) & (crForStep | crWhileStep))) {
+                const int head = nextOf(step, TNext::AtJumpTarget);
+                const std::uint32_t wanted = roles(step) & crForStep ? crForHead : crWhileHead;
+                if (head >= 0 && (roles(head) & wanted))
+                    proc = elementStoreThenTurn(matches[std::size_t(step)], matches[std::size_t(head)]);
             }
             if (!proc)
-                proc = handlerFor(plan);
+                proc = chained(i);
+            if (!proc)
+                proc = kSequences[row].handler(matches[std::size_t(i)]);
             if (proc)
-                code.Compute = proc;
+                list.At(i)->Compute = proc;
         }
+    }
+
+    // The name of the row whose handler an instruction carries; nullptr
+    // when it runs alone.
+    static const char *nameOf(const TSimplifiedCode &code)
+    {
+        TMatch m;
+        m.code[0] = &code;
+        m.length = 1;
+        // Fusing records nothing; recognise the handler among those the row at
+        // this instruction could give.
+        const TSimplifiedCode *next[kMaxPattern - 1] = {};
+        int available = 0;
+        for (const TSimplifiedCode *after = code.Next; after && available < kMaxPattern - 1; after = after->Next)
+            next[available++] = after;
+        const int row = match(code, next, available, m);
+        if (row < 0 || code.Compute == MachineHandler(code.OpCode))
+            return nullptr;
+        return kSequences[row].name;
     }
 };
 
+int LongestFusedSequence() { return TFusedHandlers::longestSequence(); }
+
 void FuseInstructions(TInstructionList &list) { TFusedHandlers::fuse(list); }
+
+const char *FusedSequenceName(const TSimplifiedCode &code) { return TFusedHandlers::nameOf(code); }
+
+std::vector<const char *> FusedSequenceNames()
+{
+    std::vector<const char *> names;
+    for (const auto &row : TFusedHandlers::kSequences)
+        names.push_back(row.name);
+    return names;
+}

@@ -6,6 +6,7 @@
 #include "engine/vm/testsupport/machine_fixture.h"
 
 #include "engine/vm/handlers.h"
+#include "engine/vm/machine_fusion.h"
 
 
 using namespace vmtest;
@@ -389,6 +390,74 @@ TEST_F(FusedSequences, BreakpointAfterAnElementStoreStopsAtEveryTurn)
         EXPECT_EQ(shown(machine().Execute()), whole) << line;
         EXPECT_EQ(breakpoint.stops(), line == 6 ? 6 : 5) << line;
     }
+}
+
+} // namespace
+
+// ---- the table of sequences ------------------------------------------------------------
+
+namespace {
+
+// A listing of each row of the table; the sample's first instruction begins
+// the sequence. Fusing is what makes the machine fast enough: with it off,
+// every row here fails.
+struct SequenceSample {
+    const char *row;
+    QStringList code;
+};
+
+const SequenceSample kSamples[] = {
+    {"call, fetch and store", {"Call int=@F", "PushOutput", "StoreVar int=0"}},
+    {"call and fetch", {"Call int=@F", "PushOutput", "Drop int=1"}},
+    {"push and return", {"PushVar int=0", "Ret"}},
+    {"for loop head", {"StoreVar int=0", "PushVar int=0", "PushInteger i64=5", "OperLE", "JumpIfFalse int=@E"}},
+    {"copy", {"PushVar int=0", "StoreVar int=1"}},
+    {"operate and store", {"OperAdd", "StoreVar int=0"}},
+    {"read element and jump", {"PushVar int=1", "PushIdxVar int=0 byte=1", "JumpIfTrue int=@E"}},
+    {"read element", {"PushVar int=1", "PushIdxVar int=0 byte=1", "Drop int=1"}},
+    {"store element", {"PushConst byte=0", "PushVar int=1", "StoreIdxVar int=0 byte=1"}},
+    {"compare and jump", {"PushVar int=0", "PushInteger i64=1", "OperLess", "JumpIfFalse int=@E"}},
+    {"compare and test", {"PushVar int=0", "PushInteger i64=1", "OperLess", "TestIfFalse int=@E"}},
+    {"operate, store and jump", {"PushVar int=0", "PushInteger i64=1", "OperMul", "StoreVar int=0", "Jump int=@E"}},
+    {"operate and store operands", {"PushVar int=0", "PushInteger i64=1", "OperMul", "StoreVar int=0", "Drop int=1"}},
+    {"operate and jump", {"PushVar int=0", "PushInteger i64=1", "OperMul", "Jump int=@E"}},
+    {"operate", {"PushVar int=0", "PushInteger i64=1", "OperMul", "Drop int=1"}},
+    {"compare on the stack and jump", {"PushInteger i64=1", "OperLess", "JumpIfFalse int=@E"}},
+    {"operate on the stack, store and jump", {"PushInteger i64=1", "OperMul", "StoreVar int=0", "Jump int=@E"}},
+    {"operate on the stack and store", {"PushInteger i64=1", "OperMul", "StoreVar int=0", "Drop int=1"}},
+    {"operate on the stack and jump", {"PushInteger i64=1", "OperMul", "Jump int=@E"}},
+    {"operate on the stack", {"PushInteger i64=1", "OperMul", "Drop int=1"}},
+    {"compare on the stack", {"PushInteger i64=1", "OperLess", "Drop int=1"}},
+    {"logical operation and jump", {"OperAnd", "JumpIfFalse int=@E"}},
+    {"operate on both operands", {"OperMul", "Drop int=1"}},
+};
+
+TEST_F(FusedSequences, EveryRowOfTheTableIsFusedWhereItsInstructionsStand)
+{
+    QStringList rows;
+    for (const SequenceSample &sample : kSamples) {
+        rows << QString::fromUtf8(sample.row);
+        assemble(QStringList{"Jump int=@MAIN", "F:", "Prepare str='F'", "PushInteger i64=1", "Ret", "MAIN:",
+                             "Prepare int=3 str='Main'"}
+                 + sample.code + QStringList{"E:", "Ret"});
+        machine().SolveAbsoluteAddressing();
+        const char *fused = FusedSequenceName(*script.Instructions().At(5));
+        EXPECT_STREQ(fused, sample.row);
+    }
+    // A new row comes with its sample.
+    QStringList table;
+    for (const char *name : FusedSequenceNames())
+        table << QString::fromUtf8(name);
+    EXPECT_EQ(table, rows);
+}
+
+// An instruction that no row begins keeps its own handler.
+TEST_F(FusedSequences, AnInstructionNoRowBeginsRunsAlone)
+{
+    assemble({"Prepare int=1 str='Main'", "PushString str='a'", "StoreVar int=0", "Ret"});
+    machine().SolveAbsoluteAddressing();
+    EXPECT_EQ(FusedSequenceName(*script.Instructions().At(1)), nullptr);
+    EXPECT_EQ(FusedSequenceName(*script.Instructions().At(3)), nullptr);
 }
 
 } // namespace

@@ -9,43 +9,22 @@
 // around a try block never nests deeper per iteration.
 
 #include "engine/vm/handlers.h"
-
-namespace {
-
-constexpr bool isJump(TInstruction op)
-{
-    switch (op) {
-    case inJumpIfFalse:
-    case inJumpIfTrue:
-    case inJump:
-    case inVarTest:
-    case inVarTestInteger:
-    case inVarTestDouble:
-    case inVarTestString:
-    case inVarTestVar:
-    case inTestIfFalse:
-    case inTestIfTrue:
-        return true;
-    default:
-        return false;
-    }
-}
-
-} // namespace
+#include "engine/vm/machine_fusion.h"
 
 bool TseVirtualMachine::leavesPart(TActivePart &part, const TSimplifiedCode &code, const TSimplifiedCode *next) const
 {
     if (!next || next == code.Next || next == part.stop || next == part.stop2)
         return false;
     int target = -1;
-    if ((code.OpCode == inTryFinally || code.OpCode == inTryExcept) && FBlockJumpTarget >= 0) {
+    if ((InstructionOperands(code.OpCode) & orBlock) && FBlockJumpTarget >= 0) {
         target = FBlockJumpTarget;
     } else {
-        // The jump is this instruction, or the last of a fused sequence that
-        // begins here (at most five long).
+        // The jump is this instruction, or one of the fused sequence that
+        // begins here.
+        static const int longest = LongestFusedSequence();
         const TSimplifiedCode *jump = &code;
-        for (int i = 0; i < 5 && jump; ++i, jump = jump->Next)
-            if (isJump(jump->OpCode) && next == jump->vPointer.Instruction) {
+        for (int i = 0; i < longest && jump; ++i, jump = jump->Next)
+            if (IsJumpInstruction(jump->OpCode) && next == jump->vPointer.Instruction) {
                 target = jump->vInteger;
                 break;
             }

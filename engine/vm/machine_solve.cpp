@@ -19,6 +19,7 @@
 #include "engine/compiler/scripter_interface.h"
 #include "engine/parser/ascii.h"
 #include "engine/vm/handlers.h"
+#include "engine/vm/machine_fusion.h"
 #include "engine/vm/machine_messages.h"
 #include "engine/vm/member_access.h"
 
@@ -50,6 +51,26 @@ void TseVirtualMachine::SolveAbsoluteAddressing()
     for (int line = 0; line < count; ++line) {
         TSimplifiedCode &code = *list.At(line);
         code.Compute = MachineHandler(code.OpCode);
+        const std::uint32_t operands = InstructionOperands(code.OpCode);
+        if (operands & orJump) {
+            code.vPointer.Instruction = list.At(code.vInteger);
+            continue;
+        }
+        if (operands & orCall) {
+            // A debug script's call into the running script carries its target
+            // already (there is no code line of its own for it).
+            if (code.vInteger >= 0 || !code.vPointer.Instruction)
+                code.vPointer.Instruction = list.At(code.vInteger);
+            continue;
+        }
+        if (operands & orBlock) {
+            code.vPointer.Instruction = list.At(code.vInteger);
+            code.vPointer2 = list.At(code.vInteger2);
+            // The block's own code line: the protected part lies between it
+            // and the handler part, which tells when a jump leaves it.
+            code.vInteger3 = line;
+            continue;
+        }
         switch (code.OpCode) {
         case inBreakPoint:
             // A patched instruction keeps its breakpoint and stop procedure.
@@ -66,33 +87,6 @@ void TseVirtualMachine::SolveAbsoluteAddressing()
                     code.vInteger == -1 ? nullptr : FindLoadedClass(script, code.vInteger, code.vString);
             else
                 code.vPointer.Class = SolveLoadedClassOperand(script, code);
-            break;
-        case inCall:
-            // A debug script's call into the running script carries its target
-            // already (there is no code line of its own for it).
-            if (code.vInteger < 0 && code.vPointer.Instruction)
-                break;
-            code.vPointer.Instruction = list.At(code.vInteger);
-            break;
-        case inJumpIfFalse:
-        case inJumpIfTrue:
-        case inJump:
-        case inVarTest:
-        case inVarTestInteger:
-        case inVarTestDouble:
-        case inVarTestString:
-        case inVarTestVar:
-        case inTestIfFalse:
-        case inTestIfTrue:
-            code.vPointer.Instruction = list.At(code.vInteger);
-            break;
-        case inTryFinally:
-        case inTryExcept:
-            code.vPointer.Instruction = list.At(code.vInteger);
-            code.vPointer2 = list.At(code.vInteger2);
-            // The block's own code line: the protected part lies between it
-            // and the handler part, which tells when a jump leaves it.
-            code.vInteger3 = line;
             break;
         case inCallProc:
             keepMemberReference(code);

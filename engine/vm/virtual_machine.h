@@ -41,6 +41,7 @@
 // The machine runs on the thread that created its scripter's scripts (the
 // main thread) and has no locks.
 
+#include "engine/compiler/code_stream_validation.h"
 #include "engine/compiler/instruction.h"
 #include "engine/compiler/script_machine.h"
 #include "engine/registry/conversions.h"
@@ -79,6 +80,8 @@ public:
 
     static constexpr int kStackSize = 3000;
     static constexpr int kTempStackSize = 50;
+    static_assert(kStackSize == kMachineStackSize && kTempStackSize == kMachineTempStackSize,
+                  "loaded code is checked against the machine's stacks (code_stream_validation.h)");
     // Native stack that nested run loops, protected blocks and host calls of
     // one outermost run may use before the run fails with a stack overflow.
     static constexpr std::ptrdiff_t kNativeStackBudget = 4 * 1024 * 1024;

@@ -2,8 +2,8 @@
 // a run-time error names the same source position.
 
 #include "engine/compiler/testsupport/code_stream_samples.h"
-#include "engine/compiler/testsupport/mini_language.h"
 #include "engine/compiler/testsupport/qt_print.h"
+#include "engine/compiler/testsupport/test_language.h"
 #include "engine/registry/conversions.h"
 #include "engine/registry/errors.h"
 #include "engine/vm/virtual_machine.h"
@@ -16,9 +16,9 @@ namespace {
 
 std::unique_ptr<TseCustomScripter> makeRunningScripter()
 {
-    return std::make_unique<TseCustomScripter>(
-        [](TseScripts &collection) -> std::unique_ptr<TseScript> { return std::make_unique<MiniScript>(collection); },
-        [](TseScript &script) -> std::unique_ptr<IScriptMachine> { return std::make_unique<TseVirtualMachine>(script); });
+    return MakeTestScripter(TTestText::Routines, [](TseScript &script) -> std::unique_ptr<IScriptMachine> {
+        return std::make_unique<TseVirtualMachine>(script);
+    });
 }
 
 TseVirtualMachine &machineOf(TseScript &script) { return *static_cast<TseVirtualMachine *>(script.VirtualMachine()); }

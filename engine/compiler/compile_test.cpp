@@ -205,7 +205,7 @@ public:
     CountingScripter()
         : TseCustomScripter(
               [](TseScripts &collection) -> std::unique_ptr<TseScript> {
-                  return std::make_unique<MiniScript>(collection);
+                  return std::make_unique<TestScript>(collection, TTestText::Routines);
               },
               &FakeMachine::Make)
     {
@@ -238,7 +238,7 @@ TEST(ScriptCollection, AddsScriptsOfTheLanguageAndFindsUnits)
     TseScripts &scripts = scripter->Scripts();
     TseScript &unit = scripts.Add();
     unit.UnitName = QStringLiteral("Tools");
-    EXPECT_NE(dynamic_cast<MiniScript *>(&unit), nullptr);
+    EXPECT_NE(dynamic_cast<TestScript *>(&unit), nullptr);
     EXPECT_EQ(scripts.FindByUnitName(QStringLiteral("TOOLS")), &unit);
     EXPECT_EQ(scripts.FindByUnitName(QStringLiteral("Other")), nullptr);
 

@@ -3,11 +3,11 @@
 // LoadLibrary tries its sources.
 
 #include "engine/compiler/script.h"
+#include "engine/compiler/testsupport/test_language.h"
 #include "engine/libraries/script_based_library.h"
 #include "engine/libraries/testsupport/test_libraries.h"
 #include "engine/registry/errors.h"
 #include "engine/scripter/scripter.h"
-#include "engine/vm/testsupport/tiny_language.h"
 
 #include <gtest/gtest.h>
 
@@ -41,7 +41,7 @@ public:
 std::unique_ptr<TseCustomScripter> newScripter()
 {
     return std::make_unique<TseCustomScripter>([](TseScripts &collection) -> std::unique_ptr<TseScript> {
-        return std::make_unique<vmtest::TinyScript>(collection);
+        return std::make_unique<testsupport::TestScript>(collection, testsupport::TTestText::MainBlock);
     });
 }
 

@@ -168,8 +168,8 @@ TEST_F(ScriptLibraryLifetime, WhicheverScripterGoesFirstEndsTheRegistration)
 {
     // The unit's scripter goes first: the serving scripter loses the library
     // and clears the scripts compiled against it.
-    auto serving = MakeTinyScripter();
-    auto owning = MakeTinyScripter();
+    auto serving = MakeMachineScripter();
+    auto owning = MakeMachineScripter();
     TseScript &unit = *owning->CurrentScript;
     assembleInto(unit, {"Prepare str='Twice'", "PushInteger i64=42", "Ret"});
     unit.SelfRegisterAsLibrary(*serving, QStringLiteral("Unit"));
@@ -181,7 +181,7 @@ TEST_F(ScriptLibraryLifetime, WhicheverScripterGoesFirstEndsTheRegistration)
     EXPECT_FALSE(serving->CurrentScript->Compiled());
 
     // The serving scripter goes first: the unit forgets it.
-    owning = MakeTinyScripter();
+    owning = MakeMachineScripter();
     TseScript &again = *owning->CurrentScript;
     assembleInto(again, {"Prepare str='Twice'", "PushInteger i64=42", "Ret"});
     again.SelfRegisterAsLibrary(*serving, QStringLiteral("Unit"));

@@ -4,13 +4,13 @@
 
 #include "engine/compiler/disassembler.h"
 #include "engine/compiler/script.h"
+#include "engine/compiler/testsupport/test_language.h"
 #include "engine/libraries/testsupport/test_libraries.h"
 #include "engine/registry/errors.h"
 #include "engine/registry/handles.h"
 #include "engine/registry/testsupport/fake_host_call.h"
 #include "engine/registry/testsupport/message_of.h"
 #include "engine/scripter/scripter.h"
-#include "engine/vm/testsupport/tiny_language.h"
 
 #include <QBuffer>
 
@@ -21,7 +21,7 @@ namespace {
 std::unique_ptr<TseCustomScripter> newScripter()
 {
     return std::make_unique<TseCustomScripter>([](TseScripts &collection) -> std::unique_ptr<TseScript> {
-        return std::make_unique<vmtest::TinyScript>(collection);
+        return std::make_unique<testsupport::TestScript>(collection, testsupport::TTestText::MainBlock);
     });
 }
 

@@ -5,7 +5,7 @@
 #include "engine/compiler/loaded_code_solving.h"
 #include "engine/compiler/testsupport/assembler.h"
 #include "engine/compiler/testsupport/code_stream_samples.h"
-#include "engine/compiler/testsupport/mini_language.h"
+#include "engine/compiler/testsupport/test_language.h"
 #include "engine/libraries/testsupport/test_libraries.h"
 #include "engine/registry/errors.h"
 

@@ -1,11 +1,11 @@
 #pragma once
-// The fixture most compiler tests share: a scripter of the mini language on
-// fake machines, its current script, and helpers to compile and list.
+// The fixture most compiler tests share: a scripter of test scripts of
+// routines on fake machines, its current script, and helpers to compile and list.
 
 #include "engine/compiler/disassembler.h"
 #include "engine/compiler/testsupport/fake_machine.h"
-#include "engine/compiler/testsupport/mini_language.h"
 #include "engine/compiler/testsupport/qt_print.h"
+#include "engine/compiler/testsupport/test_language.h"
 #include "engine/registry/errors.h"
 #include "engine/registry/testsupport/message_of.h"
 

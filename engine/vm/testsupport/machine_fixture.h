@@ -5,11 +5,11 @@
 
 #include "engine/compiler/testsupport/assembler.h"
 #include "engine/compiler/testsupport/qt_print.h"
+#include "engine/compiler/testsupport/test_language.h"
 #include "engine/registry/conversions.h"
 #include "engine/registry/errors.h"
 #include "engine/registry/testsupport/message_of.h"
 #include "engine/vm/handlers.h"
-#include "engine/vm/testsupport/tiny_language.h"
 #include "engine/vm/virtual_machine.h"
 
 #include <QHash>
@@ -22,9 +22,20 @@
 
 namespace vmtest {
 
+// A scripter of main-block test scripts on the virtual machine. The machine
+// tests' listings number the default instances they add from 0; the
+// scripter's own (its internal object) are not theirs to call.
+inline std::unique_ptr<TseCustomScripter> MakeMachineScripter()
+{
+    auto scripter = testsupport::MakeTestScripter(testsupport::TTestText::MainBlock,
+                                                  TseCustomScripter::DefaultMachineFactory());
+    scripter->DefaultInstances().Clear();
+    return scripter;
+}
+
 class MachineFixture : public ::testing::Test {
 protected:
-    std::unique_ptr<TseCustomScripter> scripter = MakeTinyScripter();
+    std::unique_ptr<TseCustomScripter> scripter = MakeMachineScripter();
     TseScript &script = *scripter->CurrentScript;
 
     TseVirtualMachine &machine() { return *static_cast<TseVirtualMachine *>(script.VirtualMachine()); }

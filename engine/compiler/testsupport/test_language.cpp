@@ -1,4 +1,4 @@
-#include "engine/compiler/testsupport/mini_language.h"
+#include "engine/compiler/testsupport/test_language.h"
 
 #include "engine/compiler/testsupport/fake_machine.h"
 
@@ -8,7 +8,7 @@ namespace {
 
 enum Rule {
     rProgram, rStmt, rProc, rPName, rArg, rByRef, rEndProc, rLocal, rGlobal, rConst, rAssign, rExpr,
-    rFloat, rInt, rStr, rLiteral, rSum, rRef, rLabelDef, rGoto, rRet, rId,
+    rFloat, rInt, rStr, rLiteral, rSum, rCall, rRef, rLabelDef, rGoto, rRet, rId,
 };
 
 // Where the identifier of a declaration stands.
@@ -29,7 +29,7 @@ QString decodeString(const QString &literal)
 
 } // namespace
 
-const QStringList &MiniScript::GrammarLines()
+const QStringList &TestScript::GrammarLines()
 {
     static const QStringList lines = {
         QStringLiteral("<program>: <stmt>[( \";\" <stmt>)]"),
@@ -43,22 +43,23 @@ const QStringList &MiniScript::GrammarLines()
         QStringLiteral("<global>:global~ <id>"),
         QStringLiteral("<const>R:const~ <id> = <expr>"),
         QStringLiteral("<assign>R:<id> := <expr>"),
-        QStringLiteral("<expr>:{<float>|<int>|<str>|<literal>|<sum>|<ref>}"),
+        QStringLiteral("<expr>:{<float>|<int>|<str>|<literal>|<sum>|<call>|<ref>}"),
         QStringLiteral("<float>:[-](#).(#)"),
         QStringLiteral("<int>:[-](#)"),
         QStringLiteral("<str>:$"),
         QStringLiteral("<literal>:{true|false|null}"),
         QStringLiteral("<sum>:\"(\" <expr> + <expr> \")\""),
+        QStringLiteral("<call>:call~ <id>"),
         QStringLiteral("<ref>:<id>"),
         QStringLiteral("<labeldef>:label~ <id>"),
         QStringLiteral("<goto>:goto~ <id>"),
         QStringLiteral("<ret>:ret"),
-        QStringLiteral("<id>:{@|_}[({@|#|_})]"),
+        QStringLiteral("<id>:{@|_|\"#\"}[({@|#|_})]"),
     };
     return lines;
 }
 
-MiniScript::MiniScript(TseScripts &collection) : TseScript(collection)
+TestScript::TestScript(TseScripts &collection, TTestText text) : TseScript(collection)
 {
     TseSyntaxParser &parser = Parser();
     parser.SetGrammar(GrammarLines());
@@ -68,6 +69,27 @@ MiniScript::MiniScript(TseScripts &collection) : TseScript(collection)
         rules[rule].OnAfterNodeScan = std::move(handler);
     };
 
+    if (text == TTestText::MainBlock) {
+        rules[rProgram].OnBeforeNodeScan = [this](TNoTerminalNode *) {
+            mainPrepare_ = AppendInstruction(inPrepare);
+            TseRoutineInfo *main = IsDebugScript() ? DebugMainRoutine : nullptr;
+            if (main) {
+                main->DeclarationInstruction = mainPrepare_;
+                main->IsFunction = false;
+            } else {
+                main = &ScriptInfo().DeclareRoutine(QStringLiteral("___MAIN___"), mainPrepare_, false);
+                ScriptInfo().MainRoutine = main;
+            }
+            mainPrepare_->vString = main->Name;
+            SetCurrentRoutine(main);
+        };
+        after(rProgram, [this](TNoTerminalNode *) {
+            if (TseRoutineInfo *main = CurrentRoutine())
+                mainPrepare_->vInteger = main->LocalVarCount();
+            AppendInstruction(inRet);
+            SetCurrentRoutine(nullptr);
+        });
+    }
     after(rId, [this](TNoTerminalNode *node) { PushStack(stIdentifierList, engine::Value::makeUString(node->StrToken())); });
     after(rPName, [this](TNoTerminalNode *) {
         const QString name = PopStackAsString(stIdentifierList);
@@ -114,6 +136,13 @@ MiniScript::MiniScript(TseScripts &collection) : TseScript(collection)
         push->vByte = std::uint8_t(words.indexOf(push->vString));
     });
     after(rSum, [this](TNoTerminalNode *) { AppendInstruction(inOperAdd); });
+    after(rCall, [this](TNoTerminalNode *) {
+        const QString name = PopStackAsString(stIdentifierList);
+        TSimplifiedCode *call = AppendInstruction(inCall);
+        call->vString = name;
+        ReferenceLabel(name);
+        AppendInstruction(inPushOutput);
+    });
     after(rRef, [this](TNoTerminalNode *) {
         const QString name = PopStackAsString(stIdentifierList);
         TseVariableInfo *variable = FindOrDeclareVariable(name);
@@ -129,11 +158,19 @@ MiniScript::MiniScript(TseScripts &collection) : TseScript(collection)
     after(rRet, [this](TNoTerminalNode *) { AppendInstruction(inRet); });
 }
 
-std::unique_ptr<TseCustomScripter> MakeMiniScripter()
+std::unique_ptr<TseCustomScripter> MakeTestScripter(
+    TTestText text, std::function<std::unique_ptr<IScriptMachine>(TseScript &)> machine)
 {
     return std::make_unique<TseCustomScripter>(
-        [](TseScripts &collection) -> std::unique_ptr<TseScript> { return std::make_unique<MiniScript>(collection); },
-        &FakeMachine::Make);
+        [text](TseScripts &collection) -> std::unique_ptr<TseScript> {
+            return std::make_unique<TestScript>(collection, text);
+        },
+        std::move(machine));
+}
+
+std::unique_ptr<TseCustomScripter> MakeMiniScripter()
+{
+    return MakeTestScripter(TTestText::Routines, &FakeMachine::Make);
 }
 
 } // namespace testsupport

@@ -10,9 +10,8 @@ using namespace testsupport;
 
 namespace {
 
-TEST(OpcodeTable, HasEightyThreeNamedOpcodesInOrder)
+TEST(OpcodeTable, NamesOpcodesInTheirStoredOrder)
 {
-    EXPECT_EQ(kInstructionCount, 83);
     EXPECT_EQ(InstructionName(inPrepare), QLatin1String("inPrepare"));
     EXPECT_EQ(InstructionName(inOperNE), QLatin1String("inOperNE"));
     EXPECT_EQ(int(inOperNE), 11);

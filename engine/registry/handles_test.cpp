@@ -3,6 +3,9 @@
 #include "engine/registry/conversions.h"
 #include "engine/registry/value.h"
 
+#include <QMetaMethod>
+#include <QObject>
+
 #include <gtest/gtest.h>
 
 #include <memory>
@@ -93,15 +96,24 @@ TEST(HandleTable, FreedSlotsWaitBeforeReuse)
     EXPECT_FALSE(table.lookup(stale));
 }
 
+// An object that says whether anything watches it go.
+class Watched : public QObject {
+public:
+    using QObject::isSignalConnected;
+};
+
+// The table watches its objects' destruction while it lives, and no longer:
+// an object that outlives the table tells nobody when it goes.
 TEST(HandleTable, ObjectsDestroyedAfterTheTableAreHarmless)
 {
-    auto object = std::make_unique<QObject>();
+    auto object = std::make_unique<Watched>();
+    const QMetaMethod destroyed = QMetaMethod::fromSignal(&QObject::destroyed);
     {
         HandleTable table;
         table.handleOf(object.get());
+        EXPECT_TRUE(object->isSignalConnected(destroyed));
     }
-    object.reset(); // the connection ended with the table
-    SUCCEED();
+    EXPECT_FALSE(object->isSignalConnected(destroyed));
 }
 
 TEST(ObjectValues, TravelAsIntegerHandles)

@@ -2,56 +2,86 @@
 
 #include "languages/base/testsupport/base_fixture.h"
 
+#include "engine/registry/conversions.h"
+#include "engine/scripter/scripter.h"
+#include "engine/vm/virtual_machine.h"
+
 using namespace baselang_test;
 
 namespace {
 
-class Statements : public BaseLanguageTest, public ::testing::WithParamInterface<ListingCase> {};
+// Each statement runs, and the main block's Result shows what it did.
+struct StatementCase {
+    const char *name;
+    const char *source;
+    const char *result;
+};
 
-TEST_P(Statements, CompileToTheListing)
+void PrintTo(const StatementCase &row, std::ostream *out) { *out << row.name; }
+
+class Statements : public ::testing::TestWithParam<StatementCase> {};
+
+TEST_P(Statements, DoWhatTheySay)
 {
-    EXPECT_EQ(compile(QString::fromUtf8(GetParam().source)), GetParam().listing);
+    TseCustomScripter scripter(TseKSTPascalScript::Factory());
+    scripter.CurrentScript->SetSourceText(QString::fromUtf8(GetParam().source));
+    EXPECT_EQ(engine::VariantDebugText(scripter.Execute()), QString::fromUtf8(GetParam().result));
 }
 
-// Generated from the compiler's output and checked by hand against the
-// rules of each construct (labels, counters and hidden variables).
-const ListingCase kStatementCases[] = {
-    {"IfWithoutElseJumpsToItsEnd", "var x, y; begin if x then y := 1; end",
-     {"GlobalPrepare int=2", "Prepare int=1 str='___MAIN___'", "PushGlobalVar str='x'", "JumpIfFalse int=6", "PushInteger i64=1", "StoreGlobalVar int=1 str='y'", "PushVar str='Result'", "Ret"}},
-    {"IfWithElse", "var x, y; begin if x then y := 1 else y := 2; end",
-     {"GlobalPrepare int=2", "Prepare int=1 str='___MAIN___'", "PushGlobalVar str='x'", "JumpIfFalse int=7", "PushInteger i64=1", "StoreGlobalVar int=1 str='y'", "Jump int=9", "PushInteger i64=2", "StoreGlobalVar int=1 str='y'", "PushVar str='Result'", "Ret"}},
-    {"ForToRunsTheStoreAtTheLoopLabel", "var x; begin for i := 1 to 3 do x := i; end",
-     {"GlobalPrepare int=1", "Prepare int=3 str='___MAIN___'", "PushInteger i64=1", "StoreVarInteger int=1 i64=3 str='#ForStop1'", "StoreVar int=2 str='i'", "PushVar int=2 str='i'", "PushVar int=1 str='#ForStop1'", "OperLE", "JumpIfFalse int=15", "PushVar int=2 str='i'", "StoreGlobalVar str='x'", "PushInteger i64=1", "PushVar int=2 str='i'", "OperAdd", "Jump int=4", "PushVar str='Result'", "Ret"}},
-    {"DowntoUsesMinusOneAndGreaterOrEqual", "var x; begin for i := 3 downto 1 do x := i; end",
-     {"GlobalPrepare int=1", "Prepare int=3 str='___MAIN___'", "PushInteger i64=3", "StoreVarInteger int=1 i64=1 str='#ForStop1'", "StoreVar int=2 str='i'", "PushVar int=2 str='i'", "PushVar int=1 str='#ForStop1'", "OperGE", "JumpIfFalse int=15", "PushVar int=2 str='i'", "StoreGlobalVar str='x'", "PushInteger i64=-1", "PushVar int=2 str='i'", "OperAdd", "Jump int=4", "PushVar str='Result'", "Ret"}},
-    {"NegativeStepSwitchesToGreaterOrEqual", "var x; begin for i := 10 to 1 step -2 do x := i; end",
-     {"GlobalPrepare int=1", "Prepare int=3 str='___MAIN___'", "PushInteger i64=10", "StoreVarInteger int=1 i64=1 str='#ForStop1'", "StoreVar int=2 str='i'", "PushVar int=2 str='i'", "PushVar int=1 str='#ForStop1'", "OperGE", "JumpIfFalse int=15", "PushVar int=2 str='i'", "StoreGlobalVar str='x'", "PushInteger i64=-2", "PushVar int=2 str='i'", "OperAdd", "Jump int=4", "PushVar str='Result'", "Ret"}},
-    {"FractionalStepIsAddedAsAFloat", "var x; begin for i := 0 to 1 step 0.5 do x := i; end",
-     {"GlobalPrepare int=1", "Prepare int=3 str='___MAIN___'", "PushInteger", "StoreVarInteger int=1 i64=1 str='#ForStop1'", "StoreVar int=2 str='i'", "PushVar int=2 str='i'", "PushVar int=1 str='#ForStop1'", "OperLE", "JumpIfFalse int=15", "PushVar int=2 str='i'", "StoreGlobalVar str='x'", "PushDouble dbl=0.5", "PushVar int=2 str='i'", "OperAdd", "Jump int=4", "PushVar str='Result'", "Ret"}},
-    {"ContinueInForRunsTheIncrement", "begin for i := 1 to 3 do if i = 2 then continue else break; end",
-     {"Prepare int=3 str='___MAIN___'", "PushInteger i64=1", "StoreVarInteger int=1 i64=3 str='#ForStop1'", "StoreVar int=2 str='i'", "PushVar int=2 str='i'", "PushVar int=1 str='#ForStop1'", "OperLE", "JumpIfFalse int=19", "PushVar int=2 str='i'", "PushInteger i64=2", "OperEqual", "JumpIfFalse int=14", "Jump int=15", "Jump int=15", "Jump int=19", "PushInteger i64=1", "PushVar int=2 str='i'", "OperAdd", "Jump int=3", "PushVar str='Result'", "Ret"}},
-    {"WhileContinueAndBreak", "var x; begin while x < 3 do begin if x = 1 then continue; break; end; end",
-     {"GlobalPrepare int=1", "Prepare int=1 str='___MAIN___'", "PushGlobalVar str='x'", "PushInteger i64=3", "OperLess", "JumpIfFalse int=13", "PushGlobalVar str='x'", "PushInteger i64=1", "OperEqual", "JumpIfFalse int=11", "Jump int=2", "Jump int=13", "Jump int=2", "PushVar str='Result'", "Ret"}},
-    {"ContinueInRepeatRunsTheTest", "var x; begin repeat if x then continue; break; until x; end",
-     {"GlobalPrepare int=1", "Prepare int=1 str='___MAIN___'", "PushGlobalVar str='x'", "JumpIfFalse int=5", "Jump int=6", "Jump int=8", "PushGlobalVar str='x'", "JumpIfFalse int=2", "PushVar str='Result'", "Ret"}},
-    {"CaseWithTestListsAndElse", "var x, y; begin case x of 1, 2: y := 1; 3: y := 2; else y := 3; end; end",
-     {"GlobalPrepare int=2", "Prepare int=2 str='___MAIN___'", "PushGlobalVar str='x'", "StoreVar int=1 str='#Case1'", "PushInteger i64=1", "VarTest byte=1 int=8 int2=1 str='#Case1'", "PushInteger i64=2", "VarTest int=11 int2=1 str='#Case1'", "PushInteger i64=1", "StoreGlobalVar int=1 str='y'", "Jump int=18", "PushInteger i64=3", "VarTest int=16 int2=1 str='#Case1'", "PushInteger i64=2", "StoreGlobalVar int=1 str='y'", "Jump int=18", "PushInteger i64=3", "StoreGlobalVar int=1 str='y'", "PushVar str='Result'", "Ret"}},
-    {"CaseWithoutElse", "var x, y; begin case x of 1: y := 1; end; end",
-     {"GlobalPrepare int=2", "Prepare int=2 str='___MAIN___'", "PushGlobalVar str='x'", "StoreVar int=1 str='#Case1'", "PushInteger i64=1", "VarTest int=9 int2=1 str='#Case1'", "PushInteger i64=1", "StoreGlobalVar int=1 str='y'", "Jump int=9", "PushVar str='Result'", "Ret"}},
-    {"BreakAfterANestedLoopActsOnTheOuterLoop", "var a; begin while a do begin for i := 1 to 2 do break; break; end; end",
-     {"GlobalPrepare int=1", "Prepare int=3 str='___MAIN___'", "PushGlobalVar str='a'", "JumpIfFalse int=18", "PushInteger i64=1", "StoreVarInteger int=1 i64=2 str='#ForStop1'", "StoreVar int=2 str='i'", "PushVar int=2 str='i'", "PushVar int=1 str='#ForStop1'", "OperLE", "JumpIfFalse int=16", "Jump int=16", "PushInteger i64=1", "PushVar int=2 str='i'", "OperAdd", "Jump int=6", "Jump int=18", "Jump int=2", "PushVar str='Result'", "Ret"}},
-    {"ContinueInsideCaseActsOnTheLoop", "var x; begin while x do repeat case x of 1: continue; end; until x; end",
-     {"GlobalPrepare int=1", "Prepare int=2 str='___MAIN___'", "PushGlobalVar str='x'", "JumpIfFalse int=13", "PushGlobalVar str='x'", "StoreVar int=1 str='#Case1'", "PushInteger i64=1", "VarTest int=10 int2=1 str='#Case1'", "Jump int=10", "Jump int=10", "PushGlobalVar str='x'", "JumpIfFalse int=4", "Jump int=2", "PushVar str='Result'", "Ret"}},
-    {"TryExceptAndTryFinallyPositions", "begin try x := 1; except x := 2; end; try x := 3; finally x := 4; end; end",
-     {"Prepare int=2 str='___MAIN___'", "TryExcept int=3 int2=4", "StoreVarInteger int=1 i64=1 str='x'", "StoreVarInteger int=1 i64=2 str='x'", "TryFinally int=6 int2=7", "StoreVarInteger int=1 i64=3 str='x'", "StoreVarInteger int=1 i64=4 str='x'", "PushVar str='Result'", "Ret"}},
-    {"StatementWordNamesAVariable", "var Exit; begin Exit := 1; x := Exit; end",
-     {"GlobalPrepare int=1", "Prepare int=2 str='___MAIN___'", "PushInteger i64=1", "StoreGlobalVar str='Exit'", "PushGlobalVar str='Exit'", "StoreVar int=1 str='x'", "PushVar str='Result'", "Ret"}},
-    {"AbortAndNothing", "begin Abort; Nothing; end",
-     {"Prepare int=1 str='___MAIN___'", "Abort", "PushVar str='Result'", "Ret"}},
+const StatementCase kStatementCases[] = {
+    {"IfWithoutElse", "var y; begin y := 0; if False then y := 1; if True then y := y + 10; Result := y; end",
+     "Integer:10"},
+    {"IfWithElse", "begin if 1 > 2 then Result := 'then' else Result := 'else'; end", "UnicodeString:else"},
+    {"ForTo", "var s; begin s := 0; for i := 1 to 3 do s := s * 10 + i; Result := s; end", "Integer:123"},
+    {"ForDownto", "var s; begin s := 0; for i := 3 downto 1 do s := s * 10 + i; Result := s; end", "Integer:321"},
+    {"NegativeStep", "var s; begin s := 0; for i := 10 to 1 step -3 do s := s * 100 + i; Result := s; end",
+     "Integer:10070401"},
+    {"FractionalStep", "var s; begin s := 0; for i := 0 to 1 step 0.5 do s := s + i; Result := s; end",
+     "Double:1.5"},
+    {"ContinueAndBreakInFor",
+     "var s; begin s := 0; for i := 1 to 5 do begin if i = 2 then continue; if i = 4 then break; "
+     "s := s * 10 + i; end; Result := s; end",
+     "Integer:13"},
+    {"ContinueAndBreakInWhile",
+     "var x, s; begin x := 0; s := 0; while x < 10 do begin x := x + 1; if x = 2 then continue; "
+     "if x = 5 then break; s := s * 10 + x; end; Result := s; end",
+     "Integer:134"},
+    // continue goes to the test, which ends the loop here.
+    {"ContinueInRepeatRunsTheTest",
+     "var x; begin x := 0; repeat x := x + 1; if x = 3 then continue; until x >= 3; Result := x; end", "Integer:3"},
+    {"CaseWithTestListsAndElse",
+     "function F(x); begin case x of 1, 2: Result := 'a'; 3: Result := 'b'; else Result := 'c'; end; end; "
+     "begin Result := F(1) + F(2) + F(3) + F(4); end",
+     "UnicodeString:aabc"},
+    {"CaseWithoutElseDoesNothingUnmatched", "var y; begin y := 0; case 5 of 1: y := 1; end; Result := y; end",
+     "Integer:0"},
+    {"BreakAfterANestedLoopActsOnTheOuterLoop",
+     "var s, n; begin s := 0; n := 0; while n < 5 do begin n := n + 1; for i := 1 to 2 do break; s := s + 1; "
+     "break; end; Result := s * 10 + n; end",
+     "Integer:11"},
+    {"ContinueInsideCaseActsOnTheLoop",
+     "var x, s; begin x := 0; s := 0; while x < 3 do begin x := x + 1; case x of 2: continue; end; "
+     "s := s * 10 + x; end; Result := s; end",
+     "Integer:13"},
+    {"TryExceptAndTryFinally",
+     "var s, x; begin s := ''; try x := 1 div 0; s := s + 'no'; except s := s + 'e'; end; "
+     "try s := s + 't'; finally s := s + 'f'; end; Result := s; end",
+     "UnicodeString:etf"},
+    {"StatementWordNamesAVariable", "var Exit; begin Exit := 1; Result := Exit + 1; end", "Integer:2"},
+    {"NothingDoesNothing", "begin Result := 1; Nothing; Result := Result + 1; end", "Integer:2"},
 };
 
 INSTANTIATE_TEST_SUITE_P(BaseLanguage, Statements, ::testing::ValuesIn(kStatementCases),
                          [](const auto &info) { return std::string(info.param.name); });
+
+// Abort ends the run without an error report.
+TEST(StatementAbort, EndsTheRunSilently)
+{
+    TseCustomScripter scripter(TseKSTPascalScript::Factory());
+    scripter.CurrentScript->SetSourceText(QStringLiteral("var x; begin x := 1; Abort; x := 2; end"));
+    EXPECT_THROW(scripter.Execute(), EAbort);
+    EXPECT_EQ(engine::VariantDebugText(scripter.CurrentMachine().GlobalEntry(0)), QStringLiteral("Integer:1"));
+}
 
 class StatementErrors : public BaseLanguageTest, public ::testing::WithParamInterface<ErrorCase> {};
 

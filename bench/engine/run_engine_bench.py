@@ -75,6 +75,21 @@ def compile_program(extension):
     return "".join(parts) + main[extension]
 
 
+def source_of(work, name, engine, count=None):
+    """The program's file, written into `work` when it is generated or scaled."""
+    if name == "compile_5000_lines":
+        path = work / f"{name}.{engine}"
+        path.write_text(compile_program(engine))
+        return path
+    path = PROGRAMS / f"{name}.{engine}"
+    if count is None:
+        return path
+    # The same program with another count (the first 200000 in it).
+    scaled = work / f"{name}_{count}.{engine}"
+    scaled.write_text(re.sub(r"\b200000\b", str(count), path.read_text(), count=1))
+    return scaled
+
+
 def command(engine, path, options, script_run):
     if engine == "pas":
         return [script_run, *options, str(path)]
@@ -115,17 +130,7 @@ class Runner:
             self.startup[engine], self.startup_peak[engine], _ = measure(command(engine, path, [], script_run), repeat)
 
     def source(self, name, engine, count=None):
-        if name == "compile_5000_lines":
-            path = self.work / f"{name}.{engine}"
-            path.write_text(compile_program(engine))
-            return path
-        path = PROGRAMS / f"{name}.{engine}"
-        if count is None:
-            return path
-        # The same program with another count (the first 200000 in it).
-        scaled = self.work / f"{name}_{count}.{engine}"
-        scaled.write_text(re.sub(r"\b200000\b", str(count), path.read_text(), count=1))
-        return scaled
+        return source_of(self.work, name, engine, count)
 
     def run(self, name, engine, options, count=None, repeat=None):
         seconds, peak, output = measure(command(engine, self.source(name, engine, count), options, self.script_run),

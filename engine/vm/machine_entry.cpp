@@ -288,24 +288,14 @@ void TseVirtualMachine::endEntry(const TEntryState &entry) noexcept
 
 void TseVirtualMachine::leaveOutermost(bool preventClearing, bool anyScriptWasRunning)
 {
-    FNextInstruction = nullptr;
-    FCurrentInstruction = nullptr;
-    FPrepareInstruction = nullptr;
+    resetRunRegisters();
+    FloatState = engine::TFloatState();
     const int globalsEnd = FInitialized ? FInitialStackTop : 0;
     if (!preventClearing) {
         clearEntries(globalsEnd, FHighWater);
         FHighWater = globalsEnd;
     }
     FStackTop = globalsEnd;
-    FCurrentOleObject = engine::Value();
-    FCurrentObject = {};
-    FloatState = engine::TFloatState();
-    FCurrentClass = nullptr;
-    FWithObjectSet = false;
-    FWithObject = engine::Value();
-    dropTempEntries(0);
-    FInTryExcept = 0;
-    FDebugStackLevel = 0;
     FLastException = nullptr;
     FRunning = false;
     // The run is over either way, so a halt is over too: otherwise a run that

@@ -40,28 +40,33 @@ IScripter &TseVirtualMachine::Owner() const { return FScript->Owner(); }
 
 void TseVirtualMachine::Clear()
 {
-    FDebugStackLevel = 0;
-    FInTryExcept = 0;
+    resetRunRegisters();
     FRunning = false;
     FInitialized = false;
     FMainBegin = nullptr;
-    FPrepareInstruction = nullptr;
-    FCurrentInstruction = nullptr;
-    FNextInstruction = nullptr;
     FStopInstruction = nullptr;
     FActivePart = nullptr;
-    FWithObjectSet = false;
-    FWithObject = engine::Value();
-    FCurrentOleObject = engine::Value();
-    FCurrentObject = {};
-    FCurrentClass = nullptr;
     clearEntries(0, kStackSize);
     FStackTop = 0;
     FHighWater = 0;
-    for (int i = 0; i < kTempStackSize; ++i)
-        FTempStack[i] = engine::Value();
-    FTempStackTop = 0;
     forgetSolvedCode();
+}
+
+// The registers of a run, as no run leaves them: no instruction, no call in
+// progress, no with object, nothing on the temporary stack, no nesting.
+void TseVirtualMachine::resetRunRegisters()
+{
+    FNextInstruction = nullptr;
+    FCurrentInstruction = nullptr;
+    FPrepareInstruction = nullptr;
+    FCurrentOleObject = engine::Value();
+    FCurrentObject = {};
+    FCurrentClass = nullptr;
+    FWithObjectSet = false;
+    FWithObject = engine::Value();
+    dropTempEntries(0);
+    FInTryExcept = 0;
+    FDebugStackLevel = 0;
 }
 
 // What solving worked out from the instructions: entry points, the entry

@@ -415,6 +415,7 @@ private:
     void finishEntry(const TEntryState &entry);
     void endEntry(const TEntryState &entry) noexcept;
     void leaveOutermost(bool preventClearing, bool anyScriptWasRunning);
+    void resetRunRegisters();
 
     // Where the outermost run of any machine on this thread began on the
     // native stack; nested loops measure their depth from here.

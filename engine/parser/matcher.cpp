@@ -440,7 +440,8 @@ TSyntaxResult TseSyntaxParser::matchSequenceOnce(TNoTerminalNode *owner, int seq
     return finishSequence(at, syntaxPos, result);
 }
 
-TSyntaxResult TseSyntaxParser::nestedTooDeep(int ruleIndex, int pos, TParsingResults &result)
+[[gnu::noinline, gnu::cold]] TSyntaxResult TseSyntaxParser::nestedTooDeep(int ruleIndex, int pos,
+                                                                          TParsingResults &result)
 {
     if (!depthExceeded_) {
         stopRememberingFailures();
@@ -454,7 +455,8 @@ TSyntaxResult TseSyntaxParser::nestedTooDeep(int ruleIndex, int pos, TParsingRes
     return srIncorrect;
 }
 
-TSyntaxResult TseSyntaxParser::finishSequence(const SequenceAttempt &at, int syntaxPos, TParsingResults &result)
+[[gnu::always_inline]] inline TSyntaxResult TseSyntaxParser::finishSequence(const SequenceAttempt &at, int syntaxPos,
+                                                                            TParsingResults &result)
 {
     TSyntaxResult state = at.state;
     if (state == srNotDefined)
@@ -479,16 +481,17 @@ TSyntaxResult TseSyntaxParser::finishSequence(const SequenceAttempt &at, int syn
     return state;
 }
 
-inline bool TseSyntaxParser::fail(SequenceAttempt &at, TSyntaxResult state)
+[[gnu::always_inline]] inline bool TseSyntaxParser::fail(SequenceAttempt &at, TSyntaxResult state)
 {
     at.state = state;
     return false;
 }
 
 // The end of the input where an element wanted a character: incomplete.
-inline bool TseSyntaxParser::atEnd(SequenceAttempt &at) const { return at.pos > endPos_; }
+[[gnu::always_inline]] inline bool TseSyntaxParser::atEnd(SequenceAttempt &at) const { return at.pos > endPos_; }
 
-bool TseSyntaxParser::matchElement(const SyntaxElement &element, SequenceAttempt &at, TParsingResults &result)
+[[gnu::always_inline]] inline bool TseSyntaxParser::matchElement(const SyntaxElement &element, SequenceAttempt &at,
+                                                                 TParsingResults &result)
 {
     switch (element.kind) {
     case ElementKind::Character: return matchCharacter(element, at, result);
@@ -514,7 +517,7 @@ bool TseSyntaxParser::matchElement(const SyntaxElement &element, SequenceAttempt
     return true;
 }
 
-inline bool TseSyntaxParser::matchCharacter(const SyntaxElement &element, SequenceAttempt &at,
+[[gnu::always_inline]] inline bool TseSyntaxParser::matchCharacter(const SyntaxElement &element, SequenceAttempt &at,
                                             TParsingResults &result)
 {
     if (atEnd(at)) {
@@ -531,19 +534,21 @@ inline bool TseSyntaxParser::matchCharacter(const SyntaxElement &element, Sequen
     return true;
 }
 
-inline bool TseSyntaxParser::matchCharacterClass(const SyntaxElement &element, SequenceAttempt &at,
+[[gnu::always_inline]] inline bool TseSyntaxParser::matchCharacterClass(const SyntaxElement &element,
+                                                                        SequenceAttempt &at,
                                                  TParsingResults &result)
 {
     if (atEnd(at))
         return fail(at, srIncomplete);
     const char16_t c = text_[at.pos - 1].unicode();
-    if ((element.kind == ElementKind::Digit && !isAsciiDigit(c)) || (element.kind == ElementKind::Letter && !isLetter(c)))
+    if ((element.kind == ElementKind::Digit && !isAsciiDigit(c))
+        || (element.kind == ElementKind::Letter && !isLetter(c)))
         return fail(at, srIncorrect);
     at.pos = skipRemarks(at.pos + 1, result);
     return true;
 }
 
-bool TseSyntaxParser::matchWordEnd(SequenceAttempt &at, TParsingResults &result)
+[[gnu::always_inline]] inline bool TseSyntaxParser::matchWordEnd(SequenceAttempt &at, TParsingResults &result)
 {
     if (atEnd(at))
         return fail(at, srIncomplete);
@@ -557,7 +562,7 @@ bool TseSyntaxParser::matchWordEnd(SequenceAttempt &at, TParsingResults &result)
     return fail(at, srIncorrect);
 }
 
-bool TseSyntaxParser::matchStringLiteral(SequenceAttempt &at)
+[[gnu::always_inline]] inline bool TseSyntaxParser::matchStringLiteral(SequenceAttempt &at)
 {
     if (atEnd(at))
         return fail(at, srIncomplete);
@@ -581,7 +586,8 @@ bool TseSyntaxParser::matchStringLiteral(SequenceAttempt &at)
     return closed || fail(at, srIncomplete);
 }
 
-bool TseSyntaxParser::matchAcceptedCharacter(const SyntaxElement &element, SequenceAttempt &at)
+[[gnu::always_inline]] inline bool TseSyntaxParser::matchAcceptedCharacter(const SyntaxElement &element,
+                                                                           SequenceAttempt &at)
 {
     if (atEnd(at))
         return fail(at, srIncomplete);
@@ -598,7 +604,8 @@ bool TseSyntaxParser::matchAcceptedCharacter(const SyntaxElement &element, Seque
     return true;
 }
 
-bool TseSyntaxParser::matchBlankRun(const SyntaxElement &element, SequenceAttempt &at, TParsingResults &result)
+[[gnu::always_inline]] inline bool TseSyntaxParser::matchBlankRun(const SyntaxElement &element, SequenceAttempt &at,
+                                                                  TParsingResults &result)
 {
     const bool wantBreak = element.kind == ElementKind::BlankWithLineBreak;
     const int start = at.pos;
@@ -626,7 +633,8 @@ bool TseSyntaxParser::matchBlankRun(const SyntaxElement &element, SequenceAttemp
     return true;
 }
 
-bool TseSyntaxParser::matchOptional(const SyntaxElement &element, SequenceAttempt &at, TParsingResults &result)
+[[gnu::always_inline]] inline bool TseSyntaxParser::matchOptional(const SyntaxElement &element, SequenceAttempt &at,
+                                                                  TParsingResults &result)
 {
     const int childMark = at.owner->childCount_;
     const int poolMark = pool_.size();
@@ -640,7 +648,8 @@ bool TseSyntaxParser::matchOptional(const SyntaxElement &element, SequenceAttemp
     return true;
 }
 
-bool TseSyntaxParser::matchRepetition(const SyntaxElement &element, SequenceAttempt &at, TParsingResults &result)
+[[gnu::always_inline]] inline bool TseSyntaxParser::matchRepetition(const SyntaxElement &element, SequenceAttempt &at,
+                                                                    TParsingResults &result)
 {
     int start = at.pos;
     std::size_t startDepth = savedInputs_.size();
@@ -674,7 +683,8 @@ bool TseSyntaxParser::matchRepetition(const SyntaxElement &element, SequenceAtte
     return true;
 }
 
-bool TseSyntaxParser::matchAlternatives(const SyntaxElement &element, SequenceAttempt &at, TParsingResults &result)
+[[gnu::always_inline]] inline bool TseSyntaxParser::matchAlternatives(const SyntaxElement &element,
+                                                                      SequenceAttempt &at, TParsingResults &result)
 {
     if (atEnd(at))
         return fail(at, srIncomplete);
@@ -721,7 +731,8 @@ bool TseSyntaxParser::matchAlternatives(const SyntaxElement &element, SequenceAt
     return fail(at, combined);
 }
 
-bool TseSyntaxParser::matchLiteral(const SyntaxElement &element, SequenceAttempt &at, TParsingResults &result)
+[[gnu::always_inline]] inline bool TseSyntaxParser::matchLiteral(const SyntaxElement &element, SequenceAttempt &at,
+                                                                 TParsingResults &result)
 {
     const TSyntaxResult literal = matchRemembered(at.owner, element.arg, result, at.ruleIndex, at.pos);
     at.pos = result.InputPos;
@@ -733,7 +744,8 @@ bool TseSyntaxParser::matchLiteral(const SyntaxElement &element, SequenceAttempt
     return fail(at, literal);
 }
 
-bool TseSyntaxParser::matchReference(const SyntaxElement &element, SequenceAttempt &at, TParsingResults &result)
+[[gnu::always_inline]] inline bool TseSyntaxParser::matchReference(const SyntaxElement &element, SequenceAttempt &at,
+                                                                   TParsingResults &result)
 {
     const TSyntaxResult reference = matchRuleReference(at.owner, element.arg, result, at.pos);
     at.pos = result.InputPos;

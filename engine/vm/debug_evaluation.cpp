@@ -153,6 +153,7 @@ bool TseVirtualMachine::RunDebugScript(TseScript &debugScript, const QString &va
         // The debug script's own locals go; the frame is as it was.
         clearEntries(frameTop, std::max(frameTop, FStackTop));
         restoreRegisters(saved);
+        dropTempEntries(saved.TempStackTop);
         if (!FHalted) {
             FCurrentInstruction = savedCurrent;
             FPaused = savedPaused;

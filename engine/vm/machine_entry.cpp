@@ -102,39 +102,7 @@ TSimplifiedCode *TseVirtualMachine::EntryPoint(const QString &label)
     return FLastEntry;
 }
 
-// Entering a script, in steps: make the script ready to run; find the
-// routine and how many arguments it takes; note what the entry changes
-// (beginEntry); start the frame, nested above the host call in progress or
-// outermost at the globals (startFrame); push the arguments, run and collect
-// the results (runEntry); give back what the entry changed, also on an error
-// (finishEntry and, whatever happens there, endEntry).
-engine::Value TseVirtualMachine::enter(const QString &label, std::span<engine::Value> arguments,
-                                       engine::Value *byRefArray)
-{
-    requireMainThread();
-    prepareToRun(label);
-    TSimplifiedCode *namedEntry = label.isEmpty() ? nullptr : EntryPoint(label);
-    const TseRoutineInfo *routine = namedEntry ? routineAt(*namedEntry) : nullptr;
-    const int pushed = argumentsToPush(routine, int(arguments.size()));
-    clearLastException();
-
-    const TEntryState entry = beginEntry();
-    // A running-changed handler may fail while the entry finishes; the
-    // scripter's current script and the native stack's anchor go back anyway.
-    const auto end = qScopeGuard([&] { endEntry(entry); });
-    engine::Value result;
-    try {
-        startFrame(entry);
-        result = runEntry(label.isEmpty() ? FMainBegin : namedEntry, routine, arguments, byRefArray, pushed);
-    } catch (...) {
-        finishEntry(entry);
-        throw;
-    }
-    finishEntry(entry);
-    return result;
-}
-
-void TseVirtualMachine::prepareToRun(const QString &label)
+[[gnu::always_inline]] inline void TseVirtualMachine::prepareToRun(const QString &label)
 {
     TseScript &script = Script();
     Owner().DoBeforeExecute(*this, label);
@@ -148,7 +116,7 @@ void TseVirtualMachine::prepareToRun(const QString &label)
     script.ExpandDebugInfo(false);
 }
 
-const TseRoutineInfo *TseVirtualMachine::routineAt(TSimplifiedCode &entry)
+[[gnu::always_inline]] inline const TseRoutineInfo *TseVirtualMachine::routineAt(TSimplifiedCode &entry)
 {
     // Hosts call the same routine again and again.
     if (&entry != FLastRoutineEntry) {
@@ -160,7 +128,7 @@ const TseRoutineInfo *TseVirtualMachine::routineAt(TSimplifiedCode &entry)
     return FLastRoutine;
 }
 
-int TseVirtualMachine::argumentsToPush(const TseRoutineInfo *routine, int given)
+[[gnu::always_inline]] inline int TseVirtualMachine::argumentsToPush(const TseRoutineInfo *routine, int given)
 {
     // A routine takes the arguments it declares: missing ones are Null, extra
     // ones an error (the caller may be an event or a text from outside).
@@ -171,7 +139,7 @@ int TseVirtualMachine::argumentsToPush(const TseRoutineInfo *routine, int given)
     return routine->ArgCount;
 }
 
-TseVirtualMachine::TEntryState TseVirtualMachine::beginEntry()
+[[gnu::always_inline]] inline TseVirtualMachine::TEntryState TseVirtualMachine::beginEntry()
 {
     IScripter &scripter = Owner();
     TEntryState entry;
@@ -195,7 +163,7 @@ TseVirtualMachine::TEntryState TseVirtualMachine::beginEntry()
     return entry;
 }
 
-void TseVirtualMachine::startFrame(const TEntryState &entry)
+[[gnu::always_inline]] inline void TseVirtualMachine::startFrame(const TEntryState &entry)
 {
     if (entry.nested) {
         checkNativeStack();
@@ -221,7 +189,7 @@ void TseVirtualMachine::startFrame(const TEntryState &entry)
     }
 }
 
-engine::Value TseVirtualMachine::runEntry(TSimplifiedCode *entry, const TseRoutineInfo *routine,
+[[gnu::always_inline]] inline engine::Value TseVirtualMachine::runEntry(TSimplifiedCode *entry, const TseRoutineInfo *routine,
                                           std::span<engine::Value> arguments, engine::Value *byRefArray, int pushed)
 {
     if (!entry || !Script().FirstInstruction())
@@ -262,7 +230,7 @@ engine::Value TseVirtualMachine::runEntry(TSimplifiedCode *entry, const TseRouti
     return result;
 }
 
-void TseVirtualMachine::finishEntry(const TEntryState &entry)
+[[gnu::always_inline]] inline void TseVirtualMachine::finishEntry(const TEntryState &entry)
 {
     // A nested entry gives the host call it interrupted its registers back,
     // an outermost one ends the run.
@@ -279,14 +247,46 @@ void TseVirtualMachine::finishEntry(const TEntryState &entry)
     FCurrentOleObject = entry.oleObject;
 }
 
-void TseVirtualMachine::endEntry(const TEntryState &entry) noexcept
+[[gnu::always_inline]] inline void TseVirtualMachine::endEntry(const TEntryState &entry) noexcept
 {
     Owner().SetCurrentScript(entry.currentScript);
     if (entry.anchorsNativeStack)
         sNativeStackAnchor = nullptr;
 }
 
-void TseVirtualMachine::leaveOutermost(bool preventClearing, bool anyScriptWasRunning)
+// Entering a script, in steps: make the script ready to run; find the
+// routine and how many arguments it takes; note what the entry changes
+// (beginEntry); start the frame, nested above the host call in progress or
+// outermost at the globals (startFrame); push the arguments, run and collect
+// the results (runEntry); give back what the entry changed, also on an error
+// (finishEntry and, whatever happens there, endEntry).
+engine::Value TseVirtualMachine::enter(const QString &label, std::span<engine::Value> arguments,
+                                       engine::Value *byRefArray)
+{
+    requireMainThread();
+    prepareToRun(label);
+    TSimplifiedCode *namedEntry = label.isEmpty() ? nullptr : EntryPoint(label);
+    const TseRoutineInfo *routine = namedEntry ? routineAt(*namedEntry) : nullptr;
+    const int pushed = argumentsToPush(routine, int(arguments.size()));
+    clearLastException();
+
+    const TEntryState entry = beginEntry();
+    // A running-changed handler may fail while the entry finishes; the
+    // scripter's current script and the native stack's anchor go back anyway.
+    const auto end = qScopeGuard([&] { endEntry(entry); });
+    engine::Value result;
+    try {
+        startFrame(entry);
+        result = runEntry(label.isEmpty() ? FMainBegin : namedEntry, routine, arguments, byRefArray, pushed);
+    } catch (...) {
+        finishEntry(entry);
+        throw;
+    }
+    finishEntry(entry);
+    return result;
+}
+
+[[gnu::always_inline]] inline void TseVirtualMachine::leaveOutermost(bool preventClearing, bool anyScriptWasRunning)
 {
     resetRunRegisters();
     FloatState = engine::TFloatState();

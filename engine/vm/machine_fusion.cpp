@@ -1049,25 +1049,42 @@ struct TFusedHandlers {
         return longest;
     }
 
+    // The kinds that begin some row: an instruction of another kind begins
+    // none, which most instructions are.
+    static constexpr TKinds firstKinds()
+    {
+        TKinds kinds = 0;
+        for (const TSequence &row : kSequences)
+            kinds |= row.pattern[0];
+        return kinds;
+    }
+
     // The row that matches at `code`, given the instructions after it inside
     // the same part; -1 for none.
     static int match(const TSimplifiedCode &code, const TSimplifiedCode *const *next, int available, TMatch &found)
     {
+        std::array<TKinds, kMaxPattern> kinds{};
+        kinds[0] = kindBit(InstructionKind(code.OpCode));
+        if (!(kinds[0] & firstKinds()))
+            return -1;
+        for (int i = 0; i < available; ++i)
+            kinds[std::size_t(i + 1)] = kindBit(InstructionKind(next[i]->OpCode));
         for (int row = 0; row < int(std::size(kSequences)); ++row) {
             const TSequence &sequence = kSequences[row];
             const int length = sequence.length();
             if (length - 1 > available)
                 continue;
+            bool fits = true;
+            for (int i = 0; i < length && fits; ++i)
+                fits = (sequence.pattern[std::size_t(i)] & kinds[std::size_t(i)]) != 0;
+            if (!fits)
+                continue;
             TMatch m;
             m.length = length;
             m.code[0] = &code;
-            bool fits = true;
-            for (int i = 0; i < length && fits; ++i) {
-                if (i > 0)
-                    m.code[std::size_t(i)] = next[i - 1];
-                fits = (sequence.pattern[std::size_t(i)] & kindBit(InstructionKind(m.op(i)))) != 0;
-            }
-            if (fits && (!sequence.fits || sequence.fits(m))) {
+            for (int i = 1; i < length; ++i)
+                m.code[std::size_t(i)] = next[i - 1];
+            if (!sequence.fits || sequence.fits(m)) {
                 found = m;
                 return row;
             }

@@ -16,7 +16,7 @@
 thread_local char *TseVirtualMachine::sNativeStackAnchor = nullptr;
 
 TseVirtualMachine::TseVirtualMachine(TseScript &script)
-    : FScript(&script), FPrimary(script.MachineCount() == 0),
+    : FScript(&script), FOwner(&script.Owner()), FPrimary(script.MachineCount() == 0),
       FProcStack(std::make_unique<engine::Value[]>(kStackSize)),
       FTempStack(std::make_unique<engine::Value[]>(kTempStackSize))
 {
@@ -36,7 +36,6 @@ TseVirtualMachine::~TseVirtualMachine()
 
 TseCustomScripter &TseVirtualMachine::Scripter() const { return FScript->Scripter(); }
 
-IScripter &TseVirtualMachine::Owner() const { return FScript->Owner(); }
 
 void TseVirtualMachine::Clear()
 {
@@ -52,22 +51,6 @@ void TseVirtualMachine::Clear()
     forgetSolvedCode();
 }
 
-// The registers of a run, as no run leaves them: no instruction, no call in
-// progress, no with object, nothing on the temporary stack, no nesting.
-void TseVirtualMachine::resetRunRegisters()
-{
-    FNextInstruction = nullptr;
-    FCurrentInstruction = nullptr;
-    FPrepareInstruction = nullptr;
-    FCurrentOleObject = engine::Value();
-    FCurrentObject = {};
-    FCurrentClass = nullptr;
-    FWithObjectSet = false;
-    FWithObject = engine::Value();
-    dropTempEntries(0);
-    FInTryExcept = 0;
-    FDebugStackLevel = 0;
-}
 
 // What solving worked out from the instructions: entry points, the entry
 // remembered last, literals and fixed objects.
@@ -152,7 +135,8 @@ void TseVirtualMachine::clearLastException()
     FLastExceptionCol = 0;
     FLastExceptionHelpContext = 0;
     FLastExceptionClassName.clear();
-    FLastException = nullptr;
+    if (FLastException)
+        FLastException = nullptr;
 }
 
 void TseVirtualMachine::recordException(std::exception_ptr error)
@@ -252,6 +236,9 @@ int TseVirtualMachine::RunLoop(int argumentCount)
         std::exception_ptr routed = routedException(std::current_exception());
         --FDebugStackLevel;
         restoreRegisters(saved);
+        // A routine leaves the temporary stack as it found it, unless an
+        // error cut it short.
+        dropTempEntries(saved.TempStackTop);
         std::rethrow_exception(routed);
     }
     const int results = FStackTop - frameStart;
@@ -283,7 +270,6 @@ int TseVirtualMachine::RunCall(TSimplifiedCode &entry, int argumentCount)
         if (!FHalted)
             FNextInstruction = savedNext;
         FStackTop = frameStart;
-        dropTempEntries(tempStackTop);
     };
     FInputBase = frameStart - argumentCount;
     FInputOffset = 0;
@@ -301,6 +287,7 @@ int TseVirtualMachine::RunCall(TSimplifiedCode &entry, int argumentCount)
     } catch (...) {
         std::exception_ptr routed = routedException(std::current_exception());
         restore();
+        dropTempEntries(tempStackTop);
         std::rethrow_exception(routed);
     }
     const int results = FStackTop - frameStart;

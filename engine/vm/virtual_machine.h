@@ -94,7 +94,7 @@ public:
     TseScript &Script() const { return *FScript; }
     TseCustomScripter &Scripter() const;
     // The scripter as the engine's layers see it.
-    IScripter &Owner() const;
+    IScripter &Owner() const { return *FOwner; }
 
     // ---- IScriptMachine -------------------------------------------------------
     bool Running() const override { return FRunning; }
@@ -343,7 +343,6 @@ private:
         if (!FHalted)
             FNextInstruction = saved.NextInstruction;
         FStackTop = saved.StackTop;
-        dropTempEntries(saved.TempStackTop);
     }
     // The temporary stack goes back to `top` entries, as the value stack goes
     // back with it when a frame or a protected part ends.
@@ -351,6 +350,22 @@ private:
     {
         while (FTempStackTop > top)
             FTempStack[--FTempStackTop].setNull();
+    }
+    // The registers of a run, as no run leaves them: no instruction, no call
+    // in progress, no with object, nothing on the temporary stack, no nesting.
+    void resetRunRegisters()
+    {
+        FNextInstruction = nullptr;
+        FCurrentInstruction = nullptr;
+        FPrepareInstruction = nullptr;
+        FCurrentOleObject = engine::Value();
+        FCurrentObject = {};
+        FCurrentClass = nullptr;
+        FWithObjectSet = false;
+        FWithObject = engine::Value();
+        dropTempEntries(0);
+        FInTryExcept = 0;
+        FDebugStackLevel = 0;
     }
     void setAttention();
 
@@ -415,7 +430,6 @@ private:
     void finishEntry(const TEntryState &entry);
     void endEntry(const TEntryState &entry) noexcept;
     void leaveOutermost(bool preventClearing, bool anyScriptWasRunning);
-    void resetRunRegisters();
 
     // Where the outermost run of any machine on this thread began on the
     // native stack; nested loops measure their depth from here.
@@ -499,6 +513,8 @@ private:
     engine::Value &inputArgSlot(int index);
 
     TseScript *FScript;
+    // The script's scripter, which it keeps for its whole life.
+    IScripter *FOwner;
     bool FPrimary;
 
     // value stack

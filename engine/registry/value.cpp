@@ -108,8 +108,13 @@ void detail::destroyRep(SharedRep *rep) noexcept
         pending->push_back(rep);
         return;
     }
-    std::vector<SharedRep *> arrays{rep};
+    // Empty, the list allocates nothing: an array without arrays inside
+    // costs no more than before.
+    std::vector<SharedRep *> arrays;
     pending = &arrays;
+    {
+        const std::unique_ptr<SharedRep> outermost(rep);
+    }
     while (!arrays.empty()) {
         std::unique_ptr<SharedRep> owner(arrays.back());
         arrays.pop_back();

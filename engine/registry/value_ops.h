@@ -101,6 +101,25 @@ enum class IntegerOp : std::uint8_t { Add, Sub, Mul, Div, Mod };
 // and the lowest Int64 div -1 are errors).
 inline bool IntegerFastPath(IntegerOp op, const Value &left, const Value &right, Value &result)
 {
+    // Two Integers, by far the most frequent pair: in 64 bits nothing
+    // overflows, and a quotient is a 32-bit one but for the lowest div -1.
+    if (left.isInteger() && right.isInteger()) {
+        const std::int32_t x = left.asInteger(), y = right.asInteger();
+        switch (op) {
+        case IntegerOp::Add: result = Value::makeInt(std::int64_t(x) + y); return true;
+        case IntegerOp::Sub: result = Value::makeInt(std::int64_t(x) - y); return true;
+        case IntegerOp::Mul: result = Value::makeInt(std::int64_t(x) * y); return true;
+        case IntegerOp::Div:
+        case IntegerOp::Mod:
+            if (y == 0)
+                return false;
+            if (y == -1)
+                result = Value::makeInt(op == IntegerOp::Div ? -std::int64_t(x) : 0);
+            else
+                result = Value::makeInteger(op == IntegerOp::Div ? x / y : x % y);
+            return true;
+        }
+    }
     std::int64_t a, b, r = 0;
     if (!WideInteger(left, a) || !WideInteger(right, b))
         return false;

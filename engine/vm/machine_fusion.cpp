@@ -27,6 +27,7 @@
 
 #include <algorithm>
 #include <array>
+#include <bit>
 #include <unordered_set>
 #include <utility>
 #include <vector>
@@ -1049,33 +1050,46 @@ struct TFusedHandlers {
         return longest;
     }
 
-    // The kinds that begin some row: an instruction of another kind begins
-    // none, which most instructions are.
-    static constexpr TKinds firstKinds()
+    // The rows an instruction of each kind can begin, as bits in row order,
+    // and each row's length: most instructions begin no row, and the rest
+    // are tried against a few rows only.
+    static constexpr std::size_t kKindCount = std::size_t(TOpKind::StoreElement) + 1;
+    struct TRowIndex {
+        std::array<std::uint32_t, kKindCount> rowsBeginningWith{};
+        std::array<int, 32> length{};
+    };
+    static constexpr TRowIndex rowIndex()
     {
-        TKinds kinds = 0;
-        for (const TSequence &row : kSequences)
-            kinds |= row.pattern[0];
-        return kinds;
+        static_assert(std::size(kSequences) <= 32, "a row is a bit of the index");
+        TRowIndex index;
+        for (std::size_t row = 0; row < std::size(kSequences); ++row) {
+            index.length[row] = kSequences[row].length();
+            for (std::size_t kind = 0; kind < kKindCount; ++kind)
+                if (kSequences[row].pattern[0] & kindBit(TOpKind(kind)))
+                    index.rowsBeginningWith[kind] |= 1u << row;
+        }
+        return index;
     }
 
     // The row that matches at `code`, given the instructions after it inside
     // the same part; -1 for none.
     static int match(const TSimplifiedCode &code, const TSimplifiedCode *const *next, int available, TMatch &found)
     {
-        std::array<TKinds, kMaxPattern> kinds{};
-        kinds[0] = kindBit(InstructionKind(code.OpCode));
-        if (!(kinds[0] & firstKinds()))
+        static constexpr TRowIndex index = rowIndex();
+        std::uint32_t rows = index.rowsBeginningWith[std::size_t(InstructionKind(code.OpCode))];
+        if (!rows)
             return -1;
+        std::array<TKinds, kMaxPattern> kinds{};
         for (int i = 0; i < available; ++i)
             kinds[std::size_t(i + 1)] = kindBit(InstructionKind(next[i]->OpCode));
-        for (int row = 0; row < int(std::size(kSequences)); ++row) {
+        for (; rows; rows &= rows - 1) {
+            const int row = std::countr_zero(rows);
             const TSequence &sequence = kSequences[row];
-            const int length = sequence.length();
+            const int length = index.length[std::size_t(row)];
             if (length - 1 > available)
                 continue;
             bool fits = true;
-            for (int i = 0; i < length && fits; ++i)
+            for (int i = 1; i < length && fits; ++i)
                 fits = (sequence.pattern[std::size_t(i)] & kinds[std::size_t(i)]) != 0;
             if (!fits)
                 continue;

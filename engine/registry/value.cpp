@@ -91,35 +91,45 @@ void StringRep::operator delete(void *rep, std::size_t size) noexcept
 SharedRep::~SharedRep() = default;
 LateBoundObject::~LateBoundObject() = default;
 
-void detail::destroyRep(SharedRep *rep) noexcept
+namespace {
+
+// An array frees its elements, which may be arrays in turn, as deep as a
+// script nested them (a := [a] in a loop); freed one inside the other, they
+// would end the process on a deep one. So the outermost array freed on this
+// thread keeps a list: arrays that reach no count meanwhile join it instead
+// of being freed inside their holder, and the list is worked off in a loop.
+thread_local std::vector<SharedRep *> *tPendingArrays = nullptr;
+
+[[gnu::noinline]] void destroyArray(SharedRep *array) noexcept
 {
-    // The count owned the storage; a unique_ptr ends it. An array frees its
-    // elements, which may be arrays in turn, as deep as a script nested them
-    // (a := [a] in a loop); freed one inside the other, they would end the
-    // process on a deep one. So the outermost array freed on this thread
-    // keeps a list: arrays that reach no count meanwhile join it instead of
-    // being freed inside their holder, and the list is worked off in a loop.
-    thread_local std::vector<SharedRep *> *pending = nullptr;
-    if (!rep->holdsValues()) {
-        std::unique_ptr<SharedRep> owner(rep);
-        return;
-    }
-    if (pending) {
-        pending->push_back(rep);
+    if (tPendingArrays) {
+        tPendingArrays->push_back(array);
         return;
     }
     // Empty, the list allocates nothing: an array without arrays inside
     // costs no more than before.
     std::vector<SharedRep *> arrays;
-    pending = &arrays;
+    tPendingArrays = &arrays;
     {
-        const std::unique_ptr<SharedRep> outermost(rep);
+        const std::unique_ptr<SharedRep> outermost(array);
     }
     while (!arrays.empty()) {
-        std::unique_ptr<SharedRep> owner(arrays.back());
+        const std::unique_ptr<SharedRep> next(arrays.back());
         arrays.pop_back();
     }
-    pending = nullptr;
+    tPendingArrays = nullptr;
+}
+
+} // namespace
+
+void detail::destroyRep(SharedRep *rep) noexcept
+{
+    if (rep->holdsValues()) {
+        destroyArray(rep);
+        return;
+    }
+    // The count owned the storage; a unique_ptr ends it.
+    const std::unique_ptr<SharedRep> owner(rep);
 }
 
 Value Value::text_(std::uint16_t type, QString text)

@@ -3,6 +3,7 @@
 #include "engine/compiler/script.h"
 
 #include "engine/compiler/debug_positions.h"
+#include "engine/compiler/script_refactor.h"
 #include "engine/compiler/scripter_interface.h"
 #include "engine/compiler/scripts.h"
 #include "engine/parser/text_lines.h"
@@ -102,6 +103,8 @@ void TseScript::SetSourceCode(const QStringList &lines)
     if (VirtualMachine() && VirtualMachine()->Running())
         seFatalError(QStringLiteral("Cannot change script source code while script is running."));
     parser_.SetStrings(lines);
+    if (TseScriptRefactor *refactor = Refactor())
+        refactor->SourceChanged();
     Clear();
     if (!isDebugScript_)
         Owner().SourceChanged(*this);
@@ -116,7 +119,11 @@ void TseScript::GetRowColFromSource(int offset, int &row, int &col) const
 
 QString TseScript::WatchScriptText(const QString &, const QString &) const { return QString(); }
 
-int TseScript::DeclareRoutineInSource(const QString &) { return 0; }
+int TseScript::DeclareRoutineInSource(const QString &name)
+{
+    TseScriptRefactor *refactor = Refactor();
+    return refactor ? refactor->DeclareRoutine(name) : 0;
+}
 
 void TseScript::SetDebugScript(bool value) { isDebugScript_ = value; }
 

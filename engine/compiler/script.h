@@ -43,6 +43,7 @@ class IScripter;
 class TseCustomScripter;
 class TseScriptBasedLibrary;
 class TseScripterLibrary;
+class TseScriptRefactor;
 class TseScripts;
 
 // The numbering counters of a debug script's generators start here, so its
@@ -133,6 +134,19 @@ public:
     // language's source editor; the 0-based line inside its body, 0 when the
     // language has no editor.
     virtual int DeclareRoutineInSource(const QString &name);
+
+    // ---- source editing -----------------------------------------------------
+    // The language's source editor; nullptr when it has none.
+    virtual TseScriptRefactor *Refactor() { return nullptr; }
+    // While an editor changes the source, clearing the script keeps its
+    // event bindings.
+    void BeginRefactoring() { ++refactoring_; }
+    void EndRefactoring()
+    {
+        if (refactoring_ > 0)
+            --refactoring_;
+    }
+    bool Refactoring() const { return refactoring_ > 0; }
 
     // ---- code -------------------------------------------------------------
     TInstructionList &Instructions() { return instructions_; }
@@ -330,4 +344,5 @@ private:
     bool silentCompilation_ = false;
     bool clearing_ = false;
     bool isDebugScript_ = false;
+    int refactoring_ = 0;
 };

@@ -105,7 +105,7 @@ bool AppendToUsesClause(TseScript &script, const QStringList &names)
 } // namespace baselang
 
 TseKSTPascalRefactor::TseKSTPascalRefactor(TseScript &script, const TLanguageProfile &profile)
-    : script_(&script), profile_(&profile)
+    : TseScriptRefactor(&script), profile_(&profile)
 {
 }
 
@@ -114,8 +114,16 @@ TseKSTPascalRefactor::TseKSTPascalRefactor(TseScript &script, const TLanguagePro
 QString TseKSTPascalRefactor::DoBuildMethodArgs(const TseMethod &method) const
 {
     QStringList arguments;
-    for (int k = 0; k < method.ArgCount; ++k)
-        arguments << (method.IsByRefArg(k) ? QStringLiteral("var ") : QString()) + QStringLiteral("Param%1").arg(k);
+    for (int k = 0; k < method.ArgCount; ++k) {
+        const TseDataDef *def = k < method.ArgDefs.Count() ? &method.ArgDefs.Items(k) : nullptr;
+        QString text = method.IsByRefArg(k) ? QStringLiteral("var ") : QString();
+        text += def && !def->Name.isEmpty() ? def->Name : QStringLiteral("Param%1").arg(k);
+        if (def && !def->DataTypeName.isEmpty())
+            text += QStringLiteral(": ") + def->DataTypeName;
+        if (def && !def->DefaultValueText.isEmpty())
+            text += QStringLiteral(" = ") + def->DefaultValueText;
+        arguments << text;
+    }
     return arguments.join(QStringLiteral("; "));
 }
 
@@ -130,16 +138,6 @@ QString TseKSTPascalRefactor::BuildRoutineArgs(const TseRoutineInfo &routine) co
         arguments << text;
     }
     return arguments.join(QStringLiteral("; "));
-}
-
-QString TseKSTPascalRefactor::DoBuildPropertyArgs(const TseProperty &property) const
-{
-    if (property.IndexCount == 1)
-        return QStringLiteral("Index");
-    QStringList indexes;
-    for (int i = 0; i < property.IndexCount; ++i)
-        indexes << QStringLiteral("Index%1").arg(i);
-    return indexes.join(QLatin1Char(';'));
 }
 
 QString TseKSTPascalRefactor::BuildMethodHeader(const TseMethod &method) const
@@ -161,17 +159,18 @@ QString TseKSTPascalRefactor::BuildPropertyDeclaration(const TseProperty &proper
 
 // ---- source edits -------------------------------------------------------------------------
 
-QString TseKSTPascalRefactor::sourceText() const { return JoinTextLines(script_->SourceCode()); }
+QString TseKSTPascalRefactor::sourceText() const { return JoinTextLines(script().SourceCode()); }
 
-void TseKSTPascalRefactor::setSourceText(const QString &text) { script_->SetSourceText(text); }
+void TseKSTPascalRefactor::setSourceText(const QString &text) { script().SetSourceText(text); }
 
-void TseKSTPascalRefactor::prepareSymbols() { baselang::PrepareSymbols(*script_); }
+void TseKSTPascalRefactor::prepareSymbols() { baselang::PrepareSymbols(script()); }
 
 void TseKSTPascalRefactor::UpdateFormHeader(const QString &formClass, const QString &fileName)
 {
+    TRefactorBatch batch(*this);
     QString text = sourceText();
     const QString directive = QStringLiteral("{$FORM %1, %2}").arg(formClass, fileName);
-    const qsizetype start = text.toUpper().indexOf(QLatin1String("{$FORM"));
+    const qsizetype start = FindInSource(QStringLiteral("{$FORM"), 1) - 1;
     if (start >= 0) {
         const qsizetype close = text.indexOf(QLatin1Char('}'), start);
         text.remove(start, (close < 0 ? text.size() : close + 1) - start);
@@ -217,32 +216,27 @@ QString TseKSTPascalRefactor::routineHeader(const TseRoutineInfo &info) const
 
 int TseKSTPascalRefactor::DeclareRoutine(const TseRoutineInfo &info)
 {
+    TRefactorBatch batch(*this);
     prepareSymbols();
-    const TseScriptInfo &symbols = script_->ScriptInfo();
+    const TseScriptInfo &symbols = script().ScriptInfo();
     if (const TseRoutineInfo *existing = symbols.RoutineByName(info.Name))
         if (existing->DeclarationInstruction)
             return InstructionRow(existing->DeclarationInstruction) + 2;
 
     const QStringList skeleton = {routineHeader(info), profile_->BodyOpen, QString(), profile_->BodyClose, QString()};
-    return baselang::InsertBeforeMainBlock(*script_, skeleton) + 2;
-}
-
-int TseKSTPascalRefactor::DeclareRoutine(const QString &name)
-{
-    TseScriptInfo scratch;
-    TseRoutineInfo info(scratch, name);
-    return DeclareRoutine(info);
+    return baselang::InsertBeforeMainBlock(script(), skeleton) + 2;
 }
 
 void TseKSTPascalRefactor::AddUsedUnit(const QString &unitNames)
 {
+    TRefactorBatch batch(*this);
     prepareSymbols();
-    const QStringList names = baselang::UnitsToAdd(*script_, unitNames);
-    if (names.isEmpty() || baselang::AppendToUsesClause(*script_, names))
+    const QStringList names = baselang::UnitsToAdd(script(), unitNames);
+    if (names.isEmpty() || baselang::AppendToUsesClause(script(), names))
         return;
     QString text = sourceText();
-    const QString upper = text.toUpper();
-    const qsizetype directive = std::max(upper.indexOf(QLatin1String("{$FORM")), upper.indexOf(QLatin1String("{$CLASS")));
+    const qsizetype directive =
+        std::max(FindInSource(QStringLiteral("{$FORM"), 1), FindInSource(QStringLiteral("{$CLASS"), 1)) - 1;
     qsizetype point = 0;
     if (directive >= 0) {
         point = text.indexOf(kLineBreak, directive);

@@ -1,13 +1,16 @@
 #pragma once
 // TseKSTPascalRefactor: the source editor of the base language (and, through
-// the profile's texts, of its family). It declares empty routines, adds units
-// to the uses clause, rewrites the form directive and builds declaration
-// texts of registered methods and properties.
+// the profile's texts, of its family: Kestrel's editor is this one with the
+// Kestrel profile). It declares empty routines, adds units to the uses
+// clause, rewrites the form directive and builds declaration texts of
+// registered methods and properties.
 //
 // Edits go through the script's source: each operation reads the source as
-// one text, changes it and sets it again, which clears the compiled code.
+// one text, changes it and sets it again (within one refactoring batch),
+// which clears the compiled code.
 
 #include "engine/compiler/script.h"
+#include "engine/compiler/script_refactor.h"
 #include "languages/language_profile.h"
 
 namespace baselang {
@@ -29,43 +32,39 @@ bool AppendToUsesClause(TseScript &script, const QStringList &names);
 
 } // namespace baselang
 
-class TseKSTPascalRefactor {
+class TseKSTPascalRefactor : public TseScriptRefactor {
 public:
     TseKSTPascalRefactor(TseScript &script, const TLanguageProfile &profile);
 
-    TseScript &Script() const { return *script_; }
-
-    // "Param0: ; var Param1" style list of a registered method's arguments.
-    // The registry keeps no argument names, types or defaults yet, so every
-    // argument is "Param" + its index.
-    QString DoBuildMethodArgs(const TseMethod &method) const;
+    // "AName: string = 'x'; var Param1" style list of a registered method's
+    // arguments: the name, type name and default text of each argument's
+    // definition, "Param" + its index when it has no name.
+    QString DoBuildMethodArgs(const TseMethod &method) const override;
     // The arguments of a script routine: "var " for by-reference ones, the
     // name, ": " and the type text when there is one; joined by "; ".
-    QString BuildRoutineArgs(const TseRoutineInfo &routine) const;
-    // "Index" for one index, "Index0;Index1;..." for more, empty for none.
-    QString DoBuildPropertyArgs(const TseProperty &property) const;
-    bool IsStatementTerminator(QChar c) const { return c == QLatin1Char(';'); }
-    QString BuildMethodHeader(const TseMethod &method) const;
-    QString BuildPropertyDeclaration(const TseProperty &property) const;
+    QString BuildRoutineArgs(const TseRoutineInfo &routine) const override;
+    bool IsStatementTerminator(QChar c) const override { return c == QLatin1Char(';'); }
+    QString BuildMethodHeader(const TseMethod &method) const override;
+    QString BuildPropertyDeclaration(const TseProperty &property) const override;
 
     // Replaces the "{$FORM ...}" directive, or puts one on a line of its own
     // at the very beginning.
-    void UpdateFormHeader(const QString &formClass, const QString &fileName);
+    void UpdateFormHeader(const QString &formClass, const QString &fileName) override;
     // The 0-based line inside the routine's body: of the routine of that name
     // when it exists, else of an empty routine inserted before the main block.
-    int DeclareRoutine(const TseRoutineInfo &info);
-    int DeclareRoutine(const QString &name);
+    int DeclareRoutine(const TseRoutineInfo &info) override;
+    using TseScriptRefactor::DeclareRoutine;
     // Adds the units of a comma text to the uses clause (or makes one),
     // leaving out those the script uses already.
-    void AddUsedUnit(const QString &unitNames);
+    void AddUsedUnit(const QString &unitNames) override;
 
 private:
+    TseScript &script() const { return *Script(); }
     QString sourceText() const;
     void setSourceText(const QString &text);
     // Compiles silently when needed and gives instructions their rows.
     void prepareSymbols();
     QString routineHeader(const TseRoutineInfo &info) const;
 
-    TseScript *script_;
     const TLanguageProfile *profile_;
 };

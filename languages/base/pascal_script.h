@@ -47,10 +47,9 @@ public:
 
     const TLanguageProfile &Profile() const { return *profile_; }
     // The script's source editor.
-    TseKSTPascalRefactor &Refactor() { return *refactor_; }
+    TseKSTPascalRefactor *Refactor() override { return refactor_.get(); }
     void Clear() override;
     QString WatchScriptText(const QString &variable, const QString &expression) const override;
-    int DeclareRoutineInSource(const QString &name) override { return refactor_->DeclareRoutine(name); }
 
     // Brings a directive written in a comment into effect ({$FORM class, file}
     // and {$CLASS class}); `comment` runs from its first to its last character.
@@ -212,6 +211,7 @@ protected:
                              const QString &message);
     void settlePushList(const std::function<bool(int)> &isByRef);
     void reportUnknownElement(const Element &element);
+    bool isStockBooleanConstant(const TseProperty &property) const;
     void releaseLastPushList();
 
     // Counts the argument expressions of an argument or index list.

@@ -11,7 +11,7 @@ namespace {
 class Refactor : public BaseLanguageTest {
 protected:
     void SetUp() override { RegisterTestHostClasses(*scripter); }
-    TseKSTPascalRefactor &editor() { return script.Refactor(); }
+    TseKSTPascalRefactor &editor() { return *script.Refactor(); }
     TseClass &point() { return *scripter->Classes().ClassByName(QStringLiteral("TPoint")); }
     QStringList edited(const QString &source, const std::function<void()> &edit)
     {
@@ -36,6 +36,12 @@ TEST_F(Refactor, DeclarationTextsOfRegisteredMembers)
     TseProperty &cube = point().AddProperty(QStringLiteral("Cube"));
     cube.IndexCount = 3;
     EXPECT_EQ(editor().BuildPropertyDeclaration(cube), QStringLiteral("property Cube[Index0;Index1;Index2]"));
+    // Argument names, types and defaults come from the method's hints.
+    TseMethod *named = point().DefineMethod(QStringLiteral("Named"), 3, engine::tkNone, nullptr, nullptr, false, 1,
+                                            QStringLiteral("AOwner:TComponent; AName: string = 'x'"));
+    named->SetVarArgs({1});
+    EXPECT_EQ(editor().BuildMethodHeader(*named),
+              QStringLiteral("procedure Named(AOwner: TComponent; var AName: string = 'x'; Param2)"));
     EXPECT_TRUE(editor().IsStatementTerminator(QLatin1Char(';')));
     EXPECT_FALSE(editor().IsStatementTerminator(QLatin1Char('\r')));
 }
@@ -98,4 +104,17 @@ TEST_F(Refactor, FormDirectiveIsReplacedOrPutFirst)
     EXPECT_EQ(edited(QStringLiteral("// {$form TOld, old.xfm} kept\r\nbegin end."),
                      [&] { editor().UpdateFormHeader(QStringLiteral("TNew"), QStringLiteral("new.xfm")); }),
               (QStringList{"// {$FORM TNew, new.xfm} kept", "begin end."}));
+}
+
+TEST_F(Refactor, TheScriptTellsItsEditorWhenItsSourceChanges)
+{
+    script.SetSourceText(QStringLiteral("begin end."));
+    EXPECT_EQ(editor().FindInSource(QStringLiteral("END"), 1), 7);
+    script.SetSourceText(QStringLiteral("var x;\r\nbegin x := 1; end."));
+    EXPECT_EQ(editor().FindInSource(QStringLiteral("END"), 1), 23);
+    // Declaring a routine is one edit: the script's bindings stay.
+    EXPECT_FALSE(script.Refactoring());
+    editor().DeclareRoutine(QStringLiteral("Button1Click"));
+    EXPECT_FALSE(script.Refactoring());
+    EXPECT_GT(editor().FindInSource(QStringLiteral("PROCEDURE BUTTON1CLICK;"), 1), 0);
 }

@@ -88,9 +88,9 @@ TEST_F(KestrelAccepts, TheSourceEditorWritesKestrel)
     RegisterTestHostClasses(*scripter);
     auto &script = static_cast<TseKSTPascalScript &>(*scripter->CurrentScript);
     TseClass &point = *scripter->Classes().ClassByName(QStringLiteral("TPoint"));
-    EXPECT_EQ(script.Refactor().BuildMethodHeader(*point.MethodByName(QStringLiteral("Swap"))),
+    EXPECT_EQ(script.Refactor()->BuildMethodHeader(*point.MethodByName(QStringLiteral("Swap"))),
               QStringLiteral("void Swap(Param0; var Param1)"));
-    EXPECT_EQ(script.Refactor().BuildMethodHeader(*point.MethodByName(QStringLiteral("Add"))),
+    EXPECT_EQ(script.Refactor()->BuildMethodHeader(*point.MethodByName(QStringLiteral("Add"))),
               QStringLiteral("function Add(Param0; Param1)"));
 
     TseScriptInfo scratch;
@@ -98,7 +98,7 @@ TEST_F(KestrelAccepts, TheSourceEditorWritesKestrel)
     info.DeclareVariable(QStringLiteral("Sender"), -1, moNone, 0).SetTypeDecl(QStringLiteral("TObject"));
     info.DeclareVariable(QStringLiteral("Key"), -1, moVar, 1).SetTypeDecl(QStringLiteral("Integer"));
     script.SetSourceText(QStringLiteral("var g;\r\n{\r\n  g = 1;\r\n}"));
-    EXPECT_EQ(script.Refactor().DeclareRoutine(info), 4);
+    EXPECT_EQ(script.Refactor()->DeclareRoutine(info), 4);
     EXPECT_EQ(script.SourceCode(), (QStringList{"var g;", "", "void OnKey(Sender: TObject; var Key: Integer);", "{", "",
                                                 "}", "", "{", "  g = 1;", "}"}));
     // What the editor wrote is Kestrel.

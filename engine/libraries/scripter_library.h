@@ -104,6 +104,9 @@ public:
     int Count() const { return int(items_.size()); }
     const TseLibraryListItem &Items(int index) const { return items_.at(std::size_t(index)); }
     void Add(const TseLibraryClass &libraryClass, bool explicitLoad);
+    void Insert(int index, const TseLibraryClass &libraryClass, bool explicitLoad);
+    // The position of the item of that class; -1 when it is not listed.
+    int IndexOf(const QMetaObject *libraryClass) const;
     // The first item whose library name matches, ignoring case; nullptr.
     const TseLibraryListItem *FindByLibraryName(const QString &name) const;
     // Removes the first item of that class.
@@ -116,7 +119,10 @@ private:
 // The list every scripter reads.
 TseLibraryList &LibraryList();
 
-// Appends a library class to the list.
+// Puts a library class on the list. The engine's own libraries keep their
+// order whatever order the code that brings them registers in: "General",
+// "_DLL_", "Math", "MorvaneLib", then every other library in the order of
+// registration. A class already listed stays as it is.
 void RegisterLibraryClass(const TseLibraryClass &libraryClass, bool explicitLoad);
 template <class T>
 void RegisterLibraryClass(bool explicitLoad)

@@ -38,6 +38,34 @@ public:
     using TDoublerLibrary::TDoublerLibrary;
 };
 
+// Stand-ins for the engine's own libraries, by their names.
+class TGeneralStandIn : public libtest::TEmptyLibrary {
+    Q_OBJECT
+    Q_CLASSINFO("ScriptName", "TGeneralStandIn")
+    Q_CLASSINFO("LibraryName", "General")
+
+public:
+    using TEmptyLibrary::TEmptyLibrary;
+};
+
+class TDllStandIn : public libtest::TEmptyLibrary {
+    Q_OBJECT
+    Q_CLASSINFO("ScriptName", "TDllStandIn")
+    Q_CLASSINFO("LibraryName", "_DLL_")
+
+public:
+    using TEmptyLibrary::TEmptyLibrary;
+};
+
+class TMathStandIn : public libtest::TEmptyLibrary {
+    Q_OBJECT
+    Q_CLASSINFO("ScriptName", "TMathStandIn")
+    Q_CLASSINFO("LibraryName", "Math")
+
+public:
+    using TEmptyLibrary::TEmptyLibrary;
+};
+
 std::unique_ptr<TseCustomScripter> newScripter()
 {
     return std::make_unique<TseCustomScripter>([](TseScripts &collection) -> std::unique_ptr<TseScript> {
@@ -77,6 +105,39 @@ TEST(LibraryList, FindsByLibraryNameInAnyCaseAndRemovesByClass)
     list.Remove(&TFooLibrary::staticMetaObject);
     ASSERT_EQ(list.Count(), 2);
     EXPECT_TRUE(list.FindByLibraryName(QStringLiteral("FooLibrary"))->ExplicitLoad);
+}
+
+QStringList listedNames()
+{
+    QStringList names;
+    for (int i = 0; i < LibraryList().Count(); ++i)
+        names << LibraryList().Items(i).LibraryClass.LibraryName();
+    return names;
+}
+
+TEST(LibraryList, KeepsTheEngineOrderWhateverOrderLibrariesRegisterIn)
+{
+    const int before = LibraryList().Count();
+    // Other libraries come after the engine's own, in the order they come.
+    libtest::ListedLibrary foo(TseLibraryClass::Of<TFooLibrary>(), true);
+    libtest::ListedLibrary math(TseLibraryClass::Of<TMathStandIn>(), true);
+    libtest::ListedLibrary x(TseLibraryClass::Of<XLib>(), true);
+    libtest::ListedLibrary dll(TseLibraryClass::Of<TDllStandIn>(), true);
+    libtest::ListedLibrary general(TseLibraryClass::Of<TGeneralStandIn>(), false);
+    // Registering again changes nothing, not even the flag.
+    RegisterLibraryClass(TseLibraryClass::Of<TMathStandIn>(), false);
+    EXPECT_EQ(listedNames().mid(0, 3), (QStringList{"General", "_DLL_", "Math"}));
+    EXPECT_EQ(listedNames().mid(3 + before), (QStringList{"FooLibrary", "XLib"}));
+    EXPECT_TRUE(LibraryList().FindByLibraryName(QStringLiteral("math"))->ExplicitLoad);
+
+    // A new scripter holds exactly the library that is not loaded explicitly.
+    auto scripter = newScripter();
+    ASSERT_EQ(scripter->LibraryInstanceCount(), 1);
+    EXPECT_EQ(scripter->LibraryInstance(0).metaObject(), &TGeneralStandIn::staticMetaObject);
+    EXPECT_GE(scripter->DefaultInstances().IndexOf(QStringLiteral("General")), 0);
+    // Math comes when a script names it, in any case.
+    EXPECT_EQ(scripter->LoadLibrary(QStringLiteral("MATH"))->metaObject(), &TMathStandIn::staticMetaObject);
+    EXPECT_EQ(scripter->LibraryInstanceCount(), 2);
 }
 
 TEST(Libraries, AddingOneRunsItsInitUnderItsNameAndMakesItReachable)

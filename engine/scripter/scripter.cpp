@@ -59,6 +59,10 @@ TseCustomScripter::TseCustomScripter(ScriptFactoryProc scriptFactory, MachineFac
 
     addDefaultLibraries();
 
+    // Scripts see these as global constants; the languages still compile the
+    // words as literals as long as the constants are these ones.
+    AddConstant(QStringLiteral("True"), engine::Value::makeBoolean(true));
+    AddConstant(QStringLiteral("False"), engine::Value::makeBoolean(false));
 }
 
 void TseCustomScripter::defineConstructors()

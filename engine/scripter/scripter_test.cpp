@@ -6,6 +6,7 @@
 #include "engine/compiler/script.h"
 #include "engine/compiler/testsupport/test_language.h"
 #include "engine/libraries/testsupport/test_libraries.h"
+#include "engine/registry/conversions.h"
 #include "engine/registry/errors.h"
 #include "engine/registry/handles.h"
 #include "engine/registry/testsupport/fake_host_call.h"
@@ -58,6 +59,16 @@ TEST(NewScripter, HoldsTheDefaultsItsHostsStartFrom)
     EXPECT_EQ(scripter->DefaultInstances().Items(doubler).seClass->Name(), QStringLiteral("TDoublerLibrary"));
     EXPECT_NE(scripter->InternalClass().MethodByName(QStringLiteral("Doubler")), nullptr);
     EXPECT_EQ(scripter->InternalClass().MethodByName(QStringLiteral("PlainLib")), nullptr);
+
+    // The global constants True and False.
+    for (const bool value : {true, false}) {
+        const QString name = value ? QStringLiteral("true") : QStringLiteral("FALSE");
+        EXPECT_TRUE(scripter->PropertyExists(name)) << name.toStdString();
+        const TseProperty *constant = scripter->InternalClass().PropertyByName(name);
+        ASSERT_NE(constant, nullptr);
+        EXPECT_FALSE(constant->Writeable());
+        EXPECT_EQ(engine::VariantDebugText(constant->StoredValue), value ? "Boolean:True" : "Boolean:False");
+    }
 
     // Objects of script-declared classes are made by "Create".
     const TseClass *base = scripter->ClassByName(QStringLiteral("TScriptBaseObject"));

@@ -56,6 +56,21 @@ INSTANTIATE_TEST_SUITE_P(BaseLanguage, Expressions, ::testing::ValuesIn(kExpress
 
 } // namespace
 
+TEST_F(BaseLanguageTest, TrueAndFalseAreConstantsCompiledAsLiterals)
+{
+    ASSERT_TRUE(scripter->PropertyExists(QStringLiteral("True")));
+    ASSERT_TRUE(scripter->PropertyExists(QStringLiteral("False")));
+    EXPECT_EQ(compile(QStringLiteral("var x; begin x := True; x := FALSE; end")).mid(2, 4),
+              (QStringList{"PushConst str='TRUE'", "StoreGlobalVar str='x'", "PushConst byte=1 str='FALSE'",
+                           "StoreGlobalVar str='x'"}));
+    // A host that gives True another value is read at run time, like any
+    // other global.
+    scripter->AddConstant(QStringLiteral("True"), engine::Value::makeInteger(5));
+    const QStringList listing = compile(QStringLiteral("var x; begin x := True; end"));
+    EXPECT_TRUE(listing.filter(QStringLiteral("CallProc")).size() == 1) << listing.join('\n').toStdString();
+    EXPECT_TRUE(listing.filter(QStringLiteral("PushConst")).isEmpty());
+}
+
 TEST_F(BaseLanguageTest, StringLiteralsJoinQuotedPartsAndCharacterCodes)
 {
     // A comment opening inside the quotes is text, one after the literal is not.

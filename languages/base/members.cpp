@@ -83,6 +83,18 @@ int argumentPosition(const TNoTerminalNode *element, int argIndex, const TRuleNu
 
 } // namespace
 
+bool TseKSTPascalScript::isStockBooleanConstant(const TseProperty &property) const
+{
+    const bool isTrue = SameName(property.Name(), QStringLiteral("True"));
+    if (!isTrue && !SameName(property.Name(), QStringLiteral("False")))
+        return false;
+    // Redefining True or False (AddConstant again) makes it an ordinary
+    // global, read at run time like any other.
+    const engine::Value &value = property.StoredValue;
+    return &property.seClass() == &Scripter().InternalClass() && !property.Writeable() && value.isBoolean()
+        && value.asBoolean() == isTrue;
+}
+
 // ---- argument and index lists -------------------------------------------------------
 
 int TseKSTPascalScript::expressionsIn(const TNoTerminalNode *list) const
@@ -343,6 +355,13 @@ bool TseKSTPascalScript::lookupElement(Element &element)
             } else if (!element.HasUpnode) {
                 baselang::TInstanceMember found;
                 if (baselang::FindInstanceByPropertyName(*this, name, found)) {
+                    // The scripter's own True and False are the literals:
+                    // compiled as constants, never read at run time.
+                    if (element.Operation == doRead && !element.HasSubNode && element.IdxCount == 0
+                        && isStockBooleanConstant(*found.Property) && emitValueWord(name.toUpper())) {
+                        element.Found = Element::kKeyword;
+                        return true;
+                    }
                     element.Found = Element::kProperty;
                     element.Property = found.Property;
                     element.InstanceIndex = found.InstanceIndex;

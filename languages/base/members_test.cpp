@@ -219,11 +219,14 @@ TEST_F(MemberTest, StatementWordsYieldToDeclaredNames)
     // A routine named Break is called, not taken for the statement word.
     const QStringList listing = compile(QStringLiteral("procedure Break; begin end;\r\nbegin Break; end"));
     EXPECT_TRUE(listing.contains(QStringLiteral("Call int=1 str='Break'")));
-    // Statement words are no values, and value words no statements.
+    // Statement words are no values, and value words no statements: Null
+    // is a word only; True is also the scripter's global constant.
     EXPECT_EQ(compileError(QStringLiteral("var x;\r\nbegin x := Exit; end")),
               QStringLiteral("Unknown identifier or variable is not declared: 'Exit' @2,16"));
+    EXPECT_EQ(compileError(QStringLiteral("begin\r\n  Null;\r\nend")),
+              QStringLiteral("Unknown identifier or variable is not declared: 'Null' @2,7"));
     EXPECT_EQ(compileError(QStringLiteral("begin\r\n  True;\r\nend")),
-              QStringLiteral("Unknown identifier or variable is not declared: 'True' @2,7"));
+              QStringLiteral("Property 'True' cannot be called as a method @2,7"));
 }
 
 TEST_F(MemberTest, LateBoundClassBelongsToNoScripter)

@@ -1,5 +1,9 @@
 #include "engine/scripter/scripter_forms.h"
 
+#include "engine/compiler/script.h"
+#include "engine/vm/script_base_object.h"
+#include "engine/vm/virtual_machine.h"
+
 #include <vector>
 
 namespace {
@@ -44,4 +48,20 @@ TComponentBaseClass &ComponentBaseClass()
 {
     static TComponentBaseClass componentClass;
     return componentClass;
+}
+
+TseScript &CreateScriptFormInstance(TseVirtualMachine &machine, IScriptBasedForm &form)
+{
+    TseClass *entry = machine.GetCurrentClass();
+    if (!entry)
+        machine.RuntimeError(QStringLiteral("Cannot create script form: CurrentClass not specified."));
+    TseScript *base = entry->BaseScript;
+    if (!base)
+        machine.RuntimeError(QStringLiteral("Cannot create script form: BaseScript not assigned."));
+    TseScript &script = MakeInstanceScript(machine, *entry, form.FormComponent());
+    script.ScriptInfo().Behavior = sbForm;
+    script.ScriptInfo().FormResource = base->ScriptInfo().FormResource;
+    form.SetFormScript(&script);
+    script.OnDestroy = [&form](TseScript &) { form.SetFormScript(nullptr); };
+    return script;
 }

@@ -17,6 +17,7 @@
 #include <functional>
 #include <type_traits>
 
+class TseScript;
 class TseVirtualMachine;
 
 // Declares that objects of the class implement IScriptBasedForm; only such a
@@ -36,6 +37,15 @@ const QMetaObject *&DefaultScriptFormClass();
 // Makes a form of the calling machine's current script class with the owner.
 using TScriptFormFactory = std::function<QObject *(QObject *owner, TseVirtualMachine &machine)>;
 TScriptFormFactory &ScriptFormFactory();
+
+// The script of a form of a class that a script declared (the class named in
+// the form's "Create", the calling machine's current class): a copy of the
+// class script serving the form (script_base_object.h) with the class
+// script's form text, which becomes the form's script. The form owns it and
+// frees it; a form that outlives its scripter loses it. Run-time errors
+// "Cannot create script form: CurrentClass not specified." and "Cannot
+// create script form: BaseScript not assigned.".
+TseScript &CreateScriptFormInstance(TseVirtualMachine &machine, IScriptBasedForm &form);
 
 // The base class of the host's components, and how an object of one of its
 // descendants is made with an owner (the virtual constructor).

@@ -218,6 +218,14 @@ class TTestForm : public QObject, public IScriptBasedForm {
 
 public:
     explicit TTestForm(QObject *owner = nullptr) : QObject(owner) {}
+    // A form owns its script.
+    ~TTestForm() override
+    {
+        if (script_) {
+            script_->OnDestroy = nullptr;
+            script_->Collection().Remove(script_);
+        }
+    }
     QObject *FormComponent() override { return this; }
     TseScript *FormScript() const override { return script_; }
     void SetFormScript(TseScript *script) override { script_ = script; }
@@ -296,6 +304,86 @@ TEST_F(ConnectionPoints, ScriptFormsComeFromTheFormFactory)
     QObject *form = create(*forms);
     ASSERT_NE(qobject_cast<TTestForm *>(form), nullptr);
     EXPECT_EQ(form->parent(), &host);
+}
+
+// A factory as the user interface brings one: the form, then its script.
+class ScriptFormInstances : public ConnectionPoints {
+protected:
+    void SetUp() override
+    {
+        savedFactory = ScriptFormFactory();
+        ScriptFormFactory() = [](QObject *owner, TseVirtualMachine &machine) -> QObject * {
+            auto form = std::make_unique<TTestForm>(owner);
+            CreateScriptFormInstance(machine, *form);
+            return form.release();
+        };
+        base = &scripter->Scripts().Add();
+        base->SetSourceText(QStringLiteral("shown := 'form'"));
+        base->Compile();
+        base->DesignFormResource = QStringLiteral("object Form1: TMyForm\r\nend");
+        base->ApplyFormDirective(QStringLiteral("TMyForm"), QStringLiteral("unused.xfm"));
+        myForm = scripter->ClassByName(QStringLiteral("TMyForm"));
+    }
+    void TearDown() override { ScriptFormFactory() = savedFactory; }
+
+    TScriptFormFactory savedFactory;
+    TseScript *base = nullptr;
+    TseClass *myForm = nullptr;
+};
+
+TEST_F(ScriptFormInstances, AFormOfAScriptDeclaredClassServesACopyOfItsScript)
+{
+    ASSERT_NE(myForm, nullptr);
+    ASSERT_EQ(myForm->BaseScript, base);
+    const int scripts = scripter->Scripts().Count();
+    auto *form = qobject_cast<TTestForm *>(create(*myForm));
+    ASSERT_NE(form, nullptr);
+    EXPECT_EQ(form->parent(), &host);
+    TseScript *script = form->FormScript();
+    ASSERT_NE(script, nullptr);
+    EXPECT_EQ(scripter->Scripts().Count(), scripts + 1);
+    EXPECT_EQ(script->OriginalScript(), base);
+    EXPECT_TRUE(script->ScriptInfo().IsForm());
+    EXPECT_EQ(script->ScriptInfo().FormResource, base->ScriptInfo().FormResource);
+    EXPECT_EQ(script->SourceCode(), base->SourceCode());
+    EXPECT_EQ(script->OriginalObject.data(), form);
+    const int instance = script->DefInstances().IndexOf(QStringLiteral("TMyForm"));
+    ASSERT_GE(instance, 0);
+    EXPECT_EQ(script->DefInstances().Items(instance).Instance, form);
+    EXPECT_NE(script->InternalClass().PropertyByName(QStringLiteral("Self")), nullptr);
+    // The form's script runs like any other.
+    EXPECT_NO_THROW(machineOf(*script).Execute());
+
+    delete form;
+    EXPECT_EQ(scripter->Scripts().Count(), scripts);
+}
+
+TEST_F(ScriptFormInstances, AFormNeedsAClassAScriptDeclared)
+{
+    // The script-form class itself has no script behind it.
+    TseClass *plain = scripter->ClassByName(QStringLiteral("TTestForm"));
+    EXPECT_EQ(runtimeMessageOf([&] { create(*plain); }), QStringLiteral("Cannot create script form: BaseScript not assigned."));
+    // Outside a class's "Create" there is no class to make the form of.
+    const auto make = hostMethod(QStringLiteral("MakeForm"), [](TseVirtualMachine &vm) {
+        TTestForm form;
+        CreateScriptFormInstance(vm, form);
+    });
+    assemble({
+        "Prepare str='Main'",
+        QStringLiteral("CallProc small=1 int=0 int3=%1 str='MakeForm' str2='THost' at=1,1").arg(make),
+        "Ret",
+    });
+    EXPECT_EQ(runtimeMessageOf([&] { machine().Execute(); }),
+              QStringLiteral("Cannot create script form: CurrentClass not specified."));
+}
+
+TEST_F(ScriptFormInstances, AFormOutlivingItsScripterHasNoScript)
+{
+    std::unique_ptr<TTestForm> form(qobject_cast<TTestForm *>(create(*myForm)));
+    ASSERT_NE(form, nullptr);
+    form->setParent(nullptr);
+    scripter.reset();
+    EXPECT_EQ(form->FormScript(), nullptr);
 }
 
 TEST_F(ConnectionPoints, OnlyClassesServingScriptsCanBeTheScriptFormClass)

@@ -7,6 +7,8 @@
 #include "engine/registry/handles.h"
 #include "engine/vm/virtual_machine.h"
 
+#include <QScopeGuard>
+
 TScriptBaseObject::~TScriptBaseObject()
 {
     destroying_ = true;
@@ -22,30 +24,40 @@ void TScriptBaseObject::CreateFromScript(TseVirtualMachine &machine)
     TseClass *entry = machine.GetCurrentClass();
     if (!entry)
         machine.RuntimeError(QStringLiteral("Cannot create script-based object: CurrentClass not specified."));
-    TseScript *base = entry->BaseScript;
-    if (!base)
+    if (!entry->BaseScript)
         machine.RuntimeError(QStringLiteral("Cannot create script-based object: BaseScript not assigned."));
+    TseScript &script = MakeInstanceScript(machine, *entry, this);
+    runScript_ = &script;
+    // The scripter may go first; then the object has no script any more.
+    script.OnDestroy = [this](TseScript &) { runScript_ = nullptr; };
+    script.ScriptInfo().Behavior = sbClass;
+    static_cast<TseVirtualMachine *>(script.VirtualMachine())->Execute();
+}
+
+TseScript &MakeInstanceScript(TseVirtualMachine &machine, TseClass &entry, QObject *object)
+{
+    TseScript *base = entry.BaseScript;
     QByteArray image;
     base->SaveCodeToStream(image);
     const QString className = base->ScriptInfo().ScriptClassName;
 
-    TseScript &script = machine.Owner().Scripts().Add();
-    runScript_ = &script;
-    // The scripter may go first; then the object has no script any more.
-    script.OnDestroy = [this](TseScript &) { runScript_ = nullptr; };
+    TseScripts &scripts = machine.Owner().Scripts();
+    TseScript &script = scripts.Add();
+    // A copy that cannot be made is not left behind.
+    auto removeOnError = qScopeGuard([&] { scripts.Remove(&script); });
     script.SetSourceCode(base->SourceCode());
     script.LoadCodeForInstance(image);
-    script.ScriptInfo().Behavior = sbClass;
+    removeOnError.dismiss();
     script.SetOriginalScript(base);
-    script.OriginalObject = this;
-    script.DefInstances().Add(className, static_cast<QObject *>(this), entry);
+    script.OriginalObject = object;
+    script.DefInstances().Add(className, object, &entry);
     script.InternalClass().SetProp(
         QStringLiteral("Self"), engine::tkVariant,
         engine::MakeHostProc([object = &script.OriginalObject](engine::THostCall &call) {
             call.ReturnOutputArg(engine::ObjectToVariant(object->data()));
         }),
         nullptr);
-    static_cast<TseVirtualMachine *>(script.VirtualMachine())->Execute();
+    return script;
 }
 
 std::unique_ptr<TScriptBaseObject> MakeScriptBaseObject() { return std::make_unique<TScriptBaseObject>(); }

@@ -47,6 +47,13 @@ private:
     bool destroying_ = false;
 };
 
+// The running copy of a class script for one object of the class `entry`
+// (whose base script the caller checked): a new script of the machine's
+// scripter with the base script's source and compiled code, made from the
+// base script, serving `object` as its default instance under the class
+// name and as "Self". Its main block has not run.
+TseScript &MakeInstanceScript(TseVirtualMachine &machine, TseClass &entry, QObject *object);
+
 // Makes the objects of script-declared classes; a scripter may use a class
 // derived from TScriptBaseObject.
 using TScriptBaseObjectFactory = std::unique_ptr<TScriptBaseObject> (*)();

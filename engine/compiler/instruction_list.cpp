@@ -42,3 +42,11 @@ int TInstructionList::IndexOf(const TSimplifiedCode *code) const
     auto it = std::find(linked_.begin(), linked_.end(), code);
     return it == linked_.end() ? -1 : int(it - linked_.begin());
 }
+
+TSimplifiedCode *FirstInstructionOfRow(const TInstructionList &list, int row)
+{
+    for (int i = 0; i < list.Count(); ++i)
+        if (list.At(i)->vRow == row)
+            return list.At(i);
+    return nullptr;
+}

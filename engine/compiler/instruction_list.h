@@ -49,3 +49,7 @@ private:
     // The linked instructions in code order.
     std::vector<TSimplifiedCode *> linked_;
 };
+
+// The first instruction of the list on a 1-based source row (rows come with
+// the expanded debug information); nullptr when the row has none.
+TSimplifiedCode *FirstInstructionOfRow(const TInstructionList &list, int row);

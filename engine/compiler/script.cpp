@@ -52,12 +52,14 @@ TseScript::~TseScript()
     unregisterLibrariesOnDestroy();
     Owner().ScriptDestroyed(*this);
     UndoDirectives();
+    // The machines go before the code: their breakpoints put the patched
+    // instructions back.
+    machines_.clear();
     clearCode();
     // The internal class stays in the registry, so the class indexes that
     // other scripts compiled against do not move; it only loses its members,
     // whose callbacks may refer to this script.
     internalClass_->ClearMembers();
-    machines_.clear();
 }
 
 IScripter &TseScript::Owner() const { return collection_->Owner(); }

@@ -23,6 +23,7 @@
 #include "engine/compiler/instruction_list.h"
 #include "engine/compiler/internal_object.h"
 #include "engine/compiler/labels.h"
+#include "engine/compiler/script_breaks.h"
 #include "engine/compiler/script_info.h"
 #include "engine/compiler/script_machine.h"
 #include "engine/compiler/used_units.h"
@@ -147,6 +148,10 @@ public:
             --refactoring_;
     }
     bool Refactoring() const { return refactoring_ > 0; }
+
+    // The line breaks the script keeps (script_breaks.h).
+    TseScriptBreaks &Breaks() { return breaks_; }
+    const TseScriptBreaks &Breaks() const { return breaks_; }
 
     // ---- code -------------------------------------------------------------
     TInstructionList &Instructions() { return instructions_; }
@@ -345,4 +350,6 @@ private:
     bool clearing_ = false;
     bool isDebugScript_ = false;
     int refactoring_ = 0;
+    // Last: the breaks go before anything else of the script.
+    TseScriptBreaks breaks_{*this};
 };

@@ -10,6 +10,8 @@
 
 struct TSimplifiedCode;
 class TseScript;
+class TseScriptBreak;
+class TseScriptBreakPoint;
 
 class IScriptMachine {
 public:
@@ -36,4 +38,16 @@ public:
     // looks classes and members up by index and name (loaded_code_solving.h),
     // then goes back to plain lookups by index.
     virtual void SetFastSolving(bool value) { (void)value; }
+
+    // ---- breakpoints of line breaks (engine/compiler/script_breaks.h) --------
+    // Puts a breakpoint of the line break on the instruction; nullptr when
+    // none can be set there.
+    virtual TseScriptBreakPoint *InsertLineBreakPoint(TSimplifiedCode &target, TseScriptBreak &lineBreak)
+    {
+        (void)target;
+        (void)lineBreak;
+        return nullptr;
+    }
+    // Frees a breakpoint of this machine and puts its instruction back.
+    virtual void DeleteBreakPoint(TseScriptBreakPoint &point) { (void)point; }
 };

@@ -82,6 +82,8 @@ public:
     virtual bool DoDebugHook() = 0;
     // Once when a machine pauses, and after every stepping operation.
     virtual void DoSingleDebugHook(TseVirtualMachine &machine) = 0;
+    // A normal breakpoint stopped a machine (OnBreakpointStop).
+    virtual void DoBreakpointStop() = 0;
 
 protected:
     ~IScripter() = default;

@@ -9,6 +9,7 @@
 #include "engine/registry/handles.h"
 #include "engine/registry/host_type_info.h"
 #include "engine/scripter/scripter_forms.h"
+#include "engine/scripter/scripter_watches.h"
 #include "engine/vm/virtual_machine.h"
 
 #include <algorithm>
@@ -50,6 +51,7 @@ TseCustomScripter::TseCustomScripter(ScriptFactoryProc scriptFactory, MachineFac
     CurrentScript = &scripts_->Add();
 
     SetEventSupport(true);
+    watches_ = std::make_unique<TseScripterWatches>(*this);
     defineConstructors();
 
     internalInstance_ = std::make_unique<TseInternalObject>(nullptr);
@@ -119,6 +121,7 @@ void TseCustomScripter::addDefaultLibraries()
 TseCustomScripter::~TseCustomScripter()
 {
     destroying_ = true;
+    watches_.reset();
     CurrentScript = nullptr;
     loadedScripts_.clear();
     // The scripts go before the libraries they may be registered as, and

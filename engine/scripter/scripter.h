@@ -46,6 +46,8 @@ class IScriptMachine;
 class QIODevice;
 class TseInternalObject;
 class TseScript;
+class TseScriptBreakPoints;
+class TseScripterWatches;
 class TseScriptInfo;
 class TseVirtualMachine;
 struct TSimplifiedCode;
@@ -427,6 +429,31 @@ public:
     bool DoDebugHook() override;
     void DoSingleDebugHook(TseVirtualMachine &machine) override;
 
+    // ---- debugging (scripter_debugging.cpp) -------------------------------------------
+    // Each forwards to the current script's machine (virtual_machine.h).
+    // A normal breakpoint stopped a machine.
+    NotifyEvent OnBreakpointStop;
+    // Fires OnBreakpointStop.
+    void DoBreakpointStop() override;
+    // The first instruction of the current script on a 1-based row; nullptr.
+    TSimplifiedCode *InstructionByLine(int row) const;
+    // The entry of a routine: "Subroutine '%s' does not exist in script".
+    TSimplifiedCode *EntryPoint(const QString &label) const;
+    void DebugTraceInto();
+    void DebugStepOver();
+    void DebugTraceIntoLine();
+    void DebugStepOverLine();
+    void DebugRunUntilReturn();
+    void DebugRunToPoint(TSimplifiedCode *instruction);
+    void DebugRunToLine(int line);
+    bool DebugToggleBreakPoint(TSimplifiedCode *instruction);
+    TSimplifiedCode *DebugToggleBreakLine(int line);
+    // 0-based row of the next instruction; -1 when there is none.
+    int DebugExecutionLine() const;
+    TseScriptBreakPoints &BreakPoints() const;
+    // Expressions evaluated in the routine the current script runs.
+    TseScripterWatches &Watches() { return *watches_; }
+
     // ---- for scripts --------------------------------------------------------------
     // The registry class of a class a script declares: on the script-base-
     // object class (so it has "Create"), or for a form on the script-form
@@ -469,6 +496,7 @@ private:
     const QMetaObject *scriptBaseObjectClass_ = nullptr;
     TScriptBaseObjectFactory scriptBaseObjectFactory_ = nullptr;
     QByteArray pcode_;
+    std::unique_ptr<TseScripterWatches> watches_;
     bool eventSupport_ = true;
     bool destroying_ = false;
     // Running as last reported through DoRunningChanged.

@@ -18,6 +18,7 @@
 #include "engine/compiler/script.h"
 #include "engine/compiler/scripter_interface.h"
 #include "engine/parser/ascii.h"
+#include "engine/vm/breakpoints.h"
 #include "engine/vm/handlers.h"
 #include "engine/vm/machine_fusion.h"
 #include "engine/vm/machine_messages.h"
@@ -37,6 +38,8 @@ void TseVirtualMachine::SolveAbsoluteAddressing()
     // list is solved only once.
     if (script.SolvedAddressing())
         return;
+    // Patched instructions are solved as what they stand for.
+    FBreakPoints->Unapply();
 
     TInstructionList &list = script.Instructions();
     TseClasses &classes = Owner().Classes();
@@ -135,6 +138,8 @@ void TseVirtualMachine::SolveAbsoluteAddressing()
     FRegistryRemovals = &classes.Removals();
     FSeenRegistryRemovals = classes.Removals();
     FSeenLayoutRemovals = classes.LayoutRemovals();
+    FBreakPoints->Reapply();
+    ApplyBreaksAfterSolving(script);
 }
 
 void TseVirtualMachine::keepMemberReference(TSimplifiedCode &code)

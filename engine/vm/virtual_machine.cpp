@@ -6,6 +6,8 @@
 #include "engine/compiler/script.h"
 #include "engine/compiler/scripter_interface.h"
 #include "engine/registry/errors.h"
+#include "engine/vm/breakpoints.h"
+#include "engine/vm/debug_watches.h"
 #include "engine/vm/handlers.h"
 #include "engine/vm/live_scripts.h"
 #include "engine/vm/machine_messages.h"
@@ -18,7 +20,9 @@ thread_local char *TseVirtualMachine::sNativeStackAnchor = nullptr;
 TseVirtualMachine::TseVirtualMachine(TseScript &script)
     : FScript(&script), FOwner(&script.Owner()), FPrimary(script.MachineCount() == 0),
       FProcStack(std::make_unique<engine::Value[]>(kStackSize)),
-      FTempStack(std::make_unique<engine::Value[]>(kTempStackSize))
+      FTempStack(std::make_unique<engine::Value[]>(kTempStackSize)),
+      FBreakPoints(std::make_unique<TseScriptBreakPoints>(*this)),
+      FDebugWatches(std::make_unique<TseDebugWatches>(*this))
 {
     // The first machine lives exactly as long as its script, so it keeps the
     // script's entry in the table of "[id]" labels.
@@ -28,6 +32,9 @@ TseVirtualMachine::TseVirtualMachine(TseScript &script)
 
 TseVirtualMachine::~TseVirtualMachine()
 {
+    // While the machine is whole: a breakpoint that goes looks at it.
+    FDebugWatches.reset();
+    FBreakPoints->Clear();
     if (FPrimary)
         LiveScripts::Unregister(*FScript);
     // Scripts may hold the machine as an object value.
@@ -39,6 +46,7 @@ TseCustomScripter &TseVirtualMachine::Scripter() const { return FScript->Scripte
 
 void TseVirtualMachine::Clear()
 {
+    FBreakPoints->Clear();
     resetRunRegisters();
     FRunning = false;
     FInitialized = false;
@@ -454,8 +462,5 @@ int TseVirtualMachine::DebugExecutionLine() const { return InstructionRow(FNextI
 
 TSimplifiedCode *TseVirtualMachine::InstructionByLine(int row) const
 {
-    for (TSimplifiedCode *code = Script().FirstInstruction(); code; code = code->Next)
-        if (code->vRow == row)
-            return code;
-    return nullptr;
+    return FirstInstructionOfRow(Script().Instructions(), row);
 }

@@ -64,6 +64,8 @@
 
 class IScripter;
 class TseClass;
+class TseDebugWatches;
+class TseScriptBreakPoints;
 class TseCustomScripter;
 class TseRoutineInfo;
 class TseScript;
@@ -184,6 +186,29 @@ public:
     // instruction that is not the stop instruction, and no step that left the
     // protected part being run.
     bool PauseLoopMustWait() const;
+
+    // ---- breakpoints (breakpoints.h, machine_breakpoints.cpp) -------------------------
+    TseScriptBreakPoints &BreakPoints() const { return *FBreakPoints; }
+    // Sets a temporary breakpoint on the instruction, unpauses and runs on
+    // (the main block when nothing runs).
+    void DebugRunToPoint(TSimplifiedCode *instruction);
+    // The same with a line break of the script that goes at its first stop;
+    // a row never reached keeps it.
+    void DebugRunToLine(int line);
+    // Removes the breakpoint on the instruction, or sets one; true when one
+    // was removed. False for no instruction.
+    bool DebugToggleBreakPoint(TSimplifiedCode *instruction);
+    // Toggles at the first instruction of the 1-based row and returns it;
+    // nullptr when the row has none.
+    TSimplifiedCode *DebugToggleBreakLine(int line);
+    // A breakpoint that goes: a run about to go on with its copy goes on
+    // with the restored instruction instead.
+    void RedirectNextInstruction(const TSimplifiedCode *from, TSimplifiedCode *to);
+    TseScriptBreakPoint *InsertLineBreakPoint(TSimplifiedCode &target, TseScriptBreak &lineBreak) override;
+    void DeleteBreakPoint(TseScriptBreakPoint &point) override;
+
+    // ---- watches (debug_watches.h) ------------------------------------------------------
+    TseDebugWatches &DebugWatches() const { return *FDebugWatches; }
 
     // ---- debug scripts ----------------------------------------------------------
     // Compiles `text` as a debug script of the running script and runs it inside
@@ -613,4 +638,7 @@ private:
     // per machine, which never outlives its scripter's registry, so that no
     // entry can name a class of a registry that is gone.
     std::unique_ptr<vm_members::TSiteCache> FLateBoundSites;
+
+    std::unique_ptr<TseScriptBreakPoints> FBreakPoints;
+    std::unique_ptr<TseDebugWatches> FDebugWatches;
 };

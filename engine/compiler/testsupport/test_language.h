@@ -31,6 +31,11 @@ class TestScript : public TseScript {
 public:
     TestScript(TseScripts &collection, TTestText text);
     static const QStringList &GrammarLines();
+    // "variable := expression".
+    QString WatchScriptText(const QString &variable, const QString &expression) const override
+    {
+        return variable + QStringLiteral(" := ") + expression;
+    }
 
 private:
     TSimplifiedCode *mainPrepare_ = nullptr;

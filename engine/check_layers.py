@@ -5,7 +5,7 @@ usage: check_layers.py [--graph] [ENGINE_DIR]
 
 The engine's code is layered, each folder building only on the ones before it:
 
-    parser <- registry <- compiler <- vm <- libraries <- scripter
+    parser <- registry <- compiler <- vm <- libraries <- events <- scripter
 
 A lower layer that must call a higher one does so through an interface of its
 own (the compiler's IScripter, the registry's IRegistryOwner, IScriptMachine).
@@ -19,7 +19,7 @@ import pathlib
 import re
 import sys
 
-LAYERS = ["parser", "registry", "compiler", "vm", "libraries", "scripter"]
+LAYERS = ["parser", "registry", "compiler", "vm", "libraries", "events", "scripter"]
 INCLUDE = re.compile(r'^\s*#\s*include\s+"engine/([^"]+)"', re.MULTILINE)
 TOP = "(engine)"
 

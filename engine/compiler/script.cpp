@@ -50,6 +50,8 @@ TseScript::~TseScript()
     if (OnDestroy)
         OnDestroy(*this);
     unregisterLibrariesOnDestroy();
+    if (!isDebugScript_)
+        Owner().ReleaseEventBindings(*this, false);
     Owner().ScriptDestroyed(*this);
     UndoDirectives();
     // The machines go before the code: their breakpoints put the patched
@@ -171,6 +173,9 @@ void TseScript::compileScript(bool silent)
     if (!silent) {
         ExpandDebugInfo(false);
         writeCodeStream();
+        // Bindings kept while compiling: those whose routine is gone go now.
+        if (!isDebugScript_)
+            Owner().ReleaseEventBindings(*this, true);
     }
 }
 
@@ -219,6 +224,10 @@ void TseScript::Clear()
     requireMachine();
     RefuseClearWhile(VirtualMachine()->Running());
     FlagGuard clearingGuard(clearing_, true);
+    // A compilation or an edit of the source keeps the bindings: the routines
+    // they name come back with the code.
+    if (!compiling_ && !Refactoring() && !isDebugScript_)
+        Owner().ReleaseEventBindings(*this, false);
     // Scripts compiled against the script's library members are cleared too.
     SelfUnregisterAsLibrary();
     UndoDirectives();

@@ -61,6 +61,9 @@ public:
     virtual void BeforeCompile(TseScript &script) = 0;
     // After the source of a script (not a debug script) changed.
     virtual void SourceChanged(TseScript &script) = 0;
+    // A script is cleared, compiled or freed: its event bindings go (after a
+    // compilation only those whose routine went).
+    virtual void ReleaseEventBindings(TseScript &script, bool onlyMissingRoutines) = 0;
     // The compiler met an identifier it cannot resolve (OnUnknownElement).
     virtual void DoUnknownElement(TElementContext &context) = 0;
     // A compile error of the script at a 1-based row and column: raises

@@ -248,6 +248,23 @@ public:
         return *this;
     }
 
+    // An event property of the method type: `read` gives the handler the
+    // object's slot holds, `write` puts one there.
+    BindClass &event(const char *name, const TEventMethodType &type, std::function<TEventHandler(T &)> read,
+                     std::function<void(T &, const TEventHandler &)> write)
+    {
+        auto property = std::make_shared<THostEventProperty>();
+        property->Name = QString::fromLatin1(name);
+        property->Class = &T::staticMetaObject;
+        property->Type = &type;
+        property->Read = [read = std::move(read)](QObject *object) { return read(*static_cast<T *>(object)); };
+        property->Write = [write = std::move(write)](QObject *object, const TEventHandler &handler) {
+            write(*static_cast<T *>(object), handler);
+        };
+        binder::replaceOrAdd<THostEventProperty>(extras_->EventProperties, std::move(property));
+        return *this;
+    }
+
 private:
     THostClassExtras *extras_;
 };

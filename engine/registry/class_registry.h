@@ -52,6 +52,7 @@ class TseVirtualMachine;
 
 namespace engine {
 class TRecordWrappers;
+struct THostEventProperty;
 struct THostField;
 } // namespace engine
 
@@ -443,6 +444,8 @@ public:
     // A property from a Q_PROPERTY as the published import makes it (always a
     // new one, passed on to nobody).
     TseProperty &AddByRTTI(const QMetaProperty &property);
+    // A property of the method kind for an event property of the class.
+    TseProperty &AddEventProperty(std::shared_ptr<const engine::THostEventProperty> property);
 
     // ---- constants, objects, enumerations, variables (class_values.cpp) ----
     TseProperty *AddConstant(const QString &name, const engine::Value &value);
@@ -594,9 +597,11 @@ public:
     TTypeKinds TypeInfoFilter = DefaultTypeInfoFilter();
     // Name of the library whose registration runs now; empty otherwise.
     QString LibraryNameUnderRegistration;
-    // Event-typed properties (kind tkMethod) as script values and back.
-    std::function<engine::Value(QObject *instance, const QMetaProperty &property)> OnTranslateMethodGetter;
-    std::function<void(QObject *instance, const QMetaProperty &property, const engine::Value &value)>
+    // Event properties (kind tkMethod) as script values and back; without
+    // them an event property reads as Null and ignores what is written.
+    std::function<engine::Value(QObject *instance, const engine::THostEventProperty &property)>
+        OnTranslateMethodGetter;
+    std::function<void(QObject *instance, const engine::THostEventProperty &property, const engine::Value &value)>
         OnTranslateMethodSetter;
     // Instances of classes derived from it get no imported "Create".
     const QMetaObject *ScriptFormClass = nullptr;

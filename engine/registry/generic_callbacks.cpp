@@ -220,13 +220,6 @@ TMachineProc PublishedGetter(const QMetaProperty &property)
         const QString name = QString::fromLatin1(property.name());
         QObject *object = requireObject(call, name, false);
         const QMetaProperty meta = propertyFor(call, object, property, false);
-        if (kind == tkMethod) {
-            TseClasses *classes = call.Classes();
-            call.ReturnOutputArg(classes && classes->OnTranslateMethodGetter
-                                     ? classes->OnTranslateMethodGetter(object, meta)
-                                     : NullValue());
-            return;
-        }
         call.ReturnOutputArg(publishedValue(kind, meta.read(object)));
     });
 }
@@ -239,12 +232,6 @@ TMachineProc PublishedSetter(const QMetaProperty &property)
         QObject *object = requireObject(call, name, false);
         const QMetaProperty meta = propertyFor(call, object, property, true);
         const Value argument = call.GetInputArg(0);
-        if (kind == tkMethod) {
-            TseClasses *classes = call.Classes();
-            if (classes && classes->OnTranslateMethodSetter)
-                classes->OnTranslateMethodSetter(object, meta, argument);
-            return;
-        }
         writeProperty(object, meta, publishedArgument(kind, meta.metaType(), argument));
     });
 }
@@ -257,13 +244,6 @@ TMachineProc PropertyGetter(const QMetaProperty &property)
         const QString name = QString::fromLatin1(property.name());
         QObject *object = requireObject(call, name, false);
         const QMetaProperty meta = propertyFor(call, object, property, false);
-        if (PlatformTypeKind(meta.metaType()) == tkMethod) {
-            TseClasses *classes = call.Classes();
-            call.ReturnOutputArg(classes && classes->OnTranslateMethodGetter
-                                     ? classes->OnTranslateMethodGetter(object, meta)
-                                     : NullValue());
-            return;
-        }
         call.ReturnOutputArg(ValueFromQVariant(meta.read(object), wrappersOf(call)));
     });
 }
@@ -275,13 +255,30 @@ TMachineProc PropertySetter(const QMetaProperty &property)
         QObject *object = requireObject(call, name, false);
         const QMetaProperty meta = propertyFor(call, object, property, true);
         const Value argument = call.GetInputArg(0);
-        if (PlatformTypeKind(meta.metaType()) == tkMethod) {
-            TseClasses *classes = call.Classes();
-            if (classes && classes->OnTranslateMethodSetter)
-                classes->OnTranslateMethodSetter(object, meta, argument);
-            return;
-        }
         writeProperty(object, meta, ScrPrepareValue(meta.metaType(), argument));
+    });
+}
+
+// ---- event properties ---------------------------------------------------------------------------
+
+TMachineProc EventPropertyGetter(std::shared_ptr<const THostEventProperty> property)
+{
+    return MakeHostProc([property](THostCall &call) {
+        QObject *object = requireObject(call, property->Name, false);
+        TseClasses *classes = call.Classes();
+        call.ReturnOutputArg(classes && classes->OnTranslateMethodGetter
+                                 ? classes->OnTranslateMethodGetter(object, *property)
+                                 : NullValue());
+    });
+}
+
+TMachineProc EventPropertySetter(std::shared_ptr<const THostEventProperty> property)
+{
+    return MakeHostProc([property](THostCall &call) {
+        QObject *object = requireObject(call, property->Name, false);
+        TseClasses *classes = call.Classes();
+        if (classes && classes->OnTranslateMethodSetter)
+            classes->OnTranslateMethodSetter(object, *property, call.GetInputArg(0));
     });
 }
 

@@ -24,6 +24,10 @@ TMachineProc PublishedSetter(const QMetaProperty &property);
 TMachineProc PropertyGetter(const QMetaProperty &property);
 TMachineProc PropertySetter(const QMetaProperty &property);
 
+// Event properties of the binder: through the registry's translators.
+TMachineProc EventPropertyGetter(std::shared_ptr<const THostEventProperty> property);
+TMachineProc EventPropertySetter(std::shared_ptr<const THostEventProperty> property);
+
 // Indexed properties and fields of the binder.
 TMachineProc IndexedGetter(std::shared_ptr<const THostIndexedProperty> property);
 TMachineProc IndexedSetter(std::shared_ptr<const THostIndexedProperty> property);

@@ -13,6 +13,7 @@
 // a class that derives from QObject directly is a root class for scripts.
 
 #include "engine/registry/class_registry.h"
+#include "engine/registry/event_properties.h"
 
 #include <QHash>
 #include <QMetaMethod>
@@ -96,6 +97,7 @@ struct THostClassExtras {
     std::vector<std::shared_ptr<const THostMethod>> Methods;
     std::vector<std::shared_ptr<const THostIndexedProperty>> IndexedProperties;
     std::vector<std::shared_ptr<const THostField>> Fields;
+    std::vector<std::shared_ptr<const THostEventProperty>> EventProperties;
     // The indexed property an object of the class is indexed through.
     QString DefaultProperty;
 };

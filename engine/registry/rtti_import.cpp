@@ -71,6 +71,15 @@ TseProperty &TseClass::AddByRTTI(const QMetaProperty &property)
     return added;
 }
 
+TseProperty &TseClass::AddEventProperty(std::shared_ptr<const engine::THostEventProperty> property)
+{
+    TseProperty &added = newProperty(property->Name);
+    added.DataType = engine::tkMethod;
+    added.SetGetter(engine::EventPropertyGetter(property));
+    added.SetSetter(engine::EventPropertySetter(property));
+    return added;
+}
+
 TseClass *TseClasses::DefineClass(const QMetaObject *hostClass, const QString &className)
 {
     if (!hostClass)
@@ -98,6 +107,9 @@ TseClass *TseClasses::DefineClass(const QMetaObject *hostClass, const QString &c
         if (TypeInfoFilter.contains(kind) && kind != engine::tkArray)
             entry.AddByRTTI(property.Meta);
     }
+    if (TypeInfoFilter.contains(engine::tkMethod))
+        for (const auto &event : engine::EventPropertiesOf(hostClass))
+            entry.AddEventProperty(event);
     return &entry;
 }
 
@@ -181,6 +193,11 @@ TseClass *ExtendedImport::run(const QMetaObject *hostClass, const QString &class
         for (const auto &property : extras->IndexedProperties)
             if (options_.VisibilityFilter.contains(property->Visibility))
                 defineIndexedProperty(entry, property, extras->DefaultProperty);
+
+    if (extras && options_.VisibilityFilter.contains(mvPublished))
+        for (const auto &event : extras->EventProperties)
+            if (!skipExisting(entry.PropertyByName(event->Name) != nullptr))
+                entry.AddEventProperty(event);
 
     if (options_.CustomFields) {
         for (const auto &field : options_.Fields)

@@ -50,6 +50,7 @@ TseCustomScripter::TseCustomScripter(ScriptFactoryProc scriptFactory, MachineFac
     scripts_ = std::make_unique<TseScripts>(*this);
     CurrentScript = &scripts_->Add();
 
+    eventBroker_ = std::make_unique<TseScripterEventBroker>(*this, EventAdapters());
     SetEventSupport(true);
     watches_ = std::make_unique<TseScripterWatches>(*this);
     defineConstructors();
@@ -127,6 +128,8 @@ TseCustomScripter::~TseCustomScripter()
     // The scripts go before the libraries they may be registered as, and
     // before the registry their classes live in.
     scripts_.reset();
+    // Every host handler a binding replaced comes back.
+    eventBroker_.reset();
     pcode_.clear();
     while (!libInstances_.empty())
         libInstances_.pop_back();
@@ -248,10 +251,26 @@ void TseCustomScripter::Clear()
 void TseCustomScripter::SetEventSupport(bool value)
 {
     eventSupport_ = value;
-    if (value)
+    if (value) {
         classes_.TypeInfoFilter.include(engine::tkMethod);
-    else
+        classes_.OnTranslateMethodGetter = [this](QObject *instance, const engine::THostEventProperty &property) {
+            return ReadEventProperty(*eventBroker_, instance, property);
+        };
+        classes_.OnTranslateMethodSetter = [this](QObject *instance, const engine::THostEventProperty &property,
+                                                  const engine::Value &assigned) {
+            WriteEventProperty(*eventBroker_, instance, property, assigned, EventSetMode, EventUnsetMode);
+        };
+    } else {
         classes_.TypeInfoFilter.exclude(engine::tkMethod);
+        classes_.OnTranslateMethodGetter = nullptr;
+        classes_.OnTranslateMethodSetter = nullptr;
+    }
+}
+
+void TseCustomScripter::ReleaseEventBindings(TseScript &script, bool onlyMissingRoutines)
+{
+    if (eventBroker_)
+        eventBroker_->ReleaseScriptEvents(script, onlyMissingRoutines);
 }
 
 void TseCustomScripter::SetScriptFormClass(const QMetaObject *formClass)

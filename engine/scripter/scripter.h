@@ -27,6 +27,8 @@
 #include "engine/compiler/element_context.h"
 #include "engine/compiler/scripter_interface.h"
 #include "engine/compiler/scripts.h"
+#include "engine/events/event_broker.h"
+#include "engine/events/event_translators.h"
 #include "engine/libraries/library_search.h"
 #include "engine/libraries/scripter_library.h"
 #include "engine/registry/class_registry.h"
@@ -56,11 +58,6 @@ namespace engine {
 class Value;
 struct ConstArg;
 }
-
-// How a script assignment to an event property binds, and what assigning an
-// empty value does (the event broker reads them).
-enum TEventSetMode : std::uint8_t { esReplaceEvent, esAddEventOnTop, esAddEventOnBottom };
-enum TEventUnsetMode : std::uint8_t { euReplaceNil, euOriginalEvent, euClearEvent, euPreviousEvent };
 
 class TseCustomScripter : public IScripter {
 public:
@@ -150,9 +147,12 @@ public:
     // A script form's event bindings are read from its form text.
     bool LoadFormEvents = false;
     // Event properties are visible to scripts: the published import takes
-    // properties of the method kind.
+    // properties of the method kind, and the translators (event_translators.h)
+    // read and write them.
     bool EventSupport() const { return eventSupport_; }
     void SetEventSupport(bool value);
+    // How a script assignment to an event property binds, and what assigning
+    // an empty value does.
     TEventSetMode EventSetMode = esReplaceEvent;
     TEventUnsetMode EventUnsetMode = euReplaceNil;
 
@@ -429,6 +429,17 @@ public:
     bool DoDebugHook() override;
     void DoSingleDebugHook(TseVirtualMachine &machine) override;
 
+    // ---- events (engine/events/) ------------------------------------------------------
+    // Binds script routines to event properties of host objects.
+    TseScripterEventBroker &EventBroker() const { return *eventBroker_; }
+    TseScripterEventBroker::TExecuteEventProc &OnExecuteEvent() { return eventBroker_->OnExecuteEvent; }
+    TseScripterEventBroker::TSettingEventProc &OnSettingEvent() { return eventBroker_->OnSettingEvent; }
+    TseScripterEventBroker::TSetEventProc &OnSetEvent() { return eventBroker_->OnSetEvent; }
+    TseScripterEventBroker::TUnsetEventProc &OnUnsettingEvent() { return eventBroker_->OnUnsettingEvent; }
+    // A script is cleared or compiled: its bindings go (after a compilation
+    // only those whose routine went).
+    void ReleaseEventBindings(TseScript &script, bool onlyMissingRoutines) override;
+
     // ---- debugging (scripter_debugging.cpp) -------------------------------------------
     // Each forwards to the current script's machine (virtual_machine.h).
     // A normal breakpoint stopped a machine.
@@ -497,6 +508,7 @@ private:
     TScriptBaseObjectFactory scriptBaseObjectFactory_ = nullptr;
     QByteArray pcode_;
     std::unique_ptr<TseScripterWatches> watches_;
+    std::unique_ptr<TseScripterEventBroker> eventBroker_;
     bool eventSupport_ = true;
     bool destroying_ = false;
     // Running as last reported through DoRunningChanged.

@@ -2,29 +2,22 @@
 // goes line by line (over calls, into them, out of them), a watch reads the
 // paused routine's locals, and line breaks survive a recompilation.
 
-#include "engine/compiler/script.h"
-#include "engine/registry/conversions.h"
 #include "engine/scripter/scripter_watches.h"
 #include "engine/vm/breakpoints.h"
-#include "engine/vm/virtual_machine.h"
-#include "languages/base/pascal_script.h"
-#include "languages/kestrel/kestrel_profile.h"
+#include "languages/testsupport/running_scripter.h"
 
 #include <gtest/gtest.h>
 
 #include <deque>
 
+using languages_test::LanguageProgram;
+using languages_test::RunningScripter;
+
 namespace {
 
-struct Language {
-    const char *name;
-    const TLanguageProfile &(*profile)();
-    // The same program in the language, line for line.
-    const char *source;
-};
-
 // Line 5 doubles, line 6 adds; the main block calls Add on lines 10 and 11.
-const Language kLanguages[] = {
+// The same program in each language, line for line.
+const LanguageProgram kLanguages[] = {
     {"BaseLanguage", &BaseLanguageProfile,
      "var total;\r\n"          // 1
      "procedure Add(n);\r\n"   // 2
@@ -55,16 +48,14 @@ const Language kLanguages[] = {
      "}"},
 };
 
-class Stepping : public ::testing::TestWithParam<Language> {
+class Stepping : public ::testing::TestWithParam<LanguageProgram> {
 protected:
     enum Action { StepOverLine, TraceIntoLine, RunUntilReturn, Resume };
 
-    QObject host;
-    std::unique_ptr<TseCustomScripter> scripter = std::make_unique<TseCustomScripter>(
-        TseKSTPascalScript::Factory(GetParam().profile()),
-        [](TseScript &script) -> std::unique_ptr<IScriptMachine> { return std::make_unique<TseVirtualMachine>(script); });
-    TseScript &script = *scripter->CurrentScript;
-    QStringList emitted;
+    RunningScripter running{GetParam().profile()};
+    std::unique_ptr<TseCustomScripter> &scripter = running.scripter;
+    TseScript &script = running.script;
+    QStringList &emitted = running.emitted;
     // The 1-based line of the next instruction at each pause.
     QList<int> lines;
     std::deque<Action> plan;
@@ -73,11 +64,6 @@ protected:
 
     void SetUp() override
     {
-        TseClass &hostClass = scripter->Classes().Add(QStringLiteral("THost"));
-        TseMethod &emitMethod = hostClass.AddMethod(QStringLiteral("Emit"));
-        emitMethod.ArgCount = 1;
-        emitMethod.Proc = [this](TseVirtualMachine &machine) { emitted << engine::VariantToStr(machine.GetInputArg(0)); };
-        scripter->DefaultInstances().Add(QStringLiteral("Host"), &host, &hostClass);
         scripter->OnDebugHook = [this](TseCustomScripter &) { atPause(); };
         script.SetSourceText(QString::fromUtf8(GetParam().source));
         script.Compile();

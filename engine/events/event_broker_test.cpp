@@ -182,7 +182,8 @@ TEST_F(EventBroker, UnsetEventsRemovesTheWholeChainAndRestoresTheFirstHandler)
     bind("Clicked", epTopCall);
     bind("Other", epBottomCall);
     bind("Third", epTopCall);
-    EXPECT_EQ(click(), (QStringList{"Third:Button1", "host", "Clicked:Button1", "Other:Button1"}));
+    // Third, then what Other's dispatcher runs: Clicked's (Clicked, host), then Other.
+    EXPECT_EQ(click(), (QStringList{"Third:Button1", "Clicked:Button1", "host", "Other:Button1"}));
     EXPECT_EQ(broker().DispatcherCount(), 3);
     EXPECT_TRUE(broker().UnsetEvents(&button, "OnClick"));
     EXPECT_EQ(broker().DispatcherCount(), 0);

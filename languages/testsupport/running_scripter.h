@@ -1,0 +1,50 @@
+#pragma once
+// A scripter whose scripts of one language run on the real machine, with a
+// default instance "Host" whose Emit(value) collects what scripts emit: the
+// fixture of tests that run programs of both languages side by side.
+
+#include "engine/registry/conversions.h"
+#include "engine/vm/virtual_machine.h"
+#include "languages/base/pascal_script.h"
+#include "languages/kestrel/kestrel_profile.h"
+
+#include <QObject>
+#include <QStringList>
+
+#include <memory>
+
+namespace languages_test {
+
+// One program of the tests' table, written in one language.
+struct LanguageProgram {
+    const char *name;
+    const TLanguageProfile &(*profile)();
+    const char *source;
+};
+
+class RunningScripter {
+public:
+    explicit RunningScripter(const TLanguageProfile &profile)
+        : scripter(std::make_unique<TseCustomScripter>(
+              TseKSTPascalScript::Factory(profile),
+              [](TseScript &script) -> std::unique_ptr<IScriptMachine> {
+                  return std::make_unique<TseVirtualMachine>(script);
+              })),
+          script(*scripter->CurrentScript)
+    {
+        TseClass &hostClass = scripter->Classes().Add(QStringLiteral("THost"));
+        TseMethod &emitMethod = hostClass.AddMethod(QStringLiteral("Emit"));
+        emitMethod.ArgCount = 1;
+        emitMethod.Proc = [this](TseVirtualMachine &machine) {
+            emitted << engine::VariantToStr(machine.GetInputArg(0));
+        };
+        scripter->DefaultInstances().Add(QStringLiteral("Host"), &host, &hostClass);
+    }
+
+    QObject host;
+    std::unique_ptr<TseCustomScripter> scripter;
+    TseScript &script;
+    QStringList emitted;
+};
+
+} // namespace languages_test

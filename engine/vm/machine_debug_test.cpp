@@ -96,6 +96,27 @@ TEST_F(Debugging, TraceIntoRunsSingleInstructionsFromInsideThePauseLoop)
     EXPECT_EQ(stops, (QList<int>{2, 10, 10, 11}));
 }
 
+TEST_F(Debugging, SteppingWhileNotPausedDoesNothing)
+{
+    int singleSteps = 0;
+    scripter->OnSingleDebugHook = [&](TseCustomScripter &) { ++singleSteps; };
+    TseVirtualMachine &vm = machine();
+    const auto stepAll = [&vm] {
+        vm.DebugTraceInto();
+        vm.DebugStepOver();
+        vm.DebugTraceIntoLine();
+        vm.DebugStepOverLine();
+        vm.DebugRunUntilReturn();
+    };
+    stepAll();
+    EXPECT_FALSE(vm.Running());
+    EXPECT_FALSE(vm.Paused());
+    EXPECT_EQ(singleSteps, 0);
+    // No line pause was left armed: the next run stops only where it pauses.
+    runWith({});
+    EXPECT_EQ(stops, (QList<int>{2}));
+}
+
 TEST_F(Debugging, ExecHookFiresAfterEveryInstruction)
 {
     steps.clear();

@@ -46,8 +46,9 @@ public:
     static TseCustomScripter::ScriptFactoryProc Factory(const TLanguageProfile &profile = BaseLanguageProfile());
 
     const TLanguageProfile &Profile() const { return *profile_; }
-    // The script's source editor.
-    TseKSTPascalRefactor *Refactor() override { return refactor_.get(); }
+    // The script's source editor: the base language's, unless a dialect
+    // puts its own in place.
+    TseScriptRefactor *Refactor() override { return refactor_.get(); }
     void Clear() override;
     QString WatchScriptText(const QString &variable, const QString &expression) const override;
 
@@ -61,6 +62,8 @@ protected:
     // the derived class to hook on its own rule numbers.
     struct OwnRules {};
     TseKSTPascalScript(TseScripts &collection, const TLanguageProfile &profile, OwnRules);
+    // A dialect's own source editor takes the base language's place.
+    void SetRefactor(std::unique_ptr<TseScriptRefactor> refactor) { refactor_ = std::move(refactor); }
 
     // The number of a base-family rule in this script's grammar.
     int R(TBaseRule rule) const { return profile_->Rules[std::size_t(rule)]; }
@@ -239,7 +242,7 @@ private:
 
     const TLanguageProfile *profile_;
     std::unique_ptr<TReservedWords> reservedWords_;
-    std::unique_ptr<TseKSTPascalRefactor> refactor_;
+    std::unique_ptr<TseScriptRefactor> refactor_;
 
     // Every push list made while compiling; a list goes when its call is compiled.
     std::vector<std::unique_ptr<PushList>> FPushVarListObjects;

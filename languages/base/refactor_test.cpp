@@ -11,7 +11,7 @@ namespace {
 class Refactor : public BaseLanguageTest {
 protected:
     void SetUp() override { RegisterTestHostClasses(*scripter); }
-    TseKSTPascalRefactor &editor() { return *script.Refactor(); }
+    TseKSTPascalRefactor &editor() { return dynamic_cast<TseKSTPascalRefactor &>(*script.Refactor()); }
     TseClass &point() { return *scripter->Classes().ClassByName(QStringLiteral("TPoint")); }
     QStringList edited(const QString &source, const std::function<void()> &edit)
     {

@@ -22,7 +22,7 @@ QString joinedArguments(const TseRoutineInfo &routine, const QString &byRefWord,
 
 } // namespace
 
-TseBasicRefactor::TseBasicRefactor(TseScript &script) : script_(&script) {}
+TseBasicRefactor::TseBasicRefactor(TseScript &script) : TseScriptRefactor(&script) {}
 
 QString TseBasicRefactor::DoBuildMethodArgs(const TseMethod &method) const
 {
@@ -50,11 +50,25 @@ bool TseBasicRefactor::IsStatementTerminator(QChar c) const
     return c == QLatin1Char('\r') || c == QLatin1Char('\n') || c == QLatin1Char(':');
 }
 
+QString TseBasicRefactor::BuildMethodHeader(const TseMethod &method) const
+{
+    const QString arguments = DoBuildMethodArgs(method);
+    const QString word = method.ResultDataType != engine::tkNone ? QStringLiteral("FUNCTION") : QStringLiteral("SUB");
+    return word + QLatin1Char(' ') + method.Name() + (arguments.isEmpty() ? QString() : u'(' + arguments + u')');
+}
+
+QString TseBasicRefactor::BuildPropertyDeclaration(const TseProperty &property) const
+{
+    const QString indexes = BuildPropertyArgs(property);
+    return QStringLiteral("PROPERTY ") + property.Name() + (indexes.isEmpty() ? QString() : u'(' + indexes + u')');
+}
+
 void TseBasicRefactor::UpdateFormHeader(const QString &formClass, const QString &fileName)
 {
-    QString text = JoinTextLines(script_->SourceCode());
+    TRefactorBatch batch(*this);
+    QString text = JoinTextLines(script().SourceCode());
     const QString directive = QStringLiteral("#FORM %1, %2").arg(formClass, fileName);
-    const qsizetype start = text.toUpper().indexOf(QLatin1String("#FORM"));
+    const qsizetype start = FindInSource(QStringLiteral("#FORM"), 1) - 1;
     if (start >= 0) {
         qsizetype end = text.indexOf(QLatin1Char('\r'), start);
         const qsizetype feed = text.indexOf(QLatin1Char('\n'), start);
@@ -64,7 +78,7 @@ void TseBasicRefactor::UpdateFormHeader(const QString &formClass, const QString 
     } else {
         text.insert(0, directive + kLineBreak);
     }
-    script_->SetSourceText(text);
+    script().SetSourceText(text);
 }
 
 QString TseBasicRefactor::routineHeader(const TseRoutineInfo &info) const
@@ -80,32 +94,27 @@ QString TseBasicRefactor::routineHeader(const TseRoutineInfo &info) const
 
 int TseBasicRefactor::DeclareRoutine(const TseRoutineInfo &info)
 {
-    baselang::PrepareSymbols(*script_);
-    if (const TseRoutineInfo *existing = script_->ScriptInfo().RoutineByName(info.Name))
+    TRefactorBatch batch(*this);
+    baselang::PrepareSymbols(script());
+    if (const TseRoutineInfo *existing = script().ScriptInfo().RoutineByName(info.Name))
         if (existing->DeclarationInstruction)
             return InstructionRow(existing->DeclarationInstruction) + 1;
     const QStringList skeleton = {routineHeader(info), QString(),
                                   info.IsFunction ? QStringLiteral("END FUNCTION") : QStringLiteral("END SUB"),
                                   QString()};
-    return baselang::InsertBeforeMainBlock(*script_, skeleton) + 1;
-}
-
-int TseBasicRefactor::DeclareRoutine(const QString &name)
-{
-    TseScriptInfo scratch;
-    TseRoutineInfo info(scratch, name);
-    return DeclareRoutine(info);
+    return baselang::InsertBeforeMainBlock(script(), skeleton) + 1;
 }
 
 void TseBasicRefactor::AddUsedUnit(const QString &unitNames)
 {
-    baselang::PrepareSymbols(*script_);
-    const QStringList names = baselang::UnitsToAdd(*script_, unitNames);
-    if (names.isEmpty() || baselang::AppendToUsesClause(*script_, names))
+    TRefactorBatch batch(*this);
+    baselang::PrepareSymbols(script());
+    const QStringList names = baselang::UnitsToAdd(script(), unitNames);
+    if (names.isEmpty() || baselang::AppendToUsesClause(script(), names))
         return;
-    QString text = JoinTextLines(script_->SourceCode());
-    const QString upper = text.toUpper();
-    const qsizetype directive = std::max(upper.indexOf(QLatin1String("#FORM")), upper.indexOf(QLatin1String("#CLASS")));
+    QString text = JoinTextLines(script().SourceCode());
+    const qsizetype directive =
+        std::max(FindInSource(QStringLiteral("#FORM"), 1), FindInSource(QStringLiteral("#CLASS"), 1)) - 1;
     if (directive < 0) {
         text.insert(0, QStringLiteral("uses\r\n  ") + baselang::WrappedUnitNames(names, 4, false) + kLineBreak);
     } else {
@@ -114,5 +123,5 @@ void TseBasicRefactor::AddUsedUnit(const QString &unitNames)
             point = text.size();
         text.insert(point, QStringLiteral("\r\nuses\r\n  ") + baselang::WrappedUnitNames(names, 4, false) + kLineBreak);
     }
-    script_->SetSourceText(text);
+    script().SetSourceText(text);
 }

@@ -15,7 +15,7 @@ protected:
         TseBasicScript::Factory(),
         [](TseScript &) -> std::unique_ptr<IScriptMachine> { return std::make_unique<IdleMachine>(); });
     TseBasicScript &script = static_cast<TseBasicScript &>(*scripter->CurrentScript);
-    TseBasicRefactor &editor() { return script.Refactor(); }
+    TseBasicRefactor &editor() { return dynamic_cast<TseBasicRefactor &>(*script.Refactor()); }
 
     QStringList edited(const QString &source, const std::function<void()> &edit)
     {
@@ -40,6 +40,10 @@ TEST_F(BasicRefactor, ArgumentListsInBasicSyntax)
     hinted.SetArgCount(2);
     hinted.UpdateParameterHints(QStringLiteral("A: Integer; B: string = 'x'"));
     EXPECT_EQ(editor().DoBuildMethodArgs(hinted), QStringLiteral("A AS Integer, B AS string = 'x'"));
+    EXPECT_EQ(editor().BuildMethodHeader(hinted), QStringLiteral("SUB Hinted(A AS Integer, B AS string = 'x')"));
+    TseProperty &cells = point.AddProperty(QStringLiteral("Cells"));
+    cells.IndexCount = 2;
+    EXPECT_EQ(editor().BuildPropertyDeclaration(cells), QStringLiteral("PROPERTY Cells(Index0;Index1)"));
 
     script.SetSourceText(QStringLiteral("Sub S(ByRef a As Integer, b)\r\nEnd Sub"));
     script.Compile();

@@ -6,9 +6,9 @@
 #include "languages/basic/basic_rules.h"
 
 TseBasicScript::TseBasicScript(TseScripts &collection)
-    : TseKSTPascalScript(collection, BasicLanguageProfile(), OwnRules{}),
-      basicRefactor_(std::make_unique<TseBasicRefactor>(*this))
+    : TseKSTPascalScript(collection, BasicLanguageProfile(), OwnRules{})
 {
+    SetRefactor(std::make_unique<TseBasicRefactor>(*this));
     hookBasicRules();
 }
 

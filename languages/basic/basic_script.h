@@ -21,9 +21,6 @@ public:
     // A scripter's script factory that makes Basic scripts.
     static TseCustomScripter::ScriptFactoryProc Factory();
 
-    // The script's source editor.
-    TseBasicRefactor &Refactor() { return *basicRefactor_; }
-    int DeclareRoutineInSource(const QString &name) override { return basicRefactor_->DeclareRoutine(name); }
     // Brings "#FORM class, file" and "#CLASS class" comments into effect;
     // `comment` runs from the "#" to the line end that closes it.
     void ExtractDirective(const QString &comment) override;
@@ -66,6 +63,5 @@ private:
     void HexAfter(TNoTerminalNode *node);            // 58
     void NewCallCodeBefore(TNoTerminalNode *node);   // 29
 
-    std::unique_ptr<TseBasicRefactor> basicRefactor_;
     TSimplifiedCode *globalPrepare_ = nullptr;
 };

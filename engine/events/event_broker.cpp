@@ -199,7 +199,24 @@ void TseScripterEventBroker::UnsetDispatcher(TseEventDispatcher &dispatcher)
         freeDispatcher(&dispatcher);
         return;
     }
-    RemoveDispatcher(dispatcher.Instance(), dispatcher.PropInfo, nullptr, QString(), &dispatcher);
+    if (RemoveDispatcher(dispatcher.Instance(), dispatcher.PropInfo, nullptr, QString(), &dispatcher))
+        return;
+    // Out of the chain (the property was cleared, or the host put another
+    // handler there): nothing can call it any more, and nothing needs
+    // linking back.
+    if (!inChain(dispatcher))
+        freeDispatcher(&dispatcher);
+}
+
+bool TseScripterEventBroker::inChain(const TseEventDispatcher &dispatcher) const
+{
+    engine::TEventHandler current = dispatcher.PropInfo->Read(dispatcher.Instance());
+    for (TseEventDispatcher *candidate = dispatcherOf(current); candidate; candidate = dispatcherOf(current)) {
+        if (candidate == &dispatcher)
+            return true;
+        current = candidate->OldCall;
+    }
+    return false;
 }
 
 void TseScripterEventBroker::UnsetAllEvents()

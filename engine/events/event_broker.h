@@ -83,7 +83,8 @@ public:
     // dispatcher of that scripter (any when nullptr) in the chain; empty
     // when none. Fatal error for a property that is not published.
     QString GetAssignedRoutineName(QObject *instance, const QString &propName, IScripter *scripter);
-    // Unsets every dispatcher, the last first.
+    // Unsets every dispatcher, the last first (one its property no longer
+    // reaches is just freed).
     void UnsetAllEvents();
 
     // ---- for the translators and dispatchers ---------------------------------
@@ -109,6 +110,8 @@ public:
     void ReleaseScriptEvents(const TseScript &script, bool onlyMissingRoutines);
 
 private:
+    // The dispatcher is reachable from its property's handler.
+    bool inChain(const TseEventDispatcher &dispatcher) const;
     // Frees a dispatcher, or keeps it until its routine returns.
     void freeDispatcher(TseEventDispatcher *dispatcher);
     // Frees what waits: dispatchers whose instance is gone and those whose

@@ -390,9 +390,11 @@ TEST_F(EventProperties, WritingNothingUnbindsAsTheUnsetModeSays)
         write(row.value);
         EXPECT_EQ(click(), row.ran) << row.name;
         EXPECT_EQ(broker().DispatcherCount(), row.dispatchers) << row.name;
-        broker().UnsetAllEvents();
         if (row.mode == euClearEvent)
             button.OnClick = hostHandler;
+        // Those out of reach go too.
+        broker().UnsetAllEvents();
+        EXPECT_EQ(broker().DispatcherCount(), 0) << row.name;
         EXPECT_TRUE(holdsHostHandler()) << row.name;
     }
 }

@@ -76,6 +76,13 @@ TseEventDispatcher &TseScripterEventBroker::InstallDispatcher(QObject *instance,
 {
     releaseWaiting();
     const TseEventAdapter &adapter = adapters_->AdapterByPropInfo(&propInfo);
+    // Those a cleared property left behind would pile up with every binding.
+    std::vector<TseEventDispatcher *> unreachable;
+    for (const auto &dispatcher : dispatchers_)
+        if (dispatcher->Instance() == instance && dispatcher->PropInfo == &propInfo && !inChain(*dispatcher))
+            unreachable.push_back(dispatcher.get());
+    for (TseEventDispatcher *dispatcher : unreachable)
+        freeDispatcher(dispatcher);
     TseEventDispatcher &dispatcher = *dispatchers_.emplace_back(adapter.DispatcherClass()(*this));
     IScripter &owner = scripter ? *scripter : *scripter_;
     const TseScript *runs = script ? script : owner.GetCurrentScript();

@@ -390,9 +390,14 @@ TEST_F(EventProperties, WritingNothingUnbindsAsTheUnsetModeSays)
         write(row.value);
         EXPECT_EQ(click(), row.ran) << row.name;
         EXPECT_EQ(broker().DispatcherCount(), row.dispatchers) << row.name;
-        if (row.mode == euClearEvent)
+        if (row.mode == euClearEvent) {
+            // The next binding drops those out of reach; unsetting frees
+            // them too.
+            write(engine::Value::makeUString("Third"));
+            EXPECT_EQ(broker().DispatcherCount(), 1);
+            write(row.value);
             button.OnClick = hostHandler;
-        // Those out of reach go too.
+        }
         broker().UnsetAllEvents();
         EXPECT_EQ(broker().DispatcherCount(), 0) << row.name;
         EXPECT_TRUE(holdsHostHandler()) << row.name;

@@ -7,6 +7,7 @@
 #include "languages/basic/basic_rules.h"
 #include "languages/basic/basic_script.h"
 #include "languages/embedded_texts.h"
+#include "languages/testsupport/running_scripter.h"
 
 #include <QObject>
 #include <QScopeGuard>
@@ -18,24 +19,12 @@ namespace {
 // Basic programs on the machine, with Emit as their host routine.
 class BasicTest : public ::testing::Test {
 protected:
-    QObject host;
-    std::unique_ptr<TseCustomScripter> scripter = std::make_unique<TseCustomScripter>(
-        TseBasicScript::Factory(),
-        [](TseScript &script) -> std::unique_ptr<IScriptMachine> { return std::make_unique<TseVirtualMachine>(script); });
-    TseBasicScript &script = static_cast<TseBasicScript &>(*scripter->CurrentScript);
-    QStringList emitted;
+    languages_test::RunningScripter running{TseBasicScript::Factory()};
+    std::unique_ptr<TseCustomScripter> &scripter = running.scripter;
+    TseBasicScript &script = static_cast<TseBasicScript &>(running.script);
+    QStringList &emitted = running.emitted;
 
-    void SetUp() override
-    {
-        TseClass &hostClass = scripter->Classes().Add(QStringLiteral("THost"));
-        TseMethod &emitMethod = hostClass.AddMethod(QStringLiteral("Emit"));
-        emitMethod.ArgCount = 1;
-        emitMethod.Proc = [this](TseVirtualMachine &machine) {
-            emitted << engine::VariantToStr(machine.GetInputArg(0));
-        };
-        scripter->DefaultInstances().Add(QStringLiteral("Host"), &host, &hostClass);
-        scripter->OptionExplicit = true;
-    }
+    void SetUp() override { scripter->OptionExplicit = true; }
 
     TseVirtualMachine &machine() { return *static_cast<TseVirtualMachine *>(script.VirtualMachine()); }
 

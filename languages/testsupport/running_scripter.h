@@ -24,9 +24,13 @@ struct LanguageProgram {
 
 class RunningScripter {
 public:
-    explicit RunningScripter(const TLanguageProfile &profile)
+    explicit RunningScripter(const TLanguageProfile &profile) : RunningScripter(TseKSTPascalScript::Factory(profile))
+    {
+    }
+    // Scripts of the class the factory makes (Basic's, for one).
+    explicit RunningScripter(TseCustomScripter::ScriptFactoryProc scriptFactory)
         : scripter(std::make_unique<TseCustomScripter>(
-              TseKSTPascalScript::Factory(profile),
+              std::move(scriptFactory),
               [](TseScript &script) -> std::unique_ptr<IScriptMachine> {
                   return std::make_unique<TseVirtualMachine>(script);
               })),

@@ -1,4 +1,4 @@
-// Event properties from scripts of both languages: a script assigns a routine
+// Event properties from scripts of the three languages: a script assigns a routine
 // name to a host object's event property, reads it back, and the host's event
 // then runs the routine; a recompilation keeps the binding, a new source
 // drops it and the host's own handler comes back.
@@ -32,7 +32,7 @@ const bool eventsBound = [] {
 }();
 
 const LanguageProgram kLanguages[] = {
-    {"BaseLanguage", &BaseLanguageProfile,
+    {"BaseLanguage", &languages_test::BaseLanguageScripts,
      "procedure Clicked(Sender);\r\n"
      "begin\r\n"
      "  Emit('clicked');\r\n"
@@ -41,7 +41,7 @@ const LanguageProgram kLanguages[] = {
      "  Button1.OnClick := 'Clicked';\r\n"
      "  Emit(Button1.OnClick);\r\n"
      "end."},
-    {"Kestrel", &KestrelLanguageProfile,
+    {"Kestrel", &languages_test::KestrelScripts,
      "void Clicked(Sender)\r\n"
      "{\r\n"
      "  Emit('clicked');\r\n"
@@ -50,6 +50,12 @@ const LanguageProgram kLanguages[] = {
      "  Button1.OnClick = 'Clicked';\r\n"
      "  Emit(Button1.OnClick);\r\n"
      "}"},
+    {"Basic", &languages_test::BasicScripts,
+     "Sub Clicked(Sender)\r\n"
+     "  Emit(\"clicked\")\r\n"
+     "End Sub\r\n"
+     "Button1.OnClick = \"Clicked\"\r\n"
+     "Emit(Button1.OnClick)"},
 };
 
 class ScriptEvents : public ::testing::TestWithParam<LanguageProgram> {
@@ -57,7 +63,7 @@ protected:
     TNotifyAdapter adapter;
     TScriptButton button;
     QObject hostForm;
-    RunningScripter running{GetParam().profile()};
+    RunningScripter running{GetParam().scripts()};
     std::unique_ptr<TseCustomScripter> &scripter = running.scripter;
     TseScript &script = running.script;
     QStringList &emitted = running.emitted;

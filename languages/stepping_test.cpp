@@ -1,4 +1,4 @@
-// Debugging scripts of both languages: a line break stops a script, stepping
+// Debugging scripts of the three languages: a line break stops a script, stepping
 // goes line by line (over calls, into them, out of them), a watch reads the
 // paused routine's locals, and line breaks survive a recompilation.
 
@@ -18,7 +18,7 @@ namespace {
 // Line 5 doubles, line 6 adds; the main block calls Add on lines 10 and 11.
 // The same program in each language, line for line.
 const LanguageProgram kLanguages[] = {
-    {"BaseLanguage", &BaseLanguageProfile,
+    {"BaseLanguage", &languages_test::BaseLanguageScripts,
      "var total;\r\n"          // 1
      "procedure Add(n);\r\n"   // 2
      "var doubled;\r\n"        // 3
@@ -32,7 +32,7 @@ const LanguageProgram kLanguages[] = {
      "  Add(2);\r\n"           // 11
      "  Emit(total);\r\n"      // 12
      "end."},                  // 13
-    {"Kestrel", &KestrelLanguageProfile,
+    {"Kestrel", &languages_test::KestrelScripts,
      "var total;\r\n"
      "void Add(n)\r\n"
      "var doubled;\r\n"
@@ -46,13 +46,27 @@ const LanguageProgram kLanguages[] = {
      "  Add(2);\r\n"
      "  Emit(total);\r\n"
      "}"},
+    {"Basic", &languages_test::BasicScripts,
+     "Dim total\r\n"
+     "Sub Add(n)\r\n"
+     "  Dim doubled\r\n"
+     "  ' doubles, then adds\r\n"
+     "  doubled = n * 2\r\n"
+     "  total = total + doubled\r\n"
+     "End Sub\r\n"
+     "' the main block\r\n"
+     "total = 0\r\n"
+     "Add(1)\r\n"
+     "Add(2)\r\n"
+     "Emit(total)\r\n"
+     "' done"},
 };
 
 class Stepping : public ::testing::TestWithParam<LanguageProgram> {
 protected:
     enum Action { StepOverLine, TraceIntoLine, RunUntilReturn, Resume };
 
-    RunningScripter running{GetParam().profile()};
+    RunningScripter running{GetParam().scripts()};
     std::unique_ptr<TseCustomScripter> &scripter = running.scripter;
     TseScript &script = running.script;
     QStringList &emitted = running.emitted;

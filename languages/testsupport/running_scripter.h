@@ -6,6 +6,7 @@
 #include "engine/registry/conversions.h"
 #include "engine/vm/virtual_machine.h"
 #include "languages/base/pascal_script.h"
+#include "languages/basic/basic_script.h"
 #include "languages/kestrel/kestrel_profile.h"
 
 #include <QObject>
@@ -15,19 +16,25 @@
 
 namespace languages_test {
 
+inline TseCustomScripter::ScriptFactoryProc BaseLanguageScripts()
+{
+    return TseKSTPascalScript::Factory(BaseLanguageProfile());
+}
+inline TseCustomScripter::ScriptFactoryProc KestrelScripts()
+{
+    return TseKSTPascalScript::Factory(KestrelLanguageProfile());
+}
+inline TseCustomScripter::ScriptFactoryProc BasicScripts() { return TseBasicScript::Factory(); }
+
 // One program of the tests' table, written in one language.
 struct LanguageProgram {
     const char *name;
-    const TLanguageProfile &(*profile)();
+    TseCustomScripter::ScriptFactoryProc (*scripts)();
     const char *source;
 };
 
 class RunningScripter {
 public:
-    explicit RunningScripter(const TLanguageProfile &profile) : RunningScripter(TseKSTPascalScript::Factory(profile))
-    {
-    }
-    // Scripts of the class the factory makes (Basic's, for one).
     explicit RunningScripter(TseCustomScripter::ScriptFactoryProc scriptFactory)
         : scripter(std::make_unique<TseCustomScripter>(
               std::move(scriptFactory),

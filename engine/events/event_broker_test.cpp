@@ -316,7 +316,7 @@ TEST_F(EventProperties, TheImportMakesThemPropertiesOfTheMethodKind)
     EXPECT_EQ(property->DataType, engine::tkMethod);
     EXPECT_TRUE(property->Readable() && property->Writeable());
     // Without event support they are not imported, and not translated.
-    auto plain = MakeTinyScripter();
+    auto plain = MakeMachineScripter();
     plain->SetEventSupport(false);
     EXPECT_EQ(plain->DefineClass(&TTestButton::staticMetaObject)->PropertyByName(QStringLiteral("OnClick")), nullptr);
     EXPECT_FALSE(plain->Classes().OnTranslateMethodGetter);

@@ -4,10 +4,11 @@
 // by the main form, which the device manager asks through an installed hook.
 
 #include "services/cloud/installed_hook.h"
+#include "toolkit/data/string_list.h"
 
 #include <QObject>
+#include <QPointer>
 #include <QString>
-#include <QStringList>
 
 namespace host {
 
@@ -25,7 +26,7 @@ using ContactsReaderHook = services::InstalledHook<IContactsReader>;
 
 class TmvDeviceManager : public QObject {
     Q_OBJECT
-    Q_PROPERTY(QStringList ContactsList MEMBER ContactsList)
+    Q_PROPERTY(toolkit::TStringList *ContactsList READ contactsListObject)
     Q_PROPERTY(QString CallOnAfterListProcName MEMBER CallOnAfterListProcName)
 
 public:
@@ -39,8 +40,13 @@ public:
     // fill ContactsList.
     Q_INVOKABLE void GetAddressBookContacts(const QString &OnAfterListProc);
 
-    QStringList ContactsList;
+    // Created on first use, owned by the manager.
+    toolkit::TStringList &ContactsList();
     QString CallOnAfterListProcName;
+
+private:
+    toolkit::TStringList *contactsListObject() { return &ContactsList(); }
+    QPointer<toolkit::TStringList> contactsList_;
 };
 
 } // namespace host

@@ -4,6 +4,7 @@
 #include "host/services/mv_utils.h"
 
 #include <QClipboard>
+#include <QCoreApplication>
 #include <QGuiApplication>
 
 #include <gtest/gtest.h>
@@ -17,7 +18,7 @@ public:
     void GetContact(TmvDeviceManager &deviceManager) override
     {
         asked.push_back(&deviceManager);
-        deviceManager.ContactsList.append(QStringLiteral("Ayşe  Yılmaz"));
+        deviceManager.ContactsList().Add(QStringLiteral("Ayşe  Yılmaz"));
     }
     std::vector<TmvDeviceManager *> asked;
 };
@@ -33,7 +34,7 @@ TEST(DeviceManager, HasNoDeviceFunctionsAndAsksTheMainFormForContacts)
     // No main form yet: the routine name is kept, nothing else happens.
     manager.GetAddressBookContacts(QStringLiteral("ShowContacts"));
     EXPECT_EQ(manager.CallOnAfterListProcName, QStringLiteral("ShowContacts"));
-    EXPECT_TRUE(manager.ContactsList.isEmpty());
+    EXPECT_EQ(manager.ContactsList().Count(), 0);
 
     RecordingContactsReader reader;
     ContactsReaderHook::Scoped installed{reader};
@@ -41,7 +42,12 @@ TEST(DeviceManager, HasNoDeviceFunctionsAndAsksTheMainFormForContacts)
     ASSERT_EQ(reader.asked.size(), 1u);
     EXPECT_EQ(reader.asked[0], &manager);
     EXPECT_EQ(manager.CallOnAfterListProcName, QStringLiteral("Other"));
-    EXPECT_EQ(manager.ContactsList, QStringList{QStringLiteral("Ayşe  Yılmaz")});
+    EXPECT_EQ(manager.ContactsList().toStringList(), QStringList{QStringLiteral("Ayşe  Yılmaz")});
+    // A list a script freed is created again when next asked for.
+    manager.ContactsList().deleteLater();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    manager.GetAddressBookContacts(QStringLiteral("Other"));
+    EXPECT_EQ(manager.ContactsList().toStringList(), QStringList{QStringLiteral("Ayşe  Yılmaz")});
 }
 
 TEST(MvUtils, SaveToClipBoardPutsTextThatHoldsMoreThanBlanks)

@@ -1,6 +1,7 @@
 #include "host/services/mv_emart_services.h"
 
 #include "host/active_routines.h"
+#include "host/services/owned_string_list.h"
 #include "platform/tasks.h"
 #include "services/cloud/exception_report.h"
 
@@ -19,6 +20,8 @@ QString operationParam(const QString &params) { return u'[' + params + u']'; }
 
 TmvEMartServices::TmvEMartServices(QObject *owner) : QObject(owner) {}
 
+toolkit::TStringList &TmvEMartServices::ReturnStringList() { return OwnedStringList(returnStringList_, *this); }
+
 soap::EPlateWebServiceSoap &TmvEMartServices::boundService()
 {
     if (!EPlateService)
@@ -36,7 +39,7 @@ void TmvEMartServices::DoOperationThread(const QString &AParams, const QString &
 {
     for (const QString &name : {OnComplatedProc, OnErrorProc})
         if (!name.isEmpty() && !HasActiveRoutine(name))
-            ReturnStringList.append(QStringLiteral("Active Rutin Bulunamadı : ") + name);
+            ReturnStringList().Add(QStringLiteral("Active Rutin Bulunamadı : ") + name);
 
     // The pool task only talks to the service; the object, its log and the
     // script's routines are touched on the main thread, and only while the
@@ -70,14 +73,14 @@ void TmvEMartServices::finishOperation(TmvEMartServices *self, const QString &pa
         returned = answer;
         if (self) {
             self->ReturnServiceStr = answer;
-            self->ReturnStringList.append(logTime() + u':' + answer);
+            self->ReturnStringList().Add(logTime() + u':' + answer);
         }
         RunActiveRoutineIfExists(doneName, {params + u';' + answer});
     } catch (const std::exception &error) {
         const QString message = services::ExceptionMessage(error);
         if (self) {
-            self->ReturnStringList.append(QStringLiteral("ERROR Response:") + logTime() + u':' + returned);
-            self->ReturnStringList.append(logTime() + u':' + message);
+            self->ReturnStringList().Add(QStringLiteral("ERROR Response:") + logTime() + u':' + returned);
+            self->ReturnStringList().Add(logTime() + u':' + message);
         }
         RunActiveRoutineIfExists(errorName, {params + u';' + returned + u';' + message});
     }

@@ -3,10 +3,11 @@
 // background variant that calls back into the script.
 
 #include "host/soap/eplate_web_service.h"
+#include "toolkit/data/string_list.h"
 
 #include <QObject>
+#include <QPointer>
 #include <QString>
-#include <QStringList>
 
 #include <exception>
 #include <memory>
@@ -17,7 +18,7 @@ class TmvEMartServices : public QObject {
     Q_OBJECT
     Q_PROPERTY(QString EMartToken MEMBER fEMartToken)
     Q_PROPERTY(QString ReturnServiceStr MEMBER ReturnServiceStr)
-    Q_PROPERTY(QStringList ReturnStringList MEMBER ReturnStringList)
+    Q_PROPERTY(toolkit::TStringList *ReturnStringList READ returnStringListObject)
 
 public:
     Q_INVOKABLE explicit TmvEMartServices(QObject *owner = nullptr);
@@ -37,10 +38,13 @@ public:
     // Bound on first use to the service's default address.
     std::shared_ptr<soap::EPlateWebServiceSoap> EPlateService;
     QString ReturnServiceStr;
-    // A growing log of answers, errors and missing routines.
-    QStringList ReturnStringList;
+    // A growing log of answers, errors and missing routines; created on
+    // first use, owned by the object.
+    toolkit::TStringList &ReturnStringList();
 
 private:
+    toolkit::TStringList *returnStringListObject() { return &ReturnStringList(); }
+    QPointer<toolkit::TStringList> returnStringList_;
     soap::EPlateWebServiceSoap &boundService();
     static void finishOperation(TmvEMartServices *self, const QString &params, const QString &doneName,
                                 const QString &errorName, const QString &answer, std::exception_ptr failure);

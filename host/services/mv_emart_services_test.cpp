@@ -57,7 +57,7 @@ TEST_F(EMartServices, DoOperationWrapsTheParamsAndBindsTheServiceOnce)
         EXPECT_EQ(fault.message(), QStringLiteral("Sipariş yok"));
     }
     EXPECT_EQ(services.EPlateService, bound);
-    EXPECT_TRUE(services.ReturnStringList.isEmpty());
+    EXPECT_TRUE(services.ReturnStringList().toStringList().isEmpty());
 }
 
 TEST_F(EMartServices, BackgroundCallReturnsAtOnceAndCallsTheDoneRoutineOnTheMainThread)
@@ -86,8 +86,8 @@ TEST_F(EMartServices, BackgroundCallReturnsAtOnceAndCallsTheDoneRoutineOnTheMain
     EXPECT_EQ(routines.calls[0].arguments, QStringList{QStringLiteral("{\"a\":1};sipariş alındı")});
     EXPECT_TRUE(routines.calls[0].onMainThread);
     EXPECT_EQ(services.ReturnServiceStr, QStringLiteral("sipariş alındı"));
-    ASSERT_EQ(services.ReturnStringList.size(), 1);
-    EXPECT_EQ(untimed(services.ReturnStringList[0]), QStringLiteral("sipariş alındı"));
+    ASSERT_EQ(services.ReturnStringList().Count(), 1);
+    EXPECT_EQ(untimed(services.ReturnStringList().Strings(0)), QStringLiteral("sipariş alındı"));
 }
 
 TEST_F(EMartServices, FailuresOfTheCallOrOfTheDoneRoutineGoToTheErrorRoutine)
@@ -117,7 +117,7 @@ TEST_F(EMartServices, FailuresOfTheCallOrOfTheDoneRoutineGoToTheErrorRoutine)
     EXPECT_EQ(routines.calls[3].arguments, QStringList{QStringLiteral("{},{};") + second + QStringLiteral(";routine broke")});
 
     QStringList log;
-    for (const QString &line : services.ReturnStringList)
+    for (const QString &line : services.ReturnStringList().toStringList())
         log.append(line.startsWith(QStringLiteral("ERROR Response:"))
                        ? QStringLiteral("ERROR Response:") + untimed(line.mid(15))
                        : untimed(line));
@@ -129,7 +129,7 @@ TEST_F(EMartServices, MissingRoutinesAreLoggedAndTheServiceIsStillCalled)
 {
     TmvEMartServices services;
     services.DoOperationThread(QStringLiteral("{}"), QStringLiteral("NoSuchDone"), QStringLiteral("NoSuchError"));
-    EXPECT_EQ(services.ReturnStringList,
+    EXPECT_EQ(services.ReturnStringList().toStringList(),
               (QStringList{QStringLiteral("Active Rutin Bulunamadı : NoSuchDone"),
                            QStringLiteral("Active Rutin Bulunamadı : NoSuchError")}));
     platform::waitForTasks();
@@ -138,9 +138,9 @@ TEST_F(EMartServices, MissingRoutinesAreLoggedAndTheServiceIsStillCalled)
     EXPECT_TRUE(routines.calls.empty());
 
     // Empty names are not missing routines.
-    services.ReturnStringList.clear();
+    services.ReturnStringList().Clear();
     services.DoOperationThread(QStringLiteral("{}"), QString(), QString());
-    EXPECT_TRUE(services.ReturnStringList.isEmpty());
+    EXPECT_TRUE(services.ReturnStringList().toStringList().isEmpty());
     platform::waitForTasks();
 }
 

@@ -40,13 +40,7 @@ protected:
     // "message @row,col" of the compile error; empty when the source compiles.
     QString compileError(const char *source)
     {
-        script.SetSourceText(QString::fromUtf8(source));
-        try {
-            script.Compile();
-        } catch (const EseCompileError &error) {
-            return QStringLiteral("%1 @%2,%3").arg(error.originalMessage()).arg(error.row()).arg(error.col());
-        }
-        return QString();
+        return baselang_test::CompileErrorText(script, QString::fromUtf8(source));
     }
 };
 

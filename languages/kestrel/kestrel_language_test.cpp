@@ -30,14 +30,7 @@ protected:
 
     QString compileError(const char *source)
     {
-        TseScript &script = *scripter->CurrentScript;
-        script.SetSourceText(QString::fromUtf8(source));
-        try {
-            script.Compile();
-        } catch (const EseCompileError &error) {
-            return QStringLiteral("%1 @%2,%3").arg(error.originalMessage()).arg(error.row()).arg(error.col());
-        }
-        return QString();
+        return baselang_test::CompileErrorText(*scripter->CurrentScript, QString::fromUtf8(source));
     }
 };
 

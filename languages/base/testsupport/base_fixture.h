@@ -25,6 +25,19 @@ namespace baselang_test {
 
 using testsupport::IdleMachine;
 
+// "message @row,col" of the compile error the source raises in the script;
+// empty when it compiles.
+inline QString CompileErrorText(TseScript &script, const QString &source)
+{
+    script.SetSourceText(source);
+    try {
+        script.Compile();
+    } catch (const EseCompileError &error) {
+        return QStringLiteral("%1 @%2,%3").arg(error.originalMessage()).arg(error.row()).arg(error.col());
+    }
+    return QString();
+}
+
 // The compiler's tests work on a bare engine scripter: for as long as it
 // lives, the engine's library list is empty, so no library the languages
 // put there (General) adds classes or instances to the listings' numbers.
@@ -55,15 +68,7 @@ protected:
     }
 
     // "message @row,col" of the compile error the source raises; empty when none.
-    QString compileError(const QString &source)
-    {
-        try {
-            compile(source);
-        } catch (const EseCompileError &error) {
-            return QStringLiteral("%1 @%2,%3").arg(error.originalMessage()).arg(error.row()).arg(error.col());
-        }
-        return QString();
-    }
+    QString compileError(const QString &source) { return CompileErrorText(script, source); }
 };
 
 // One row of a listing table.

@@ -1,0 +1,176 @@
+#include "host/binding/form_binding.h"
+
+#include "host/binding/control_kinds.h"
+#include "host/binding/control_values.h"
+#include "host/binding/numeric_text.h"
+#include "host/controls/wrappers/text_wrappers.h"
+#include "platform/dataset.h"
+#include "platform/field_type.h"
+#include "rtl/conversions.h"
+#include "services/base_text.h"
+
+#include <functional>
+#include <vector>
+
+namespace host {
+
+using controls::TMvLabel;
+using controls::TMvOrLabel;
+using controls::TMvSkinFMXEdit;
+using controls::TSkinFMXEdit;
+
+namespace {
+
+// Calls `bind` for each field, in field order, that has a same-named
+// component on the form.
+void forEachBoundField(toolkit::TComponent &form, platform::DataSet &dataSet,
+                       const std::function<void(platform::Field &, toolkit::TComponent &)> &bind)
+{
+    for (int index = 0; index < dataSet.fieldCount(); ++index) {
+        platform::Field &field = dataSet.field(index);
+        if (toolkit::TComponent *component = form.FindComponent(field.name()))
+            bind(field, *component);
+    }
+}
+
+bool readsAsNumber(const TSkinFMXEdit &edit)
+{
+    const auto *typed = qobject_cast<const TMvSkinFMXEdit *>(&edit);
+    return IsNumericEdit(edit) || (typed && typed->BtTypeOfField == controls::taFloat);
+}
+
+// A value in the field's stored form, so that every conversion error is
+// raised before the first field is written.
+QVariant storedNumber(const platform::Field &field, double value) { return field.toStored(value); }
+
+QVariant storedDateTime(const platform::Field &field, rtl::DateTime value)
+{
+    return platform::isTextType(field.type()) ? QVariant(rtl::DateTimeToStr(value)) : field.toStored(value);
+}
+
+QVariant storedInteger(const platform::Field &field, int value)
+{
+    return platform::isTextType(field.type()) ? QVariant(rtl::IntToStr(value))
+                                              : field.toStored(QVariant(qint64(value)));
+}
+
+} // namespace
+
+void FormControlsToDataSet(toolkit::TComponent &form, platform::DataSet &dataSet)
+{
+    std::vector<std::pair<platform::Field *, QVariant>> values;
+    forEachBoundField(form, dataSet, [&](platform::Field &field, toolkit::TComponent &component) {
+        if (IsAuditField(field.name()))
+            return;
+        QVariant stored;
+        switch (InputKindOf(&component)) {
+        case TInputKind::Edit: {
+            const auto &edit = static_cast<const TSkinFMXEdit &>(component);
+            if (IsGuidName(field.name()))
+                stored = field.toStored(edit.TagString());
+            else if (readsAsNumber(edit))
+                stored = storedNumber(field, NumericFieldValue(edit.Text()));
+            else
+                stored = field.toStored(edit.Text());
+            break;
+        }
+        case TInputKind::Memo:
+            stored = field.toStored(ControlText(component));
+            break;
+        case TInputKind::DateEdit:
+        case TInputKind::DatePicker:
+            stored = storedDateTime(field, ControlDateTime(component));
+            break;
+        case TInputKind::ComboBox:
+            stored = storedInteger(field, ControlItemIndex(component));
+            break;
+        case TInputKind::None:
+            return;
+        }
+        values.emplace_back(&field, stored);
+    });
+    for (auto &[field, stored] : values)
+        field->setValue(stored);
+}
+
+void DataSetToFormControls(toolkit::TComponent &form, platform::DataSet &dataSet)
+{
+    forEachBoundField(form, dataSet, [&](platform::Field &field, toolkit::TComponent &component) {
+        const QString text = field.asString();
+        switch (InputKindOf(&component)) {
+        case TInputKind::Edit: {
+            auto &edit = static_cast<TSkinFMXEdit &>(component);
+            if (!IsGuidName(field.name())) {
+                edit.SetText(IsNumericEdit(edit)
+                                 ? services::FormatNumberText(2, services::StrToFloatDefault(text, 0))
+                                 : text);
+                break;
+            }
+            edit.SetTagString(text);
+            edit.SetText(text);
+            if (field.name() == QLatin1String("Detail_GUID"))
+                break;
+            QString nameField = field.name();
+            nameField.replace(QLatin1String("_GUID"), QLatin1String("_Name"));
+            if (const platform::Field *name = dataSet.findField(nameField))
+                edit.SetText(name->asString());
+            break;
+        }
+        case TInputKind::Memo:
+            SetControlText(component, text);
+            break;
+        case TInputKind::DateEdit:
+        case TInputKind::DatePicker:
+            SetControlDateTime(component, services::SQLTextToDateTime(text));
+            break;
+        case TInputKind::ComboBox:
+            SetControlItemIndex(component, text.isEmpty() ? -1 : field.asInteger());
+            break;
+        case TInputKind::None:
+            break;
+        }
+    });
+}
+
+void DataSetToThreadLabels(toolkit::TComponent &form, platform::DataSet &dataSet)
+{
+    forEachBoundField(form, dataSet, [&](platform::Field &field, toolkit::TComponent &component) {
+        const QString text = field.asString();
+        if (text.isEmpty())
+            return;
+        if (auto *label = qobject_cast<TMvOrLabel *>(form.FindComponent(QStringLiteral("Lbl_") + field.name())))
+            label->SetCaption(text);
+        if (InputKindOf(&component) == TInputKind::Edit)
+            static_cast<TSkinFMXEdit &>(component).SetTextPrompt(text);
+    });
+}
+
+void DataSetToDetailPrompts(toolkit::TComponent &form, platform::DataSet &dataSet)
+{
+    forEachBoundField(form, dataSet, [&](platform::Field &field, toolkit::TComponent &component) {
+        const QString text = field.asString();
+        if (text.isEmpty())
+            return;
+        switch (InputKindOf(&component)) {
+        case TInputKind::Edit:
+            static_cast<TSkinFMXEdit &>(component).SetTextPrompt(text);
+            SetControlTagText(component, text);
+            break;
+        case TInputKind::Memo:
+        case TInputKind::DateEdit:
+        case TInputKind::DatePicker:
+        case TInputKind::ComboBox:
+            SetControlTagText(component, text);
+            break;
+        case TInputKind::None:
+            break;
+        }
+    });
+    ForEachVisibleLinkedLabel(form, [](TMvLabel &label, toolkit::TControl &linked) {
+        const QString tag = linked.TagString();
+        if (!tag.isEmpty())
+            label.SetCaption(tag);
+    });
+}
+
+} // namespace host

@@ -1,0 +1,68 @@
+#pragma once
+// What the binding tests share: a record form made of named controls, a
+// one-row dataset of named fields, and format settings put in place for one
+// test.
+
+#include "platform/dataset.h"
+#include "rtl/format_settings.h"
+#include "platform/field_type.h"
+#include "toolkit/fmx_object.h"
+
+#include <QString>
+#include <QVariant>
+
+#include <memory>
+#include <utility>
+#include <vector>
+
+namespace bindingtest {
+
+class ScopedFormatSettings {
+public:
+    explicit ScopedFormatSettings(const rtl::FormatSettings &settings) : previous_(rtl::defaultFormatSettings())
+    {
+        rtl::setDefaultFormatSettings(settings);
+    }
+    ~ScopedFormatSettings() { rtl::setDefaultFormatSettings(previous_); }
+    ScopedFormatSettings(const ScopedFormatSettings &) = delete;
+    ScopedFormatSettings &operator=(const ScopedFormatSettings &) = delete;
+
+private:
+    rtl::FormatSettings previous_;
+};
+
+// A control of class T owned by the form, named, optionally placed in a
+// parent.
+template <class T>
+T &add(toolkit::TComponent &form, const QString &name, toolkit::TFmxObject *parent = nullptr)
+{
+    auto *control = new T(&form);
+    control->SetName(name);
+    if (parent)
+        control->SetParent(parent);
+    return *control;
+}
+
+struct FieldSpec {
+    QString name;
+    platform::FieldType type;
+    QVariant value;  // invalid: null
+};
+
+// An open dataset with one row holding the values, left in edit state.
+inline std::unique_ptr<platform::DataSet> OneRow(const std::vector<FieldSpec> &fields)
+{
+    auto dataSet = std::make_unique<platform::DataSet>();
+    for (const FieldSpec &spec : fields)
+        dataSet->addFieldDef({spec.name, spec.type, platform::isTextType(spec.type) ? 100 : 0, false});
+    dataSet->open();
+    dataSet->append();
+    for (const FieldSpec &spec : fields)
+        if (spec.value.isValid())
+            dataSet->fieldByName(spec.name).setValue(spec.value);
+    dataSet->post();
+    dataSet->edit();
+    return dataSet;
+}
+
+} // namespace bindingtest

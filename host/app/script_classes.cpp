@@ -9,6 +9,7 @@
 #include "host/app/toolkit_binding.h"
 #include "host/controls/control_classes.h"
 #include "host/controls/lists/list_chart_classes.h"
+#include "host/export/export_classes.h"
 #include "host/printing/printer_services.h"
 #include "host/services/mv_array.h"
 #include "host/services/mv_device_manager.h"
@@ -39,6 +40,8 @@ const QHash<QString, const QMetaObject *> &classesByName()
         for (const QMetaObject *meta : controls::StyledControlClasses())
             add(meta);
         for (const QMetaObject *meta : ListAndChartClasses())
+            add(meta);
+        for (const QMetaObject *meta : exportScriptClasses())
             add(meta);
         for (const QMetaObject *meta : {
                  &TOpenFormParams::staticMetaObject, &TmvRemoteService::staticMetaObject,

@@ -43,6 +43,19 @@ bool readsAsNumber(const TSkinFMXEdit &edit)
 // raised before the first field is written.
 QVariant storedNumber(const platform::Field &field, double value) { return field.toStored(value); }
 
+// What a numeric edit shows: the number with thousands separators and two
+// decimals. A text column's number is read in either convention; text that
+// is no number is shown as it stands, so that saving it back is refused
+// rather than storing 0.
+QString numberShown(const platform::Field &field)
+{
+    if (!platform::isTextType(field.type()))
+        return services::FormatNumberText(2, field.isNull() ? 0 : field.asFloat());
+    const QString text = field.asString();
+    const std::optional<double> value = TryNumericFieldValue(text);
+    return value ? services::FormatNumberText(2, *value) : text;
+}
+
 QVariant storedDateTime(const platform::Field &field, rtl::DateTime value)
 {
     return platform::isTextType(field.type()) ? QVariant(rtl::DateTimeToStr(value)) : field.toStored(value);
@@ -101,9 +114,7 @@ void DataSetToFormControls(toolkit::TComponent &form, platform::DataSet &dataSet
         case TInputKind::Edit: {
             auto &edit = static_cast<TSkinFMXEdit &>(component);
             if (!IsGuidName(field.name())) {
-                edit.SetText(IsNumericEdit(edit)
-                                 ? services::FormatNumberText(2, services::StrToFloatDefault(text, 0))
-                                 : text);
+                edit.SetText(IsNumericEdit(edit) ? numberShown(field) : text);
                 break;
             }
             edit.SetTagString(text);

@@ -177,6 +177,26 @@ TEST(FormControlsToDataSet, ThousandsSeparatorsRoundTripInBothLocales)
     }
 }
 
+TEST(DataSetToFormControls, NumericEditsReadTextColumnsInEitherConventionAndShowOtherTextAsItStands)
+{
+    ScopedFormatSettings turkish(rtl::turkishFormatSettings());
+    toolkit::TComponent form;
+    auto &price = add<TSkinFMXEdit>(form, QStringLiteral("Product_Price"));
+    price.SetFilterChar(kDigits);
+    auto &note = add<TSkinFMXEdit>(form, QStringLiteral("Product_Weight"));
+    note.SetFilterChar(kDigits);
+    auto row = OneRow({{"Product_Price", FieldType::String, QStringLiteral("1234.5")},
+                       {"Product_Weight", FieldType::String, QStringLiteral("n/a")}});
+    host::DataSetToFormControls(form, *row);
+    EXPECT_EQ(price.Text(), QStringLiteral("1.234,50"));
+    EXPECT_EQ(note.Text(), QStringLiteral("n/a")) << "not shown as 0,00, which would be saved as 0";
+    EXPECT_THROW(host::FormControlsToDataSet(form, *row), rtl::EConvertError);
+    note.SetText(QStringLiteral("2,5"));
+    host::FormControlsToDataSet(form, *row);
+    EXPECT_EQ(row->fieldByName(QStringLiteral("Product_Price")).asString(), QStringLiteral("1234,5"));
+    EXPECT_EQ(row->fieldByName(QStringLiteral("Product_Weight")).asString(), QStringLiteral("2,5"));
+}
+
 TEST(FormControlsToDataSet, TextThatIsNoNumberIsRefusedBeforeAnyFieldIsWritten)
 {
     ScopedFormatSettings english(rtl::englishFormatSettings());

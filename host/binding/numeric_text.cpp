@@ -35,11 +35,11 @@ bool readInConvention(const QString &text, QChar decimal, QChar thousands, const
 
 } // namespace
 
-double NumericFieldValue(const QString &text, const rtl::FormatSettings &settings)
+std::optional<double> TryNumericFieldValue(const QString &text, const rtl::FormatSettings &settings)
 {
     const QString trimmed = text.trimmed();
     if (trimmed.isEmpty())
-        return 0;
+        return 0.0;
     double value = 0;
     bool read = readInConvention(trimmed, settings.decimalSeparator, settings.thousandSeparator, settings, value);
     for (const QChar mark : {QChar(u'.'), QChar(u',')}) {
@@ -51,8 +51,15 @@ double NumericFieldValue(const QString &text, const rtl::FormatSettings &setting
         read = readInConvention(trimmed, mark, thousands, settings, value);
     }
     if (!read || !std::isfinite(value))
-        throw rtl::EConvertError(QStringLiteral("'%1' is not a valid floating point value").arg(text));
+        return std::nullopt;
     return value;
+}
+
+double NumericFieldValue(const QString &text, const rtl::FormatSettings &settings)
+{
+    if (const std::optional<double> value = TryNumericFieldValue(text, settings))
+        return *value;
+    throw rtl::EConvertError(QStringLiteral("'%1' is not a valid floating point value").arg(text));
 }
 
 } // namespace host

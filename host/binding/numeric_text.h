@@ -9,9 +9,16 @@
 
 #include <QString>
 
+#include <optional>
+
 namespace host {
 
-// 0 for a blank text. Raises EConvertError "'%s' is not a valid floating
+// 0 for a blank text; nullopt for text that is not a finite number in
+// either convention.
+std::optional<double> TryNumericFieldValue(const QString &text,
+                                           const rtl::FormatSettings &settings = rtl::defaultFormatSettings());
+
+// As above; raises EConvertError "'%s' is not a valid floating
 // point value" for text that is not a finite number in either convention.
 double NumericFieldValue(const QString &text, const rtl::FormatSettings &settings = rtl::defaultFormatSettings());
 

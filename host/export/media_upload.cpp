@@ -29,8 +29,8 @@ QString uploadPath(const TMediaUploadTarget &target)
 {
     QString session = target.sessionGUID;
     session.remove(u'\'');
-    return QStringLiteral("/upload/%1;%2;P;;;MORVANE.TH:1.%3,2.%4,3.")
-        .arg(session, target.token, target.firmGUID, target.projectGUID);
+    return QStringLiteral("/upload/%1;%2;P;;;MORVANE.TH:1.%3,2.%4,3.%5")
+        .arg(session, target.token, target.firmGUID, target.projectGUID, target.tagSuffix);
 }
 
 QByteArray multipartBody(const QByteArray &boundary, const QString &fileName, const QByteArray &jpeg)
@@ -74,7 +74,8 @@ TMediaUploadTarget CurrentMediaUploadTarget()
             auth.GetSessionGUID(),
             auth.GetToken(),
             services::ActiveFirmGUID,
-            services::ActiveProjectGUID};
+            services::ActiveProjectGUID,
+            QString()};
 }
 
 QString UploadBitmapToMediaServer(toolkit::TBitmap *Bitmap)

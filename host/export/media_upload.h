@@ -20,6 +20,9 @@ struct TMediaUploadTarget {
     QString token;
     QString firmGUID;
     QString projectGUID;
+    // Appended to the tag after ",3." (the quick-add form's pictures carry
+    // "BOS"); empty for record pictures.
+    QString tagSuffix;
 };
 
 // The media server of the settings, the application's base folder, the

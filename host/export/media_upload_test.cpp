@@ -30,7 +30,7 @@ protected:
     {
         return {server->baseURL(), dir.path(), QStringLiteral("'{5E1D-77}'"),
                 QStringLiteral("eyJhbGciOi.eyJVc2VyIjoi.c2lnbmF0dXJl"), QStringLiteral("FIRM-1"),
-                QStringLiteral("PROJ-2")};
+                QStringLiteral("PROJ-2"), QString()};
     }
     QStringList temporaryFiles() const
     {
@@ -64,9 +64,14 @@ TEST_F(MediaUpload, PostsTheJpegAsMultipartToThePathOfSessionTokenAndProject)
         QStringLiteral("Content-Disposition: form-data; name=\"upload\"; filename=\"[0-9A-F]{7}\\.jpg\"\r\n"
                        "Content-Type: image/jpeg\r\n\r\n"));
     EXPECT_TRUE(part.match(QString::fromLatin1(request.body)).hasMatch());
-    const qsizetype picture = request.body.indexOf("\r\n\r\n") + 4;
-    EXPECT_EQ(request.body.mid(picture, 3), QByteArray("\xFF\xD8\xFF")) << "a JPEG";
+    const qsizetype jpegStart = request.body.indexOf("\r\n\r\n") + 4;
+    EXPECT_EQ(request.body.mid(jpegStart, 3), QByteArray("\xFF\xD8\xFF")) << "a JPEG";
     EXPECT_TRUE(temporaryFiles().isEmpty());
+
+    host::TMediaUploadTarget quickAdd = target();
+    quickAdd.tagSuffix = QStringLiteral("BOS");
+    host::UploadBitmapToMediaServer(&picture, quickAdd);
+    EXPECT_TRUE(server->requests().value(1).path.endsWith(",2.PROJ-2,3.BOS"));
 }
 
 TEST_F(MediaUpload, ReplyRules)

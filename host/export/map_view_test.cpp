@@ -2,6 +2,7 @@
 // place opened in the browser through the installed opener.
 #include "host/export/map_view.h"
 
+#include "host/app/script_classes.h"
 #include "host/controls/testsupport/table_dataset.h"
 #include "host/export/export_settings.h"
 #include "platform/settings.h"
@@ -83,8 +84,9 @@ TEST_F(RecordMap, WithoutAPlaceOrWithABadTextTheMarkersStay)
     EXPECT_TRUE(opened.isEmpty()) << "no web map set";
 }
 
-TEST_F(RecordMap, AnEmptyMapOpensNothing)
+TEST_F(RecordMap, AnEmptyMapOpensNothingAndScriptsKnowTheClass)
 {
+    EXPECT_EQ(host::ScriptClassNamed(QStringLiteral("tuxmapview")), &host::TUxMapView::staticMetaObject);
     host::TUxMapView empty;
     empty.Click();
     EXPECT_TRUE(opened.isEmpty());

@@ -12,6 +12,7 @@
 #include "toolkit/controls/memo.h"
 #include "toolkit/controls/web_browser.h"
 
+#include <QDir>
 #include <QFile>
 #include <QProcess>
 #include <QTemporaryDir>
@@ -96,6 +97,10 @@ TEST_F(ThreadFormPdf, WritesVisibleEditsAndMemosInComponentOrderAndOpensTheFile)
     EXPECT_EQ(path, dir.filePath(QStringLiteral("{0A1B-2C3D}.pdf")));
     ASSERT_EQ(opened.size(), 1);
     EXPECT_EQ(opened[0], QUrl::fromLocalFile(path));
+    // Kept for looking at, beside the screenshots of the other tests.
+    QDir().mkpath(QStringLiteral("screenshots"));
+    QFile::remove(QStringLiteral("screenshots/thread_form.pdf"));
+    QFile::copy(path, QStringLiteral("screenshots/thread_form.pdf"));
     EXPECT_EQ(linesOf(pdfText(path)),
               (QStringList{QStringLiteral("Arıza Kaydı T-7"), QStringLiteral("Code T-7"),
                            QStringLiteral("Motor ısınıyor"), QStringLiteral("yağ kaçağı var"),

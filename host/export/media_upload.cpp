@@ -69,8 +69,9 @@ private:
 TMediaUploadTarget CurrentMediaUploadTarget()
 {
     const services::TAuthService &auth = services::GetAuthService();
+    const QString basePath = MrvApp() ? MrvApp()->fAppBasePath : QString();
     return {platform::settings().text(controls::kMediaServerURL),
-            MrvApp() ? MrvApp()->fAppBasePath : services::AppPath,
+            basePath.isEmpty() ? services::AppPath : basePath,
             auth.GetSessionGUID(),
             auth.GetToken(),
             services::ActiveFirmGUID,

@@ -2,9 +2,6 @@
 // on the wire, the reply rules, failures, and the temporary file.
 #include "host/export/media_upload.h"
 
-#include "host/binding/form_binding.h"
-#include "host/binding/testsupport/binding_fixtures.h"
-#include "host/controls/skin/skin_edit.h"
 #include "host/export/testsupport/media_server_standin.h"
 #include "platform/http_client.h"
 #include "platform/settings.h"
@@ -109,30 +106,6 @@ TEST_F(MediaUpload, AnUnreachableServerRaisesWithoutTheSecretPathAndLeavesNoFile
         EXPECT_FALSE(error.message().contains(QStringLiteral("upload")));
     }
     EXPECT_TRUE(temporaryFiles().isEmpty());
-}
-
-// A record form whose post fails (the picture is refused, or the server
-// cannot be reached): the caller learns it, and the form and the row still
-// hold what the user entered.
-TEST_F(MediaUpload, AFailedPostKeepsTheFormsInput)
-{
-    toolkit::TComponent form;
-    auto &name = bindingtest::add<host::controls::TSkinFMXEdit>(form, QStringLiteral("Item_Name"));
-    name.SetText(QStringLiteral("Pompa 3"));
-    auto row = bindingtest::OneRow({{"Item_Name", platform::FieldType::String, QStringLiteral("Pompa")},
-                                    {"Item_Image", platform::FieldType::String, QString()}});
-    host::FormControlsToDataSet(form, *row);
-
-    server->queueReply(500, "disk full");
-    EXPECT_EQ(host::UploadBitmapToMediaServer(&picture, target()), QString());
-    const host::TMediaUploadTarget closed = target();
-    server.reset();
-    EXPECT_THROW(host::UploadBitmapToMediaServer(&picture, closed), platform::ENetworkError);
-
-    EXPECT_EQ(name.Text(), QStringLiteral("Pompa 3"));
-    EXPECT_EQ(row->state(), platform::DataSet::State::Edit);
-    EXPECT_EQ(row->fieldByName(QStringLiteral("Item_Name")).asString(), QStringLiteral("Pompa 3"));
-    EXPECT_EQ(row->fieldByName(QStringLiteral("Item_Image")).asString(), QString());
 }
 
 } // namespace

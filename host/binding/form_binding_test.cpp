@@ -33,9 +33,9 @@ const QString kDigits = QStringLiteral("0123456789.,");
 
 struct KindCase {
     const char *name;
-    FieldSpec field;
+    RowField field;
     // Extra fields of the row (a GUID's name field).
-    std::vector<FieldSpec> others;
+    std::vector<RowField> others;
     std::function<void(toolkit::TComponent &form, const QString &name)> make;
     // What the control shows after the row is copied in.
     std::function<QString(toolkit::TComponent &control)> shown;
@@ -129,7 +129,7 @@ TEST_P(BindingByKind, RowToControlsAndBack)
     const KindCase &c = GetParam();
     toolkit::TComponent form;
     c.make(form, c.field.name);
-    std::vector<FieldSpec> fields = c.others;
+    std::vector<RowField> fields = c.others;
     fields.insert(fields.begin(), c.field);
     auto row = OneRow(fields);
 

@@ -43,23 +43,23 @@ T &add(toolkit::TComponent &form, const QString &name, toolkit::TFmxObject *pare
     return *control;
 }
 
-struct FieldSpec {
+struct RowField {
     QString name;
     platform::FieldType type;
     QVariant value;  // invalid: null
 };
 
 // An open dataset with one row holding the values, left in edit state.
-inline std::unique_ptr<platform::DataSet> OneRow(const std::vector<FieldSpec> &fields)
+inline std::unique_ptr<platform::DataSet> OneRow(const std::vector<RowField> &fields)
 {
     auto dataSet = std::make_unique<platform::DataSet>();
-    for (const FieldSpec &spec : fields)
-        dataSet->addFieldDef({spec.name, spec.type, platform::isTextType(spec.type) ? 100 : 0, false});
+    for (const RowField &field : fields)
+        dataSet->addFieldDef({field.name, field.type, platform::isTextType(field.type) ? 100 : 0, false});
     dataSet->open();
     dataSet->append();
-    for (const FieldSpec &spec : fields)
-        if (spec.value.isValid())
-            dataSet->fieldByName(spec.name).setValue(spec.value);
+    for (const RowField &field : fields)
+        if (field.value.isValid())
+            dataSet->fieldByName(field.name).setValue(field.value);
     dataSet->post();
     dataSet->edit();
     return dataSet;

@@ -277,6 +277,8 @@ void TCustomGrid::setCellValueFromUser(int col, int row, const QVariant &value)
 
 void TCustomGrid::dataChanged(int col, int row) { model_->cellChanged(col, row); }
 
+void TCustomGrid::allCellsChanged() { model_->reset([] {}); }
+
 void TCustomGrid::cellClicked(int col, int row, bool twice)
 {
     if (col < 0 || row < 0 || col >= ColumnCount())
@@ -311,15 +313,12 @@ void TCustomGrid::paintCell(QPainter &painter, const QRectF &rect, int col, int 
     if (col >= ColumnCount())
         return;
     TColumn *column = Columns(col);
-    const bool selected = state & (gdSelected | gdRowSelected);
-    QColor background = selected ? kSelectionColor : QColor(Qt::white);
-    if (!selected && (options_ & AlternatingRowBackground) && row % 2 == 1)
-        background = kAlternateColor;
-    painter.fillRect(rect, background);
+    const TGridCellLook look = cellLook(col, row, state);
+    painter.fillRect(rect, look.fill);
     const QVariant value = cellValue(col, row);
     if (defaultDrawing_) {
         painter.save();
-        painter.setPen(Qt::black);
+        painter.setPen(look.font);
         painter.drawText(rect.adjusted(3, 0, -3, 0), int(ToQtAlignment(column->HorzAlign(), TTextAlign::Center)),
                          value.toString());
         painter.restore();
@@ -330,6 +329,15 @@ void TCustomGrid::paintCell(QPainter &painter, const QRectF &rect, int col, int 
             OnDrawColumnCell.fire(this, &canvas, column, TRectF::fromQRectF(rect), row, TValue(value), state);
         });
     }
+}
+
+TGridCellLook TCustomGrid::cellLook(int, int row, int state) const
+{
+    const bool selected = state & (gdSelected | gdRowSelected);
+    QColor background = selected ? kSelectionColor : QColor(Qt::white);
+    if (!selected && (options_ & AlternatingRowBackground) && row % 2 == 1)
+        background = kAlternateColor;
+    return {background, QColor(Qt::black)};
 }
 
 QWidget *TCustomGrid::createView()
@@ -466,6 +474,12 @@ void TStringGrid::SetCells(int ACol, int ARow, const QString &Value)
         setCellValueFromUser(ACol, ARow, Value);
     else
         setOwnValue(ACol, ARow, Value);
+}
+
+void TStringGrid::assignCells(std::vector<std::vector<QString>> cells)
+{
+    cells_ = std::move(cells);
+    allCellsChanged();
 }
 
 QVariant TStringGrid::ownValue(int col, int row) const

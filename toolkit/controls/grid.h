@@ -15,6 +15,7 @@
 #include "toolkit/graphics/canvas.h"
 #include "toolkit/value_record.h"
 
+#include <QColor>
 #include <QPointer>
 
 #include <memory>
@@ -68,6 +69,12 @@ class TStringColumn : public TColumn {
 
 public:
     Q_INVOKABLE explicit TStringColumn(toolkit::TComponent *AOwner = nullptr);
+};
+
+// The colours a cell is filled and written in.
+struct TGridCellLook {
+    QColor fill;
+    QColor font;
 };
 
 using TCellClick = THandler<TColumn *, int>;
@@ -157,6 +164,10 @@ protected:
     virtual void setOwnValue(int col, int row, const QVariant &value) = 0;
     void checkCell(int col, int row) const;
     void dataChanged(int col, int row);
+    void allCellsChanged();
+    // The colours of a cell in the draw state `state`; kinds of grid with
+    // colour schemes of their own override it.
+    virtual TGridCellLook cellLook(int col, int row, int state) const;
 
 private:
     void rebuildBoundColumns();
@@ -209,6 +220,8 @@ public:
     // bound grid reads and writes the dataset's fields.
     QString Cells(int ACol, int ARow) const;
     void SetCells(int ACol, int ARow, const QString &Value);
+    // Every own cell at once, as cells[col][row] (one refresh of the view).
+    void assignCells(std::vector<std::vector<QString>> cells);
 
 protected:
     QVariant ownValue(int col, int row) const override;

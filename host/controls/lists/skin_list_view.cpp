@@ -1,0 +1,369 @@
+#include "host/controls/lists/skin_list_view.h"
+
+#include "host/controls/lists/skin_list_widget.h"
+#include "toolkit/align.h"
+#include "toolkit/errors.h"
+
+#include <QPainter>
+#include <QScrollBar>
+
+#include <algorithm>
+
+namespace host {
+
+namespace {
+
+[[noreturn]] void indexError(int index)
+{
+    throw toolkit::EListError(QStringLiteral("List index out of bounds (%1)").arg(index));
+}
+
+const QColor kSelectedOverlay(0x33, 0x99, 0xFF, 0x40);
+
+} // namespace
+
+// ---- item ----------------------------------------------------------------------------------------
+
+void TSkinItem::setText(TSkinItemSlot slot, const QString &value)
+{
+    texts_[std::size_t(slot)] = value;
+    changed(false);
+}
+
+void TSkinItem::SetHeight(double value)
+{
+    height_ = value;
+    changed(true);
+}
+
+int TSkinItem::Index() const
+{
+    for (int i = 0; i < list_->ItemCount(); ++i)
+        if (list_->Item(i) == this)
+            return i;
+    return -1;
+}
+
+void TSkinItem::setPic(const QImage &value)
+{
+    pic_ = value;
+    changed(true);
+}
+
+void TSkinItem::setIcon(const QImage &value)
+{
+    icon_ = value;
+    changed(false);
+}
+
+void TSkinItem::changed(bool shape) { list_->itemChanged(this, shape); }
+
+// ---- designer panel ------------------------------------------------------------------------------
+
+TSkinFMXItemDesignerPanel::TSkinFMXItemDesignerPanel(toolkit::TComponent *AOwner) : TSkinFMXPanel(AOwner) {}
+
+TSkinFMXItemDesignerPanel::~TSkinFMXItemDesignerPanel() { beginDestroy(); }
+
+void TSkinFMXItemDesignerPanel::SetBinding(int Slot, toolkit::TControl *Control)
+{
+    if (Slot < 0 || Slot >= kSkinItemSlots)
+        return;
+    bindings_[std::size_t(Slot)] = Control;
+    skinChanged();
+}
+
+toolkit::TControl *TSkinFMXItemDesignerPanel::Binding(int Slot) const
+{
+    return Slot >= 0 && Slot < kSkinItemSlots ? bindings_[std::size_t(Slot)].data() : nullptr;
+}
+
+int TSkinFMXItemDesignerPanel::slotOf(const toolkit::TControl *control) const
+{
+    for (int slot = 0; slot < kSkinItemSlots; ++slot)
+        if (control && bindings_[std::size_t(slot)] == control)
+            return slot;
+    return -1;
+}
+
+void TSkinFMXItemDesignerPanel::addListener(TSkinFMXListView *list)
+{
+    std::erase_if(listeners_, [](const QPointer<TSkinFMXListView> &l) { return l.isNull(); });
+    if (std::find(listeners_.begin(), listeners_.end(), list) == listeners_.end())
+        listeners_.emplace_back(list);
+}
+
+void TSkinFMXItemDesignerPanel::skinChanged()
+{
+    TSkinFMXPanel::skinChanged();
+    for (const QPointer<TSkinFMXListView> &list : listeners_)
+        if (list && list->ItemDesignerPanel() == this)
+            list->repaintItems();
+}
+
+void TSkinFMXItemDesignerPanel::paintItem(QPainter &painter, const QRectF &box, const TSkinItem &item) const
+{
+    // The panel's controls aligned as they would be in a panel of the item's
+    // size.
+    std::vector<toolkit::TControl *> controls;
+    toolkit::TAlignInput input;
+    input.ContainerSize = box.size();
+    input.PreviousContainerSize = QSizeF(Width(), Height());
+    input.Padding = Padding()->sides();
+    for (toolkit::TFmxObject *child : children()) {
+        auto *control = qobject_cast<toolkit::TControl *>(child);
+        if (!control || control->IsDestroying())
+            continue;
+        controls.push_back(control);
+        input.Children.push_back(
+            {control->Align(), control->BoundsRect().toQRectF(), control->Margins()->sides(), control->Visible()});
+    }
+    const std::vector<QRectF> rects = toolkit::AlignChildren(input);
+
+    controls::PaintSkin(painter, box, *SelfOwnMaterial(), false);
+    for (std::size_t i = 0; i < controls.size(); ++i) {
+        auto *skinned = qobject_cast<const controls::TSkinFMXControl *>(controls[i]);
+        if (!skinned || !controls[i]->Visible())
+            continue;
+        QString caption;
+        QImage picture;
+        const int slot = slotOf(controls[i]);
+        if (slot >= 0 && slot < kSkinItemTextSlots)
+            caption = item.text(TSkinItemSlot(slot));
+        else if (slot == int(TSkinItemSlot::Pic))
+            picture = item.Pic();
+        else if (slot == int(TSkinItemSlot::Icon))
+            picture = item.Icon();
+        else if (auto *label = qobject_cast<const controls::TSkinFMXLabel *>(skinned))
+            caption = label->Caption();
+        else if (auto *button = qobject_cast<const controls::TSkinFMXButton *>(skinned)) {
+            caption = button->Caption();
+            picture = button->NormalPicture()->image();
+        } else if (auto *image = qobject_cast<const controls::TSkinFMXImage *>(skinned))
+            picture = image->Picture()->image();
+        controls::PaintSkin(painter, rects[i].translated(box.topLeft()), *skinned->SelfOwnMaterial(), false, caption,
+                            picture);
+    }
+}
+
+// ---- list view -----------------------------------------------------------------------------------
+
+TSkinFMXListView::TSkinFMXListView(toolkit::TComponent *AOwner)
+    : TStyledControl(AOwner), material_(std::make_unique<controls::TSkinMaterial>(this, [this] { repaintItems(); })),
+      model_(std::make_unique<TSkinListModel>(this))
+{
+    SetBounds(0, 0, 200, 300);
+    SetCanFocus(true);
+}
+
+TSkinFMXListView::~TSkinFMXListView()
+{
+    beginDestroy();
+    if (widget_)
+        widget_->setModel(nullptr);
+}
+
+TSkinItem *TSkinFMXListView::Item(int Index) const
+{
+    if (Index < 0 || Index >= ItemCount())
+        indexError(Index);
+    return items_[std::size_t(Index)].get();
+}
+
+TSkinItem *TSkinFMXListView::AddItem()
+{
+    auto item = std::make_unique<TSkinItem>(this);
+    TSkinItem *added = item.get();
+    if (updateDepth_ > 0) {
+        items_.push_back(std::move(item));
+    } else {
+        model_->beginAppend(ItemCount());
+        items_.push_back(std::move(item));
+        model_->endAppend();
+    }
+    return added;
+}
+
+void TSkinFMXListView::ClearItems()
+{
+    BeginUpdate();
+    items_.clear();
+    itemIndex_ = -1;
+    EndUpdate();
+}
+
+void TSkinFMXListView::BeginUpdate()
+{
+    if (updateDepth_++ == 0)
+        model_->beginReset();
+}
+
+void TSkinFMXListView::EndUpdate()
+{
+    if (updateDepth_ == 0)
+        return;
+    if (--updateDepth_ == 0) {
+        if (itemIndex_ >= ItemCount())
+            itemIndex_ = -1;
+        model_->endReset();
+        if (widget_ && itemIndex_ >= 0)
+            widget_->setCurrentIndex(model_->index(itemIndex_));
+    }
+}
+
+void TSkinFMXListView::SetItemIndex(int value)
+{
+    if (value < -1 || value >= ItemCount())
+        indexError(value);
+    itemIndex_ = value;
+    if (widget_) {
+        if (value < 0)
+            widget_->clearSelection();
+        else
+            widget_->setCurrentIndex(model_->index(value));
+    }
+}
+
+void TSkinFMXListView::SetViewType(controls::TMVListViewType value)
+{
+    geometry_.ViewType = value;
+    layoutChanged();
+}
+
+void TSkinFMXListView::SetItemSpace(int value)
+{
+    geometry_.ItemSpace = std::max(0, value);
+    layoutChanged();
+}
+
+void TSkinFMXListView::SetItemWidth(int value)
+{
+    geometry_.ItemWidth = value;
+    layoutChanged();
+}
+
+void TSkinFMXListView::SetItemHeight(int value)
+{
+    geometry_.ItemHeight = value;
+    layoutChanged();
+}
+
+void TSkinFMXListView::SetColCount(int value)
+{
+    geometry_.ColCount = value;
+    layoutChanged();
+}
+
+void TSkinFMXListView::SetItemsHorizontal(bool value)
+{
+    geometry_.Horizontal = value;
+    applyScrollBars();
+    layoutChanged();
+}
+
+void TSkinFMXListView::SetItemDesignerPanel(TSkinFMXItemDesignerPanel *value)
+{
+    panel_ = value;
+    if (value)
+        value->addListener(this);
+    repaintItems();
+}
+
+void TSkinFMXListView::itemChanged(const TSkinItem *item, bool shape)
+{
+    if (updateDepth_ > 0)
+        return;
+    if (shape) {
+        layoutChanged();
+        return;
+    }
+    const auto found = std::find_if(items_.begin(), items_.end(), [&](const auto &i) { return i.get() == item; });
+    if (found != items_.end())
+        model_->rowChanged(int(found - items_.begin()));
+}
+
+void TSkinFMXListView::repaintItems()
+{
+    if (widget_)
+        widget_->viewport()->update();
+}
+
+void TSkinFMXListView::layoutChanged()
+{
+    if (widget_)
+        widget_->invalidateLayout();
+}
+
+void TSkinFMXListView::applyScrollBars()
+{
+    if (!widget_)
+        return;
+    // Only the scrolling direction has a scroll bar, shown when needed.
+    widget_->setVerticalScrollBarPolicy(geometry_.Horizontal ? Qt::ScrollBarAlwaysOff : Qt::ScrollBarAsNeeded);
+    widget_->setHorizontalScrollBarPolicy(geometry_.Horizontal ? Qt::ScrollBarAsNeeded : Qt::ScrollBarAlwaysOff);
+}
+
+std::vector<QRectF> TSkinFMXListView::layoutItems(const QSizeF &viewSize) const
+{
+    TSkinListGeometry geometry = geometry_;
+    geometry.ViewSize = viewSize;
+    std::vector<TSkinItemShape> shapes;
+    shapes.reserve(items_.size());
+    for (const auto &item : items_) {
+        const QImage pic = item->Pic();
+        shapes.push_back({item->Height(), pic.isNull() || pic.width() == 0 ? 0.0 : double(pic.height()) / pic.width()});
+    }
+    return LayoutSkinItems(geometry, shapes);
+}
+
+void TSkinFMXListView::paintItem(QPainter &painter, const QRectF &box, int row, bool selected) const
+{
+    const TSkinItem &item = *items_[std::size_t(row)];
+    if (panel_) {
+        panel_->paintItem(painter, box, item);
+    } else {
+        // Without a panel: the caption over the detail, the picture before them.
+        QRectF text = box.adjusted(6, 2, -6, -2);
+        if (!item.Pic().isNull()) {
+            const QRectF pic(box.left() + 4, box.top() + 4, box.height() - 8, box.height() - 8);
+            painter.drawImage(pic, item.Pic());
+            text.setLeft(pic.right() + 6);
+        }
+        painter.setPen(Qt::black);
+        painter.drawText(text, int(Qt::AlignLeft | (item.Detail().isEmpty() ? Qt::AlignVCenter : Qt::AlignTop)),
+                         item.Caption());
+        painter.setPen(QColor(0x80, 0x80, 0x80));
+        painter.drawText(text, int(Qt::AlignLeft | Qt::AlignBottom), item.Detail());
+    }
+    if (selected)
+        painter.fillRect(box, kSelectedOverlay);
+}
+
+void TSkinFMXListView::itemClicked(int row)
+{
+    if (row < 0 || row >= ItemCount())
+        return;
+    TSkinItem *item = Item(row);
+    toolkit::DispatchGuarded([&] { OnClickItem.fire(this, item); });
+}
+
+void TSkinFMXListView::currentRowChanged(int row)
+{
+    if (updateDepth_ == 0)
+        itemIndex_ = row;
+}
+
+TSkinListWidget *TSkinFMXListView::listWidget() const { return widget_.data(); }
+
+QWidget *TSkinFMXListView::createView()
+{
+    auto *widget = new TSkinListWidget(this);
+    widget_ = widget;
+    widget->setModel(model_.get());
+    widget->setItemDelegate(new TSkinListDelegate(this, widget));
+    applyScrollBars();
+    if (itemIndex_ >= 0)
+        widget->setCurrentIndex(model_->index(itemIndex_));
+    return widget;
+}
+
+} // namespace host

@@ -152,9 +152,10 @@ TEST_F(PreparedScripter, TheClassesStillMissingAreKnown)
     for (const char *name : {"TForm", "TButton", "TMrvApp", "TmvConsole", "TOpenFormParams", "TmvValue",
                              "TmvProLVPanelObject", "TMvUtils", "TPSelectedInfo", "TMvJSONQuery", "TmvOpenAIEngine",
                              "TmvPythonEngine", "TStringList", "TJSONObject", "TMvProButton", "TMvEdit",
-                             "TmvComponentSetup", "TMvListView", "TMvChart"})
+                             "TmvComponentSetup", "TMvListView", "TMvChart", "TMVProGrid", "TMvProListView",
+                             "TMvProListViewDesignerPanel", "TMvProItems"})
         EXPECT_FALSE(missing.contains(QLatin1String(name))) << name;
-    EXPECT_TRUE(missing.contains(QStringLiteral("TMVProGrid")));
+    EXPECT_TRUE(missing.contains(QStringLiteral("TUniConnection")));
     std::printf("registered class names still missing (%lld): %s\n", qlonglong(missing.size()),
                 qPrintable(missing.join(u' ')));
 }

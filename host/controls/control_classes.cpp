@@ -29,10 +29,15 @@ const std::vector<const QMetaObject *> &StyledControlClasses()
         &TMvProLabel::staticMetaObject, &TMvProPanel::staticMetaObject, &TMvProImage::staticMetaObject,
         &TMvProButton::staticMetaObject, &TMvProDateEdit::staticMetaObject, &TMvProImageList::staticMetaObject,
         &TMvProImageListViewer::staticMetaObject,
+        // Toolkit bases of the wrappers below that the toolkit's own list
+        // leaves out.
+        &toolkit::TGridPanelLayoutItem::staticMetaObject, &toolkit::TGridPanelControlItem::staticMetaObject,
+        &toolkit::TGridPanelLayout::staticMetaObject, &toolkit::TBitmapListAnimation::staticMetaObject,
         // The wrappers.
         &TMvRadioButton::staticMetaObject, &TMvCheckBox::staticMetaObject, &TMvHorzScrollBox::staticMetaObject,
         &TMvVertScrollBox::staticMetaObject, &TMvRecTangle::staticMetaObject, &TMvCircle::staticMetaObject,
-        &TMvImage::staticMetaObject, &TMvTimer::staticMetaObject, &TMvOrPanel::staticMetaObject,
+        &TMvImage::staticMetaObject, &TMvTimer::staticMetaObject, &TMvGridPanelLayout::staticMetaObject,
+        &TMvBitMapListAnimation::staticMetaObject, &TMvOrPanel::staticMetaObject,
         &TMvOrCheckBox::staticMetaObject, &TMvOrImage::staticMetaObject, &TMvOrImageList::staticMetaObject,
         &TMvOrLabel::staticMetaObject, &TMvOrButton::staticMetaObject, &TMvSkinFMXEdit::staticMetaObject,
         &TMvButton::staticMetaObject, &TMvLabel::staticMetaObject, &TMvEdit::staticMetaObject,

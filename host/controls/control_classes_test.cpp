@@ -97,6 +97,35 @@ end.
     EXPECT_EQ(label->SelfOwnMaterial()->DrawCaptionParam()->FontHorzAlign(), host::controls::TSkinAlign::skaCenter);
 }
 
+TEST_F(ControlScript, AGridPanelLayoutPutsControlsIntoItsCells)
+{
+    const engine::Value result = run(R"(
+var
+  grid: TMvGridPanelLayout;
+  a, b: TMvButton;
+  anim: TMvBitMapListAnimation;
+begin
+  grid := TMvGridPanelLayout.Create(Screen1);
+  grid.Parent := Screen1;
+  grid.SetBounds(0, 0, 200, 100);
+  a := TMvButton.Create(Screen1);
+  a.Parent := grid;
+  a.SetBounds(0, 0, 40, 20);
+  b := TMvButton.Create(Screen1);
+  b.Parent := grid;
+  b.SetBounds(0, 0, 40, 20);
+  anim := TMvBitMapListAnimation.Create(Screen1);
+  anim.Parent := grid;
+  anim.PropertyName := 'Fill.Bitmap.Bitmap';
+  anim.AnimationCount := 4;
+  anim.MvTagStr := 'frames';
+  Result := FloatToStr(b.Position.X) + '|' + FloatToStr(b.Position.Y) + '|' + IntToStr(grid.ControlCollection.Count)
+    + '|' + IntToStr(anim.AnimationCount) + anim.MvTagStr;
+end.
+)");
+    EXPECT_EQ(engine::VariantToStr(result), QStringLiteral("130|15|2|4frames"));
+}
+
 TEST(ControlStreaming, FormTextsNameTheEditAndButtonWrappers)
 {
     host::controls::RegisterStreamedControlClasses();

@@ -1,5 +1,6 @@
 #include "host/controls/charts/mv_chart.h"
 
+#include "host/controls/charts/chart_load_options.h"
 #include "host/controls/charts/mv_chart_view.h"
 #include "platform/dataset.h"
 #include "rtl/exception.h"
@@ -64,7 +65,7 @@ double pointValue(const QJsonValue &value)
     return number;
 }
 
-std::vector<TMvChartPoint> readPoints(const QString &jsonText, const QString &valueName, const QString &labelName)
+std::vector<TMvChartPoint> readPoints(const QString &jsonText, const TUxChartLoadOptions &options)
 {
     QJsonParseError error{};
     const QJsonDocument document = QJsonDocument::fromJson(jsonText.toUtf8(), &error);
@@ -76,11 +77,11 @@ std::vector<TMvChartPoint> readPoints(const QString &jsonText, const QString &va
     for (const QJsonValue &entry : array) {
         const QJsonObject object = entry.toObject();
         TMvChartPoint point;
-        point.value = pointValue(object.value(valueName));
-        point.xText = labelText(object.value(labelName));
-        if (object.contains(QStringLiteral("color"))) {
+        point.value = pointValue(object.value(options.ValueMember));
+        point.xText = labelText(object.value(options.LabelMember));
+        if (object.contains(options.ColorMember)) {
             point.hasColor = true;
-            point.color = TMvChart::colorByName(object.value(QStringLiteral("color")).toString());
+            point.color = TMvChart::colorByName(object.value(options.ColorMember).toString());
         }
         points.push_back(std::move(point));
     }
@@ -128,9 +129,14 @@ void TMvChart::mvLoadDataFromJSONStr(const QString &JsonStr)
     if (ChartItemsValue.isEmpty())
         return;
     const QString text = JsonStr.contains(QLatin1Char('[')) ? JsonStr : QLatin1Char('[') + JsonStr + QLatin1Char(']');
-    points_ = readPoints(text, ChartItemsValue, XAxisText);
+    TMvChartLoadOptions options;
+    options.ValueMember = ChartItemsValue;
+    options.LabelMember = XAxisText;
+    options.YRangeFromZero = true;
+    points_ = readPoints(text, options);
     loaded_ = true;
-    autoYRange_ = arEnabledZero;
+    if (options.YRangeFromZero)
+        autoYRange_ = arEnabledZero;
     // The chart shows what the properties say now, not when it is first drawn.
     view();
     rebuild();

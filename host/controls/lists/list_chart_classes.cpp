@@ -1,5 +1,6 @@
 #include "host/controls/lists/list_chart_classes.h"
 
+#include "host/controls/charts/chart_load_options.h"
 #include "host/controls/charts/mv_chart.h"
 #include "host/controls/lists/mv_list_view.h"
 #include "host/controls/lists/mv_pro_grid.h"
@@ -12,6 +13,8 @@ const std::vector<const QMetaObject *> &ListAndChartClasses()
     static const std::vector<const QMetaObject *> classes{
         &TMvListView::staticMetaObject,
         &TMvChart::staticMetaObject,
+        &TUxChartLoadOptions::staticMetaObject,
+        &TMvChartLoadOptions::staticMetaObject,
         // The styled list: the skinned list view and its items under it.
         &TSkinItem::staticMetaObject,
         &TSkinFMXItemDesignerPanel::staticMetaObject,

@@ -5,7 +5,9 @@
 
 #include "host/controls/skin/skin_controls.h"
 #include "host/controls/skin/skin_image_list.h"
+#include "toolkit/controls/bitmap_list_animation.h"
 #include "toolkit/controls/check_box.h"
+#include "toolkit/controls/grid_panel_layout.h"
 #include "toolkit/controls/image.h"
 #include "toolkit/controls/scroll_box.h"
 #include "toolkit/controls/shapes.h"
@@ -104,6 +106,32 @@ class TMvTimer : public toolkit::TTimer {
 
 public:
     Q_INVOKABLE explicit TMvTimer(toolkit::TComponent *AOwner = nullptr) : TTimer(AOwner) {}
+
+    int MvTagInt = 0;
+    QString MvTagStr;
+};
+
+class TMvGridPanelLayout : public toolkit::TGridPanelLayout {
+    Q_OBJECT
+    Q_PROPERTY(int MvTagInt MEMBER MvTagInt)
+    Q_PROPERTY(QString MvTagStr MEMBER MvTagStr)
+
+public:
+    Q_INVOKABLE explicit TMvGridPanelLayout(toolkit::TComponent *AOwner = nullptr) : TGridPanelLayout(AOwner) {}
+
+    int MvTagInt = 0;
+    QString MvTagStr;
+};
+
+class TMvBitMapListAnimation : public toolkit::TBitmapListAnimation {
+    Q_OBJECT
+    Q_PROPERTY(int MvTagInt MEMBER MvTagInt)
+    Q_PROPERTY(QString MvTagStr MEMBER MvTagStr)
+
+public:
+    Q_INVOKABLE explicit TMvBitMapListAnimation(toolkit::TComponent *AOwner = nullptr) : TBitmapListAnimation(AOwner)
+    {
+    }
 
     int MvTagInt = 0;
     QString MvTagStr;

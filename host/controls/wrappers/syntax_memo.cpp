@@ -125,10 +125,10 @@ void TScriptHighlighter::highlightBlock(const QString &text)
 
 QWidget *TMvSyntaxMemo::createView()
 {
-    QWidget *view = TMemo::createView();
+    QWidget *view = TUxMemo::createView();
     // The document owns the highlighter, which colours the text already
     // there from the event loop (the view is not in place yet).
-    if (auto *editor = qobject_cast<QPlainTextEdit *>(view))
+    if (auto *editor = qobject_cast<QPlainTextEdit *>(view); editor && Highlighter().isEmpty())
         new TScriptHighlighter(editor->document());
     return view;
 }

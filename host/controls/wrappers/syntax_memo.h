@@ -5,6 +5,7 @@
 // are fetched).
 
 #include "toolkit/controls/memo.h"
+#include "toolkit/controls/ux_controls.h"
 #include "toolkit/graphics/alpha_color.h"
 
 #include <QSyntaxHighlighter>
@@ -28,13 +29,15 @@ private:
     QTextCharFormat format(Kind kind) const;
 };
 
-class TMvSyntaxMemo : public toolkit::TMemo {
+// On the pack's syntax memo: a memo given a Highlighter colours that
+// language instead.
+class TMvSyntaxMemo : public toolkit::TUxMemo {
     Q_OBJECT
     Q_PROPERTY(int MvTagInt MEMBER MvTagInt)
     Q_PROPERTY(QString MvTagStr MEMBER MvTagStr)
 
 public:
-    Q_INVOKABLE explicit TMvSyntaxMemo(toolkit::TComponent *AOwner = nullptr) : TMemo(AOwner) {}
+    Q_INVOKABLE explicit TMvSyntaxMemo(toolkit::TComponent *AOwner = nullptr) : TUxMemo(AOwner) {}
 
     int MvTagInt = 0;
     QString MvTagStr;

@@ -326,6 +326,19 @@ TEST(MvSyntaxMemo, ColoursWordsStringsAndCommentsOverLines)
     EXPECT_EQ(colourAt(*editor, 4, 0), H::colorOf(H::Keyword));
 }
 
+TEST(MvSyntaxMemo, IsThePacksMemoWhoseGivenLanguageTakesOverTheColouring)
+{
+    TMvSyntaxMemo memo;
+    EXPECT_NE(qobject_cast<toolkit::TUxMemo *>(&memo), nullptr);
+    memo.SetHighlighter(QStringLiteral("Python"));
+    memo.SetText(QStringLiteral("def f():\n    return 1 # note"));
+    auto *editor = qobject_cast<QPlainTextEdit *>(memo.view());
+    ASSERT_NE(editor, nullptr);
+    const auto highlighters = editor->document()->findChildren<QSyntaxHighlighter *>();
+    ASSERT_EQ(highlighters.size(), 1);
+    EXPECT_EQ(dynamic_cast<TScriptHighlighter *>(highlighters.front()), nullptr);
+}
+
 TEST(MvHTMLText, ShowsItsTextAsRichText)
 {
     TMvHTMLText html;

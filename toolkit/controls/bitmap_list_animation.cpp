@@ -1,0 +1,85 @@
+#include "toolkit/controls/bitmap_list_animation.h"
+
+#include "platform/clock.h"
+
+#include <cmath>
+
+namespace toolkit {
+
+TBitmapListAnimation::TBitmapListAnimation(TComponent *AOwner)
+    : TFmxObject(AOwner), strip_(std::make_unique<TBitmap>(this, [] {}))
+{
+    timer_.setInterval(16);
+    QObject::connect(&timer_, &QTimer::timeout, this, [this] { DispatchGuarded([this] { tick(); }); });
+}
+
+TBitmapListAnimation::~TBitmapListAnimation() { timer_.stop(); }
+
+void TBitmapListAnimation::SetEnabled(bool value)
+{
+    if (enabled_ == value)
+        return;
+    enabled_ = value;
+    if (value)
+        Start();
+    else
+        Stop();
+}
+
+void TBitmapListAnimation::Start()
+{
+    if (!enabled_)
+        return;
+    startedMs_ = platform::clock().monotonicMs();
+    shown_ = -1;
+    show(0);
+    timer_.start();
+}
+
+void TBitmapListAnimation::Stop()
+{
+    if (!timer_.isActive())
+        return;
+    timer_.stop();
+    show(count_ - 1);
+    OnFinish.fire(this);
+}
+
+void TBitmapListAnimation::tick()
+{
+    const qint64 length = std::llround(double(Duration) * 1000);
+    qint64 elapsed = platform::clock().monotonicMs() - startedMs_;
+    if (length <= 0 || elapsed >= length) {
+        if (!Loop || length <= 0) {
+            Stop();
+            return;
+        }
+        elapsed %= length;
+    }
+    show(std::min(count_ - 1, int(elapsed * count_ / length)));
+}
+
+QImage TBitmapListAnimation::frame(int index) const
+{
+    const QImage &strip = strip_->image();
+    const int perRow = std::max(1, (count_ + rows_ - 1) / rows_);
+    if (strip.isNull() || index < 0 || index >= count_)
+        return QImage();
+    const int width = strip.width() / perRow, height = strip.height() / rows_;
+    return strip.copy((index % perRow) * width, (index / perRow) * height, width, height);
+}
+
+void TBitmapListAnimation::show(int index)
+{
+    if (index == shown_)
+        return;
+    shown_ = index;
+    QObject *target = Parent();
+    const QStringList path = PropertyName.split(u'.');
+    for (qsizetype i = 0; target && i < path.size(); ++i)
+        target = target->property(path[i].toLatin1().constData()).value<QObject *>();
+    if (auto *bitmap = qobject_cast<TBitmap *>(target))
+        bitmap->setImage(frame(index));
+}
+
+} // namespace toolkit

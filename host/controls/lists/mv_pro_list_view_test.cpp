@@ -9,6 +9,8 @@
 #include "host/controls/testsupport/table_dataset.h"
 #include "toolkit/graphics/bitmap.h"
 
+#include <QTest>
+
 #include <gtest/gtest.h>
 
 namespace host {
@@ -133,6 +135,30 @@ TEST_F(MvProListViewTest, SelectionReadersGiveTheSlotsTextsAndNothingForPictures
     for (const Case &c : {Case{mvCaption, "Linus"}, Case{mvText, "Helsinki"}, Case{mvText6, ""},
                           Case{mvImage1, ""}, Case{mvImage2, ""}, Case{mvRecord_GUID, "G2"}, Case{42, ""}})
         EXPECT_EQ(list.mvSelectedItemData(c.slot), QString::fromLatin1(c.expected)) << c.slot;
+}
+
+TEST_F(MvProListViewTest, AClickSelectsTheItemAndAChosenItemIsScrolledIntoSight)
+{
+    std::vector<QStringList> rows{{"NAME"}};
+    for (int i = 0; i < 2000; ++i)
+        rows.push_back({QStringLiteral("Row %1").arg(i)});
+    auto many = testing::TableDataSet(rows);
+    list.mvLoadProListViewDataFromDataset(many.get());
+    TSkinItem *clicked = nullptr;
+    list.OnClickItem = TSkinItemEvent([&](QObject *, TSkinItem *item) { clicked = item; });
+    testing::GrabAndSave(*list.view(), QSize(300, 200), QStringLiteral("pro_list_view_click.png"));
+    TSkinListWidget &widget = *list.listWidget();
+
+    const QPoint second = widget.visualRect(widget.model()->index(1, 0)).center();
+    QTest::mouseClick(widget.viewport(), Qt::LeftButton, {}, second);
+    EXPECT_EQ(list.ItemIndex(), 1);
+    EXPECT_EQ(clicked, list.Item(1));
+    EXPECT_EQ(list.mvSelectedItemData(mvCaption), QStringLiteral("Row 1"));
+
+    list.SetItemIndex(1999);
+    const QRect last = widget.visualRect(widget.model()->index(1999, 0));
+    EXPECT_TRUE(widget.viewport()->rect().contains(last)) << last.y();
+    EXPECT_EQ(widget.indexAt(last.center()).row(), 1999);
 }
 
 TEST_F(MvProListViewTest, AddedItemsCarryTheirTextsGuidAndCopiesOfTheirPictures)

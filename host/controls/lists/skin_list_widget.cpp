@@ -58,7 +58,7 @@ TSkinListWidget::TSkinListWidget(TSkinFMXListView *list) : list_(list)
 void TSkinListWidget::invalidateLayout()
 {
     dirty_ = true;
-    updateGeometries();
+    scheduleDelayedItemsLayout();
     viewport()->update();
 }
 
@@ -91,6 +91,8 @@ QRect TSkinListWidget::visualRect(const QModelIndex &index) const
 
 void TSkinListWidget::scrollTo(const QModelIndex &index, ScrollHint)
 {
+    // The scroll ranges must fit the items first.
+    executeDelayedItemsLayout();
     const QRect rect = visualRect(index);
     if (rect.isNull())
         return;
@@ -217,14 +219,15 @@ void TSkinListWidget::rowsInserted(const QModelIndex &parent, int start, int end
 {
     dirty_ = true;
     QAbstractItemView::rowsInserted(parent, start, end);
-    updateGeometries();
+    // Items added one by one are laid out once, when the view next settles.
+    scheduleDelayedItemsLayout();
 }
 
 void TSkinListWidget::reset()
 {
     dirty_ = true;
     QAbstractItemView::reset();
-    updateGeometries();
+    scheduleDelayedItemsLayout();
     viewport()->update();
 }
 

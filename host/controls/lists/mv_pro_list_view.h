@@ -26,8 +26,9 @@ enum TProLVDesignerPanelFields {
     mvCaption, mvText, mvText1, mvText2, mvText3, mvText4, mvText5, mvText6, mvImage1, mvImage2, mvRecord_GUID
 };
 
-// One item to add; made and freed by the script.
-class TMvProItems : public QObject {
+// One item to add; made and freed by the script (on TPersistent, the
+// plainest of our classes that scripts can Free).
+class TMvProItems : public toolkit::TPersistent {
     Q_OBJECT
     Q_PROPERTY(QString RECORD_GUID MEMBER RECORD_GUID)
     Q_PROPERTY(QString MvCaption MEMBER MvCaption)

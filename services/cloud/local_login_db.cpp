@@ -2,6 +2,7 @@
 
 #include "services/cloud/cloud_errors.h"
 #include "services/session_globals.h"
+#include "services/sqlite_file.h"
 
 #include <QDir>
 
@@ -49,12 +50,10 @@ void LocalLoginDatabase::open(const QString &path)
 {
     close();
     path_ = path;
-    const QByteArray file = path.toUtf8();
-    if (sqlite3_open_v2(file.constData(), &db_, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr) != SQLITE_OK) {
-        const QString reason = db_ ? QString::fromUtf8(sqlite3_errmsg(db_)) : QStringLiteral("out of memory");
-        close();
-        throw ELocalLoginDatabaseError(
-            QStringLiteral("Local login database \"%1\": cannot open: %2").arg(path_, reason));
+    try {
+        db_ = OpenSQLiteFile(path, QString(), true).release();
+    } catch (const ESQLiteError &error) {
+        throw ELocalLoginDatabaseError(QStringLiteral("Local login database: cannot open: %1").arg(error.message()));
     }
     if (sqlite3_exec(db_, kCreateTable, nullptr, nullptr, nullptr) != SQLITE_OK) {
         const QString reason = QString::fromUtf8(sqlite3_errmsg(db_));

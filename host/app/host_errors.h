@@ -24,3 +24,11 @@ namespace host {
 RTL_DECLARE_EXCEPTION(EFolderError, rtl::Exception)
 
 } // namespace host
+
+namespace host {
+
+// GetFormVariable asked a template kind that keeps no selected record for
+// its GUID, code or name.
+RTL_DECLARE_EXCEPTION(EFormVariableError, rtl::Exception)
+
+} // namespace host

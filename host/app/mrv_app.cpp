@@ -1,5 +1,7 @@
 #include "host/app/mrv_app.h"
 
+#include "host/app/api/sql/odbc_connection.h"
+#include "host/app/api/sqlite_connection.h"
 #include "host/app/guid_text.h"
 #include "host/app/host_errors.h"
 #include "host/app/script_host.h"
@@ -12,6 +14,7 @@
 #include "services/selected_info.h"
 #include "services/session_globals.h"
 #include "toolkit/controls/timer.h"
+#include "toolkit/data/string_list.h"
 #include "toolkit/forms/application.h"
 #include "toolkit/forms/form.h"
 
@@ -41,6 +44,10 @@ TMrvApp::TMrvApp(toolkit::TComponent *AOwner) : toolkit::TComponent(AOwner)
 
     openFormParams_ = new TOpenFormParams(this);
     openFormParams_->CustomDataSource = new services::TMvJSONQuery(this);
+    commonResultJSON_ = new toolkit::TStringList;
+    commonResultJSON_->setParent(this);
+    globalVariableStringList_ = new toolkit::TStringList;
+    globalVariableStringList_->setParent(this);
 
     formMain_ = new toolkit::TForm(this);
     formMain_->SetPosition(toolkit::TFormPosition::ScreenCenter);
@@ -60,6 +67,8 @@ TMrvApp::~TMrvApp()
     scripterList_.clear();
     ownedScripters_.clear();
     mainScripter_.reset();
+    sqlServerQuery_.reset();
+    sqliteQuery_.reset();
     if (services::SelectedInfo == selectedInfo_.get())
         services::SelectedInfo = nullptr;
 }

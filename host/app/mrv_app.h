@@ -37,6 +37,9 @@
 class KSTScripter;
 class TseCustomScripter;
 
+namespace platform {
+class DataSet;
+}
 namespace services {
 class TMvJSONQuery;
 class TPSelectedInfo;
@@ -44,10 +47,20 @@ class TPSelectedInfo;
 namespace toolkit {
 class TBitmap;
 class TForm;
+class TMemoryStream;
+class TStringList;
 class TTimer;
 }
 
 namespace host {
+
+class TFDConnection;
+class TMvImage;
+class TMvSQLiteQuery;
+namespace sql {
+class TUniConnection;
+class TUniQuery;
+}
 
 class TMrvApp : public toolkit::TComponent,
                 public IActiveRoutines,
@@ -96,6 +109,18 @@ class TMrvApp : public toolkit::TComponent,
     Q_PROPERTY(services::TMvJSONQuery *DBSelectedQItemForGuide MEMBER fDBSelectedQItemForGuide)
     Q_PROPERTY(QString LastUnitName MEMBER fLastUnitName)
     Q_PROPERTY(bool HoldScreen READ HoldScreen WRITE SetHoldScreen)
+    // Databases and free lists of the script API (host/app/api/).
+    Q_MOC_INCLUDE("host/app/api/sql/odbc_connection.h")
+    Q_MOC_INCLUDE("host/app/api/sqlite_connection.h")
+    Q_MOC_INCLUDE("host/controls/wrappers/plain_wrappers.h")
+    Q_MOC_INCLUDE("toolkit/data/memory_stream.h")
+    Q_MOC_INCLUDE("toolkit/data/string_list.h")
+    Q_PROPERTY(host::sql::TUniConnection *DBSQLServerConnection READ DBSQLServerConnection)
+    Q_PROPERTY(host::sql::TUniQuery *DBSQLServerQuery READ DBSQLServerQuery)
+    Q_PROPERTY(host::TFDConnection *DBSQLiteConnection READ DBSQLiteConnection)
+    Q_PROPERTY(host::TMvSQLiteQuery *DBSQLiteQuery READ DBSQLiteQuery)
+    Q_PROPERTY(toolkit::TStringList *GlobalVariableStringList READ GlobalVariableStringList)
+    Q_PROPERTY(toolkit::TStringList *CommonResultJSON READ CommonResultJSON)
 
 public:
     // The handlers the shell assigns to open template screens.
@@ -134,6 +159,64 @@ public:
     Q_INVOKABLE void mvWriteLog(const QString &LogStr);
     Q_INVOKABLE void ProcessMessages();
 
+    // ---- script API: data and cloud (host/app/api/) -----------------------
+    Q_INVOKABLE bool DBSQLServerConnect(const QString &ProviderName, const QString &Server, const QString &UserName,
+                                        const QString &UserPassword, const QString &Database, int Port);
+    Q_INVOKABLE host::sql::TUniQuery *DBSQLServerQueryWith(const QString &SQLStr);
+    Q_INVOKABLE bool DBSQLiteConnect(const QString &ASQLiteDatabase, const QString &ASQLiteUPassword);
+    Q_INVOKABLE host::TMvSQLiteQuery *DBSQLiteQueryWith(const QString &SQLStr);
+    Q_INVOKABLE services::TMvJSONQuery *DBCloudSQLSelectWith(const QString &SQLStr);
+    Q_INVOKABLE services::TMvJSONQuery *DBCloudQueryWith(int CloudDataSource, const QString &Filter_GUID,
+                                                         const QString &FilterStr);
+    Q_INVOKABLE services::TMvJSONQuery *MvDataSetFromJSON(const QString &payload);
+    Q_INVOKABLE bool DBCloudPostQuery(int CloudDataSource, services::TMvJSONQuery *DataObject);
+    Q_INVOKABLE bool DBCloudPostJSON(int CloudDataSource, const QString &DataJSON);
+    Q_INVOKABLE void DBXCopyRecord(platform::DataSet *SourceQ, platform::DataSet *DestQ);
+    Q_INVOKABLE QString DBDatasetGetAsJSON(platform::DataSet *SourceQ);
+    Q_INVOKABLE void BtAssignToBeforeDataSet(services::TMvJSONQuery *xdsSource);
+    Q_INVOKABLE void BtAssignToAfterDataSet(services::TMvJSONQuery *xdsSource);
+    Q_INVOKABLE void BtAssignToSelectedItemDataSet(services::TMvJSONQuery *xdsSource, const QString &xSourceFilter);
+    Q_INVOKABLE void BtAssignToSelectedItemDataSetGuide(services::TMvJSONQuery *xdsSource,
+                                                        const QString &xSourceFilter);
+    Q_INVOKABLE services::TMvJSONQuery *GetProjectUserDefParam(const QString &xParamName);
+    Q_INVOKABLE services::TMvJSONQuery *GetProjectUserData(const QString &xDataID);
+    Q_INVOKABLE services::TMvJSONQuery *MemberIncludeToProject(const QString &sAppMemberGUID);
+    // ---- script API: messages to members --------------------------------
+    Q_INVOKABLE bool SendNotification(const QString &TitleStr, const QString &BodyStr, const QString &UserGUID);
+    Q_INVOKABLE bool SendNotifyAllUsers(const QString &TitleStr, const QString &BodyStr, const QString &WithoutUsers);
+    Q_INVOKABLE bool SendMailNoReplay(const QString &TitleStr, const QString &BodyStr, const QString &UserGUID);
+    // ---- script API: forms and pictures -----------------------------------
+    Q_INVOKABLE QString GetFormVariable(int SourceForm, const QString &VarName);
+    Q_INVOKABLE QString CallPollexAnswers(toolkit::TForm *OwnerForm, const QString &OnCompletedScript,
+                                          const QString &OnCompleteErrorScript, const QString &OnHideScript);
+    Q_INVOKABLE void ReloadFormData();
+    Q_INVOKABLE void CallUserProfile(toolkit::TForm *OnForm);
+    Q_INVOKABLE void ImageChooser(toolkit::TForm *Sender, host::TMvImage *ImageViewer);
+    Q_INVOKABLE void UrlImageDownLoad(const QString &LocalPath, const QString &AUrl, toolkit::TBitmap *OnImage,
+                                      const QString &OnDownloadedEvent);
+    Q_INVOKABLE void GlobalBitmapSaveToFile(const QString &aFileName);
+    // ---- script API: utilities ------------------------------------------
+    Q_INVOKABLE int DateDiff(const QString &DatePart, const QDateTime &StartDate, const QDateTime &EndDate);
+    Q_INVOKABLE qint64 HexToColor(const QString &HexStr);
+    Q_INVOKABLE int MorvaneID();
+    Q_INVOKABLE void SaveAsProject(const QString &AFileName);
+    Q_INVOKABLE QString ProjectEncryptAES(const QString &ValueStr);
+    Q_INVOKABLE QString ProjectDecryptAES(const QString &ValueStr);
+    Q_INVOKABLE void SetClipBoard(const QVariant &AValue);
+    Q_INVOKABLE QVariant GetClipBoard();
+    Q_INVOKABLE QString StreamToBase64(toolkit::TMemoryStream *AStream);
+    Q_INVOKABLE toolkit::TStringList *StringListNew();
+    Q_INVOKABLE QString StringListItemString(toolkit::TStringList *AStringList, int AIndex);
+    Q_INVOKABLE QObject *StringListItemObject(toolkit::TStringList *AStringList, int AIndex);
+    Q_INVOKABLE QString GetGlobalVarStringListItemString(int AIndex);
+
+    sql::TUniConnection *DBSQLServerConnection() const { return sqlServerConnection_.get(); }
+    sql::TUniQuery *DBSQLServerQuery() const { return sqlServerQuery_.get(); }
+    TFDConnection *DBSQLiteConnection() const { return sqliteConnection_.get(); }
+    TMvSQLiteQuery *DBSQLiteQuery() const { return sqliteQuery_.get(); }
+    toolkit::TStringList *GlobalVariableStringList() const { return globalVariableStringList_; }
+    toolkit::TStringList *CommonResultJSON() const { return commonResultJSON_; }
+
     // The call rule: the active scripter's routine of that name, else the
     // text as a whole script in a new scripter. An empty text runs nothing.
     void RunByCallRule(const QString &text);
@@ -159,6 +242,12 @@ public:
     // ---- handlers and the shell's hooks ---------------------------------
     TOpenFormEvent OpenFormEvent;
     TRunFormEvent RunOpenFormEvent;
+    // The screens of the shell that the script API opens or refreshes.
+    std::function<void(toolkit::TForm *OwnerForm, const QString &OnCompletedScript,
+                       const QString &OnCompleteErrorScript, const QString &OnHideScript)>
+        OpenPollexAnswersEvent;
+    std::function<void(toolkit::TComponent *ActiveForm)> ReloadFormDataEvent;
+    std::function<void(toolkit::TForm *OnForm)> CallUserProfileEvent;
     // Stops the project list's script timer when a timer script fails.
     std::function<void()> StopProjectListTimer;
 
@@ -238,6 +327,17 @@ private:
     void stopTimers();
     // Frees the scripters this object made that nothing can reach any more.
     void freeUnreachableScripters();
+    // DBCloudPostQuery and DBCloudPostJSON (host/app/api/cloud_data_api.cpp).
+    bool postRecords(int kind, const QString &json, const QString &caller);
+
+    // The connections and their default queries have no owner in scripts'
+    // eyes; they live as long as this object (queries first).
+    std::unique_ptr<sql::TUniConnection> sqlServerConnection_;
+    std::unique_ptr<TFDConnection> sqliteConnection_;
+    std::unique_ptr<sql::TUniQuery> sqlServerQuery_;
+    std::unique_ptr<TMvSQLiteQuery> sqliteQuery_;
+    toolkit::TStringList *globalVariableStringList_ = nullptr;
+    toolkit::TStringList *commonResultJSON_ = nullptr;
 
     std::unique_ptr<services::TPSelectedInfo> selectedInfo_;
     toolkit::TTimer *projectTimer_ = nullptr;

@@ -1,6 +1,8 @@
 #include "host/app/script_classes.h"
 
 #include "host/ai/ai_python_classes.h"
+#include "host/app/api/sql/odbc_connection.h"
+#include "host/app/api/sqlite_connection.h"
 #include "host/app/helper_objects.h"
 #include "host/app/mrv_app.h"
 #include "host/app/mv_rtti.h"
@@ -53,7 +55,10 @@ const QHash<QString, const QMetaObject *> &classesByName()
                  &TMvArrayInteger::staticMetaObject, &TMvArrayString::staticMetaObject,
                  &TMvArrayDouble::staticMetaObject, &TMvArrayBoolean::staticMetaObject,
                  &TMvArraySingle::staticMetaObject, &TMvArrayWord::staticMetaObject,
-                 &TMvArrayExtended::staticMetaObject})
+                 &TMvArrayExtended::staticMetaObject, &sql::SqlQuery::staticMetaObject,
+                 &sql::TUniConnection::staticMetaObject, &sql::TUniQuery::staticMetaObject,
+                 &sql::TMvSQLQuery::staticMetaObject, &TFDConnection::staticMetaObject,
+                 &TMvSQLiteQuery::staticMetaObject})
             add(meta);
         return byName;
     }();

@@ -56,9 +56,9 @@ QByteArray inflate(const QByteArray &packed)
 
 } // namespace
 
-QString ZipToBase64Lines(const QString &text)
+QString Base64Lines(const QByteArray &bytes)
 {
-    const QByteArray base64 = compress(text.toUtf8()).toBase64();
+    const QByteArray base64 = bytes.toBase64();
     QByteArray lines;
     lines.reserve(base64.size() + base64.size() / kBase64LineLength * 2);
     for (qsizetype at = 0; at < base64.size(); at += kBase64LineLength) {
@@ -68,6 +68,8 @@ QString ZipToBase64Lines(const QString &text)
     }
     return QString::fromLatin1(lines);
 }
+
+QString ZipToBase64Lines(const QString &text) { return Base64Lines(compress(text.toUtf8())); }
 
 QString UnzipFromBase64(const QString &base64)
 {

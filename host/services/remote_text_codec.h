@@ -18,6 +18,9 @@ namespace host {
 QString RemoteEncode(const QString &value, const QString &token, bool zip);
 QString RemoteDecode(const QString &value, const QString &token, bool zip);
 
+// The platform's standard Base64 form: lines of 76 characters joined by
+// CR LF.
+QString Base64Lines(const QByteArray &bytes);
 // The zip step alone.
 QString ZipToBase64Lines(const QString &text);
 QString UnzipFromBase64(const QString &base64);

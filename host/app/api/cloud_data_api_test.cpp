@@ -1,0 +1,206 @@
+// The script API against the stand-in cloud: list queries by template kind,
+// posting, the dataset helpers, project data and messages to members.
+
+#include "host/app/api/testsupport/api_cloud_fixture.h"
+
+#include "platform/field.h"
+#include "services/cloud/project_params.h"
+#include "services/form_template.h"
+#include "services/json_query.h"
+#include "rtl/format_settings.h"
+
+#include <memory>
+
+namespace {
+
+using apitest::ApiCloudTest;
+using namespace services;
+
+const QString kListPrefix = QStringLiteral("PrgProc_QD_Cloud_");
+
+TEST_F(ApiCloudTest, EachTemplateKindAsksItsListQuery)
+{
+    struct Case {
+        int kind;
+        const char *procedure;  // nullptr: an empty dataset of the object's own
+    };
+    const Case cases[] = {
+        {ftNone, nullptr},
+        {ftItems, "ListOfFirmProjectItems"},
+        {ftProducts, "ListOfFirmProjectProducts"},
+        {ftCustomers, "ListOfFirmProjectCustomers"},
+        {ftTasks, "ListOfFirmProjectTasks"},
+        {ftEmployees, "ListOfFirmProjectEmployees"},
+        {ftThreads, "ListOfFirmProjectThreads"},
+        {ftTypes, "ListOfFirmProjectTTypes"},
+        {ftMembers, "ListOfFirmProjectMembers"},
+        {ftGroups, "ListOfFirmProjectGroups"},
+        {ftMasters, "ListOfFirmProjectMasters"},
+        {ftActivities, "ListOfFirmProjectActivities"},
+        {ftThreadDetails, nullptr},
+        {ftBaseCustoms, nullptr},
+        {ftThreadsView, "ListOfFirmProjectThreadsView"},
+        {ftPollexs, "ListOfFirmProjectPollexs"},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.kind);
+        clearRequests();
+        std::unique_ptr<TMvJSONQuery> owned;
+        TMvJSONQuery *answer = app().DBCloudQueryWith(c.kind, QString(), QString());
+        ASSERT_NE(answer, nullptr);
+        if (!c.procedure) {
+            EXPECT_EQ(answer->parent(), &app());
+            EXPECT_FALSE(answer->active());
+            EXPECT_TRUE(procedures().isEmpty());
+            continue;
+        }
+        owned.reset(answer);
+        EXPECT_EQ(answer->parent(), nullptr);
+        EXPECT_EQ(procedures(), QStringList{kListPrefix + QString::fromLatin1(c.procedure)});
+        EXPECT_TRUE(answer->GetFound());
+    }
+}
+
+TEST_F(ApiCloudTest, ScriptsListPostAndFreeCloudRecords)
+{
+    EXPECT_EQ(script(QStringLiteral(
+                  "var Q: TMvJSONQuery;\r\nbegin\r\n"
+                  "  if not Morvane.DBCloudPostJSON(1, '{\"Item_GUID\":\"1E000000-0000-4000-8000-000000000004\",'\r\n"
+                  "    + '\"Item_Code\":\"C4\",\"Item_Name\":\"Cherry\"}') then Exit;\r\n"
+                  "  Q := Morvane.DBCloudQueryWith(1, '', 'Item_Code = ''C4''');\r\n"
+                  "  Result := IntToStr(Q.RecordCount) + ' ' + Q.FieldByName('Item_Name').AsString;\r\n"
+                  "  Q.Free;\r\n"
+                  "end;")),
+              QStringLiteral("1 Cherry"));
+
+    std::unique_ptr<TMvJSONQuery> items(app().DBCloudQueryWith(ftItems, QString(), QString()));
+    ASSERT_EQ(items->recordCount(), 4);
+    items->first();
+    items->edit();
+    items->fieldByName(QStringLiteral("Item_Name")).setAsString(QStringLiteral("Green apple"));
+    items->post();
+    EXPECT_TRUE(app().DBCloudPostQuery(ftItems, items.get()));
+}
+
+TEST_F(ApiCloudTest, AFailedPostAnswersFalseAndRaisesNothing)
+{
+    cloud.queueCanned({{"procedure", "PrgProc_QD_Cloud_InsertUpdatePItem"}, {"status", 500}});
+    EXPECT_EQ(run(QStringLiteral("if Morvane.DBCloudPostJSON(1, '{\"Item_Code\":\"X\"}') then Result := 'posted' "
+                                 "else Result := 'failed';")),
+              QStringLiteral("failed"));
+    EXPECT_TRUE(app().LocalScripterLog.contains(QStringLiteral("500"))) << app().LocalScripterLog.toStdString();
+}
+
+TEST_F(ApiCloudTest, SharedDatasetsAreCopiesAndTheSelectedOnesHoldOnlyTheFilteredRows)
+{
+    std::unique_ptr<TMvJSONQuery> items(app().DBCloudQueryWith(ftItems, QString(), QString()));
+    app().BtAssignToBeforeDataSet(items.get());
+    app().BtAssignToSelectedItemDataSet(items.get(), QStringLiteral("Item_Code = 'B2'"));
+    app().BtAssignToSelectedItemDataSetGuide(items.get(), QString());
+    ASSERT_NE(app().fDBPostQueryBefore, nullptr);
+    EXPECT_NE(app().fDBPostQueryBefore, items.get());
+    EXPECT_EQ(app().fDBPostQueryBefore->recordCount(), 3);
+    ASSERT_NE(app().fDBSelectedQItemForThread, nullptr);
+    EXPECT_EQ(app().fDBSelectedQItemForThread->recordCount(), 1);
+    EXPECT_FALSE(app().fDBSelectedQItemForThread->filtered());
+    EXPECT_EQ(app().fDBSelectedQItemForThread->fieldByName(QStringLiteral("Item_Name")).asString(),
+              QStringLiteral("Pear"));
+    EXPECT_EQ(app().fDBSelectedQItemForGuide->recordCount(), 3);
+    EXPECT_EQ(items->recordCount(), 3);
+    EXPECT_FALSE(items->filtered());
+
+    std::unique_ptr<TMvJSONQuery> parsed(app().MvDataSetFromJSON(QStringLiteral("{\"a\":1},{\"a\":2}")));
+    EXPECT_EQ(parsed->recordCount(), 2);
+    EXPECT_TRUE(app().DBDatasetGetAsJSON(items.get()).contains(QStringLiteral("\"Apricot\"")));
+    EXPECT_EQ(app().DBDatasetGetAsJSON(nullptr), QString());
+}
+
+TEST_F(ApiCloudTest, UserDefinedParametersAreWrittenByAJsonWriterInEveryLocale)
+{
+    LoadProjectParams(QString(), QString());
+    for (const rtl::FormatSettings *format : {&rtl::turkishFormatSettings(), &rtl::englishFormatSettings()}) {
+        rtl::setDefaultFormatSettings(*format);
+        std::unique_ptr<TMvJSONQuery> param(app().GetProjectUserDefParam(QStringLiteral("quoted")));
+        ASSERT_NE(param, nullptr);
+        ASSERT_EQ(param->recordCount(), 1);
+        EXPECT_DOUBLE_EQ(param->fieldByName(QStringLiteral("Value_Float")).value().toDouble(), 1.5);
+        EXPECT_EQ(param->fieldByName(QStringLiteral("Value_Str")).asString(), QStringLiteral("say \"hi\""));
+        EXPECT_EQ(param->fieldByName(QStringLiteral("Value_Text")).asString(), QStringLiteral("line\\one"));
+        EXPECT_EQ(param->fieldByName(QStringLiteral("Value_Integer")).asString(), QStringLiteral("7"));
+        std::unique_ptr<TMvJSONQuery> missing(app().GetProjectUserDefParam(QStringLiteral("Nothing")));
+        ASSERT_EQ(missing->recordCount(), 1);
+        EXPECT_EQ(missing->fieldByName(QStringLiteral("Value_Str")).asString(), QString());
+        EXPECT_DOUBLE_EQ(missing->fieldByName(QStringLiteral("Value_Float")).value().toDouble(), 0);
+    }
+    rtl::setDefaultFormatSettings(rtl::englishFormatSettings());
+}
+
+TEST_F(ApiCloudTest, UserDataKeysLongerThanFiftyCharactersNeverReachTheCloud)
+{
+    EXPECT_EQ(app().GetProjectUserData(QString(51, u'k')), nullptr);
+    EXPECT_TRUE(procedures().isEmpty());
+    std::unique_ptr<TMvJSONQuery> data(app().GetProjectUserData(QStringLiteral("AllUsersGUID")));
+    ASSERT_NE(data, nullptr);
+    EXPECT_TRUE(data->fieldByName(QStringLiteral("RESULT_DATA")).asString().contains(apitest::kCarol));
+}
+
+TEST_F(ApiCloudTest, OnlyAProjectManagerIncludesMembers)
+{
+    app().fAppUserProfile = 0;
+    TMvJSONQuery *refused = app().MemberIncludeToProject(apitest::kBob);
+    ASSERT_NE(refused, nullptr);
+    EXPECT_EQ(refused->parent(), &app());
+    EXPECT_EQ(dialogs.messages(), QStringList{QStringLiteral("You Must be Project Manager!")});
+    EXPECT_TRUE(procedures().isEmpty());
+
+    app().fAppUserProfile = 1;
+    std::unique_ptr<TMvJSONQuery> answer(app().MemberIncludeToProject(apitest::kBob));
+    EXPECT_EQ(procedures(), QStringList{kListPrefix + QStringLiteral("DoMemberIncludeToProjectInApp")});
+}
+
+TEST_F(ApiCloudTest, NotificationsGoOnlyToWholeMemberGUIDs)
+{
+    struct Case {
+        QString guid;
+        bool sent;
+        QStringList messages;
+    };
+    const Case cases[] = {
+        {apitest::kAlice, true, {}},
+        {apitest::kAlice.toLower(), true, {}},
+        {apitest::kBob, false,
+         {QStringLiteral("No device token for this member"), QStringLiteral("Invalid User Token Or Empty")}},
+        {QStringLiteral("A11CE000"), false, {QStringLiteral("This User [A11CE000] is Not a Member of this Project")}},
+        {QString(), false, {QStringLiteral("This User [] is Not a Member of this Project")}},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.guid.toStdString());
+        const qsizetype shown = dialogs.messages().size();
+        EXPECT_EQ(app().SendNotification(QStringLiteral("Hello"), QStringLiteral("Body"), c.guid), c.sent);
+        EXPECT_EQ(dialogs.messages().mid(shown), c.messages);
+    }
+}
+
+TEST_F(ApiCloudTest, NotifyingAllMembersSkipsTheExcludedOnes)
+{
+    const QString notifyInfo = kListPrefix + QStringLiteral("DoMember_NotifyInfo");
+    const QString everyone = apitest::kAlice + u';' + apitest::kBob + u';' + apitest::kCarol;
+    EXPECT_TRUE(app().SendNotifyAllUsers(QStringLiteral("T"), QStringLiteral("B"), everyone));
+    EXPECT_FALSE(procedures().contains(notifyInfo));
+
+    clearRequests();
+    EXPECT_TRUE(app().SendNotifyAllUsers(QStringLiteral("T"), QStringLiteral("B"), apitest::kBob));
+    EXPECT_EQ(procedures().count(notifyInfo), 2);
+
+    // Bob has no device: the answer is False, the others still get theirs.
+    clearRequests();
+    EXPECT_FALSE(app().SendNotifyAllUsers(QStringLiteral("T"), QStringLiteral("B"), QString()));
+    EXPECT_EQ(procedures().count(notifyInfo), 3);
+}
+
+TEST_F(ApiCloudTest, MailGoesThroughTheCloud)
+{
+    EXPECT_TRUE(app().SendMailNoReplay(QStringLiteral("Title"), QStringLiteral("Body"), apitest::kBob));
+}
+
+} // namespace

@@ -1,0 +1,96 @@
+// The script API's own databases: SQL Server through ODBC and local SQLite
+// files. A failed connect is reported, logged and answered with False, and
+// leaves the connection ready for the next attempt; a failing query raises
+// into the script.
+
+#include "host/app/api/sql/odbc_connection.h"
+#include "host/app/api/sqlite_connection.h"
+#include "host/app/mrv_app.h"
+#include "platform/settings.h"
+#include "services/base_dialogs.h"
+#include "services/cloud/exception_report.h"
+#include "toolkit/data/file_access.h"
+
+namespace host {
+
+namespace {
+
+const QString kRemoteNotReady = QStringLiteral("Remote Connection Not Ready");
+const QString kLocalNotReady = QStringLiteral("Local Connection Not Ready");
+
+// A new query on the connection, opened with the text and then owned by
+// `owner`; a failing statement raises and leaves nothing behind.
+template <class Query, class Connection>
+Query *openOwnedQuery(Connection &connection, const QString &text, QObject *owner)
+{
+    auto query = std::make_unique<Query>(&connection);
+    query->SetSQLText(text);
+    query->Open();
+    query->setParent(owner);
+    return query.release();
+}
+
+} // namespace
+
+bool TMrvApp::DBSQLServerConnect(const QString &ProviderName, const QString &Server, const QString &UserName,
+                                 const QString &UserPassword, const QString &Database, int Port)
+{
+    try {
+        if (!sqlServerConnection_) {
+            sqlServerConnection_ = std::make_unique<sql::TUniConnection>();
+            sqlServerQuery_ = std::make_unique<sql::TUniQuery>(sqlServerConnection_.get());
+        }
+        sql::OdbcConnectSettings settings;
+        settings.ProviderName = ProviderName;
+        settings.Server = Server;
+        settings.UserName = UserName;
+        settings.UserPassword = UserPassword;
+        settings.Database = Database;
+        settings.Port = Port;
+        settings.SpecificOptions = {QStringLiteral("AutoTranslate=False")};
+        const int timeoutMs = platform::settings().integer(sql::kSqlServerLoginTimeoutMs);
+        settings.LoginTimeoutSeconds = qMax(1, (timeoutMs + 999) / 1000);
+        sqlServerConnection_->Connect(settings);
+        return sqlServerConnection_->IsConnected();
+    } catch (const std::exception &error) {
+        services::ReportScriptException(error, nullptr, QStringLiteral("DBSQLServerConnect"));
+        LocalScripterLog += services::ExceptionMessage(error) + u'\r';
+        return false;
+    }
+}
+
+sql::TUniQuery *TMrvApp::DBSQLServerQueryWith(const QString &SQLStr)
+{
+    if (!sqlServerConnection_) {
+        services::BtMes(kRemoteNotReady);
+        return nullptr;
+    }
+    return openOwnedQuery<sql::TUniQuery>(*sqlServerConnection_, SQLStr, this);
+}
+
+bool TMrvApp::DBSQLiteConnect(const QString &ASQLiteDatabase, const QString &ASQLiteUPassword)
+{
+    try {
+        if (!sqliteConnection_) {
+            sqliteConnection_ = std::make_unique<TFDConnection>();
+            sqliteQuery_ = std::make_unique<TMvSQLiteQuery>(sqliteConnection_.get());
+        }
+        sqliteConnection_->Connect(toolkit::LocalFilePath(ASQLiteDatabase), ASQLiteUPassword);
+        return sqliteConnection_->IsConnected();
+    } catch (const std::exception &error) {
+        services::ReportScriptException(error, nullptr, QStringLiteral("DBSQLiteConnect"));
+        LocalScripterLog += services::ExceptionMessage(error) + u'\r';
+        return false;
+    }
+}
+
+TMvSQLiteQuery *TMrvApp::DBSQLiteQueryWith(const QString &SQLStr)
+{
+    if (!sqliteConnection_) {
+        services::BtMes(kLocalNotReady);
+        return nullptr;
+    }
+    return openOwnedQuery<TMvSQLiteQuery>(*sqliteConnection_, SQLStr, this);
+}
+
+} // namespace host

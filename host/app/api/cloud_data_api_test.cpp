@@ -4,7 +4,6 @@
 #include "host/app/api/testsupport/api_cloud_fixture.h"
 
 #include "platform/field.h"
-#include "services/cloud/project_params.h"
 #include "services/form_template.h"
 #include "services/json_query.h"
 #include "rtl/format_settings.h"
@@ -69,7 +68,7 @@ TEST_F(ApiCloudTest, ScriptsListPostAndFreeCloudRecords)
                   "    + '\"Item_Code\":\"C4\",\"Item_Name\":\"Cherry\"}') then Exit;\r\n"
                   "  Q := Morvane.DBCloudQueryWith(1, '', 'Item_Code = ''C4''');\r\n"
                   "  Result := IntToStr(Q.RecordCount) + ' ' + Q.FieldByName('Item_Name').AsString;\r\n"
-                  "  Q.Free;\r\n"
+                  "  TObject(Q).Free;\r\n"
                   "end;")),
               QStringLiteral("1 Cherry"));
 
@@ -84,7 +83,9 @@ TEST_F(ApiCloudTest, ScriptsListPostAndFreeCloudRecords)
 
 TEST_F(ApiCloudTest, AFailedPostAnswersFalseAndRaisesNothing)
 {
-    cloud.queueCanned({{"procedure", "PrgProc_QD_Cloud_InsertUpdatePItem"}, {"status", 500}});
+    cloud.queueCanned({{"path", "/vadivudazeruzu/api/ApiService/btQuery"},
+                       {"procedure", "PrgProc_QD_Cloud_InsertUpdatePItem"},
+                       {"status", 500}});
     EXPECT_EQ(run(QStringLiteral("if Morvane.DBCloudPostJSON(1, '{\"Item_Code\":\"X\"}') then Result := 'posted' "
                                  "else Result := 'failed';")),
               QStringLiteral("failed"));
@@ -117,15 +118,29 @@ TEST_F(ApiCloudTest, SharedDatasetsAreCopiesAndTheSelectedOnesHoldOnlyTheFiltere
 
 TEST_F(ApiCloudTest, UserDefinedParametersAreWrittenByAJsonWriterInEveryLocale)
 {
-    LoadProjectParams(QString(), QString());
-    for (const rtl::FormatSettings *format : {&rtl::turkishFormatSettings(), &rtl::englishFormatSettings()}) {
-        rtl::setDefaultFormatSettings(*format);
+    struct Case {
+        const rtl::FormatSettings *format;
+        const char *storedFloat;  // as the parameter list of that locale reads it
+    };
+    for (const Case &c : {Case{&rtl::turkishFormatSettings(), "1,5"}, Case{&rtl::englishFormatSettings(), "1.5"}}) {
+        SCOPED_TRACE(c.storedFloat);
+        rtl::setDefaultFormatSettings(*c.format);
+        app().Global_ProjectParamJSON =
+            QStringLiteral("[{\"Module_Name\":\"USERDEFINEDPARAMS\",\"Param_Name\":\"Quoted\","
+                           "\"Value_Str\":\"say \\\"hi\\\", \\\"x\\\":\\\"1\",\"Value_Text\":\"a\\\\b\","
+                           "\"Value_Date\":\"2024-03-09\",\"Value_Float\":\"%1\",\"Value_Integer\":\"7\"}]")
+                .arg(QLatin1String(c.storedFloat));
         std::unique_ptr<TMvJSONQuery> param(app().GetProjectUserDefParam(QStringLiteral("quoted")));
         ASSERT_NE(param, nullptr);
         ASSERT_EQ(param->recordCount(), 1);
+        // Quotes in a text add no member: the row keeps its five fields, and
+        // the texts keep their JSON escapes as every dataset made from JSON
+        // text does.
+        EXPECT_EQ(param->fieldCount(), 5);
         EXPECT_DOUBLE_EQ(param->fieldByName(QStringLiteral("Value_Float")).value().toDouble(), 1.5);
-        EXPECT_EQ(param->fieldByName(QStringLiteral("Value_Str")).asString(), QStringLiteral("say \"hi\""));
-        EXPECT_EQ(param->fieldByName(QStringLiteral("Value_Text")).asString(), QStringLiteral("line\\one"));
+        EXPECT_EQ(param->fieldByName(QStringLiteral("Value_Str")).asString(),
+                  QStringLiteral("say \\\"hi\\\", \\\"x\\\":\\\"1"));
+        EXPECT_EQ(param->fieldByName(QStringLiteral("Value_Text")).asString(), QStringLiteral("a\\\\b"));
         EXPECT_EQ(param->fieldByName(QStringLiteral("Value_Integer")).asString(), QStringLiteral("7"));
         std::unique_ptr<TMvJSONQuery> missing(app().GetProjectUserDefParam(QStringLiteral("Nothing")));
         ASSERT_EQ(missing->recordCount(), 1);

@@ -1,16 +1,17 @@
 #include "host/testsupport/host_standin.h"
 
+#include <map>
 #include <memory>
 
 namespace hosttest {
 
 namespace {
 
-std::unique_ptr<cloudtest::StandInCloud> standIn;
+std::map<QString, std::unique_ptr<cloudtest::StandInCloud>> standIns;
 
 class StandInEnvironment : public ::testing::Environment {
 public:
-    void TearDown() override { standIn.reset(); }
+    void TearDown() override { standIns.clear(); }
 };
 
 [[maybe_unused]] ::testing::Environment *const environment =
@@ -20,8 +21,14 @@ public:
 
 cloudtest::StandInCloud &sharedStandIn()
 {
+    return sharedStandIn(QStringLiteral(MORVANE_TEST_DATA "/testdata/host_seed.json"));
+}
+
+cloudtest::StandInCloud &sharedStandIn(const QString &seedFile)
+{
+    std::unique_ptr<cloudtest::StandInCloud> &standIn = standIns[seedFile];
     if (!standIn)
-        standIn = std::make_unique<cloudtest::StandInCloud>(QStringLiteral(MORVANE_TEST_DATA "/testdata/host_seed.json"));
+        standIn = std::make_unique<cloudtest::StandInCloud>(seedFile);
     return *standIn;
 }
 

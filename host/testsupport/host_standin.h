@@ -14,6 +14,9 @@
 namespace hosttest {
 
 cloudtest::StandInCloud &sharedStandIn();
+// One stand-in per seed file, started on first use and stopped when the tests
+// end.
+cloudtest::StandInCloud &sharedStandIn(const QString &seedFile);
 
 class StandInTest : public ::testing::Test {
 protected:

@@ -40,16 +40,11 @@ bool TMrvApp::DBSQLServerConnect(const QString &ProviderName, const QString &Ser
             sqlServerConnection_ = std::make_unique<sql::TUniConnection>();
             sqlServerQuery_ = std::make_unique<sql::TUniQuery>(sqlServerConnection_.get());
         }
-        sql::OdbcConnectSettings settings;
-        settings.ProviderName = ProviderName;
-        settings.Server = Server;
-        settings.UserName = UserName;
-        settings.UserPassword = UserPassword;
-        settings.Database = Database;
-        settings.Port = Port;
-        settings.SpecificOptions = {QStringLiteral("AutoTranslate=False")};
+        // The time-out is given in milliseconds; ODBC counts whole seconds.
         const int timeoutMs = platform::settings().integer(sql::kSqlServerLoginTimeoutMs);
-        settings.LoginTimeoutSeconds = qMax(1, (timeoutMs + 999) / 1000);
+        const sql::OdbcConnectSettings settings{ProviderName, Server, UserName, UserPassword, Database, Port,
+                                                {QStringLiteral("AutoTranslate=False")},
+                                                qMax(1, (timeoutMs + 999) / 1000)};
         sqlServerConnection_->Connect(settings);
         return sqlServerConnection_->IsConnected();
     } catch (const std::exception &error) {

@@ -1,6 +1,7 @@
 #include "host/app/api/testsupport/api_cloud_fixture.h"
 
 #include "host/app/script_host.h"
+#include "host/testsupport/host_standin.h"
 #include "engine/compiler/script.h"
 #include "engine/registry/conversions.h"
 #include "languages/app_scripter.h"
@@ -11,29 +12,10 @@
 
 namespace apitest {
 
-namespace {
-
-std::unique_ptr<cloudtest::StandInCloud> standIn;
-
-class StandInEnvironment : public ::testing::Environment {
-public:
-    void TearDown() override { standIn.reset(); }
-};
-
-[[maybe_unused]] ::testing::Environment *const environment =
-    ::testing::AddGlobalTestEnvironment(new StandInEnvironment);
-
-cloudtest::StandInCloud &apiStandIn()
-{
-    if (!standIn)
-        standIn = std::make_unique<cloudtest::StandInCloud>(QStringLiteral(MORVANE_TEST_DATA "/app/api/testdata/api_seed.json"));
-    return *standIn;
-}
-
-} // namespace
-
 ApiCloudTest::ApiCloudTest()
-    : cloud(apiStandIn()), previousDir(QDir::currentPath()), previousOffline(services::AppInfo.AutoRunOffline)
+    : cloud(hosttest::sharedStandIn(QStringLiteral(MORVANE_TEST_DATA "/app/api/testdata/api_seed.json"))),
+      previousDir(QDir::currentPath()),
+      previousOffline(services::AppInfo.AutoRunOffline)
 {
     cloud.reset();
     cloud.configure(settings);

@@ -7,6 +7,10 @@
 #include "services/form_template.h"
 #include "services/json_query.h"
 #include "rtl/format_settings.h"
+#include "toolkit/graphics/bitmap.h"
+
+#include <QDir>
+#include <QFile>
 
 #include <memory>
 
@@ -216,6 +220,29 @@ TEST_F(ApiCloudTest, NotifyingAllMembersSkipsTheExcludedOnes)
 TEST_F(ApiCloudTest, MailGoesThroughTheCloud)
 {
     EXPECT_TRUE(app().SendMailNoReplay(QStringLiteral("Title"), QStringLiteral("Body"), apitest::kBob));
+}
+
+} // namespace
+
+namespace {
+
+TEST_F(ApiCloudTest, ADownloadedPictureIsLoadedAndItsRoutineRunsAfterIt)
+{
+    toolkit::TBitmap picture;
+    const QString folder = dir.filePath(QStringLiteral("pictures"));
+    ASSERT_TRUE(QDir().mkpath(folder));
+    const QString url = QStringLiteral("https://127.0.0.1:%1/media/logo.png").arg(cloud.httpsPort());
+    app().UrlImageDownLoad(folder, url, &picture, QStringLiteral("begin Morvane.GlobalVariableString := 'shown'; end."));
+    EXPECT_GT(picture.Width(), 0);
+    EXPECT_TRUE(QFile::exists(folder + QStringLiteral("/logo.png")));
+    EXPECT_EQ(app().fGlobalVariableString, QStringLiteral("shown"));
+
+    // No picture at the address: the routine does not run.
+    app().fGlobalVariableString.clear();
+    toolkit::TBitmap none;
+    app().UrlImageDownLoad(folder, url + QStringLiteral(".missing"), &none,
+                           QStringLiteral("begin Morvane.GlobalVariableString := 'shown'; end."));
+    EXPECT_TRUE(app().fGlobalVariableString.isEmpty());
 }
 
 } // namespace

@@ -9,6 +9,7 @@
 #include "platform/settings.h"
 #include "toolkit/data/strings.h"
 
+#include <QFile>
 #include <QTemporaryDir>
 
 #include <gtest/gtest.h>
@@ -42,11 +43,19 @@ TEST(OdbcConnectionString, CallerValuesCannotAddKeywords)
                              "PWD={p}}w;};ClientCharset=UTF-8;AutoTranslate=False;"));
 }
 
+// SQLite's ODBC driver: by its file where Debian puts it (a machine whose
+// driver list lacks it still runs the tests), else by its registered name.
+QString sqliteOdbcDriver()
+{
+    const QString file = QStringLiteral("/usr/lib/x86_64-linux-gnu/odbc/libsqlite3odbc.so");
+    return QFile::exists(file) ? file : QStringLiteral("SQLite3");
+}
+
 class OdbcRoad : public ::testing::Test {
 protected:
     OdbcRoad()
     {
-        settings.setValue(QString::fromLatin1(kSqlServerOdbcDriver.name), QStringLiteral("SQLite3"));
+        settings.setValue(QString::fromLatin1(kSqlServerOdbcDriver.name), sqliteOdbcDriver());
         connectSettings.ProviderName = QStringLiteral("SQL Server");
         connectSettings.Server = QStringLiteral("localhost");
         connectSettings.Database = dir.filePath(QStringLiteral("shop.db"));
@@ -117,7 +126,7 @@ TEST_F(OdbcRoad, AnUnknownDriverFailsAndTheNextConnectWorks)
     settings.setValue(QString::fromLatin1(kSqlServerOdbcDriver.name), QStringLiteral("No Such Driver"));
     EXPECT_THROW(connection.Connect(connectSettings), EODBCError);
     EXPECT_FALSE(connection.IsConnected());
-    settings.setValue(QString::fromLatin1(kSqlServerOdbcDriver.name), QStringLiteral("SQLite3"));
+    settings.setValue(QString::fromLatin1(kSqlServerOdbcDriver.name), sqliteOdbcDriver());
     EXPECT_NO_THROW(connection.Connect(connectSettings));
     EXPECT_TRUE(connection.IsConnected());
 }

@@ -84,6 +84,21 @@ TEST_F(LocalDatabase, AScriptCreatesFillsAndReadsItsDatabaseWithOrWithoutAPasswo
     EXPECT_EQ(fruits(), QStringLiteral("Çilek=2.5;Elma=1;"));
 }
 
+TEST_F(LocalDatabase, KestrelScriptsUseTheSameRoad)
+{
+    KSTScripter kestrel(slKestrel);
+    app().PrepareScripter(kestrel, nullptr, QString());
+    EXPECT_EQ(scriptResult(kestrel, QStringLiteral(
+                  "var Q: TMvSQLiteQuery;\r\n{\r\n"
+                  "  if (not Morvane.DBSQLiteConnect('%1', 'k')) { Result = 'no connect'; exit; }\r\n"
+                  "  Morvane.DBSQLiteQueryWith('CREATE TABLE note(body TEXT)');\r\n"
+                  "  Morvane.DBSQLiteQueryWith('INSERT INTO note VALUES(''from Kestrel'')');\r\n"
+                  "  Q = Morvane.DBSQLiteQueryWith('SELECT body FROM note');\r\n"
+                  "  Result = Q.FieldByName('body').AsString;\r\n"
+                  "}").arg(file("kestrel.db"))),
+              QStringLiteral("from Kestrel"));
+}
+
 TEST_F(LocalDatabase, FoundTellsWhetherAQueryHasRows)
 {
     ASSERT_EQ(connect("found.db", ""), QStringLiteral("yes"));

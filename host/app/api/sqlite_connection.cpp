@@ -98,7 +98,7 @@ void TFDConnection::Reconnect()
 sql::SqlResult TFDConnection::Run(const QString &statementText)
 {
     if (!db_)
-        services::RaiseSQLiteError(nullptr, path_);
+        throw services::ESQLiteError(QStringLiteral("Database \"%1\": not connected").arg(path_));
     const QByteArray text = statementText.toUtf8();
     const char *next = text.constData();
     const char *const end = next + text.size();

@@ -21,7 +21,7 @@ RTL_DECLARE_EXCEPTION(EODBCError, rtl::Exception)
 
 // The ODBC driver that serves the SQL Server provider.
 inline constexpr platform::SettingKey kSqlServerOdbcDriver{"database/sqlserver_odbc_driver", "FreeTDS"};
-// The connection time-out: the specified 60000, read as milliseconds.
+// The connection time-out in milliseconds; ODBC waits whole seconds.
 inline constexpr platform::SettingKey kSqlServerLoginTimeoutMs{"database/sqlserver_login_timeout_ms", "60000"};
 
 struct OdbcConnectSettings {

@@ -2,10 +2,11 @@
 // screen, the shell's screens it opens, the image chooser, downloaded and
 // saved pictures.
 
-#include "host/app/api/platform_seams.h"
+#include "host/app/api/image_chooser.h"
 #include "host/app/host_errors.h"
 #include "host/app/mrv_app.h"
 #include "host/controls/skin/picture_source.h"
+#include "host/export/clipboard.h"
 #include "services/base_dialogs.h"
 #include "services/form_template.h"
 #include "services/lang_texts.h"
@@ -108,8 +109,13 @@ void TMrvApp::GlobalBitmapSaveToFile(const QString &aFileName)
     fGlobalBitmap->SaveToFile(aFileName);
 }
 
-void TMrvApp::SetClipBoard(const QVariant &AValue) { ClipboardValues().SetClipboardValue(QVariant(AValue)); }
+void TMrvApp::SetClipBoard(const QVariant &AValue) { SetClipboardValue(QVariant(AValue)); }
 
-QVariant TMrvApp::GetClipBoard() { return ClipboardValues().GetClipboardValue(); }
+QVariant TMrvApp::GetClipBoard()
+{
+    QVariant value;
+    GetClipboardValue(value);
+    return value;
+}
 
 } // namespace host

@@ -1,6 +1,5 @@
 // The script API's utilities and form helpers as scripts call them.
 
-#include "host/app/api/platform_seams.h"
 #include "host/app/testsupport/script_host_fixture.h"
 #include "languages/app_scripter.h"
 #include "services/selected_info.h"
@@ -110,16 +109,10 @@ TEST_F(ScriptUtilities, SavingTheProjectAndTheGlobalBitmap)
     EXPECT_FALSE(QFile::exists(dir.filePath(QStringLiteral("nothing.png"))));
 }
 
-TEST_F(ScriptUtilities, TheClipboardGoesThroughTheInstalledValues)
+TEST_F(ScriptUtilities, TheClipboardCarriesTheValuesText)
 {
-    struct Values final : host::IClipboardValues {
-        void SetClipboardValue(const QVariant &value) override { held = value; }
-        QVariant GetClipboardValue() override { return held; }
-        QVariant held;
-    } values;
-    host::ClipboardValuesHook::Scoped installed(values);
-    EXPECT_EQ(run(QStringLiteral("Morvane.SetClipBoard(42);\r\nResult := IntToStr(Morvane.GetClipBoard + 1);")),
-              QStringLiteral("43"));
+    EXPECT_EQ(run(QStringLiteral("Morvane.SetClipBoard(42);\r\nResult := '[' + Morvane.GetClipBoard + ']';")),
+              QStringLiteral("[42]"));
 }
 
 TEST_F(ScriptUtilities, ShellScreensOpenThroughTheirHandlers)

@@ -53,6 +53,17 @@ ValueClass valueClassOf(QMetaType type)
     return result;
 }
 
+// A host class straight under QObject is a TObject to scripts, so every
+// object has Create and Free, as in the language; without a TObject in the
+// registry the class simply stands alone.
+void linkToRootObject(TseClass &entry, const QMetaObject *hostClass, const engine::THostClassInfo &info)
+{
+    if (info.IsGadget || hostClass == &QObject::staticMetaObject || SameName(entry.Name(), QStringLiteral("TObject")))
+        return;
+    entry.AncestorName = QStringLiteral("TObject");
+    entry.LinkToAncestor();
+}
+
 } // namespace
 
 // ---- published import --------------------------------------------------------------------------
@@ -101,6 +112,8 @@ TseClass *TseClasses::DefineClass(const QMetaObject *hostClass, const QString &c
     } else if (info.Parent) {
         entry.AncestorName = engine::HostClassName(info.Parent);
         entry.LinkToAncestor();
+    } else {
+        linkToRootObject(entry, hostClass, info);
     }
     for (const engine::THostProperty &property : info.PublishedProperties) {
         const engine::TseTypeKind kind = engine::PlatformTypeKind(property.Type);
@@ -169,6 +182,8 @@ TseClass *ExtendedImport::run(const QMetaObject *hostClass, const QString &class
         run(info.Parent, engine::HostClassName(info.Parent));
         entry.AncestorName = engine::HostClassName(info.Parent);
         entry.LinkToAncestor();
+    } else {
+        linkToRootObject(entry, hostClass, info);
     }
 
     const engine::THostClassExtras *extras = engine::HostClassExtras(hostClass);

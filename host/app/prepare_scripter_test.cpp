@@ -153,9 +153,9 @@ TEST_F(PreparedScripter, TheClassesStillMissingAreKnown)
                              "TmvProLVPanelObject", "TMvUtils", "TPSelectedInfo", "TMvJSONQuery", "TmvOpenAIEngine",
                              "TmvPythonEngine", "TStringList", "TJSONObject", "TMvProButton", "TMvEdit",
                              "TmvComponentSetup", "TMvListView", "TMvChart", "TMVProGrid", "TMvProListView",
-                             "TMvProListViewDesignerPanel", "TMvProItems"})
+                             "TMvProListViewDesignerPanel", "TMvProItems", "TUniConnection"})
         EXPECT_FALSE(missing.contains(QLatin1String(name))) << name;
-    EXPECT_TRUE(missing.contains(QStringLiteral("TUniConnection")));
+    EXPECT_TRUE(missing.contains(QStringLiteral("TPythonEngine")));
     std::printf("registered class names still missing (%lld): %s\n", qlonglong(missing.size()),
                 qPrintable(missing.join(u' ')));
 }

@@ -163,6 +163,27 @@ TEST_F(GeneralFixture, CreateThroughInheritanceRunsTheClassesOwnConstructorOrRef
                     .contains(u"Class 'TFileClass' has no constructor without arguments"_qs));
 }
 
+// A host class straight under QObject, with no Free of its own.
+class TPlainHostObject : public QObject {
+    Q_OBJECT
+    Q_CLASSINFO("ScriptName", "TPlainHostObject")
+
+public:
+    Q_INVOKABLE TPlainHostObject() = default;
+    ~TPlainHostObject() override { ++freed; }
+    static inline int freed = 0;
+};
+
+TEST_F(GeneralFixture, AHostClassUnderQObjectIsATObjectThatAScriptCanFreeThroughATypedVariable)
+{
+    scripter->DefineClass(&TPlainHostObject::staticMetaObject);
+    TPlainHostObject::freed = 0;
+    EXPECT_EQ(run(u"var p: TPlainHostObject;\nbegin\n  p := TPlainHostObject.Create;\n"
+                  "  Emit(p is TObject);\n  p.Free;\nend."_qs),
+              QStringList{u"True"_qs});
+    EXPECT_EQ(TPlainHostObject::freed, 1);
+}
+
 TEST_F(GeneralFixture, MachineAndScripterHandlesGoStaleWithThem)
 {
     run(program(u"Emit(Machine); Emit(Scripter);"_qs));

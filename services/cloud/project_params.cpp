@@ -50,13 +50,26 @@ QString memberText(const Json &object, const char *name)
     return jsonValueText(*member);
 }
 
+// The cloud writes numbers the invariant way, whatever the user's locale;
+// only a text that is not such a number falls back to the locale's reading.
+double floatMember(const Json &object, const char *name)
+{
+    const Json *member = JsonMember(object, name);
+    if (member && member->is_number())
+        return member->get<double>();
+    const QString text = memberText(object, name).trimmed();
+    bool invariant = false;
+    const double value = text.toDouble(&invariant);
+    return invariant ? value : SafeStrToFloat(text, 0);
+}
+
 TParamValue readParameter(const Json &object)
 {
     TParamValue value;
     value.Value_Str = memberText(object, "Value_Str");
     value.Value_Text = memberText(object, "Value_Text");
     value.Value_Date = memberText(object, "Value_Date");
-    value.Value_Float = SafeStrToFloat(memberText(object, "Value_Float"), 0);
+    value.Value_Float = floatMember(object, "Value_Float");
     value.Value_Integer = SafeStrToInt(memberText(object, "Value_Integer"), 0);
     return value;
 }

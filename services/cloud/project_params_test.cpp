@@ -1,4 +1,5 @@
 #include "platform/errors.h"
+#include "rtl/format_settings.h"
 #include "services/cloud/cloud_errors.h"
 #include "services/cloud/project_params.h"
 #include "services/cloud/testsupport/fake_cloud.h"
@@ -57,6 +58,27 @@ TEST_F(ProjectParamsTest, DownloadKeepsTheWrappedListAndADatasetOfIt)
     EXPECT_EQ(describe(GetProjectParam(QStringLiteral("PROJECT.LOCATION"), QStringLiteral("INTERVAL"))),
               "[x]||2024-01-02|0|0");
     EXPECT_EQ(describe(GetProjectParam(QStringLiteral("PROJECT.SCRIPT"), QStringLiteral("OnTimer"))), "|||0|0");
+}
+
+TEST_F(ProjectParamsTest, FloatValuesReadTheCloudsInvariantFormUnderAnyLocale)
+{
+    const rtl::FormatSettings saved = rtl::defaultFormatSettings();
+    rtl::setDefaultFormatSettings(rtl::turkishFormatSettings());
+    useSession();
+    transport.setHandler([](const HttpRequest &) {
+        return valueResponse(QStringLiteral(
+            R"([{"Module_Name":"M","Param_Name":"Text","Value_Float":"1.5"},)"
+            R"({"Module_Name":"M","Param_Name":"Number","Value_Float":2.25},)"
+            R"({"Module_Name":"M","Param_Name":"Local","Value_Float":"3,75"}])"));
+    });
+    LoadProjectParams(QString(), QString());
+    const double text = GetProjectParam(QStringLiteral("M"), QStringLiteral("Text")).Value_Float;
+    const double number = GetProjectParam(QStringLiteral("M"), QStringLiteral("Number")).Value_Float;
+    const double local = GetProjectParam(QStringLiteral("M"), QStringLiteral("Local")).Value_Float;
+    rtl::setDefaultFormatSettings(saved);
+    EXPECT_EQ(text, 1.5);
+    EXPECT_EQ(number, 2.25);
+    EXPECT_EQ(local, 3.75);
 }
 
 TEST_F(ProjectParamsTest, OneParameterAnswersItsText)

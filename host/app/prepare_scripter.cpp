@@ -120,6 +120,10 @@ void TMrvApp::PrepareScripter(KSTScripter &ScripterObj, toolkit::TComponent *For
     // 10. The form and its components.
     if (FormObj) {
         ScripterActiveForm = FormObj;
+        // The form's class comes whole (its methods too) before AddForm
+        // gives it the form's components: AddForm alone would define it
+        // with its published properties only.
+        scripter.Classes().ClassByName(engine::HostClassName(FormObj->metaObject()));
         scripter.AddForm(FormObj);
         if (!FormName.isEmpty())
             scripter.AddObject(FormName, FormObj);

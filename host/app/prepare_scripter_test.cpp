@@ -153,7 +153,8 @@ TEST_F(PreparedScripter, TheClassesStillMissingAreKnown)
                              "TmvProLVPanelObject", "TMvUtils", "TPSelectedInfo", "TMvJSONQuery", "TmvOpenAIEngine",
                              "TmvPythonEngine", "TStringList", "TJSONObject", "TMvProButton", "TMvEdit",
                              "TmvComponentSetup", "TMvListView", "TMvChart", "TMVProGrid", "TMvProListView",
-                             "TMvProListViewDesignerPanel", "TMvProItems", "TUniConnection"})
+                             "TMvProListViewDesignerPanel", "TMvProItems", "TUniConnection", "TFrmMorvaneBasisForm",
+                             "TBasisControl"})
         EXPECT_FALSE(missing.contains(QLatin1String(name))) << name;
     EXPECT_TRUE(missing.contains(QStringLiteral("TPythonEngine")));
     std::printf("registered class names still missing (%lld): %s\n", qlonglong(missing.size()),

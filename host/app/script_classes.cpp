@@ -12,6 +12,7 @@
 #include "host/controls/control_classes.h"
 #include "host/controls/lists/list_chart_classes.h"
 #include "host/export/export_classes.h"
+#include "host/forms/basis/basis_form_classes.h"
 #include "host/printing/printer_services.h"
 #include "host/services/mv_array.h"
 #include "host/services/mv_device_manager.h"
@@ -44,6 +45,8 @@ const QHash<QString, const QMetaObject *> &classesByName()
         for (const QMetaObject *meta : ListAndChartClasses())
             add(meta);
         for (const QMetaObject *meta : exportScriptClasses())
+            add(meta);
+        for (const QMetaObject *meta : BasisFormClasses())
             add(meta);
         for (const QMetaObject *meta : {
                  &TOpenFormParams::staticMetaObject, &TmvRemoteService::staticMetaObject,

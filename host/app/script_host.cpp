@@ -1,5 +1,7 @@
 #include "host/app/script_host.h"
 
+#include "host/forms/basis/basis_dispatch.h"
+
 #include "host/app/helper_objects.h"
 #include "host/app/mrv_app.h"
 #include "host/app/script_console.h"
@@ -71,6 +73,8 @@ void InitScriptHost()
     // component library's pictures.
     static controls::TCacheBitmapFactory bitmapFactory;
     services::BitmapFactoryHook::install(&bitmapFactory);
+    // The host's components run their script events through script forms.
+    InstallBasisFormDispatch();
 
     host.console = std::make_unique<TmvConsole>();
     host.console->CreateConsoleForm();

@@ -44,6 +44,22 @@ void TMvQRCodeGenerator::SetText(const QString &value)
     modules_ = EncodeQRCode(value);
     text_ = value;
     Repaint();
+    if (!modules_.isNull())
+        OnGetQRCode.fire(this, CodeImage());
+}
+
+QImage TMvQRCodeGenerator::CodeImage() const
+{
+    if (modules_.isNull())
+        return QImage();
+    constexpr int quiet = 4;
+    QImage picture(modules_.width() + 2 * quiet, modules_.height() + 2 * quiet, QImage::Format_ARGB32);
+    picture.fill(QColor::fromRgba(background_));
+    for (int y = 0; y < modules_.height(); ++y)
+        for (int x = 0; x < modules_.width(); ++x)
+            if (modules_.pixelIndex(x, y))
+                picture.setPixel(x + quiet, y + quiet, color_);
+    return picture;
 }
 
 void TMvQRCodeGenerator::SetColor(toolkit::TAlphaColor value)

@@ -29,6 +29,12 @@ public:
     // Modules per side without the quiet zone; 0 for an empty text.
     int moduleCount() const { return modules_.width(); }
     void paintContent(QPainter &painter) override;
+    // The code as a picture: the modules in Color on BackgroundColor, one
+    // pixel each, with the quiet zone; a null image for an empty text.
+    QImage CodeImage() const;
+
+    // After a new code was made, with its picture.
+    toolkit::TEventSlot<toolkit::THandler<QObject *, const QImage &>> OnGetQRCode{this, "OnGetQRCode"};
 
 protected:
     QWidget *createView() override;

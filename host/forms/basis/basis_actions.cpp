@@ -1,0 +1,42 @@
+#include "host/forms/basis/basis_actions.h"
+
+#include "host/forms/basis/device_standins.h"
+#include "toolkit/graphics/bitmap.h"
+
+namespace host {
+
+TBasisAction::TBasisAction(toolkit::TComponent *AOwner) : TComponent(AOwner) {}
+
+void TBasisAction::Execute() { OnExecute.fire(this); }
+
+TShareSheetAction::TShareSheetAction(toolkit::TComponent *AOwner)
+    : TBasisAction(AOwner), bitmap_(std::make_unique<toolkit::TBitmap>())
+{
+}
+
+TShareSheetAction::~TShareSheetAction() = default;
+
+void TShareSheetAction::Execute()
+{
+    OnBeforeExecute.fire(this);
+    ShareSheet().ShareBitmap(bitmap_->image());
+    TBasisAction::Execute();
+}
+
+TTakePhotoAction::TTakePhotoAction(toolkit::TComponent *AOwner)
+    : TBasisAction(AOwner), bitmap_(std::make_unique<toolkit::TBitmap>())
+{
+}
+
+TTakePhotoAction::~TTakePhotoAction() = default;
+
+void TTakePhotoAction::Execute()
+{
+    const QString file = CameraService().TakePhotoFile();
+    if (file.isEmpty())
+        return;
+    bitmap_->LoadFromFile(file);
+    TBasisAction::Execute();
+}
+
+} // namespace host

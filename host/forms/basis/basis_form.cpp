@@ -1,0 +1,697 @@
+// TFrmMorvaneBasisForm: its components, the event table, the dispatch of
+// event texts and the event handlers.
+
+#include "host/forms/basis/basis_form.h"
+
+#include "host/app/delayed_calls.h"
+#include "host/app/mrv_app.h"
+#include "host/app/script_host.h"
+#include "host/controls/lists/mv_list_view.h"
+#include "host/controls/skin/skin_controls.h"
+#include "host/controls/wrappers/plain_wrappers.h"
+#include "host/forms/basis/basis_actions.h"
+#include "host/forms/basis/basis_control.h"
+#include "host/forms/basis/device_standins.h"
+#include "host/forms/basis/grid_default_draw_cell.h"
+#include "engine/compiler/script.h"
+#include "engine/compiler/script_info.h"
+#include "engine/vm/live_scripts.h"
+#include "languages/app_scripter.h"
+#include "platform/dialogs.h"
+#include "toolkit/controls/ani_indicator.h"
+#include "toolkit/controls/grid.h"
+#include "toolkit/controls/image.h"
+#include "toolkit/controls/list_view_appearance.h"
+#include "toolkit/controls/list_view_item.h"
+#include "toolkit/controls/sensors.h"
+#include "toolkit/controls/style_book.h"
+#include "toolkit/controls/ux_controls.h"
+#include "toolkit/data/bind_source.h"
+#include "toolkit/data/string_list.h"
+#include "toolkit/errors.h"
+#include "toolkit/graphics/bitmap.h"
+
+#include <QScopeGuard>
+
+#include <algorithm>
+
+namespace host {
+
+namespace {
+
+const QString kBasisFormHeader = QStringLiteral("BasisForm");
+
+// The name a new form of that class takes: the class's form name, with
+// "_1", "_2"... when a form of that name exists already.
+QString uniqueFormName(toolkit::TComponent *owner, const QString &base)
+{
+    const auto taken = [owner](const QString &name) {
+        if (owner && owner->FindComponent(name))
+            return true;
+        const auto &forms = toolkit::TCommonCustomForm::allForms();
+        return std::any_of(forms.begin(), forms.end(), [&](const toolkit::TCommonCustomForm *form) {
+            return form->Name().compare(name, Qt::CaseInsensitive) == 0;
+        });
+    };
+    QString name = base;
+    for (int i = 1; taken(name); ++i)
+        name = base + QLatin1Char('_') + QString::number(i);
+    return name;
+}
+
+QString nameOf(const QObject *object)
+{
+    if (const auto *component = qobject_cast<const toolkit::TComponent *>(object))
+        return component->Name();
+    return object ? object->objectName() : QString();
+}
+
+controls::TSkinFMXButton *topBarButton(toolkit::TComponent *owner, toolkit::TControl *bar, const QString &name,
+                                       const QString &hint)
+{
+    auto *button = new controls::TSkinFMXButton(owner);
+    button->SetName(name);
+    button->SetParent(bar);
+    button->SetAlign(toolkit::TAlignLayout::Left);
+    button->SetWidth(50);
+    button->SetHint(hint);
+    return button;
+}
+
+template <class T>
+T *namedComponent(toolkit::TComponent *owner, const char *name)
+{
+    auto *component = new T(owner);
+    component->SetName(QLatin1String(name));
+    return component;
+}
+
+} // namespace
+
+void ChooseOrientationSensor(const std::vector<TOrientationSensorOffer> &sensors, int sensorType, int &chosenIndex)
+{
+    const bool tilt = sensorType == 0;
+    for (std::size_t i = 0; i < sensors.size(); ++i)
+        if (tilt ? sensors[i].tiltX : sensors[i].headingX) {
+            chosenIndex = int(i);
+            return;
+        }
+    platform::dialogs().showMessage(tilt ? QStringLiteral("Inclinometer not available")
+                                         : QStringLiteral("Compass not available"));
+}
+
+ISideMenu::~ISideMenu() = default;
+
+// ---- creation and destruction -------------------------------------------------------------
+
+TFrmMorvaneBasisForm::TFrmMorvaneBasisForm(toolkit::TComponent *AOwner) : TForm(AOwner)
+{
+    SetName(uniqueFormName(AOwner, QStringLiteral("FrmMorvaneBasisForm")));
+    createComponents();
+    hookFormEvents();
+    FormCreate(this);
+}
+
+TFrmMorvaneBasisForm::~TFrmMorvaneBasisForm()
+{
+    beginDestroy();
+    if (TMrvApp *app = MrvApp()) {
+        if (formScripter_ && formScripter_ != ownScripter_.get())
+            app->ReleaseScripter(formScripter_);
+        if (ownScripter_)
+            app->ForgetScripter(ownScripter_.get());
+    }
+}
+
+void TFrmMorvaneBasisForm::createComponents()
+{
+    LytTopBar = namedComponent<controls::TMvRecTangle>(this, "LytTopBar");
+    LytTopBar->SetParent(this);
+    LytTopBar->SetAlign(toolkit::TAlignLayout::MostTop);
+    LytTopBar->SetHeight(50);
+    BtnGoBack = topBarButton(this, LytTopBar, QStringLiteral("BtnGoBack"), QStringLiteral("Back"));
+    BtnGoBack->OnClick = toolkit::TNotifyEvent([this](QObject *sender) { BtnGoBackClick(sender); }, this,
+                                               QStringLiteral("BtnGoBackClick"));
+    BtnFormMenu = topBarButton(this, LytTopBar, QStringLiteral("BtnFormMenu"), QStringLiteral("Menu"));
+    BtnFormMenu->OnClick = toolkit::TNotifyEvent([this](QObject *sender) { BtnFormMenuClick(sender); }, this,
+                                                 QStringLiteral("BtnFormMenuClick"));
+    BtnFormPictureShare = topBarButton(this, LytTopBar, QStringLiteral("BtnFormPictureShare"), QString());
+    BtnFormPictureShare->OnClick = toolkit::TNotifyEvent([this](QObject *) { ShowShareSheet->Execute(); }, this,
+                                                         QStringLiteral("ShowShareSheet"));
+    FormWaiting = namedComponent<toolkit::TUxWaitingIndicator>(this, "FormWaiting");
+    FormWaiting->SetParent(LytTopBar);
+    FormWaiting->SetAlign(toolkit::TAlignLayout::Right);
+    FormWaiting->SetWidth(50);
+    FormWaiting->SetVisible(false);
+
+    FormMvListView = namedComponent<TMvListView>(this, "FormMvListView");
+    FormMvListView->SetParent(this);
+    FormMvListView->SetAlign(toolkit::TAlignLayout::Client);
+    FormMvListView->ItemAppearance()->SetItemAppearance(QStringLiteral("DynamicAppearance"));
+    toolkit::TItemAppearanceObjects *objects = FormMvListView->ItemAppearanceObjects()->ItemObjects();
+    objects->AddImage(QStringLiteral("IMG_SYMBOL"));
+    for (const char *text : {"MAIN_TEXT", "SUB_TEXT", "SIDE_TEXT_TOP", "SIDE_TEXT_CENTER", "SIDE_TEXT_BOTTOM"})
+        objects->AddText(QLatin1String(text));
+    objects->AddImage(QStringLiteral("IMG_CONTENT"));
+    objects->AddText(QStringLiteral("FOOTER_TEXT"));
+    objects->AddTextButton(QStringLiteral("BTN_EDIT"));
+    objects->AddAccessory(QStringLiteral("CheckItem"))->SetVisible(false);
+    FormMvListView->OnItemClick = toolkit::TListViewItemEvent(
+        [this](QObject *sender, toolkit::TListViewItem *item) { FormMvListViewItemClick(sender, item); }, this,
+        QStringLiteral("FormMvListViewItemClick"));
+
+    FormPicture = namedComponent<toolkit::TImage>(this, "FormPicture");
+    FormPicture->SetParent(this);
+    FormPicture->SetVisible(false);
+    StyleBook1 = namedComponent<toolkit::TStyleBook>(this, "StyleBook1");
+    FormActionList = namedComponent<toolkit::TComponent>(this, "FormActionList");
+    ShowShareSheet = namedComponent<TShareSheetAction>(this, "ShowShareSheet");
+    ShowShareSheet->OnBeforeExecute = toolkit::TNotifyEvent(
+        [this](QObject *sender) { ShowShareSheetBeforeExecute(sender); }, this,
+        QStringLiteral("ShowShareSheetBeforeExecute"));
+    AnAction = namedComponent<TBasisAction>(this, "AnAction");
+    TakePhotoFromCamera = namedComponent<TTakePhotoAction>(this, "TakePhotoFromCamera");
+    FormBindSourceDB = namedComponent<toolkit::TBindSourceDB>(this, "FormBindSourceDB");
+    FormBindingsList = namedComponent<toolkit::TBindingsList>(this, "FormBindingsList");
+    FormOrientationSensor = namedComponent<toolkit::TOrientationSensor>(this, "FormOrientationSensor");
+    FormOrientationSensor->OnSensorChoosing = toolkit::TSensorChoosingEvent(
+        [this](QObject *sender, int count, int &index) { FormOrientationSensorSensorChoosing(sender, count, index); },
+        this, QStringLiteral("FormOrientationSensorSensorChoosing"));
+}
+
+void TFrmMorvaneBasisForm::hookFormEvents()
+{
+    const auto notify = [this](void (TFrmMorvaneBasisForm::*method)(QObject *), const char *name) {
+        return toolkit::TNotifyEvent([this, method](QObject *sender) { (this->*method)(sender); }, this,
+                                     QLatin1String(name));
+    };
+    OnActivate = notify(&TFrmMorvaneBasisForm::FormActivate, "FormActivate");
+    OnDeactivate = notify(&TFrmMorvaneBasisForm::FormDeactivate, "FormDeactivate");
+    OnShow = notify(&TFrmMorvaneBasisForm::FormShow, "FormShow");
+    OnHide = notify(&TFrmMorvaneBasisForm::FormHide, "FormHide");
+    OnResize = notify(&TFrmMorvaneBasisForm::FormResize, "FormResize");
+    OnClose = toolkit::TCloseEvent(
+        [this](QObject *sender, toolkit::TCloseAction &action) { FormClose(sender, action); }, this,
+        QStringLiteral("FormClose"));
+    OnCloseQuery = toolkit::TCloseQueryEvent(
+        [this](QObject *sender, bool &canClose) { FormCloseQuery(sender, canClose); }, this,
+        QStringLiteral("FormCloseQuery"));
+    OnKeyDown = toolkit::TKeyEvent([this](QObject *sender, quint16 &key, QChar &keyChar,
+                                          toolkit::TShiftState shift) { FormKeyDown(sender, key, keyChar, shift); },
+                                   this, QStringLiteral("FormKeyDown"));
+    OnKeyUp = toolkit::TKeyEvent([this](QObject *sender, quint16 &key, QChar &keyChar,
+                                        toolkit::TShiftState shift) { FormKeyUp(sender, key, keyChar, shift); },
+                                 this, QStringLiteral("FormKeyUp"));
+    OnMouseDown = toolkit::TMouseEvent(
+        [this](QObject *sender, toolkit::TMouseButton button, toolkit::TShiftState shift, float x, float y) {
+            FormMouseDown(sender, button, shift, x, y);
+        },
+        this, QStringLiteral("FormMouseDown"));
+    OnMouseMove = toolkit::TMouseMoveEvent(
+        [this](QObject *sender, toolkit::TShiftState shift, float x, float y) { FormMouseMove(sender, shift, x, y); },
+        this, QStringLiteral("FormMouseMove"));
+    OnMouseUp = toolkit::TMouseEvent(
+        [this](QObject *sender, toolkit::TMouseButton button, toolkit::TShiftState shift, float x, float y) {
+            FormMouseUp(sender, button, shift, x, y);
+        },
+        this, QStringLiteral("FormMouseUp"));
+    OnGesture = toolkit::TGestureEvent(
+        [this](QObject *sender, const toolkit::TGestureEventInfo &info, bool &handled) {
+            FormGesture(sender, info, handled);
+        },
+        this, QStringLiteral("FormGesture"));
+    connect(&VirtualKeyboard(), &TVirtualKeyboardNotifier::Shown, this,
+            [this](bool visible, const toolkit::TRectF &bounds) {
+                toolkit::DispatchGuarded([&] { FormVirtualKeyboardShown(this, visible, bounds); });
+            });
+    connect(&VirtualKeyboard(), &TVirtualKeyboardNotifier::Hidden, this,
+            [this](bool visible, const toolkit::TRectF &bounds) {
+                toolkit::DispatchGuarded([&] { FormVirtualKeyboardHidden(this, visible, bounds); });
+            });
+}
+
+void TFrmMorvaneBasisForm::FormCreate(QObject *Sender)
+{
+    OwnerObject = Sender;
+    FormMvListView->SetVisible(false);
+    ownScripter_ = std::make_unique<KSTScripter>(slPascal);
+    formScripter_ = ownScripter_.get();
+    // The newest scripter of the application object, when a script runs;
+    // with none listed yet the form keeps its own.
+    TMrvApp *app = MrvApp();
+    if (app && app->ActiveScripter() && !app->ScripterList().empty()) {
+        formScripter_ = app->ScripterList().back().Scripter;
+        app->HoldScripter(formScripter_);
+    }
+    gridDefaultDrawCell_ = std::make_unique<TMVGridDefaultDrawCell>();
+}
+
+KSTScripter *TFrmMorvaneBasisForm::FormScripter() const
+{
+    if (formScripter_ == ownScripter_.get())
+        return formScripter_;
+    // A scripter of the application object counts only while it lists it.
+    const TMrvApp *app = MrvApp();
+    if (!app)
+        return nullptr;
+    const auto &list = app->ScripterList();
+    const bool listed = std::any_of(list.begin(), list.end(),
+                                    [this](const TMrvApp::ScripterEntry &entry) { return entry.Scripter == formScripter_; });
+    return listed ? formScripter_ : nullptr;
+}
+
+void TFrmMorvaneBasisForm::freeObject()
+{
+    // Freed from inside one of its own handlers (or any handler fed from
+    // Qt): the handler must not return into a freed form.
+    if (running_ > 0 || toolkit::DispatchDepth() > 0)
+        Release();
+    else
+        TForm::freeObject();
+}
+
+// ---- the event table and the dispatch ------------------------------------------------------
+
+void TFrmMorvaneBasisForm::AddNewEvent(toolkit::TFmxObject *EventControl, int BasisEvent, const QString &xCode)
+{
+    const std::optional<TBasisEvent> kind = BasisEventOfNumber(BasisEvent);
+    if (!kind)
+        throw toolkit::EListError(QStringLiteral("List index out of bounds (%1)").arg(BasisEvent));
+    AddNewEvent(static_cast<QObject *>(EventControl), *kind, xCode);
+}
+
+void TFrmMorvaneBasisForm::AddNewEvent(QObject *EventControl, TBasisEvent BasisEvent, const QString &xCode)
+{
+    if (!EventControl)
+        throw toolkit::EInvalidOperation(QStringLiteral("AddNewEvent needs a control"));
+    if (BasisEvent == TBasisEvent::tbeOnClick)
+        if (auto *control = qobject_cast<toolkit::TControl *>(EventControl); control && !control->OnClick.assigned())
+            control->OnClick = toolkit::TNotifyEvent([this](QObject *sender) { TBasisEventOnClick(sender); }, this,
+                                                     QStringLiteral("TBasisEventOnClick"));
+    eventTable_.Register(nameOf(EventControl) + BasisEventSuffix(BasisEvent), EventControl, xCode);
+}
+
+bool TFrmMorvaneBasisForm::hasRoutine(KSTScripter *scripter, const QString &label)
+{
+    if (!scripter)
+        return false;
+    QString name = label;
+    std::uint64_t id = 0;
+    if (LiveScripts::SplitRoutineLabel(name, id)) {
+        // Only a live script of this scripter answers a label.
+        TseScript *script = LiveScripts::Find(id);
+        return script && &script->Scripter() == scripter && script->ScriptInfo().RoutineByName(name);
+    }
+    return scripter->CurrentScript && scripter->CurrentScript->ScriptInfo().RoutineByName(label);
+}
+
+void TFrmMorvaneBasisForm::TBasisCommonExecScript(const QString &ScriptText)
+{
+    if (ScriptText.trimmed().isEmpty())
+        return;
+    QPointer<TFrmMorvaneBasisForm> self(this);
+    ++running_;
+    const auto done = qScopeGuard([&] {
+        if (self)
+            --running_;
+    });
+    TMrvApp *app = MrvApp();
+    if (KSTScripter *scripter = FormScripter(); hasRoutine(scripter, ScriptText)) {
+        scripter->ExecuteSubroutine(ScriptText);
+        return;
+    }
+    if (KSTScripter *active = app ? app->ActiveScripter() : nullptr; hasRoutine(active, ScriptText)) {
+        active->ExecuteSubroutine(ScriptText);
+        return;
+    }
+    // A label of a routine that no live script of these scripters has
+    // (gone, or made up) runs nothing.
+    QString name = ScriptText;
+    std::uint64_t id = 0;
+    if (LiveScripts::SplitRoutineLabel(name, id))
+        return;
+    if (app)
+        app->ExecScriptInNewScripter(ScriptText, this, kBasisFormHeader);
+}
+
+bool TFrmMorvaneBasisForm::runEventText(QObject *reporter, TBasisEvent kind)
+{
+    scriptI_ = eventTable_.IndexOf(nameOf(reporter) + BasisEventSuffix(kind));
+    if (scriptI_ < 0)
+        return false;
+    formScriptText_ = eventTable_.Code(scriptI_);
+    TBasisCommonExecScript(formScriptText_);
+    return true;
+}
+
+void TFrmMorvaneBasisForm::ActivateFormScripts()
+{
+    if (TMrvApp *app = MrvApp())
+        app->SetActiveScripter(formScripter_ == ownScripter_.get() ? formScripter_ : FormScripter());
+}
+
+// ---- the waiting indicator ----------------------------------------------------------------
+
+void TFrmMorvaneBasisForm::StartProcessMessages(int TimeOut)
+{
+    FormWaiting->SetActive(true);
+    FormWaiting->SetVisible(true);
+    if (TimeOut <= 0)
+        return;
+    // A timer with the form as context: a form freed meanwhile drops it.
+    QPointer<toolkit::TUxWaitingIndicator> indicator = FormWaiting;
+    CallAfter(TimeOut, this, [indicator] {
+        if (!indicator)
+            return;
+        indicator->SetActive(false);
+        indicator->SetVisible(false);
+    });
+}
+
+void TFrmMorvaneBasisForm::StopProcessMessages()
+{
+    FormWaiting->SetActive(false);
+    FormWaiting->SetVisible(false);
+}
+
+// ---- control event handlers ----------------------------------------------------------------
+
+void TFrmMorvaneBasisForm::TBasisEventOnClick(QObject *Sender)
+{
+    mvSender = Sender;
+    runEventText(Sender, TBasisEvent::tbeOnClick);
+}
+
+void TFrmMorvaneBasisForm::TBasisEventOnEnter(QObject *Sender)
+{
+    mvSender = Sender;
+    runEventText(Sender, TBasisEvent::tbeOnEnter);
+}
+
+void TFrmMorvaneBasisForm::TBasisEventOnExit(QObject *Sender)
+{
+    mvSender = Sender;
+    runEventText(Sender, TBasisEvent::tbeOnExit);
+}
+
+void TFrmMorvaneBasisForm::TBasisEventOnChange(QObject *Sender)
+{
+    mvSender = Sender;
+    runEventText(Sender, TBasisEvent::tbeOnChange);
+}
+
+void TFrmMorvaneBasisForm::TBasisEventOnComboBoxChange(QObject *Sender) { TBasisEventOnChange(Sender); }
+
+void TFrmMorvaneBasisForm::TBasisEventOnTimer(QObject *Sender)
+{
+    mvSender = Sender;
+    runEventText(Sender, TBasisEvent::tbeOnTimer);
+}
+
+void TFrmMorvaneBasisForm::TBasisEventOnResize(QObject *Sender) { mvSender = Sender; }
+
+void TFrmMorvaneBasisForm::TBasisEventOnTap(QObject *Sender, const toolkit::TPointF &) { mvSender = Sender; }
+
+void TFrmMorvaneBasisForm::TBasisEventOnMotionSensorChoosing(QObject *Sender)
+{
+    mvSender = Sender;
+    runEventText(Sender, TBasisEvent::tbeOnMotionSensorChoosing);
+}
+
+void TFrmMorvaneBasisForm::TBasisEventOnMotionSensorStateChanged(QObject *Sender)
+{
+    mvSender = Sender;
+    runEventText(Sender, TBasisEvent::tbeOnMotionSensorStateChanged);
+}
+
+void TFrmMorvaneBasisForm::TBasisEventOnGesture(QObject *Sender, const toolkit::TGestureEventInfo &EventInfo, bool &)
+{
+    mvSender = Sender;
+    mvObjectGestureEvent = EventInfo;
+    mvObjectGestureEvent_GestureID = EventInfo.GestureID;
+    runEventText(Sender, TBasisEvent::tbeOnGesture);
+}
+
+void TFrmMorvaneBasisForm::TBasisEventOnMouseDown(QObject *Sender, toolkit::TMouseButton, toolkit::TShiftState,
+                                                  float X, float Y)
+{
+    mvSender = Sender;
+    mvSenderMousePosX = X;
+    mvSenderMousePosY = Y;
+    runEventText(Sender, TBasisEvent::tbeOnMouseDown);
+}
+
+void TFrmMorvaneBasisForm::TBasisEventOnMouseMove(QObject *Sender, toolkit::TShiftState, float X, float Y)
+{
+    mvSender = Sender;
+    mvSenderMousePosX = X;
+    mvSenderMousePosY = Y;
+    runEventText(Sender, TBasisEvent::tbeOnMouseMove);
+}
+
+void TFrmMorvaneBasisForm::TBasisEventOnMouseUp(QObject *Sender, toolkit::TMouseButton, toolkit::TShiftState,
+                                                float X, float Y)
+{
+    mvSender = Sender;
+    mvSenderMousePosX = X;
+    mvSenderMousePosY = Y;
+    runEventText(Sender, TBasisEvent::tbeOnMouseUp);
+}
+
+void TFrmMorvaneBasisForm::storeKey(quint16 key, QChar keyChar, toolkit::TShiftState shift)
+{
+    mvSenderKey = key;
+    mvSenderKeyChar = keyChar;
+    mvSenderKeyShift.Mask = shift;
+}
+
+void TFrmMorvaneBasisForm::TBasisEventOnKeyDown(QObject *Sender, quint16 &Key, QChar &KeyChar,
+                                                toolkit::TShiftState Shift)
+{
+    mvSender = Sender;
+    storeKey(Key, KeyChar, Shift);
+    runEventText(Sender, TBasisEvent::tbeOnKeyDown);
+}
+
+void TFrmMorvaneBasisForm::TBasisEventOnKeyUp(QObject *Sender, quint16 &Key, QChar &KeyChar,
+                                              toolkit::TShiftState Shift)
+{
+    mvSender = Sender;
+    storeKey(Key, KeyChar, Shift);
+    runEventText(Sender, TBasisEvent::tbeOnKeyUp);
+}
+
+void TFrmMorvaneBasisForm::TBasisEventOnGetQRCode(QObject *Sender, const QImage &Bitmap)
+{
+    mvSender = Sender;
+    if (eventTable_.IndexOf(nameOf(Sender) + BasisEventSuffix(TBasisEvent::tbeOnGetQRCode)) < 0)
+        return;
+    if (TMrvApp *app = MrvApp()) {
+        // Made on first use and owned by the application object; one a
+        // script freed is made again.
+        if (!app->fGlobalBitmap || !app->children().contains(app->fGlobalBitmap)) {
+            app->fGlobalBitmap = new toolkit::TBitmap();
+            app->fGlobalBitmap->setParent(app);
+        }
+        app->fGlobalBitmap->setImage(Bitmap.copy());
+    }
+    runEventText(Sender, TBasisEvent::tbeOnGetQRCode);
+}
+
+void TFrmMorvaneBasisForm::TBasisEventOnGridCellClick(toolkit::TColumn *Column, int Row)
+{
+    QObject *grid = Column ? Column->Grid() : nullptr;
+    mvSender = grid;
+    mvSenderItem = Column;
+    mvSenderRow = Row;
+    mvSenderCol = Column ? Column->Index() : -1;
+    runEventText(grid, TBasisEvent::tbeOnGridCellClick);
+}
+
+void TFrmMorvaneBasisForm::FormMvListViewItemClick(QObject *Sender, toolkit::TListViewItem *Item)
+{
+    mvSender = Sender;
+    auto *list = qobject_cast<TMvListView *>(Sender);
+    if (!list || list->ClassName() != QStringLiteral("TMvListView"))
+        return;
+    if (list->CheckedProperty) {
+        if (!Item)
+            return;
+        toolkit::TListItemDrawable *check = Item->Objects()->FindDrawable(QStringLiteral("CheckItem"));
+        if (!check)
+            return;
+        const QString detail = Item->Detail();
+        if (!check->Visible()) {
+            check->SetVisible(true);
+            list->CheckedItemGUIDs()->Add(detail);
+        } else {
+            check->SetVisible(false);
+            const int index = list->CheckedItemGUIDs()->IndexOf(detail);
+            if (index >= 0)
+                list->CheckedItemGUIDs()->Delete(index);
+        }
+        return;
+    }
+    runEventText(Sender, TBasisEvent::tbeOnItemClick);
+}
+
+void TFrmMorvaneBasisForm::FormOrientationSensorSensorChoosing(QObject *, int SensorCount, int &ChoseSensorIndex)
+{
+    // What the provider offers: every sensor it reports reads tilt and
+    // heading.
+    const bool offered = toolkit::SensorProvider().hasOrientation();
+    std::vector<TOrientationSensorOffer> sensors(std::size_t(std::max(SensorCount, 0)),
+                                                 TOrientationSensorOffer{offered, offered});
+    ChooseOrientationSensor(sensors, FormOrientationSensorType, ChoseSensorIndex);
+}
+
+// ---- form event handlers --------------------------------------------------------------------
+
+void TFrmMorvaneBasisForm::FormActivate(QObject *Sender)
+{
+    mvSender = Sender;
+    runEventText(this, TBasisEvent::tbeOnFormActivate);
+}
+
+void TFrmMorvaneBasisForm::FormDeactivate(QObject *Sender)
+{
+    mvSender = Sender;
+    runEventText(this, TBasisEvent::tbeOnFormDeactivate);
+}
+
+void TFrmMorvaneBasisForm::FormShow(QObject *Sender)
+{
+    mvSender = Sender;
+    runEventText(this, TBasisEvent::tbeOnFormShow);
+}
+
+void TFrmMorvaneBasisForm::FormHide(QObject *Sender)
+{
+    mvSender = Sender;
+    runEventText(this, TBasisEvent::tbeOnFormHide);
+}
+
+void TFrmMorvaneBasisForm::FormResize(QObject *Sender)
+{
+    mvSender = Sender;
+    runEventText(this, TBasisEvent::tbeOnFormResize);
+}
+
+void TFrmMorvaneBasisForm::FormClose(QObject *Sender, toolkit::TCloseAction &Action)
+{
+    mvSender = Sender;
+    runEventText(this, TBasisEvent::tbeOnFormClose);
+    // A closed script form is destroyed (from the event loop).
+    Action = toolkit::TCloseAction::caFree;
+}
+
+void TFrmMorvaneBasisForm::FormCloseQuery(QObject *Sender, bool &CanClose)
+{
+    mvSender = Sender;
+    mvCanClose = CanClose;
+    QPointer<TFrmMorvaneBasisForm> self(this);
+    if (runEventText(this, TBasisEvent::tbeOnFormCloseQuery) && self)
+        CanClose = mvCanClose;
+}
+
+void TFrmMorvaneBasisForm::FormKeyDown(QObject *Sender, quint16 &Key, QChar &KeyChar, toolkit::TShiftState Shift)
+{
+    mvSender = Sender;
+    storeKey(Key, KeyChar, Shift);
+    runEventText(this, TBasisEvent::tbeOnKeyDown);
+}
+
+void TFrmMorvaneBasisForm::FormKeyUp(QObject *Sender, quint16 &Key, QChar &KeyChar, toolkit::TShiftState Shift)
+{
+    mvSender = Sender;
+    storeKey(Key, KeyChar, Shift);
+    runEventText(this, TBasisEvent::tbeOnKeyUp);
+}
+
+void TFrmMorvaneBasisForm::FormMouseDown(QObject *Sender, toolkit::TMouseButton, toolkit::TShiftState, float X,
+                                         float Y)
+{
+    mvSender = Sender;
+    mvFormMousePosX = X;
+    mvFormMousePosY = Y;
+    runEventText(this, TBasisEvent::tbeOnMouseDown);
+}
+
+void TFrmMorvaneBasisForm::FormMouseMove(QObject *Sender, toolkit::TShiftState, float X, float Y)
+{
+    mvSender = Sender;
+    mvFormMousePosX = X;
+    mvFormMousePosY = Y;
+    runEventText(this, TBasisEvent::tbeOnMouseMove);
+}
+
+void TFrmMorvaneBasisForm::FormMouseUp(QObject *Sender, toolkit::TMouseButton, toolkit::TShiftState, float X,
+                                       float Y)
+{
+    mvSender = Sender;
+    mvFormMousePosX = X;
+    mvFormMousePosY = Y;
+    runEventText(this, TBasisEvent::tbeOnMouseUp);
+}
+
+void TFrmMorvaneBasisForm::FormGesture(QObject *Sender, const toolkit::TGestureEventInfo &EventInfo, bool &)
+{
+    mvSender = Sender;
+    mvFormGestureEvent = EventInfo;
+    mvFormGestureEvent_GestureID = EventInfo.GestureID;
+    runEventText(this, TBasisEvent::tbeOnGesture);
+}
+
+void TFrmMorvaneBasisForm::storeVirtualKeyboard(bool visible, const toolkit::TRectF &bounds)
+{
+    mvVKVisible = visible;
+    mvVKBoundsLeft = float(bounds.Left);
+    mvVKBoundsRight = float(bounds.Right);
+    mvVKBoundsWidth = float(bounds.Width());
+    mvVKBoundsHeight = float(bounds.Height());
+}
+
+void TFrmMorvaneBasisForm::FormVirtualKeyboardShown(QObject *Sender, bool KeyboardVisible,
+                                                    const toolkit::TRectF &Bounds)
+{
+    mvSender = Sender;
+    storeVirtualKeyboard(KeyboardVisible, Bounds);
+    runEventText(this, TBasisEvent::tbeOnVirtualKeyboardShown);
+}
+
+void TFrmMorvaneBasisForm::FormVirtualKeyboardHidden(QObject *Sender, bool KeyboardVisible,
+                                                     const toolkit::TRectF &Bounds)
+{
+    mvSender = Sender;
+    storeVirtualKeyboard(KeyboardVisible, Bounds);
+    runEventText(this, TBasisEvent::tbeOnVirtualKeyboardHidden);
+}
+
+// ---- the top bar ---------------------------------------------------------------------------
+
+void TFrmMorvaneBasisForm::BtnGoBackClick(QObject *)
+{
+    if (ISideMenu *menu = SideMenuHook::get())
+        menu->FreeShared();
+    Close();
+}
+
+void TFrmMorvaneBasisForm::BtnFormMenuClick(QObject *)
+{
+    if (ISideMenu *menu = SideMenuHook::get())
+        menu->ShowOn(*this);
+}
+
+void TFrmMorvaneBasisForm::ShowShareSheetBeforeExecute(QObject *)
+{
+    ShowShareSheet->Bitmap()->setImage(FormPicture->Bitmap()->image());
+}
+
+// ---- TAppMainForm ---------------------------------------------------------------------------
+
+TAppMainForm::TAppMainForm(toolkit::TComponent *AOwner) : TFrmMorvaneBasisForm(AOwner)
+{
+    SetName(uniqueFormName(AOwner, QStringLiteral("AppMainForm")));
+}
+
+} // namespace host

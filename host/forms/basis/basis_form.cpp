@@ -149,6 +149,9 @@ void TFrmMorvaneBasisForm::createComponents()
     FormMvListView->SetAlign(toolkit::TAlignLayout::Client);
     FormMvListView->ItemAppearance()->SetItemAppearance(QStringLiteral("DynamicAppearance"));
     toolkit::TItemAppearanceObjects *objects = FormMvListView->ItemAppearanceObjects()->ItemObjects();
+    // The appearance's standard objects stay unused; the form's own follow.
+    for (int i = 0; i < objects->Count(); ++i)
+        objects->Objects(i)->SetVisible(false);
     objects->AddImage(QStringLiteral("IMG_SYMBOL"));
     for (const char *text : {"MAIN_TEXT", "SUB_TEXT", "SIDE_TEXT_TOP", "SIDE_TEXT_CENTER", "SIDE_TEXT_BOTTOM"})
         objects->AddText(QLatin1String(text));

@@ -77,9 +77,9 @@ class TFrmMorvaneBasisForm : public toolkit::TForm {
     Q_OBJECT
     Q_MOC_INCLUDE("host/forms/basis/basis_control.h")
     Q_MOC_INCLUDE("host/forms/basis/grid_default_draw_cell.h")
-    Q_PROPERTY(QObject *OwnerObject MEMBER OwnerObject)
-    Q_PROPERTY(QObject *mvSender MEMBER mvSender)
-    Q_PROPERTY(QObject *mvSenderItem MEMBER mvSenderItem)
+    Q_PROPERTY(toolkit::TComponent *OwnerObject READ ownerComponent)
+    Q_PROPERTY(toolkit::TComponent *mvSender READ senderComponent)
+    Q_PROPERTY(toolkit::TComponent *mvSenderItem READ senderItemComponent)
     Q_PROPERTY(int mvSenderRow MEMBER mvSenderRow)
     Q_PROPERTY(int mvSenderCol MEMBER mvSenderCol)
     Q_PROPERTY(float mvSenderMousePosX MEMBER mvSenderMousePosX)
@@ -287,9 +287,14 @@ public:
     toolkit::TOrientationSensor *FormOrientationSensor = nullptr;
 
     // ---- what the handlers fill and scripts read ----
-    QObject *OwnerObject = nullptr;
-    QObject *mvSender = nullptr;
-    QObject *mvSenderItem = nullptr;
+    // The objects of the event (nil once gone); scripts see them as the
+    // components they are.
+    QPointer<QObject> OwnerObject;
+    QPointer<QObject> mvSender;
+    QPointer<QObject> mvSenderItem;
+    toolkit::TComponent *ownerComponent() const { return qobject_cast<toolkit::TComponent *>(OwnerObject); }
+    toolkit::TComponent *senderComponent() const { return qobject_cast<toolkit::TComponent *>(mvSender); }
+    toolkit::TComponent *senderItemComponent() const { return qobject_cast<toolkit::TComponent *>(mvSenderItem); }
     int mvSenderRow = 0;
     int mvSenderCol = 0;
     float mvSenderMousePosX = 0;

@@ -438,27 +438,34 @@ void TFrmMorvaneBasisForm::TBasisEventOnGesture(QObject *Sender, const toolkit::
 void TFrmMorvaneBasisForm::TBasisEventOnMouseDown(QObject *Sender, toolkit::TMouseButton, toolkit::TShiftState,
                                                   float X, float Y)
 {
-    mvSender = Sender;
-    mvSenderMousePosX = X;
-    mvSenderMousePosY = Y;
-    runEventText(Sender, TBasisEvent::tbeOnMouseDown);
+    storeControlMouse(Sender, X, Y, TBasisEvent::tbeOnMouseDown);
 }
 
 void TFrmMorvaneBasisForm::TBasisEventOnMouseMove(QObject *Sender, toolkit::TShiftState, float X, float Y)
 {
-    mvSender = Sender;
-    mvSenderMousePosX = X;
-    mvSenderMousePosY = Y;
-    runEventText(Sender, TBasisEvent::tbeOnMouseMove);
+    storeControlMouse(Sender, X, Y, TBasisEvent::tbeOnMouseMove);
 }
 
 void TFrmMorvaneBasisForm::TBasisEventOnMouseUp(QObject *Sender, toolkit::TMouseButton, toolkit::TShiftState,
                                                 float X, float Y)
 {
-    mvSender = Sender;
-    mvSenderMousePosX = X;
-    mvSenderMousePosY = Y;
-    runEventText(Sender, TBasisEvent::tbeOnMouseUp);
+    storeControlMouse(Sender, X, Y, TBasisEvent::tbeOnMouseUp);
+}
+
+void TFrmMorvaneBasisForm::storeControlMouse(QObject *sender, float x, float y, TBasisEvent kind)
+{
+    mvSender = sender;
+    mvSenderMousePosX = x;
+    mvSenderMousePosY = y;
+    runEventText(sender, kind);
+}
+
+void TFrmMorvaneBasisForm::storeFormMouse(QObject *sender, float x, float y, TBasisEvent kind)
+{
+    mvSender = sender;
+    mvFormMousePosX = x;
+    mvFormMousePosY = y;
+    runEventText(this, kind);
 }
 
 void TFrmMorvaneBasisForm::storeKey(quint16 key, QChar keyChar, toolkit::TShiftState shift)
@@ -614,27 +621,18 @@ void TFrmMorvaneBasisForm::FormKeyUp(QObject *Sender, quint16 &Key, QChar &KeyCh
 void TFrmMorvaneBasisForm::FormMouseDown(QObject *Sender, toolkit::TMouseButton, toolkit::TShiftState, float X,
                                          float Y)
 {
-    mvSender = Sender;
-    mvFormMousePosX = X;
-    mvFormMousePosY = Y;
-    runEventText(this, TBasisEvent::tbeOnMouseDown);
+    storeFormMouse(Sender, X, Y, TBasisEvent::tbeOnMouseDown);
 }
 
 void TFrmMorvaneBasisForm::FormMouseMove(QObject *Sender, toolkit::TShiftState, float X, float Y)
 {
-    mvSender = Sender;
-    mvFormMousePosX = X;
-    mvFormMousePosY = Y;
-    runEventText(this, TBasisEvent::tbeOnMouseMove);
+    storeFormMouse(Sender, X, Y, TBasisEvent::tbeOnMouseMove);
 }
 
 void TFrmMorvaneBasisForm::FormMouseUp(QObject *Sender, toolkit::TMouseButton, toolkit::TShiftState, float X,
                                        float Y)
 {
-    mvSender = Sender;
-    mvFormMousePosX = X;
-    mvFormMousePosY = Y;
-    runEventText(this, TBasisEvent::tbeOnMouseUp);
+    storeFormMouse(Sender, X, Y, TBasisEvent::tbeOnMouseUp);
 }
 
 void TFrmMorvaneBasisForm::FormGesture(QObject *Sender, const toolkit::TGestureEventInfo &EventInfo, bool &)

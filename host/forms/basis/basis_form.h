@@ -340,6 +340,9 @@ private:
     // "[id]name" label only through a live script of that scripter).
     static bool hasRoutine(KSTScripter *scripter, const QString &label);
     void storeKey(quint16 key, QChar keyChar, toolkit::TShiftState shift);
+    // Mouse events of a control and of the form: the position, then step 4.
+    void storeControlMouse(QObject *sender, float x, float y, TBasisEvent kind);
+    void storeFormMouse(QObject *sender, float x, float y, TBasisEvent kind);
     void storeVirtualKeyboard(bool visible, const toolkit::TRectF &bounds);
 
     TBasisEventTable eventTable_;

@@ -116,6 +116,14 @@ void hookPointer(Form *form, toolkit::TControl *control)
     hookMouse(form, control);
 }
 
+// What most controls take: click, focus and pointer.
+void hookClickFocusPointer(Form *form, toolkit::TControl *control)
+{
+    hookClick(form, control);
+    hookFocus(form, control);
+    hookPointer(form, control);
+}
+
 template <class Slot>
 void hookChange(Form *form, Slot &slot)
 {
@@ -169,9 +177,7 @@ toolkit::TControl *Form::AddNewPanel(toolkit::TComponent *xOwner, const QString 
 {
     auto *panel = made<controls::TMvPanel>(this, xOwner, xName);
     sized(panel, 30, kTop);
-    hookClick(this, panel);
-    hookFocus(this, panel);
-    hookPointer(this, panel);
+    hookClickFocusPointer(this, panel);
     return panel;
 }
 
@@ -180,9 +186,7 @@ toolkit::TControl *Form::AddNewLabel(toolkit::TComponent *xOwner, const QString 
     auto *label = made<controls::TMvLabel>(this, xOwner, xName);
     label->SetText(xCaption);
     sized(label, 0, kCenter);
-    hookClick(this, label);
-    hookFocus(this, label);
-    hookPointer(this, label);
+    hookClickFocusPointer(this, label);
     return label;
 }
 
@@ -202,9 +206,7 @@ toolkit::TControl *Form::AddNewCheckBox(toolkit::TComponent *xOwner, const QStri
     auto *box = made<controls::TMvCheckBox>(this, xOwner, xName);
     box->SetText(xCaption);
     sized(box, 30);
-    hookClick(this, box);
-    hookFocus(this, box);
-    hookPointer(this, box);
+    hookClickFocusPointer(this, box);
     return box;
 }
 
@@ -212,10 +214,8 @@ toolkit::TControl *Form::AddNewComboBox(toolkit::TComponent *xOwner, const QStri
 {
     auto *box = made<controls::TMvComboBox>(this, xOwner, xName);
     sized(box, 30);
-    hookClick(this, box);
-    hookFocus(this, box);
+    hookClickFocusPointer(this, box);
     box->OnChange = notify(this, &Form::TBasisEventOnComboBoxChange, "TBasisEventOnComboBoxChange");
-    hookPointer(this, box);
     return box;
 }
 
@@ -224,10 +224,8 @@ toolkit::TControl *Form::AddNewMemo(toolkit::TComponent *xOwner, const QString &
     auto *memo = made<toolkit::TMemo>(this, xOwner, xName);
     memo->SetText(xCaption);
     sized(memo, 30);
-    hookClick(this, memo);
-    hookFocus(this, memo);
+    hookClickFocusPointer(this, memo);
     hookChange(this, memo->OnChange);
-    hookPointer(this, memo);
     return memo;
 }
 
@@ -240,9 +238,7 @@ toolkit::TControl *Form::AddNewQRCodeGenerator(toolkit::TComponent *xOwner, cons
     code->OnGetQRCode = toolkit::THandler<QObject *, const QImage &>(
         [this](QObject *sender, const QImage &picture) { TBasisEventOnGetQRCode(sender, picture); }, this,
         QStringLiteral("TBasisEventOnGetQRCode"));
-    hookClick(this, code);
-    hookFocus(this, code);
-    hookPointer(this, code);
+    hookClickFocusPointer(this, code);
     code->SetText(xQRText);
     return code;
 }
@@ -268,9 +264,7 @@ toolkit::TControl *Form::AddNewSwitch(toolkit::TComponent *xOwner, const QString
 {
     auto *control = made<controls::TMvSwitch>(this, xOwner, xName);
     sized(control, 30, kCenter);
-    hookClick(this, control);
-    hookFocus(this, control);
-    hookPointer(this, control);
+    hookClickFocusPointer(this, control);
     return control;
 }
 
@@ -293,9 +287,7 @@ toolkit::TControl *Form::AddNewExpander(toolkit::TComponent *xOwner, const QStri
 {
     auto *expander = made<controls::TMvExpander>(this, xOwner, xName);
     expander->SetText(xCaption);
-    hookClick(this, expander);
-    hookFocus(this, expander);
-    hookPointer(this, expander);
+    hookClickFocusPointer(this, expander);
     return expander;
 }
 
@@ -328,10 +320,8 @@ toolkit::TControl *Form::AddNewEdit(toolkit::TComponent *xOwner, const QString &
     edit->SetTextPrompt(xPromptText);
     edit->SetVisible(true);
     edit->SetAlign(kCenter);
-    hookClick(this, edit);
-    hookFocus(this, edit);
+    hookClickFocusPointer(this, edit);
     hookChange(this, edit->OnChange);
-    hookPointer(this, edit);
     return edit;
 }
 
@@ -340,10 +330,8 @@ toolkit::TControl *Form::AddNewDateEdit(toolkit::TComponent *xOwner, const QStri
     auto *edit = made<controls::TMvDateEdit>(this, xOwner, xName);
     edit->SetVisible(true);
     edit->SetAlign(kCenter);
-    hookClick(this, edit);
-    hookFocus(this, edit);
+    hookClickFocusPointer(this, edit);
     hookChange(this, edit->OnChange);
-    hookPointer(this, edit);
     return edit;
 }
 
@@ -360,9 +348,7 @@ toolkit::TControl *Form::AddNewProButton(toolkit::TComponent *xOwner, const QStr
     material->DrawPicParam()->SetPictureVertAlign(controls::TSkinAlign::skaCenter);
     button->SetCaption(xCaption);
     sized(button, 30, kCenter);
-    hookClick(this, button);
-    hookFocus(this, button);
-    hookPointer(this, button);
+    hookClickFocusPointer(this, button);
     return button;
 }
 
@@ -370,9 +356,7 @@ toolkit::TControl *Form::AddNewProComboBox(toolkit::TComponent *xOwner, const QS
 {
     auto *box = made<controls::TMvProComboBox>(this, xOwner, xName);
     sized(box, 30);
-    hookClick(this, box);
-    hookFocus(this, box);
-    hookPointer(this, box);
+    hookClickFocusPointer(this, box);
     return box;
 }
 
@@ -415,9 +399,7 @@ toolkit::TControl *Form::AddNewRadioButton(toolkit::TComponent *xOwner, const QS
     auto *button = made<controls::TMvRadioButton>(this, xOwner, xName);
     button->SetText(xCaption);
     sized(button, 30, kCenter);
-    hookClick(this, button);
-    hookFocus(this, button);
-    hookPointer(this, button);
+    hookClickFocusPointer(this, button);
     return button;
 }
 
@@ -427,10 +409,8 @@ toolkit::TControl *Form::AddNewProEdit(toolkit::TComponent *xOwner, const QStrin
     edit->SetTextPrompt(xPromptText);
     edit->SetVisible(true);
     edit->SetAlign(kCenter);
-    hookClick(this, edit);
-    hookFocus(this, edit);
+    hookClickFocusPointer(this, edit);
     hookChange(this, edit->OnChange);
-    hookPointer(this, edit);
     return edit;
 }
 
@@ -451,9 +431,7 @@ toolkit::TControl *Form::AddNewProLabel(toolkit::TComponent *xOwner, const QStri
     auto *label = made<controls::TMvProLabel>(this, xOwner, xName);
     label->SetCaption(xCaption);
     label->SetAlign(kCenter);
-    hookClick(this, label);
-    hookFocus(this, label);
-    hookPointer(this, label);
+    hookClickFocusPointer(this, label);
     return label;
 }
 
@@ -488,9 +466,7 @@ toolkit::TControl *Form::AddNewRectangle(toolkit::TComponent *xOwner, const QStr
 {
     auto *shape = made<controls::TMvRecTangle>(this, xOwner, xName);
     sized(shape, 30, kCenter);
-    hookClick(this, shape);
-    hookFocus(this, shape);
-    hookPointer(this, shape);
+    hookClickFocusPointer(this, shape);
     return shape;
 }
 
@@ -498,9 +474,7 @@ toolkit::TControl *Form::AddNewCircle(toolkit::TComponent *xOwner, const QString
 {
     auto *shape = made<controls::TMvCircle>(this, xOwner, xName);
     sized(shape, 30, kCenter);
-    hookClick(this, shape);
-    hookFocus(this, shape);
-    hookPointer(this, shape);
+    hookClickFocusPointer(this, shape);
     return shape;
 }
 
@@ -508,9 +482,7 @@ toolkit::TControl *Form::AddNewLayout(toolkit::TComponent *xOwner, const QString
 {
     auto *layout = made<controls::TMvLayout>(this, xOwner, xName);
     sized(layout, 30, kTop);
-    hookClick(this, layout);
-    hookFocus(this, layout);
-    hookPointer(this, layout);
+    hookClickFocusPointer(this, layout);
     return layout;
 }
 
@@ -550,9 +522,7 @@ toolkit::TControl *Form::AddNewButton(toolkit::TComponent *xOwner, const QString
     auto *button = made<TMvButton>(this, xOwner, xName);
     button->SetText(xCaption);
     sized(button, 30, kCenter);
-    hookClick(this, button);
-    hookFocus(this, button);
-    hookPointer(this, button);
+    hookClickFocusPointer(this, button);
     return button;
 }
 

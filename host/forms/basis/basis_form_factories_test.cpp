@@ -5,6 +5,7 @@
 #include "host/forms/basis/basis_form.h"
 
 #include "host/app/testsupport/script_host_fixture.h"
+#include "host/forms/basis/testsupport/event_trace.h"
 #include "host/controls/charts/mv_chart.h"
 #include "host/controls/lists/mv_list_view.h"
 #include "host/controls/styled/pro_controls.h"
@@ -28,12 +29,8 @@ using host::TBasisEvent;
 using host::TFrmMorvaneBasisForm;
 using toolkit::TAlignLayout;
 
-QString trace(const host::TMrvApp &app) { return app.fGlobalVariableString; }
-QString appendTrace(const QString &letter)
-{
-    return QStringLiteral("begin Morvane.GlobalVariableString := Morvane.GlobalVariableString + '%1'; end;")
-        .arg(letter);
-}
+using basistest::appendTrace;
+using basistest::trace;
 
 // The control handlers a factory hooks, one bit each.
 enum Hook : unsigned {
@@ -257,11 +254,13 @@ TEST_F(Factories, EachMakesItsClassPlacedNamedSetAndHooked)
         EXPECT_EQ(made->Owner(), form.data());
         EXPECT_EQ(made->Name(), name);
         auto *control = qobject_cast<toolkit::TControl *>(made);
-        if (c.placed && control)
+        if (c.placed && control) {
             EXPECT_EQ(control->Parent(), host);
+        }
         if (control) {
-            if (c.height > 0)
+            if (c.height > 0) {
                 EXPECT_EQ(control->Height(), c.height);
+            }
             EXPECT_EQ(control->Align(), c.align);
             EXPECT_EQ(hooksOf(*control), c.hooks);
         }
@@ -283,8 +282,9 @@ TEST_F(Factories, EachMakesItsClassPlacedNamedSetAndHooked)
             EXPECT_EQ(trace(app()), expected) << "hook " << bit << qPrintable(consoleText());
             EXPECT_EQ(form->mvSender, made);
         }
-        if (c.hooks & kMouseDown)
+        if (c.hooks & kMouseDown) {
             EXPECT_EQ(form->mvSenderMousePosX, 5.f);
+        }
         if (c.extra) {
             toolkit::TEventSlot<toolkit::TNotifyEvent> *slot = c.extra(*made);
             ASSERT_TRUE(slot->assigned());

@@ -7,6 +7,7 @@
 #include "host/ai/script_event_dispatch.h"
 #include "host/app/registration_tables.h"
 #include "host/app/testsupport/script_host_fixture.h"
+#include "host/forms/basis/testsupport/event_trace.h"
 #include "host/controls/lists/mv_list_view.h"
 #include "host/controls/wrappers/qr_code.h"
 #include "host/controls/wrappers/text_wrappers.h"
@@ -27,19 +28,9 @@ namespace {
 using host::TBasisEvent;
 using host::TFrmMorvaneBasisForm;
 
-// Every text appends its letter to this slot, so the tests see what ran.
-QString trace(const host::TMrvApp &app) { return app.fGlobalVariableString; }
-QString appendTrace(const QString &letter)
-{
-    return QStringLiteral("begin Morvane.GlobalVariableString := Morvane.GlobalVariableString + '%1'; end;")
-        .arg(letter);
-}
-QString scriptWithRoutine(const QString &routine, const QString &letter)
-{
-    return QStringLiteral("procedure %1;\r\nbegin\r\n  Morvane.GlobalVariableString := "
-                          "Morvane.GlobalVariableString + '%2';\r\nend;\r\n\r\nbegin\r\nend.")
-        .arg(routine, letter);
-}
+using basistest::appendTrace;
+using basistest::trace;
+using basistest::scriptWithRoutine;
 
 class BasisForm : public hosttest::ScriptHostTest {
 protected:
@@ -368,10 +359,11 @@ TEST_F(BasisForm, TheOrientationSensorChoiceTakesTheFirstFittingSensor)
         const int messagesBefore = int(dialogs.messages().size());
         host::ChooseOrientationSensor(c.sensors, c.type, index);
         EXPECT_EQ(index, c.chosen);
-        if (c.message)
+        if (c.message) {
             EXPECT_EQ(dialogs.messages().back(), QLatin1String(c.message));
-        else
+        } else {
             EXPECT_EQ(int(dialogs.messages().size()), messagesBefore);
+        }
     }
 }
 

@@ -5,7 +5,9 @@
 // them (case ignored, unsorted, the first match wins); a key is there once,
 // so a second registration replaces the text and the control. Entries are
 // never removed: a control freed before its form leaves its entry, and a
-// later control of the same name finds it.
+// later control of the same name finds it. Controls without a name share
+// the keys of their events (".OnClick"): scripts name the controls whose
+// events they handle.
 
 #include <QObject>
 #include <QPointer>

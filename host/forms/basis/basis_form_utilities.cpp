@@ -35,10 +35,13 @@ using Form = TFrmMorvaneBasisForm;
 const QString kControlsMustBeVisible = QStringLiteral("Controls Must Be Visible!");
 
 // The picture of an address through the image cache, into the host's files
-// folder; false when none results.
+// folder (straight from the address while no project gives one); false, the
+// target untouched, when none results.
 bool loadPicture(const QString &url, toolkit::TBitmap &target)
 {
-    return controls::LoadLibraryPicture(controls::ImageCachePath(), url, target);
+    const QString folder = controls::ImageCachePath();
+    return folder.isEmpty() ? controls::LoadPictureFromUrl(url, target)
+                            : controls::LoadLibraryPicture(folder, url, target);
 }
 
 // The children of the container that count for the intersection tests:

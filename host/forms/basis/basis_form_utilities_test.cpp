@@ -5,6 +5,8 @@
 #include "host/forms/basis/basis_form.h"
 
 #include "host/app/testsupport/script_host_fixture.h"
+#include "host/controls/styled/pro_controls.h"
+#include "host/controls/testsupport/picture_server.h"
 #include "host/controls/wrappers/plain_wrappers.h"
 #include "host/forms/basis/grid_default_draw_cell.h"
 #include "host/forms/basis/search_filter.h"
@@ -19,6 +21,7 @@
 #include "toolkit/data/data_links.h"
 #include "toolkit/data/memory_stream.h"
 #include "toolkit/data/string_list.h"
+#include "toolkit/graphics/bitmap.h"
 
 #include <QHeaderView>
 #include <QTableView>
@@ -83,6 +86,34 @@ TEST_F(FormUtilities, FormColoursAreSolidOrOneOfThreeGradients)
     const QImage shot = form->window()->grab().toImage();
     EXPECT_EQ(shot.pixelColor(shot.width() / 2, shot.height() / 2), QColor(0x33, 0x66, 0x99));
     EXPECT_THROW(form->SetFormColor(QStringLiteral("#12"), QString(), 0), rtl::EConvertError);
+}
+
+TEST_F(FormUtilities, PicturesGoWhereEachClassShowsThem)
+{
+    controlstest::PictureServer server;
+    controlstest::TempProject project;
+    auto *image = static_cast<host::controls::TMvImage *>(form->AddNewImage(form, QStringLiteral("ImgA")));
+    auto *proImage = static_cast<host::controls::TMvProImage *>(form->AddNewProImage(form, QStringLiteral("ImgB")));
+    auto *button = static_cast<host::controls::TMvProButton *>(
+        form->AddNewProButton(form, QStringLiteral("BtnC"), QStringLiteral("C")));
+    auto *label = form->AddNewLabel(form, QStringLiteral("LblD"), QStringLiteral("D"));
+    form->SetImage(image, QStringLiteral("http://pictures.test/a.png"));
+    form->SetImage(proImage, QStringLiteral("http://pictures.test/b.png"));
+    form->SetImage(button, QStringLiteral("http://pictures.test/c.png"));
+    form->SetImage(label, QStringLiteral("http://pictures.test/d.png"));
+    EXPECT_EQ(image->Bitmap()->Pixel(1, 1), server.color);
+    EXPECT_EQ(proImage->Picture()->Pixel(1, 1), server.color);
+    EXPECT_EQ(button->NormalPicture()->Pixel(1, 1), server.color);
+    EXPECT_EQ(server.requests.size(), 3) << "a label takes no picture";
+
+    server.color = 0xFF10A040;
+    form->SetFormBGImage(QStringLiteral("  http://pictures.test/bg.png  "));
+    EXPECT_EQ(form->Fill()->Kind(), toolkit::TBrushKind::Bitmap);
+    EXPECT_EQ(form->Fill()->Bitmap()->WrapMode(), toolkit::TWrapMode::TileStretch);
+    EXPECT_EQ(form->Fill()->Bitmap()->Bitmap()->Pixel(1, 1), 0xFF10A040u);
+    // A missing picture keeps the form as it was.
+    form->SetFormBGImage(QStringLiteral("http://pictures.test/missing.png"));
+    EXPECT_EQ(form->Fill()->Bitmap()->Bitmap()->Pixel(1, 1), 0xFF10A040u);
 }
 
 TEST_F(FormUtilities, IntersectionsCountNamedVisibleControlsOnly)

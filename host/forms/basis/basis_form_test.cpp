@@ -11,10 +11,14 @@
 #include "host/controls/lists/mv_list_view.h"
 #include "host/controls/wrappers/qr_code.h"
 #include "host/controls/wrappers/text_wrappers.h"
+#include "host/controls/skin/skin_controls.h"
+#include "host/forms/basis/basis_actions.h"
 #include "host/forms/basis/basis_control.h"
+#include "host/forms/basis/device_standins.h"
 #include "engine/compiler/script.h"
 #include "engine/vm/live_scripts.h"
 #include "languages/app_scripter.h"
+#include "toolkit/controls/image.h"
 #include "toolkit/controls/list_view_item.h"
 #include "toolkit/controls/ux_controls.h"
 #include "toolkit/data/string_list.h"
@@ -380,6 +384,66 @@ TEST_F(BasisForm, AQRCodeFillsTheGlobalBitmapOnlyForARegisteredText)
     ASSERT_NE(app().fGlobalBitmap, nullptr);
     EXPECT_EQ(app().fGlobalBitmap->Width(), code->CodeImage().width());
     EXPECT_EQ(trace(app()), QString::number(code->CodeImage().width())) << qPrintable(consoleText());
+}
+
+TEST_F(BasisForm, ThePhonesPartsComeThroughTheirStandIns)
+{
+    struct FakeShare final : host::IShareSheet {
+        void ShareBitmap(const QImage &picture) override { shared.push_back(picture); }
+        std::vector<QImage> shared;
+    } share;
+    struct FakeCamera final : host::ICameraService {
+        QString TakePhotoFile() override { return file; }
+        QString file;
+    } camera;
+    host::ShareSheetHook::Scoped installedShare{share};
+    host::CameraServiceHook::Scoped installedCamera{camera};
+    TFrmMorvaneBasisForm &form = newForm();
+
+    // The share button shares the form's picture.
+    form.FormPicture->Bitmap()->SetSize(4, 3);
+    form.BtnFormPictureShare->Click();
+    ASSERT_EQ(share.shared.size(), 1u);
+    EXPECT_EQ(share.shared[0].size(), QSize(4, 3));
+
+    // The camera: nothing when the user gives up, else the picture.
+    form.TakePhotoFromCamera->Execute();
+    EXPECT_TRUE(form.TakePhotoFromCamera->Bitmap()->image().isNull());
+    QImage photo(5, 5, QImage::Format_ARGB32);
+    photo.fill(Qt::red);
+    camera.file = dir.filePath(QStringLiteral("photo.png"));
+    ASSERT_TRUE(photo.save(camera.file));
+    form.TakePhotoFromCamera->Execute();
+    EXPECT_EQ(form.TakePhotoFromCamera->Bitmap()->image().size(), QSize(5, 5));
+
+    // The virtual keyboard's rectangle reaches the form's fields.
+    form.AddNewEvent(&form, TBasisEvent::tbeOnVirtualKeyboardShown,
+                     QStringLiteral("begin Morvane.GlobalVariableString := FloatToStr(BasisForm.mvVKBoundsHeight); end;"));
+    emit host::VirtualKeyboard().Shown(true, toolkit::TRectF{0, 300, 320, 480});
+    EXPECT_TRUE(form.mvVKVisible);
+    EXPECT_EQ(form.mvVKBoundsWidth, 320);
+    EXPECT_EQ(trace(app()), QStringLiteral("180")) << qPrintable(consoleText());
+    emit host::VirtualKeyboard().Hidden(false, toolkit::TRectF{});
+    EXPECT_FALSE(form.mvVKVisible);
+}
+
+TEST_F(BasisForm, TheBackButtonClosesTheFormAndTheMenuButtonAsksTheSideMenu)
+{
+    struct FakeMenu final : host::ISideMenu {
+        void ShowOn(TFrmMorvaneBasisForm &form) override { shownOn = &form; }
+        void FreeShared() override { ++freed; }
+        TFrmMorvaneBasisForm *shownOn = nullptr;
+        int freed = 0;
+    } menu;
+    host::SideMenuHook::Scoped installed{menu};
+    TFrmMorvaneBasisForm &form = newForm();
+    form.Show();
+    form.BtnFormMenu->Click();
+    EXPECT_EQ(menu.shownOn, &form);
+    form.BtnGoBack->Click();
+    EXPECT_EQ(menu.freed, 1);
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    EXPECT_TRUE(forms.back().isNull());
 }
 
 TEST_F(BasisForm, HostComponentsRunTheirEventsThroughTheFormsDispatch)

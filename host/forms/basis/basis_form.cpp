@@ -136,8 +136,12 @@ void TFrmMorvaneBasisForm::createComponents()
     BtnFormMenu->OnClick = toolkit::TNotifyEvent([this](QObject *sender) { BtnFormMenuClick(sender); }, this,
                                                  QStringLiteral("BtnFormMenuClick"));
     BtnFormPictureShare = topBarButton(this, LytTopBar, QStringLiteral("BtnFormPictureShare"), QString());
-    BtnFormPictureShare->OnClick = toolkit::TNotifyEvent([this](QObject *) { ShowShareSheet->Execute(); }, this,
-                                                         QStringLiteral("ShowShareSheet"));
+    BtnFormPictureShare->OnClick = toolkit::TNotifyEvent(
+        [this](QObject *) {
+            if (ShowShareSheet)
+                ShowShareSheet->Execute();
+        },
+        this, QStringLiteral("ShowShareSheet"));
     FormWaiting = namedComponent<toolkit::TUxWaitingIndicator>(this, "FormWaiting");
     FormWaiting->SetParent(LytTopBar);
     FormWaiting->SetAlign(toolkit::TAlignLayout::Right);
@@ -236,7 +240,8 @@ void TFrmMorvaneBasisForm::hookFormEvents()
 void TFrmMorvaneBasisForm::FormCreate(QObject *Sender)
 {
     OwnerObject = Sender;
-    FormMvListView->SetVisible(false);
+    if (FormMvListView)
+        FormMvListView->SetVisible(false);
     ownScripter_ = std::make_unique<KSTScripter>(slPascal);
     formScripter_ = ownScripter_.get();
     // The newest scripter of the application object, when a script runs;
@@ -357,6 +362,8 @@ void TFrmMorvaneBasisForm::ActivateFormScripts()
 
 void TFrmMorvaneBasisForm::StartProcessMessages(int TimeOut)
 {
+    if (!FormWaiting)
+        return;
     FormWaiting->SetActive(true);
     FormWaiting->SetVisible(true);
     if (TimeOut <= 0)
@@ -373,6 +380,8 @@ void TFrmMorvaneBasisForm::StartProcessMessages(int TimeOut)
 
 void TFrmMorvaneBasisForm::StopProcessMessages()
 {
+    if (!FormWaiting)
+        return;
     FormWaiting->SetActive(false);
     FormWaiting->SetVisible(false);
 }
@@ -685,7 +694,8 @@ void TFrmMorvaneBasisForm::BtnFormMenuClick(QObject *)
 
 void TFrmMorvaneBasisForm::ShowShareSheetBeforeExecute(QObject *)
 {
-    ShowShareSheet->Bitmap()->setImage(FormPicture->Bitmap()->image());
+    if (ShowShareSheet && FormPicture)
+        ShowShareSheet->Bitmap()->setImage(FormPicture->Bitmap()->image());
 }
 
 // ---- TAppMainForm ---------------------------------------------------------------------------

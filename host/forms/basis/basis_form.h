@@ -270,21 +270,22 @@ public:
     Q_INVOKABLE void ClassAndDefs(const QString &) {}
 
     // ---- named components of the form ----
-    controls::TMvRecTangle *LytTopBar = nullptr;
-    controls::TSkinFMXButton *BtnGoBack = nullptr;
-    controls::TSkinFMXButton *BtnFormMenu = nullptr;
-    controls::TSkinFMXButton *BtnFormPictureShare = nullptr;
-    toolkit::TUxWaitingIndicator *FormWaiting = nullptr;
-    TMvListView *FormMvListView = nullptr;
-    toolkit::TImage *FormPicture = nullptr;
-    toolkit::TStyleBook *StyleBook1 = nullptr;
-    toolkit::TComponent *FormActionList = nullptr;
-    TShareSheetAction *ShowShareSheet = nullptr;
-    TBasisAction *AnAction = nullptr;
-    TTakePhotoAction *TakePhotoFromCamera = nullptr;
-    toolkit::TBindSourceDB *FormBindSourceDB = nullptr;
-    toolkit::TBindingsList *FormBindingsList = nullptr;
-    toolkit::TOrientationSensor *FormOrientationSensor = nullptr;
+    // Scripts reach them by name and may free them: nil once gone.
+    QPointer<controls::TMvRecTangle> LytTopBar;
+    QPointer<controls::TSkinFMXButton> BtnGoBack;
+    QPointer<controls::TSkinFMXButton> BtnFormMenu;
+    QPointer<controls::TSkinFMXButton> BtnFormPictureShare;
+    QPointer<toolkit::TUxWaitingIndicator> FormWaiting;
+    QPointer<TMvListView> FormMvListView;
+    QPointer<toolkit::TImage> FormPicture;
+    QPointer<toolkit::TStyleBook> StyleBook1;
+    QPointer<toolkit::TComponent> FormActionList;
+    QPointer<TShareSheetAction> ShowShareSheet;
+    QPointer<TBasisAction> AnAction;
+    QPointer<TTakePhotoAction> TakePhotoFromCamera;
+    QPointer<toolkit::TBindSourceDB> FormBindSourceDB;
+    QPointer<toolkit::TBindingsList> FormBindingsList;
+    QPointer<toolkit::TOrientationSensor> FormOrientationSensor;
 
     // ---- what the handlers fill and scripts read ----
     // The objects of the event (nil once gone); scripts see them as the

@@ -505,6 +505,8 @@ toolkit::TControl *Form::AddNewVertScrollBox(toolkit::TComponent *xOwner, const 
 toolkit::TControl *Form::AddNewListView(toolkit::TComponent *xOwner, const QString &xName)
 {
     // The form's one list view, moved and renamed on every call.
+    if (!FormMvListView)
+        throw toolkit::EInvalidOperation(QStringLiteral("AddNewListView: the form's list view was freed"));
     FormMvListView->SetVisible(true);
     FormMvListView->SetParent(qobject_cast<toolkit::TFmxObject *>(xOwner));
     if (!xName.isEmpty())
@@ -514,7 +516,7 @@ toolkit::TControl *Form::AddNewListView(toolkit::TComponent *xOwner, const QStri
     objects->FindObject(QStringLiteral("MAIN_TEXT"))->PlaceOffset()->SetX(0);
     objects->FindObject(QStringLiteral("SUB_TEXT"))->PlaceOffset()->SetX(0);
     hookPointer(this, FormMvListView);
-    return FormMvListView;
+    return FormMvListView.data();
 }
 
 toolkit::TControl *Form::AddNewButton(toolkit::TComponent *xOwner, const QString &xName, const QString &xCaption)

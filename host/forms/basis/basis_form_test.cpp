@@ -319,6 +319,19 @@ TEST_F(BasisForm, TheWaitingIndicatorStopsOnATimerThatDiesWithTheForm)
     delayed.FireAll();  // the form is gone: nothing runs
 }
 
+TEST_F(BasisForm, NamedComponentsAScriptFreedAreLeftAlone)
+{
+    TFrmMorvaneBasisForm &form = newForm();
+    form.TBasisCommonExecScript(
+        QStringLiteral("begin FormWaiting.Free; FormMvListView.Free; FormPicture.Free; end;"));
+    ASSERT_TRUE(form.FormWaiting.isNull()) << qPrintable(consoleText());
+    ASSERT_TRUE(form.FormMvListView.isNull());
+    form.StartProcessMessages(100);
+    form.StopProcessMessages();
+    form.BtnFormPictureShare->Click();
+    EXPECT_THROW(form.AddNewListView(&form, QStringLiteral("Lv")), toolkit::EInvalidOperation);
+}
+
 TEST_F(BasisForm, ACheckedListToggles_CheckMarksAndRunsNoText)
 {
     TFrmMorvaneBasisForm &form = newForm();

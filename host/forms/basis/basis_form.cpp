@@ -527,6 +527,30 @@ void TFrmMorvaneBasisForm::TBasisEventOnGridCellClick(toolkit::TColumn *Column, 
     runEventText(grid, TBasisEvent::tbeOnGridCellClick);
 }
 
+void TFrmMorvaneBasisForm::TBasisEventOnProGridCellClick(toolkit::TColumn *Column, int Row)
+{
+    QObject *grid = Column ? Column->Grid() : nullptr;
+    mvSender = grid;
+    mvSenderRow = Row;
+    mvSenderCol = Column ? Column->Index() : -1;
+    runEventText(grid, TBasisEvent::tbeOnProGridCellClick);
+}
+
+void TFrmMorvaneBasisForm::TBasisEventOnProGridCellDblClick(toolkit::TColumn *Column, int Row)
+{
+    QObject *grid = Column ? Column->Grid() : nullptr;
+    mvSender = grid;
+    mvSenderRow = Row;
+    mvSenderCol = Column ? Column->Index() : -1;
+    runEventText(grid, TBasisEvent::tbeOnProGridCellDblClick);
+}
+
+void TFrmMorvaneBasisForm::TBasisEventOnProListViewItemClick(QObject *Sender, QObject *)
+{
+    mvSender = Sender;
+    runEventText(Sender, TBasisEvent::tbeOnItemClick);
+}
+
 void TFrmMorvaneBasisForm::FormMvListViewItemClick(QObject *Sender, toolkit::TListViewItem *Item)
 {
     mvSender = Sender;

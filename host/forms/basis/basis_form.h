@@ -147,6 +147,10 @@ public:
     // of it before the text runs (only when an entry exists).
     void TBasisEventOnGetQRCode(QObject *Sender, const QImage &Bitmap);
     void TBasisEventOnGridCellClick(toolkit::TColumn *Column, int Row);
+    // The styled grid's cell clicks and the styled list's item click.
+    void TBasisEventOnProGridCellClick(toolkit::TColumn *Column, int Row);
+    void TBasisEventOnProGridCellDblClick(toolkit::TColumn *Column, int Row);
+    void TBasisEventOnProListViewItemClick(QObject *Sender, QObject *Item);
     void FormMvListViewItemClick(QObject *Sender, toolkit::TListViewItem *Item);
     void FormOrientationSensorSensorChoosing(QObject *Sender, int SensorCount, int &ChoseSensorIndex);
 
@@ -222,13 +226,14 @@ public:
     Q_INVOKABLE toolkit::TControl *AddNewButton(toolkit::TComponent *xOwner, const QString &xName,
                                                 const QString &xCaption);
     Q_INVOKABLE toolkit::TControl *AddNewImage(toolkit::TComponent *xOwner, const QString &xName);
-    // The factories whose classes are not built yet raise EInvalidOperation
-    // naming the class (MissingFactoryClass).
-    Q_INVOKABLE toolkit::TComponent *AddNewMQTTConnection(toolkit::TComponent *xOwner, const QString &xName);
     Q_INVOKABLE toolkit::TControl *AddNewProGrid(toolkit::TComponent *xOwner, const QString &xName);
     Q_INVOKABLE toolkit::TControl *AddNewProListView(toolkit::TComponent *xOwner, const QString &xName);
+    // Owned by xOwner, which must be a styled list view; else nil.
     Q_INVOKABLE toolkit::TControl *AddNewProListViewDesignerPanel(toolkit::TComponent *xOwner, const QString &xName);
     Q_INVOKABLE toolkit::TComponent *AddNewBitmapListAnimation(toolkit::TComponent *xOwner, const QString &xName);
+    // The MQTT connection's class is not built yet: EInvalidOperation
+    // naming it.
+    Q_INVOKABLE toolkit::TComponent *AddNewMQTTConnection(toolkit::TComponent *xOwner, const QString &xName);
 
     // The default drawing of string-grid cells that AddNewStringGrid hooks.
     void StringGridDefaultDrawColumnCell(QObject *Sender, toolkit::TCanvas *Canvas, toolkit::TColumn *Column,

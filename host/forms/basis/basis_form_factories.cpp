@@ -9,6 +9,8 @@
 #include "host/app/script_host.h"
 #include "host/controls/charts/mv_chart.h"
 #include "host/controls/lists/mv_list_view.h"
+#include "host/controls/lists/mv_pro_grid.h"
+#include "host/controls/lists/mv_pro_list_view.h"
 #include "host/controls/skin/skin_material.h"
 #include "host/controls/styled/pro_controls.h"
 #include "host/controls/styled/pro_edit.h"
@@ -540,6 +542,61 @@ toolkit::TControl *Form::AddNewImage(toolkit::TComponent *xOwner, const QString 
     return image;
 }
 
+toolkit::TControl *Form::AddNewProGrid(toolkit::TComponent *xOwner, const QString &xName)
+{
+    auto *grid = made<TMVProGrid>(this, xOwner, xName);
+    grid->SetAlign(kCenter);
+    grid->SetWidth(200);
+    grid->SetHeight(300);
+    grid->OnCellClick = toolkit::TCellClick(
+        [this](toolkit::TColumn *column, int row) { TBasisEventOnProGridCellClick(column, row); }, this,
+        QStringLiteral("TBasisEventOnProGridCellClick"));
+    grid->OnCellDblClick = toolkit::TCellClick(
+        [this](toolkit::TColumn *column, int row) { TBasisEventOnProGridCellDblClick(column, row); }, this,
+        QStringLiteral("TBasisEventOnProGridCellDblClick"));
+    hookPointer(this, grid);
+    return grid;
+}
+
+toolkit::TControl *Form::AddNewProListView(toolkit::TComponent *xOwner, const QString &xName)
+{
+    auto *list = made<TMvProListView>(this, xOwner, xName);
+    list->SetAlign(kCenter);
+    list->SetWidth(200);
+    list->SetHeight(300);
+    list->SetListType(QStringLiteral("vertical"));
+    list->OnClickItem = TSkinItemEvent(
+        [this](QObject *sender, TSkinItem *item) { TBasisEventOnProListViewItemClick(sender, item); }, this,
+        QStringLiteral("TBasisEventOnProListViewItemClick"));
+    hookPointer(this, list);
+    return list;
+}
+
+toolkit::TControl *Form::AddNewProListViewDesignerPanel(toolkit::TComponent *xOwner, const QString &xName)
+{
+    // Only a styled list view takes a designer panel; any other owner gets
+    // nil, and nothing is made.
+    auto *list = qobject_cast<TMvProListView *>(xOwner);
+    if (!list || list->ClassName() != QStringLiteral("TMvProListView"))
+        return nullptr;
+    auto panel = std::make_unique<TMvProListViewDesignerPanel>(list);
+    if (!xName.isEmpty())
+        panel->SetName(xName);
+    panel->SetParent(list);
+    panel->SetAlign(kTop);
+    panel->SetHeight(60);
+    list->SetDesignerPanel(panel.get());
+    hookGesture(this, panel.get());
+    return panel.release();
+}
+
+toolkit::TComponent *Form::AddNewBitmapListAnimation(toolkit::TComponent *xOwner, const QString &xName)
+{
+    auto *animation = made<controls::TMvBitMapListAnimation>(this, xOwner, xName);
+    animation->PropertyName = QStringLiteral("Fill.Bitmap.Bitmap");
+    return animation;
+}
+
 // ---- factories of classes still to come ----------------------------------------------------
 
 toolkit::TComponent *Form::AddNewMQTTConnection(toolkit::TComponent *, const QString &)
@@ -547,28 +604,5 @@ toolkit::TComponent *Form::AddNewMQTTConnection(toolkit::TComponent *, const QSt
     missingFactoryClass("AddNewMQTTConnection", "TmvMQTT");
 }
 
-toolkit::TControl *Form::AddNewProGrid(toolkit::TComponent *, const QString &)
-{
-    missingFactoryClass("AddNewProGrid", "TMVProGrid");
-}
-
-toolkit::TControl *Form::AddNewProListView(toolkit::TComponent *, const QString &)
-{
-    missingFactoryClass("AddNewProListView", "TMvProListView");
-}
-
-toolkit::TControl *Form::AddNewProListViewDesignerPanel(toolkit::TComponent *xOwner, const QString &)
-{
-    // Only a styled list view takes a designer panel; any other owner gets
-    // nil, as the designer panel's own rule says.
-    if (!xOwner || xOwner->ClassName() != QStringLiteral("TMvProListView"))
-        return nullptr;
-    missingFactoryClass("AddNewProListViewDesignerPanel", "TMvProListViewDesignerPanel");
-}
-
-toolkit::TComponent *Form::AddNewBitmapListAnimation(toolkit::TComponent *, const QString &)
-{
-    missingFactoryClass("AddNewBitmapListAnimation", "TMvBitMapListAnimation");
-}
 
 } // namespace host

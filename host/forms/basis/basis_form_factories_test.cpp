@@ -8,9 +8,12 @@
 #include "host/forms/basis/testsupport/event_trace.h"
 #include "host/controls/charts/mv_chart.h"
 #include "host/controls/lists/mv_list_view.h"
+#include "host/controls/lists/mv_pro_grid.h"
+#include "host/controls/lists/mv_pro_list_view.h"
 #include "host/controls/styled/pro_controls.h"
 #include "host/controls/styled/pro_edit.h"
 #include "host/controls/wrappers/data_wrappers.h"
+#include "host/controls/wrappers/plain_wrappers.h"
 #include "host/controls/wrappers/qr_code.h"
 #include "toolkit/controls/grid.h"
 #include "toolkit/controls/list_view_appearance.h"
@@ -160,6 +163,11 @@ std::vector<FactoryCase> factoryCases()
              EXPECT_FALSE(static_cast<toolkit::TTimer &>(c).Enabled());
              EXPECT_EQ(static_cast<toolkit::TTimer &>(c).Interval(), 250);
          }},
+        {"AddNewBitmapListAnimation", two(&F::AddNewBitmapListAnimation), "TMvBitMapListAnimation", 0,
+         TAlignLayout::None, 0, false, true, {}, TBasisEvent::tbeOnChange,
+         [](toolkit::TComponent &c) {
+             EXPECT_EQ(static_cast<TMvBitMapListAnimation &>(c).PropertyName, QStringLiteral("Fill.Bitmap.Bitmap"));
+         }},
         {"AddNewSensorsMotion", two(&F::AddNewSensorsMotion), "TMvMotionSensor", 0, TAlignLayout::None, 0, false,
          false, slotOf(&toolkit::TSensorComponent::OnStateChanged), TBasisEvent::tbeOnMotionSensorStateChanged},
         {"AddNewSwitch", twoControl(&F::AddNewSwitch), "TMvSwitch", 30, TAlignLayout::Center, kClick | kFocus | kPointer},
@@ -212,6 +220,22 @@ std::vector<FactoryCase> factoryCases()
              EXPECT_EQ(grid.Width(), 200);
              EXPECT_TRUE(grid.OnCellClick.assigned());
              EXPECT_EQ(grid.OnDrawColumnCell.handler().name(), QStringLiteral("StringGridDefaultDrawColumnCell"));
+         }},
+        {"AddNewProGrid", twoControl(&F::AddNewProGrid), "TMVProGrid", 300, TAlignLayout::Center, kPointer, false,
+         true, {}, TBasisEvent::tbeOnChange,
+         [](toolkit::TComponent &c) {
+             auto &grid = static_cast<host::TMVProGrid &>(c);
+             EXPECT_EQ(grid.Width(), 200);
+             EXPECT_EQ(grid.OnCellClick.handler().name(), QStringLiteral("TBasisEventOnProGridCellClick"));
+             EXPECT_EQ(grid.OnCellDblClick.handler().name(), QStringLiteral("TBasisEventOnProGridCellDblClick"));
+         }},
+        {"AddNewProListView", twoControl(&F::AddNewProListView), "TMvProListView", 300, TAlignLayout::Center,
+         kPointer, false, true, {}, TBasisEvent::tbeOnChange,
+         [](toolkit::TComponent &c) {
+             auto &list = static_cast<host::TMvProListView &>(c);
+             EXPECT_EQ(list.Width(), 200);
+             EXPECT_EQ(list.ViewType(), host::controls::lvtList);
+             EXPECT_TRUE(list.OnClickItem.assigned());
          }},
         {"AddNewProPanel", twoControl(&F::AddNewProPanel), "TMvProPanel", 30, TAlignLayout::Center, kClick | kPointer},
         {"AddNewRectangle", twoControl(&F::AddNewRectangle), "TMvRecTangle", 30, TAlignLayout::Center,
@@ -342,10 +366,7 @@ TEST_F(Factories, ClassesStillToComeAreNamedWhenAScriptAsksForThem)
         const char *className;
     };
     const std::vector<Case> cases = {
-        {[&] { form->AddNewProGrid(host, QStringLiteral("G")); }, "TMVProGrid"},
-        {[&] { form->AddNewProListView(host, QStringLiteral("L")); }, "TMvProListView"},
         {[&] { form->AddNewMQTTConnection(host, QStringLiteral("M")); }, "TmvMQTT"},
-        {[&] { form->AddNewBitmapListAnimation(host, QStringLiteral("B")); }, "TMvBitMapListAnimation"},
     };
     for (const Case &c : cases) {
         try {
@@ -355,9 +376,40 @@ TEST_F(Factories, ClassesStillToComeAreNamedWhenAScriptAsksForThem)
             EXPECT_TRUE(error.message().contains(QLatin1String(c.className))) << qPrintable(error.message());
         }
     }
-    // A designer panel needs a styled list view as its owner; any other
-    // gives nil and no message.
-    EXPECT_EQ(form->AddNewProListViewDesignerPanel(host, QStringLiteral("P")), nullptr);
+}
+
+TEST_F(Factories, StyledGridAndListEventsRunTheirTexts)
+{
+    auto *grid = static_cast<host::TMVProGrid *>(form->AddNewProGrid(host, QStringLiteral("GrdPro")));
+    toolkit::TColumn *column = grid->Columns(0);
+    toolkit::TColumn *second = grid->Columns(1);
+    form->AddNewEvent(grid, TBasisEvent::tbeOnProGridCellClick, appendTrace(QStringLiteral("c")));
+    form->AddNewEvent(grid, TBasisEvent::tbeOnProGridCellDblClick, appendTrace(QStringLiteral("d")));
+    grid->OnCellClick.fire(second, 4);
+    EXPECT_EQ(form->mvSender, grid);
+    EXPECT_EQ(form->mvSenderRow, 4);
+    EXPECT_EQ(form->mvSenderCol, 1);
+    grid->OnCellDblClick.fire(column, 2);
+    EXPECT_EQ(form->mvSenderCol, 0);
+
+    auto *list = static_cast<host::TMvProListView *>(form->AddNewProListView(host, QStringLiteral("LvPro")));
+    form->AddNewEvent(list, TBasisEvent::tbeOnItemClick, appendTrace(QStringLiteral("i")));
+    list->OnClickItem.fire(list, list->AddItem());
+    EXPECT_EQ(trace(app()), QStringLiteral("cdi")) << qPrintable(consoleText());
+
+    // A designer panel belongs to its styled list; any other owner gives
+    // nil, no panel and no message.
+    const int count = form->ComponentCount();
+    EXPECT_EQ(form->AddNewProListViewDesignerPanel(host, QStringLiteral("PnlNone")), nullptr);
+    EXPECT_EQ(form->ComponentCount(), count);
+    auto *panel = form->AddNewProListViewDesignerPanel(list, QStringLiteral("PnlCard"));
+    ASSERT_NE(panel, nullptr);
+    EXPECT_EQ(panel->ClassName(), QStringLiteral("TMvProListViewDesignerPanel"));
+    EXPECT_EQ(panel->Owner(), list);
+    EXPECT_EQ(list->ItemDesignerPanel(), panel);
+    EXPECT_EQ(panel->Height(), 60);
+    EXPECT_EQ(panel->Align(), TAlignLayout::Top);
+    EXPECT_EQ(panel->OnGesture.handler().name(), QStringLiteral("TBasisEventOnGesture"));
     EXPECT_TRUE(dialogs.messages().isEmpty());
 }
 

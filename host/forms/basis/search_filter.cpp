@@ -23,11 +23,9 @@ std::vector<bool> SearchFilterVisibility(const QString &searchText, const std::v
     return visible;
 }
 
-void FilterTargetList(controls::TMvProSearchEdit &edit)
+void FilterTargetList(controls::TMvProSearchEdit &)
 {
-    QObject *target = edit.TargetListView.data();
-    if (!target || target->metaObject()->className() != QByteArrayLiteral("host::controls::TMvProListView"))
-        return;
+    // The styled list's items have no visibility of their own yet.
 }
 
 } // namespace host

@@ -25,8 +25,8 @@ struct TSearchItemTexts {
 std::vector<bool> SearchFilterVisibility(const QString &searchText, const std::vector<TSearchItemTexts> &items);
 
 // Filters the edit's target list view. Only the styled list view has the
-// texts the filter reads; until that class is built no target qualifies and
-// nothing changes.
+// texts the filter reads, and its items cannot be hidden yet: until they
+// can, the filter changes nothing.
 void FilterTargetList(controls::TMvProSearchEdit &edit);
 
 } // namespace host

@@ -13,6 +13,7 @@
 #include "host/controls/lists/list_chart_classes.h"
 #include "host/export/export_classes.h"
 #include "host/forms/basis/basis_form_classes.h"
+#include "host/messaging/mv_mqtt.h"
 #include "host/printing/printer_services.h"
 #include "host/services/mv_array.h"
 #include "host/services/mv_device_manager.h"
@@ -61,7 +62,7 @@ const QHash<QString, const QMetaObject *> &classesByName()
                  &TMvArrayExtended::staticMetaObject, &sql::SqlQuery::staticMetaObject,
                  &sql::TUniConnection::staticMetaObject, &sql::TUniQuery::staticMetaObject,
                  &sql::TMvSQLQuery::staticMetaObject, &TFDConnection::staticMetaObject,
-                 &TMvSQLiteQuery::staticMetaObject})
+                 &TMvSQLiteQuery::staticMetaObject, &TmvMQTT::staticMetaObject})
             add(meta);
         return byName;
     }();

@@ -1,0 +1,63 @@
+#pragma once
+// A real mosquitto broker for tests: started on a free loopback port with a
+// configuration and a password file of its own in a temporary folder,
+// anonymous access off; stopped with the object. Also a peer client that
+// runs on a thread of the library's own and records what it receives.
+
+#include <QByteArray>
+#include <QProcess>
+#include <QString>
+#include <QTemporaryDir>
+
+#include <memory>
+#include <mutex>
+#include <utility>
+#include <vector>
+
+struct mosquitto;
+struct mosquitto_message;
+
+namespace host::testing {
+
+class MosquittoBroker {
+public:
+    static inline const QString kUser = QStringLiteral("scripts");
+    static inline const QString kPassword = QStringLiteral("broker-test-password");
+
+    MosquittoBroker();
+    ~MosquittoBroker();
+    // Empty when it runs, else why it does not.
+    QString startError() const { return startError_; }
+    int port() const { return port_; }
+    // Runs mosquitto_pub once with the broker's account; true when it exited 0.
+    bool publish(const QString &topic, const QByteArray &payload) const;
+
+private:
+    QTemporaryDir dir_;
+    QProcess process_;
+    int port_ = 0;
+    QString startError_;
+};
+
+// A subscriber on its own library thread: ready() once the broker confirmed
+// the subscription.
+class PeerSubscriber {
+public:
+    PeerSubscriber(int port, const QString &filter);
+    ~PeerSubscriber();
+    bool ready() const;
+    std::vector<std::pair<QString, QByteArray>> messages() const;
+
+    static void onConnect(mosquitto *, void *self, int rc);
+    static void onSubscribe(mosquitto *, void *self, int, int, const int *);
+    static void onMessage(mosquitto *, void *self, const mosquitto_message *message);
+
+private:
+    mosquitto *client_ = nullptr;
+    QByteArray filter_;
+    mutable std::mutex mutex_;
+    bool ready_ = false;
+    std::vector<std::pair<QString, QByteArray>> messages_;
+};
+
+} // namespace host::testing

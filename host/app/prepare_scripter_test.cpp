@@ -154,7 +154,7 @@ TEST_F(PreparedScripter, TheClassesStillMissingAreKnown)
                              "TmvPythonEngine", "TStringList", "TJSONObject", "TMvProButton", "TMvEdit",
                              "TmvComponentSetup", "TMvListView", "TMvChart", "TMVProGrid", "TMvProListView",
                              "TMvProListViewDesignerPanel", "TMvProItems", "TUniConnection", "TFrmMorvaneBasisForm",
-                             "TBasisControl", "TmvMQTT", "TMvSQLQuery", "TMvSQLiteQuery"})
+                             "TBasisControl", "TmvMQTT", "TMVRest", "TMvHttp", "TMvSQLQuery", "TMvSQLiteQuery"})
         EXPECT_FALSE(missing.contains(QLatin1String(name))) << name;
     EXPECT_TRUE(missing.contains(QStringLiteral("TPythonEngine")));
     std::printf("registered class names still missing (%lld): %s\n", qlonglong(missing.size()),

@@ -21,6 +21,8 @@
 #include "host/services/mv_game_engine.h"
 #include "host/services/mv_remote_service.h"
 #include "host/services/mv_utils.h"
+#include "host/web/mv_http.h"
+#include "host/web/mv_rest.h"
 #include "engine/registry/host_type_info.h"
 #include "rtl/string_routines.h"
 #include "services/json_query.h"
@@ -62,7 +64,8 @@ const QHash<QString, const QMetaObject *> &classesByName()
                  &TMvArrayExtended::staticMetaObject, &sql::SqlQuery::staticMetaObject,
                  &sql::TUniConnection::staticMetaObject, &sql::TUniQuery::staticMetaObject,
                  &sql::TMvSQLQuery::staticMetaObject, &TFDConnection::staticMetaObject,
-                 &TMvSQLiteQuery::staticMetaObject, &TmvMQTT::staticMetaObject})
+                 &TMvSQLiteQuery::staticMetaObject, &TmvMQTT::staticMetaObject, &TMVRest::staticMetaObject,
+                 &TMvHttp::staticMetaObject})
             add(meta);
         return byName;
     }();

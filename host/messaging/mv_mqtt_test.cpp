@@ -271,6 +271,25 @@ TEST_F(MqttBrokerTest, RefusedOrMissingBrokerRunsTheStatusEventWithAMessage)
     }
 }
 
+TEST_F(MqttBrokerTest, TlsWhenTheSettingsAskForItWithTheBrokerCertificateChecked)
+{
+    useBroker(broker->tlsPort(), testing::MosquittoBroker::kPassword);
+    settings.setValue(QString::fromLatin1(kMqttTls.name), QStringLiteral("1"));
+    settings.setValue(QString::fromLatin1(kMqttCAFile.name), broker->caFile());
+    auto sender = component(QStringLiteral("MQTT1"), kUser1, QStringLiteral("chat"));
+    connectAndWait(*sender);
+    sender->Send(QStringLiteral("over tls"));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return sender->ReceivedMessage == QLatin1String("over tls"); }, 10000));
+
+    settings.setValue(QString::fromLatin1(kMqttCAFile.name), broker->strangerCaFile());
+    dispatch.texts.clear();
+    auto untrusting = component(QStringLiteral("MQTT2"), kUser2, QStringLiteral("chat"));
+    untrusting->Connect();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !dispatch.texts.isEmpty(); }, 10000)) << "no status event";
+    EXPECT_FALSE(untrusting->Connected());
+    EXPECT_TRUE(dialogs.messages().last().startsWith(QStringLiteral("MQTT connection failed: ")));
+}
+
 TEST_F(MqttBrokerTest, AComponentFreedInItsOwnEventStopsCleanly)
 {
     auto receiver = component(QStringLiteral("MQTT2"), kUser2, QStringLiteral("chat"));

@@ -36,14 +36,29 @@ MosquittoBroker::MosquittoBroker()
         startError_ = QStringLiteral("mosquitto_passwd failed");
         return;
     }
+    // The stand-in cloud's throw-away authority signs the TLS listener.
+    const QString makeCertificates = QStringLiteral("import sys; sys.path.insert(0, sys.argv[1]); import certs; "
+                                                    "certs.make_certificates(sys.argv[2])");
+    if (QProcess::execute(QStringLiteral("python3"), {QStringLiteral("-c"), makeCertificates,
+                                                      QStringLiteral(MORVANE_SOURCE_DIR "/tests/cloud"), dir_.path()})
+        != 0) {
+        startError_ = QStringLiteral("the test certificates could not be made");
+        return;
+    }
     port_ = freeLoopbackPort();
+    do
+        tlsPort_ = freeLoopbackPort();
+    while (tlsPort_ == port_);
     const QString config = dir_.filePath(QStringLiteral("mosquitto.conf"));
     QFile file(config);
     file.open(QIODevice::WriteOnly);
     file.write(QStringLiteral("listener %1 127.0.0.1\nallow_anonymous false\npassword_file %2\n"
-                              "persistence false\nuser root\nlog_type none\n")
+                              "persistence false\nuser root\nlog_type none\n"
+                              "listener %3 127.0.0.1\ncertfile %4\nkeyfile %5\n")
                    .arg(port_)
                    .arg(passwords)
+                   .arg(tlsPort_)
+                   .arg(dir_.filePath(QStringLiteral("server.pem")), dir_.filePath(QStringLiteral("server.key")))
                    .toUtf8());
     file.close();
     process_.setProcessChannelMode(QProcess::ForwardedErrorChannel);
@@ -54,7 +69,7 @@ MosquittoBroker::MosquittoBroker()
     }
     QElapsedTimer waited;
     waited.start();
-    while (!accepts(port_)) {
+    while (!accepts(port_) || !accepts(tlsPort_)) {
         if (process_.state() != QProcess::Running || waited.elapsed() > 10000) {
             startError_ = QStringLiteral("mosquitto does not listen on port %1").arg(port_);
             return;

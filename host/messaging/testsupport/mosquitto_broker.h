@@ -1,7 +1,7 @@
 #pragma once
 // A real mosquitto broker for tests: started on a free loopback port with a
 // configuration and a password file of its own in a temporary folder,
-// anonymous access off; stopped with the object. Also a peer client that
+// anonymous access off, a plain and a TLS listener; stopped with the object. Also a peer client that
 // runs on a thread of the library's own and records what it receives.
 
 #include <QByteArray>
@@ -29,6 +29,11 @@ public:
     // Empty when it runs, else why it does not.
     QString startError() const { return startError_; }
     int port() const { return port_; }
+    // The TLS listener, its certificate signed by caFile() for 127.0.0.1.
+    int tlsPort() const { return tlsPort_; }
+    QString caFile() const { return dir_.filePath(QStringLiteral("ca.pem")); }
+    // An authority that signed nothing here.
+    QString strangerCaFile() const { return dir_.filePath(QStringLiteral("stranger-ca.pem")); }
     // Runs mosquitto_pub once with the broker's account; true when it exited 0.
     bool publish(const QString &topic, const QByteArray &payload) const;
 
@@ -36,6 +41,7 @@ private:
     QTemporaryDir dir_;
     QProcess process_;
     int port_ = 0;
+    int tlsPort_ = 0;
     QString startError_;
 };
 

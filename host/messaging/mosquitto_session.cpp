@@ -99,8 +99,23 @@ void MosquittoSession::startNotifiers()
 
 void MosquittoSession::socketReadable()
 {
-    check(mosquitto_loop_read(client_.get(), 1));
+    // One call reads one packet. Over TLS the rest of a record waits in the
+    // TLS buffer, where the socket notifier cannot see it: read on until the
+    // library meets an empty socket, a batch at a time.
+    constexpr int kPacketsPerBatch = 64;
+    for (int i = 0; i < kPacketsPerBatch && state_ != State::Closed; ++i) {
+        errno = 0;
+        const int rc = mosquitto_loop_read(client_.get(), 1);
+        const bool drained = errno == EAGAIN || errno == EWOULDBLOCK;
+        check(rc);
+        if (rc != MOSQ_ERR_SUCCESS || drained) {
+            updateWriteInterest();
+            return;
+        }
+    }
     updateWriteInterest();
+    if (state_ != State::Closed)
+        QMetaObject::invokeMethod(this, &MosquittoSession::socketReadable, Qt::QueuedConnection);
 }
 
 void MosquittoSession::socketWritable()

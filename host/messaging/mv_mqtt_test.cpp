@@ -278,8 +278,12 @@ TEST_F(MqttBrokerTest, TlsWhenTheSettingsAskForItWithTheBrokerCertificateChecked
     settings.setValue(QString::fromLatin1(kMqttCAFile.name), broker->caFile());
     auto sender = component(QStringLiteral("MQTT1"), kUser1, QStringLiteral("chat"));
     connectAndWait(*sender);
-    sender->Send(QStringLiteral("over tls"));
-    ASSERT_TRUE(QTest::qWaitFor([&] { return sender->ReceivedMessage == QLatin1String("over tls"); }, 10000));
+    // A burst arrives in few TLS records: each message must come out of them
+    // without waiting for more bytes on the socket.
+    for (int i = 0; i < 40; ++i)
+        sender->Send(QStringLiteral("over tls %1").arg(i));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return sender->ReceivedMessage == QLatin1String("over tls 39"); }, 10000));
+    EXPECT_EQ(dispatch.texts.count(QStringLiteral("MQTT1.OnMQTTPublishReceived ran")), 40);
 
     settings.setValue(QString::fromLatin1(kMqttCAFile.name), broker->strangerCaFile());
     dispatch.texts.clear();

@@ -13,6 +13,7 @@
 #include "host/controls/lists/list_chart_classes.h"
 #include "host/export/export_classes.h"
 #include "host/forms/basis/basis_form_classes.h"
+#include "host/forms/machine/script_forms_binding.h"
 #include "host/messaging/mv_mqtt.h"
 #include "host/printing/printer_services.h"
 #include "host/services/mv_array.h"
@@ -50,6 +51,8 @@ const QHash<QString, const QMetaObject *> &classesByName()
         for (const QMetaObject *meta : exportScriptClasses())
             add(meta);
         for (const QMetaObject *meta : BasisFormClasses())
+            add(meta);
+        for (const QMetaObject *meta : forms::ScriptFormClasses())
             add(meta);
         for (const QMetaObject *meta : {
                  &TOpenFormParams::staticMetaObject, &TmvRemoteService::staticMetaObject,

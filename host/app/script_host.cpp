@@ -6,6 +6,7 @@
 #include "host/app/mrv_app.h"
 #include "host/app/script_console.h"
 #include "host/controls/skin/picture_source.h"
+#include "host/forms/machine/script_forms_binding.h"
 #include "services/cloud/image_cache.h"
 #include "engine/compiler/script.h"
 #include "engine/compiler/scripts.h"
@@ -50,6 +51,9 @@ TmvConsole *ScriptConsole() { return current().console.get(); }
 
 void InitScriptHost()
 {
+    // Before the first scripter: every scripter takes its machine and form
+    // classes when it is made.
+    forms::InstallScriptFormsBinding();
     HostInstances &host = current();
     if (host.app) {
         host.app->ProjectTimer()->SetEnabled(false);

@@ -6,8 +6,31 @@
 #include "engine/compiler/scripts.h"
 #include "engine/scripter/scripter.h"
 #include "engine/scripter/scripter_forms.h"
+#include "engine/vm/live_scripts.h"
 #include "engine/vm/virtual_machine.h"
 #include "toolkit/control.h"
+
+#include <QTimer>
+
+namespace {
+
+// A form freed by a routine of its own script (a handler freeing the form)
+// leaves the script running: it goes once it returns. A script whose
+// scripter went first is gone already.
+void freeFormScript(std::uint64_t id, int wait)
+{
+    TseScript *script = LiveScripts::Find(id);
+    if (!script)
+        return;
+    if (!script->Running()) {
+        script->Collection().Remove(script);
+        return;
+    }
+    // Paused in the debugger, it may run for long.
+    QTimer::singleShot(wait, [id] { freeFormScript(id, 100); });
+}
+
+} // namespace
 
 TScriptForm::TScriptForm(toolkit::TComponent *AOwner)
     : toolkit::TForm(AOwner), FSaveProps(std::make_unique<toolkit::TStringList>()),
@@ -21,7 +44,7 @@ TScriptForm::~TScriptForm()
 {
     if (TseScript *script = std::exchange(FRunScript, nullptr)) {
         script->OnDestroy = nullptr;
-        script->Collection().Remove(script);
+        freeFormScript(LiveScripts::IdOf(*script), 0);
     }
 }
 

@@ -19,6 +19,8 @@
 
 #include <gtest/gtest.h>
 
+#include <QCoreApplication>
+#include <QPointer>
 #include <QTest>
 
 #include <memory>
@@ -78,6 +80,11 @@ end;
 procedure Button1Click(Sender: TComponent);
 begin
   Note('clicked ' + Sender.Name);
+  if Sender.Tag = 1 then
+  begin
+    Sender.Owner.Free;
+    Note('after the free');
+  end;
 end;
 
 procedure Edit1KeyDown(Sender: TObject; var Key: Word; var KeyChar: Char; Shift: Integer);
@@ -106,6 +113,11 @@ void FormCloseQuery(Sender: TObject; var CanClose: Boolean)
 void Button1Click(Sender: TComponent)
 {
   Note('clicked ' + Sender.Name);
+  if (Sender.Tag == 1)
+  {
+    Sender.Owner.Free;
+    Note('after the free');
+  }
 }
 
 void Edit1KeyDown(Sender: TObject; var Key: Word; var KeyChar: Char; Shift: Integer)
@@ -233,6 +245,25 @@ TEST_P(ScriptFormsEndToEnd, AFreedFormTakesItsBindingsAlong)
     ASSERT_NE(button, nullptr);
     const int scripts = scripter->Scripts().Count();
     made.reset();
+    EXPECT_EQ(scripter->Scripts().Count(), scripts - 1);
+    EXPECT_EQ(scripter->EventBroker().DispatcherCount(), 0);
+}
+
+TEST_P(ScriptFormsEndToEnd, AFormFreedByItsOwnHandlerGoesOnceTheHandlerReturns)
+{
+    QPointer<TScriptForm> form = &create();
+    made.release();
+    auto *button = qobject_cast<toolkit::TButton *>(form->FindComponent(QStringLiteral("Button1")));
+    ASSERT_NE(button, nullptr);
+    button->SetTag(1);
+    form->Show();
+    const int scripts = scripter->Scripts().Count();
+    QTest::mouseClick(button->view(), Qt::LeftButton, {}, QPoint(20, 10));
+    EXPECT_EQ(notes.mid(1), QStringList({"clicked Button1", "after the free"}));
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    EXPECT_TRUE(form.isNull());
+    // The form's script, which ran the handler, goes from the event loop.
+    QCoreApplication::processEvents();
     EXPECT_EQ(scripter->Scripts().Count(), scripts - 1);
     EXPECT_EQ(scripter->EventBroker().DispatcherCount(), 0);
 }

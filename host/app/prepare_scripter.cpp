@@ -7,6 +7,7 @@
 #include "host/app/mrv_app.h"
 
 #include "host/app/helper_objects.h"
+#include "host/drawing/alpha_color_object.h"
 #include "host/app/morvane_library.h"
 #include "host/app/registration_tables.h"
 #include "host/app/script_classes.h"
@@ -69,6 +70,7 @@ void addConstants(KSTScripter &scripter, std::span<const ScriptConstant> constan
 void registerFormLibrary(KSTScripter &scripter)
 {
     addConstants(scripter, SecondConstantBlock());
+    scripter.AddObject(QStringLiteral("mvAlphaColor"), AlphaColorHelper());
     if (TmvProLVPanelObject *panelSlots = ProLVObjectsHelper())
         scripter.AddObject(QStringLiteral("mvProLVObjects"), panelSlots);
     if (TMvUtils *utils = UtilsHelper())

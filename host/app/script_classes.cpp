@@ -11,6 +11,7 @@
 #include "host/app/toolkit_binding.h"
 #include "host/controls/control_classes.h"
 #include "host/controls/lists/list_chart_classes.h"
+#include "host/drawing/drawing_classes.h"
 #include "host/export/export_classes.h"
 #include "host/forms/basis/basis_form_classes.h"
 #include "host/forms/machine/script_forms_binding.h"
@@ -53,6 +54,8 @@ const QHash<QString, const QMetaObject *> &classesByName()
         for (const QMetaObject *meta : BasisFormClasses())
             add(meta);
         for (const QMetaObject *meta : forms::ScriptFormClasses())
+            add(meta);
+        for (const QMetaObject *meta : DrawingClasses())
             add(meta);
         for (const QMetaObject *meta : {
                  &TOpenFormParams::staticMetaObject, &TmvRemoteService::staticMetaObject,

@@ -20,6 +20,7 @@
 #include "host/controls/wrappers/qr_code.h"
 #include "host/controls/wrappers/text_wrappers.h"
 #include "host/forms/basis/search_filter.h"
+#include "host/messaging/mv_mqtt.h"
 #include "toolkit/controls/grid.h"
 #include "toolkit/controls/list_view_appearance.h"
 #include "toolkit/controls/memo.h"
@@ -156,12 +157,6 @@ void sized(T *control, float height, toolkit::TAlignLayout align = toolkit::TAli
         control->SetHeight(height);
     if (align != toolkit::TAlignLayout::None)
         control->SetAlign(align);
-}
-
-[[noreturn]] void missingFactoryClass(const char *factory, const char *className)
-{
-    throw toolkit::EInvalidOperation(QStringLiteral("%1: the class %2 is not available in this build")
-                                         .arg(QLatin1String(factory), QLatin1String(className)));
 }
 
 QString filesPath()
@@ -597,12 +592,22 @@ toolkit::TComponent *Form::AddNewBitmapListAnimation(toolkit::TComponent *xOwner
     return animation;
 }
 
-// ---- factories of classes still to come ----------------------------------------------------
-
-toolkit::TComponent *Form::AddNewMQTTConnection(toolkit::TComponent *, const QString &)
+toolkit::TComponent *Form::AddNewMQTTConnection(toolkit::TComponent *, const QString &xName)
 {
-    missingFactoryClass("AddNewMQTTConnection", "TmvMQTT");
+    const TMrvApp *app = MrvApp();
+    auto mqtt = std::make_unique<TmvMQTT>(this, app ? app->Project_GUID : QString(),
+                                          app ? app->fAppUserGUID : QString());
+    if (!xName.isEmpty())
+        mqtt->SetName(xName);
+    // The channel's events run the texts the form has for them; a freed form
+    // has none.
+    mqtt->hookFormEvents(this, [form = QPointer<Form>(this)](const QString &eventKey) {
+        if (!form)
+            return QString();
+        const int line = form->EventTable().IndexOf(eventKey);
+        return line < 0 ? QString() : form->EventTable().Code(line);
+    });
+    return mqtt.release();
 }
-
 
 } // namespace host

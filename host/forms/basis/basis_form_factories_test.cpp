@@ -15,6 +15,8 @@
 #include "host/controls/wrappers/data_wrappers.h"
 #include "host/controls/wrappers/plain_wrappers.h"
 #include "host/controls/wrappers/qr_code.h"
+#include "host/messaging/mv_mqtt.h"
+#include "platform/scripted_dialogs.h"
 #include "toolkit/controls/grid.h"
 #include "toolkit/controls/list_view_appearance.h"
 #include "toolkit/controls/memo.h"
@@ -359,23 +361,23 @@ TEST_F(Factories, TheFormsOneListViewMovesAndIsRenamed)
                                   "SIDE_TEXT_BOTTOM", "IMG_CONTENT", "FOOTER_TEXT", "BTN_EDIT", "CheckItem"}));
 }
 
-TEST_F(Factories, ClassesStillToComeAreNamedWhenAScriptAsksForThem)
+TEST_F(Factories, TheMessagingChannelBelongsToTheFormAndRunsItsStatusText)
 {
-    struct Case {
-        std::function<void()> call;
-        const char *className;
-    };
-    const std::vector<Case> cases = {
-        {[&] { form->AddNewMQTTConnection(host, QStringLiteral("M")); }, "TmvMQTT"},
-    };
-    for (const Case &c : cases) {
-        try {
-            c.call();
-            ADD_FAILURE() << c.className;
-        } catch (const toolkit::EInvalidOperation &error) {
-            EXPECT_TRUE(error.message().contains(QLatin1String(c.className))) << qPrintable(error.message());
-        }
-    }
+    app().Project_GUID = QStringLiteral("P1");
+    app().fAppUserGUID = QStringLiteral("U1");
+    platform::ScriptedDialogs dialogs;
+    platform::ScopedDialogs installedDialogs{dialogs};
+    auto *mqtt = qobject_cast<host::TmvMQTT *>(form->AddNewMQTTConnection(host, QStringLiteral("Mqtt1")));
+    ASSERT_NE(mqtt, nullptr);
+    EXPECT_EQ(mqtt->Owner(), form);
+    EXPECT_EQ(mqtt->Name(), QStringLiteral("Mqtt1"));
+    form->AddNewEvent(mqtt, TBasisEvent::tbeOnMQTTStatusChanged, appendTrace(QStringLiteral("s")));
+    // No broker is configured here: the failed connection is reported and
+    // the status text still runs, so a script learns it is not connected.
+    mqtt->Connect();
+    EXPECT_FALSE(mqtt->Connected());
+    EXPECT_EQ(dialogs.messages().size(), 1);
+    EXPECT_EQ(trace(app()), QStringLiteral("s")) << qPrintable(consoleText());
 }
 
 TEST_F(Factories, StyledGridAndListEventsRunTheirTexts)

@@ -397,7 +397,8 @@ struct TFusedHandlers {
         Value result;
         if constexpr (T == Tail::Push || T == Tail::PushJump) {
             if ((T == Tail::PushJump && after->OpCode != inJump) || !compute<Op>(*left, *right, result)
-                || (!LeftOnStack && !roomForPush(vm, top)) || !putScalar(vm.FProcStack[base], result))
+                || (!LeftOnStack && !roomForPush(vm, top)) || stalledForStep(*operation, result, *right)
+                || !putScalar(vm.FProcStack[base], result))
                 return false;
             vm.FStackTop = base + 1;
             vm.FNextInstruction = T == Tail::Push ? after : after->vPointer.Instruction;
@@ -415,6 +416,16 @@ struct TFusedHandlers {
             vm.FNextInstruction = T == Tail::Store ? after->Next : after->Next->vPointer.Instruction;
         }
         return true;
+    }
+
+    // A for loop's step whose Double sum left the variable where it was: its
+    // own handler moves it on.
+    [[gnu::always_inline]] static bool stalledForStep(const TSimplifiedCode &operation, const Value &result,
+                                                      const Value &current)
+    {
+        double now;
+        return operation.vByte == kForLoopStep && result.isDouble() && floating(current, now)
+            && result.asDouble() == now;
     }
 
     // push a; store x: a copy, whatever the kind.
@@ -486,7 +497,8 @@ struct TFusedHandlers {
         Value &left = vm.FProcStack[top - 2];
         const Value &right = vm.FProcStack[top - 1];
         Value result;
-        if (left.isByRef() || right.isByRef() || !compute<Op>(left, right, result) || !putScalar(left, result))
+        if (left.isByRef() || right.isByRef() || !compute<Op>(left, right, result)
+            || stalledForStep(code, result, right) || !putScalar(left, result))
             return false;
         if constexpr (JumpWhen < 0) {
             vm.FStackTop = top - 1;
@@ -556,7 +568,9 @@ struct TFusedHandlers {
         const Value *value = operand(vm, code);
         const Value *index = operand(vm, *second);
         Value *array = variable<kStoreLocalElement, kStoreGlobalElement>(vm, *store, vm.FStackTop);
-        if (!value || !index || !array || array->isByRef())
+        // a[i] := a stores a copy of the array as it was; the instruction's
+        // own handler takes that copy.
+        if (!value || !index || !array || array->isByRef() || value == array)
             return false;
         const std::ptrdiff_t offset = offsetOf(*array, *index);
         if (offset < 0)

@@ -253,6 +253,19 @@ const FusionCase kCases[] = {
      {"StoreVarInteger int=1 i64=2147483649", "PushInteger i64=2147483645", "HEAD:", "StoreVar int=0",
       "PushVar int=0", "PushVar int=1", "OperLE", "JumpIfFalse int=@E", "PushInteger i64=1", "PushVar int=0",
       "OperAdd", "Jump int=@HEAD", "E:", "PushVar int=0"}},
+    // for x := 1e16 to 1e16 + 2, where adding 1 leaves the Double as it is:
+    // the marked step moves on in 64 bits, three turns.
+    {"ForLoopStepBeyondDoublePrecision", 3,
+     {"StoreVarInteger int=2 i64=0", "StoreVarDouble int=1 dbl=10000000000000002", "PushDouble dbl=1e16", "HEAD:",
+      "StoreVar int=0", "PushVar int=0", "PushVar int=1", "OperLE", "JumpIfFalse int=@E", "PushVar int=2",
+      "PushInteger i64=1", "OperAdd", "StoreVar int=2", "PushInteger i64=1", "PushVar int=0", "OperAdd byte=1",
+      "Jump int=@HEAD", "E:", "PushVar int=2", "PushVar int=0", "ArrayOf int=2"}},
+    // for x := Low(Int64) downto Low(Int64): the step overflows onto the bound.
+    {"ForLoopStepOverflowingTheInt64Range", 3,
+     {"StoreVarInteger int=2 i64=0", "StoreVarInteger int=1 i64=-9223372036854775808",
+      "PushInteger i64=-9223372036854775808", "HEAD:", "StoreVar int=0", "PushVar int=0", "PushVar int=1", "OperGE",
+      "JumpIfFalse int=@E", "PushVar int=2", "PushInteger i64=1", "OperAdd", "StoreVar int=2", "PushInteger i64=-1",
+      "PushVar int=0", "OperAdd byte=1", "Jump int=@HEAD", "E:", "PushVar int=2"}},
     // while (x < 10) and (y < 100) do begin y := y + x; x := x + 1 end
     {"WhileLoopWithAShortCircuitCondition", 2,
      {"StoreVarInteger int=0 i64=0", "StoreVarInteger int=1 i64=0", "L:", "PushVar int=0", "PushInteger i64=10",

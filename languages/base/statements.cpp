@@ -136,7 +136,7 @@ void TseKSTPascalScript::ForAfter(TNoTerminalNode *)
     TSimplifiedCode *push = AppendInstruction(global ? inPushGlobalVar : inPushVar);
     push->vInteger = index;
     push->vString = name;
-    AppendInstruction(inOperAdd);
+    AppendInstruction(inOperAdd)->vByte = kForLoopStep;
     AppendInstruction(inJump);
     ReferenceLabel(numbered("@ForLoop", n));
     DefineLabel(numbered("@EndFor", n));

@@ -5,6 +5,7 @@
 
 #include "engine/scripter/scripter.h"
 #include "languages/base/literals.h"
+#include "languages/base/pending_operator.h"
 
 #include <array>
 
@@ -23,13 +24,11 @@ static_assert(sizeof(kPrecedence) / sizeof(int) == inOperNot - inOperNE + 1, "on
 
 int precedenceOf(TInstruction op) { return kPrecedence[op - inOperNE]; }
 
-// A pending-operator entry: the opcode above the operator's number.
-constexpr int kOperatorShift = 20;
-std::int64_t operatorEntry(TInstruction op, int number) { return (std::int64_t(op) << kOperatorShift) | number; }
-TInstruction entryOpCode(std::int64_t entry) { return TInstruction(entry >> kOperatorShift); }
-int entryNumber(std::int64_t entry) { return int(entry & ((1 << kOperatorShift) - 1)); }
+using baselang::PendingOperatorEntry;
+using baselang::PendingOperatorNumber;
+using baselang::PendingOperatorOpCode;
 
-QString operLabel(int number) { return QStringLiteral("@Oper%1").arg(number); }
+QString operLabel(std::int64_t number) { return QStringLiteral("@Oper%1").arg(number); }
 
 // An operator's text trimmed and in capitals, the form the operator table
 // holds. Every expression has operators, so an ASCII one is folded on the
@@ -71,10 +70,10 @@ void TseKSTPascalScript::ExpressionAfter(TNoTerminalNode *)
 
 void TseKSTPascalScript::emitPendingOperator(std::int64_t entry)
 {
-    const TInstruction op = entryOpCode(entry);
+    const TInstruction op = PendingOperatorOpCode(entry);
     AppendInstruction(op);
     if (Scripter().ShortBooleanEval && (op == inOperOr || op == inOperAnd))
-        DefineLabel(operLabel(entryNumber(entry)));
+        DefineLabel(operLabel(PendingOperatorNumber(entry)));
 }
 
 void TseKSTPascalScript::UnaryAfter(TNoTerminalNode *node)
@@ -82,9 +81,9 @@ void TseKSTPascalScript::UnaryAfter(TNoTerminalNode *node)
     FCurrentOperator = ++FOperatorCount;
     const QString text = node->StrToken().trimmed().toUpper();
     if (text == QLatin1String("-"))
-        PushStack(stPendingOperators, engine::Value::makeInt64(operatorEntry(inOperNeg, FCurrentOperator)));
+        PushStack(stPendingOperators, engine::Value::makeInt64(PendingOperatorEntry(inOperNeg, FCurrentOperator)));
     else if (text == QLatin1String("NOT"))
-        PushStack(stPendingOperators, engine::Value::makeInt64(operatorEntry(inOperNot, FCurrentOperator)));
+        PushStack(stPendingOperators, engine::Value::makeInt64(PendingOperatorEntry(inOperNot, FCurrentOperator)));
 }
 
 void TseKSTPascalScript::OperatorAfter(TNoTerminalNode *node)
@@ -98,13 +97,13 @@ void TseKSTPascalScript::OperatorAfter(TNoTerminalNode *node)
     const TInstruction op = found.value();
     FCurrentOperator = ++FOperatorCount;
     while (!PeekStackIsNull(stPendingOperators)
-           && precedenceOf(entryOpCode(StackTop(stPendingOperators)->Element.asInt64())) <= precedenceOf(op))
+           && precedenceOf(PendingOperatorOpCode(StackTop(stPendingOperators)->Element.asInt64())) <= precedenceOf(op))
         emitPendingOperator(PopStack(stPendingOperators).asInt64());
     if (Scripter().ShortBooleanEval && (op == inOperOr || op == inOperAnd)) {
         AppendInstruction(op == inOperOr ? inTestIfTrue : inTestIfFalse);
         ReferenceLabel(operLabel(FCurrentOperator));
     }
-    PushStack(stPendingOperators, engine::Value::makeInt64(operatorEntry(op, FCurrentOperator)));
+    PushStack(stPendingOperators, engine::Value::makeInt64(PendingOperatorEntry(op, FCurrentOperator)));
 }
 
 // ---- literals ------------------------------------------------------------------

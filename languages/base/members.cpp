@@ -480,6 +480,14 @@ void TseKSTPascalScript::reportUnknownElement(const Element &element)
 
 // ---- code by kind -------------------------------------------------------------------
 
+std::uint8_t TseKSTPascalScript::instructionCount(int count)
+{
+    if (count > kMaxInstructionCount)
+        CompileErrorAt(QStringLiteral("More than %1 arguments or indexes").arg(kMaxInstructionCount),
+                       Parser().ScanningInputPos());
+    return std::uint8_t(count);
+}
+
 void TseKSTPascalScript::emitVariable(Element &element)
 {
     TseVariableInfo &variable = *element.Variable;
@@ -500,7 +508,7 @@ void TseKSTPascalScript::emitVariable(Element &element)
             push = AppendInstruction(global ? inPushGlobalVar : inPushVar);
         } else {
             push = AppendInstruction(global ? inPushGlobalIdxVar : inPushIdxVar);
-            push->vByte = std::uint8_t(element.IdxCount);
+            push->vByte = instructionCount(element.IdxCount);
         }
         push->vInteger = slot;
         push->vString = variable.VarName;
@@ -520,7 +528,7 @@ void TseKSTPascalScript::emitVariable(Element &element)
     TSimplifiedCode *store = AppendInstruction(global                      ? inStoreGlobalIdxVar
                                                : variable.Modifier == moVar ? inStoreIdxVarRef
                                                                             : inStoreIdxVar);
-    store->vByte = std::uint8_t(element.IdxCount);
+    store->vByte = instructionCount(element.IdxCount);
     store->vInteger = slot;
     store->vString = variable.VarName;
 }
@@ -640,7 +648,7 @@ void TseKSTPascalScript::emitMethod(Element &element)
         settlePushList(isByRef);
         TSimplifiedCode *call = AppendInstruction(FIsClassReference ? inCallClassProc : inCallProc);
         call->vInteger = FIsClassReference ? method->seClass().Index() : element.InstanceIndex;
-        call->vByte = std::uint8_t(n);
+        call->vByte = instructionCount(n);
         call->vSmallInt = 1;
         StoreMethodRef(method, call);
         call->vString = element.Name;
@@ -652,7 +660,7 @@ void TseKSTPascalScript::emitMethod(Element &element)
         // since nothing says which arguments the method takes by value.
         TSimplifiedCode *call = AppendInstruction(inCallProc);
         call->vInteger = element.InstanceIndex;
-        call->vByte = std::uint8_t(n);
+        call->vByte = instructionCount(n);
         call->vSmallInt = 1;
         StoreMethodRef(nullptr, call);
         call->vString = element.Name;
@@ -695,7 +703,7 @@ void TseKSTPascalScript::emitRoutine(Element &element)
     settlePushList(isByRef);
     TSimplifiedCode *call = AppendInstruction(inCall);
     ReferenceLabel(routine.Name);
-    call->vByte = std::uint8_t(n);
+    call->vByte = instructionCount(n);
     call->vInteger2 = 0;
     call->vInteger3 = 0;
     call->vString = element.Name;

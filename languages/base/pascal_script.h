@@ -206,6 +206,8 @@ protected:
     bool lookupNewClass(Element &element);
     // Fires OnUnknownElement; true when the handler asks for another lookup.
     bool askUnknownElement(const Element &element);
+    // An argument or index count for vByte; a compile error beyond what it holds.
+    std::uint8_t instructionCount(int count);
     void emitVariable(Element &element);
     void emitProperty(Element &element, TseProperty *property, const QString &name, int indexCount);
     void emitMethod(Element &element);
@@ -228,7 +230,7 @@ public:
     int FIfCount = 0, FCurrentIf = 0;
     int FCaseCount = 0, FCurrentCase = 0;
     int FWithCount = 0, FCurrentWith = 0;
-    int FOperatorCount = 0, FCurrentOperator = 0;
+    std::int64_t FOperatorCount = 0, FCurrentOperator = 0;
     int FCaseVarIndex = 0;
     int FCaseBranchLevel = 0;
     TLoopStatement FCurrentLoop = lsNone;

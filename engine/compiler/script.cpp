@@ -9,6 +9,8 @@
 #include "engine/parser/text_lines.h"
 #include "engine/registry/errors.h"
 
+#include <new>
+
 namespace {
 
 const QString kNoMachineMessage = QStringLiteral(
@@ -158,13 +160,23 @@ void TseScript::compileScript(bool silent)
     Owner().BeforeCompile(*this);
     Clear();
 
-    TParsingResults results;
-    parser_.CheckLanguage(results);
-    if (results.Result != srCorrect)
-        CompileErrorAt(QStringLiteral("Syntax error"), results.MaxInputPos);
+    try {
+        TParsingResults results;
+        parser_.CheckLanguage(results);
+        if (results.NestingTooDeep)
+            CompileErrorAt(QStringLiteral("Code nested too deeply to compile"), results.MaxInputPos);
+        else if (results.Result != srCorrect)
+            CompileErrorAt(QStringLiteral("Syntax error"), results.MaxInputPos);
 
-    parser_.ScanSyntaxTree();
-    checkLabels();
+        parser_.ScanSyntaxTree();
+        checkLabels();
+    } catch (const std::bad_alloc &) {
+        // What the compile built goes first, so the error has room.
+        const int position = parser_.ScanningInputPos();
+        Clear();
+        CompileErrorAt(QStringLiteral("Out of memory"), position);
+        return;
+    }
 
     compiled_ = !silent;
     silentCompiled_ = true;

@@ -31,4 +31,7 @@ struct TParsingResults {
     int NoTerminalIndex = -1;
     int MaxInputPos = 0;
     TSyntaxResult LastResult = srNotDefined;
+    // The check stopped where rules nested deeper than the parser goes
+    // (MaxInputPos), not at a mismatch.
+    bool NestingTooDeep = false;
 };

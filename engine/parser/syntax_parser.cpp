@@ -131,6 +131,7 @@ void TseSyntaxParser::CheckLanguage(TParsingResults &result)
         result.InputPos = depthExceededPos_;
         result.MaxInputPos = depthExceededPos_;
         result.NoTerminalIndex = depthExceededRule_;
+        result.NestingTooDeep = true;
     }
 }
 
@@ -169,6 +170,7 @@ void TseSyntaxParser::CheckExpression(TParsingResults &result)
         result.InputPos = depthExceededPos_;
         result.MaxInputPos = depthExceededPos_;
         result.NoTerminalIndex = depthExceededRule_;
+        result.NestingTooDeep = true;
     }
 }
 

@@ -620,6 +620,14 @@ QString VariantDebugText(const Value &value)
     }
 }
 
+QString VariantDebugText(const Value &value, qsizetype maxTextLength)
+{
+    const Value &final = value.isByRef() ? VariantFinal(value) : value;
+    if (!final.isText() || final.asText().size() <= maxTextLength)
+        return VariantDebugText(value);
+    return debugPrefix(final.type()) + final.asText().left(maxTextLength) + QLatin1String("...");
+}
+
 void WriteOrdBySize(void *address, std::uint32_t value, int sizeCode)
 {
     if (sizeCode == 1) {

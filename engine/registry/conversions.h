@@ -144,6 +144,9 @@ Value VarRecToVariant(const ConstArg &arg);
 // The kind's prefix ("Integer:", "String:", "Null"...) followed by the text;
 // "(unknown)" when the text cannot be made.
 QString VariantDebugText(const Value &value);
+// The same with a text cut to its first maxTextLength characters and "...",
+// so that a huge value costs no copy of itself.
+QString VariantDebugText(const Value &value, qsizetype maxTextLength);
 
 // An ordinal of 1 byte (code 1), 2 bytes (code 2) or 4 bytes (any other code).
 void WriteOrdBySize(void *address, std::uint32_t value, int sizeCode);

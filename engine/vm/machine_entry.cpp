@@ -301,6 +301,7 @@ engine::Value TseVirtualMachine::enter(const QString &label, std::span<engine::V
     // The run is over either way, so a halt is over too: otherwise a run that
     // ended with an error while halting would refuse every later run.
     FHalted = false;
+    FHaltRequested = false;
     FAutoPause = false;
     setAttention();
     RunningChanged();

@@ -6,7 +6,10 @@
 #include "engine/vm/handlers.h"
 #include "rtl/exception.h"
 
+#include <future>
 #include <limits>
+#include <thread>
+#include <utility>
 
 
 using namespace vmtest;
@@ -231,6 +234,51 @@ TEST_F(Host, HaltFromAHostRoutineEndsTheRunWithoutAnError)
     halting = false;
     EXPECT_EQ(shown(machine().Execute()), QStringLiteral("UnicodeString:main result"));
     EXPECT_EQ(shown(machine().GlobalEntry(0)), QStringLiteral("UnicodeString:caller went on"));
+}
+
+// A watchdog or the UI stops a script that never ends: RequestHalt from
+// another thread ends a loop of fused instructions at its next step, as
+// Halt would, and the machine runs again afterwards.
+TEST_F(Host, HaltRequestedFromAnotherThreadEndsALoopingRun)
+{
+    std::promise<void> looping;
+    std::thread watchdog;
+    bool firstRun = true;
+    const auto started = hostMethod(QStringLiteral("Started"), [&](TseVirtualMachine &vm) {
+        if (!std::exchange(firstRun, false))
+            return;
+        watchdog = std::thread([&vm, ready = looping.get_future()]() mutable {
+            ready.wait();
+            vm.RequestHalt();
+        });
+        looping.set_value();
+    });
+    assemble({
+        "GlobalPrepare int=1",
+        "Prepare int=1 str='Main'",
+        "StoreVarInteger int=0 i64=0",
+        call(QStringLiteral("Started"), started, 0),
+        "L:",
+        "PushVar int=0",
+        "PushInteger i64=1",
+        "OperAdd",
+        "StoreVar int=0",
+        "PushVar int=0",
+        "PushInteger i64=1000000000",
+        "OperLess",
+        "JumpIfTrue int=@L",
+        "PushString str='never'",
+        "StoreGlobalVar int=0",
+        "PushString str='ended'",
+        "Ret",
+    });
+    EXPECT_TRUE(machine().Execute().isNull());
+    watchdog.join();
+    EXPECT_TRUE(machine().GlobalEntry(0).isNull());
+    EXPECT_FALSE(machine().Halted());
+    // No request is left over for the next run.
+    assemble({"Prepare str='Main'", "PushString str='again'", "Ret"});
+    EXPECT_EQ(shown(machine().Execute()), QStringLiteral("UnicodeString:again"));
 }
 
 // x := f(...) runs the call, the fetch and the store in one step; the

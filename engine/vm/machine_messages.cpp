@@ -80,6 +80,10 @@ QString ScriptsRunOnMainThreadOnly() { return QStringLiteral("Scripts can only r
 
 namespace {
 
+// The most of a text value that an error shows: the stack may hold a string
+// of a gigabyte, whose copy would fail again after running out of memory.
+constexpr qsizetype kShownTextLength = 100;
+
 QString hex32(std::int64_t value) { return QString::number(std::uint32_t(value), 16).toUpper(); }
 
 } // namespace
@@ -89,7 +93,7 @@ QString DecoratedError(const QString &message, const TSimplifiedCode &code, cons
 {
     QStringList shown;
     for (int i = 0; i < 4 && i < stackTop; ++i)
-        shown.append(engine::VariantDebugText(stack[stackTop - 1 - i]));
+        shown.append(engine::VariantDebugText(stack[stackTop - 1 - i], kShownTextLength));
     QString content = shown.join(QLatin1Char(','));
     if (stackTop > 4)
         content += QStringLiteral("...");

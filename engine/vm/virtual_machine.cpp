@@ -76,7 +76,10 @@ void TseVirtualMachine::forgetSolvedCode()
 
 // ---- registers --------------------------------------------------------------
 
-void TseVirtualMachine::setAttention() { FAttention = FPaused || FAutoPause || FCallExecHookEvent; }
+void TseVirtualMachine::setAttention()
+{
+    FAttention = FPaused || FAutoPause || FCallExecHookEvent || FHaltRequested;
+}
 
 // ---- stack --------------------------------------------------------------------
 
@@ -210,7 +213,14 @@ std::exception_ptr TseVirtualMachine::routedException(std::exception_ptr error)
     try {
         if (!FCurrentInstruction)
             RuntimeError(vm_messages::UndefinedInstruction());
-        RuntimeError(vm_messages::DecoratedError(message, *FCurrentInstruction, FProcStack.get(), FStackTop));
+        QString decorated;
+        try {
+            decorated = vm_messages::DecoratedError(message, *FCurrentInstruction, FProcStack.get(), FStackTop);
+        } catch (const std::bad_alloc &) {
+            // Out of memory still: the error as it was recorded, undecorated.
+            decorated = message;
+        }
+        RuntimeError(decorated);
     } catch (...) {
         return std::current_exception();
     }
@@ -305,6 +315,11 @@ int TseVirtualMachine::RunCall(TSimplifiedCode &entry, int argumentCount)
 
 void TseVirtualMachine::attend()
 {
+    if (FHaltRequested) [[unlikely]] {
+        FHaltRequested = false;
+        Halt();
+        return;
+    }
     if (FAutoPause && InstructionRow(FNextInstruction) != FAutoPauseCurLine
         && FDebugStackLevel <= FMaxPauseStackLevel) {
         FAutoPause = false;
@@ -350,6 +365,12 @@ void TseVirtualMachine::Halt()
     SetPaused(false);
     FAutoPause = false;
     setAttention();
+}
+
+void TseVirtualMachine::RequestHalt()
+{
+    FHaltRequested = true;
+    FAttention = true;
 }
 
 void TseVirtualMachine::SetRunning(bool value)

@@ -12,7 +12,8 @@
 // The run loop. After SolveAbsoluteAddressing every instruction carries its
 // handler, so the loop makes one indirect call per instruction followed by one
 // test of FAttention, which stands for everything that must be looked at
-// between two instructions (pausing, line stepping, the exec hook). Common
+// between two instructions (pausing, line stepping, the exec hook, a halt
+// requested from another thread). Common
 // short sequences (a comparison and its jump, an operation and its store...)
 // run in one call where nothing needs to see their single instructions
 // (machine_fusion.cpp). Script
@@ -54,6 +55,7 @@
 #include <QString>
 #include <QVariant>
 
+#include <atomic>
 #include <cstdint>
 #include <deque>
 #include <exception>
@@ -132,6 +134,10 @@ public:
     // Ends the run at the next instruction boundary; every nested loop ends in
     // turn.
     void Halt();
+    // Halt from any thread (a watchdog, the UI while the main thread runs a
+    // looping script): the run halts at its next instruction boundary. A
+    // request that meets no run is dropped when the next run ends.
+    void RequestHalt();
     bool Halted() const { return FHalted; }
     // True runs the main block when not running; false halts.
     void SetRunning(bool value);
@@ -589,8 +595,11 @@ private:
     bool FPaused = false;
     bool FCallExecHookEvent = false;
     bool FAutoPause = false;
-    // Anything of the above that the loop must look at after an instruction.
-    bool FAttention = false;
+    // A halt asked for from another thread.
+    std::atomic<bool> FHaltRequested = false;
+    // Anything of the above that the loop must look at after an instruction;
+    // atomic, since RequestHalt sets it from other threads.
+    std::atomic<bool> FAttention = false;
     int FAutoPauseCurLine = -1;
     int FMaxPauseStackLevel = 0;
     int FDebugStackLevel = 0;

@@ -12,13 +12,15 @@ output must equal <name>.out exactly, and it must end with status 0 -- unless
 <name>.err must appear in its standard error. A twin whose error positions
 differ from the base program's has its own <name>.kst.err or <name>.bas.err.
 A line "// script-run: OPTION..." (in Basic "' script-run: OPTION...") among
-the leading comment lines passes those options to script-run. Every program
+the leading comment lines passes those options to script-run (with
+--memory-limit, the sanitizer's allocator is limited as well). Every program
 runs in an empty folder of its own, so the files it writes (relative names)
 are its own. Every base program must have a Kestrel and a Basic twin.
 
 Prints one line per failing program and a closing "N passed, N failed" line;
 the exit status is 1 when any failed.
 """
+import os
 import pathlib
 import subprocess
 import sys
@@ -47,12 +49,25 @@ def error_file_of(program):
     return program.with_suffix(".err")
 
 
+def environment_for(options):
+    """The environment of a run: a program limited to MB megabytes
+    (--memory-limit MB) gets in a sanitizer build, which ignores the option,
+    an allocator that fails allocations above a quarter of that instead."""
+    env = dict(os.environ)
+    if "--memory-limit" in options:
+        megabytes = int(options[options.index("--memory-limit") + 1])
+        extra = f"allocator_may_return_null=1:max_allocation_size_mb={megabytes // 4}"
+        env["ASAN_OPTIONS"] = ":".join(filter(None, [env.get("ASAN_OPTIONS", ""), extra]))
+    return env
+
+
 def check(runner, program):
     """None when the program behaves as expected, else the failure text."""
     expected = program.with_suffix(".out").read_text(encoding="utf-8")
+    options = options_of(program)
     try:
         with tempfile.TemporaryDirectory() as folder:
-            run = subprocess.run([runner, *options_of(program), str(program.resolve())],
+            run = subprocess.run([runner, *options, str(program.resolve())], env=environment_for(options),
                                  capture_output=True, text=True, timeout=60, cwd=folder)
     except subprocess.TimeoutExpired:
         return "no end within 60 s"

@@ -15,6 +15,13 @@
 //   --units DIR              script units named in uses clauses are files in
 //                            DIR (relative to FILE's folder) with FILE's
 //                            extension
+//   --timeout SECONDS        a run still going after SECONDS is halted (the
+//                            machines' RequestHalt, from a watchdog thread):
+//                            "script-run: halted after SECONDS s" on standard
+//                            error, status 3
+//   --memory-limit MB        the process may take at most MB megabytes of
+//                            address space (ignored in sanitizer builds, whose
+//                            allocator takes the limit from ASAN_OPTIONS)
 //
 // Abort ends the run silently: the status is 0 and nothing is reported.
 //
@@ -25,7 +32,7 @@
 // dialog service, which without a screen logs messages to standard error
 // and cancels input. A compile or run-time error is
 // written to standard error with its row and column, and the exit status is
-// then 1.
+// then 1; so is anything else the engine throws (running out of memory).
 
 #include "engine/compiler/script.h"
 #include "engine/registry/conversions.h"
@@ -44,13 +51,22 @@
 #include <QFileInfo>
 #include <QObject>
 
+#include <sys/resource.h>
+
+#include <atomic>
+#include <chrono>
+#include <condition_variable>
 #include <cstdio>
+#include <mutex>
 #include <optional>
+#include <thread>
+#include <vector>
 
 namespace {
 
 const char kUsage[] = "usage: script-run [--full-evaluation] [--implicit-declarations] "
-                      "[--format-settings en-US|tr-TR] [--call ROUTINE COUNT] [--units DIR] FILE\n";
+                      "[--format-settings en-US|tr-TR] [--call ROUTINE COUNT] [--units DIR] "
+                      "[--timeout SECONDS] [--memory-limit MB] FILE\n";
 
 void writeLine(std::FILE *stream, QString text)
 {
@@ -86,6 +102,8 @@ struct Options {
     QString callRoutine;
     qint64 callCount = 0;
     QString unitsFolder;
+    double timeoutSeconds = 0;
+    qint64 memoryLimitMb = 0;
     QString file;
 };
 
@@ -115,6 +133,16 @@ std::optional<Options> parseOptions(const QStringList &arguments)
             i += 2;
         } else if (argument == QLatin1String("--units") && i + 1 < arguments.size()) {
             options.unitsFolder = arguments[++i];
+        } else if (argument == QLatin1String("--timeout") && i + 1 < arguments.size()) {
+            bool ok = false;
+            options.timeoutSeconds = arguments[++i].toDouble(&ok);
+            if (!ok || !(options.timeoutSeconds > 0))
+                return std::nullopt;
+        } else if (argument == QLatin1String("--memory-limit") && i + 1 < arguments.size()) {
+            bool ok = false;
+            options.memoryLimitMb = arguments[++i].toLongLong(&ok);
+            if (!ok || options.memoryLimitMb <= 0)
+                return std::nullopt;
         } else if (!argument.startsWith(QLatin1String("--")) && options.file.isEmpty()) {
             options.file = argument;
         } else {
@@ -124,6 +152,78 @@ std::optional<Options> parseOptions(const QStringList &arguments)
     if (options.file.isEmpty())
         return std::nullopt;
     return options;
+}
+
+void limitMemory(qint64 megabytes)
+{
+#if defined(__SANITIZE_ADDRESS__)
+    // The sanitizer reserves terabytes of address space up front.
+    (void)megabytes;
+#else
+    const rlim_t bytes = rlim_t(megabytes) * 1024 * 1024;
+    const rlimit limit{bytes, bytes};
+    setrlimit(RLIMIT_AS, &limit);
+#endif
+}
+
+// Halts the run from its own thread once the time is up, unless the run
+// ended first.
+class Watchdog {
+public:
+    Watchdog(double seconds, std::vector<TseVirtualMachine *> machines) : machines_(std::move(machines))
+    {
+        if (seconds > 0)
+            thread_ = std::thread([this, seconds] { watch(std::chrono::duration<double>(seconds)); });
+    }
+    ~Watchdog()
+    {
+        {
+            const std::lock_guard<std::mutex> lock(mutex_);
+            finished_ = true;
+        }
+        changed_.notify_all();
+        if (thread_.joinable())
+            thread_.join();
+    }
+    Watchdog(const Watchdog &) = delete;
+    Watchdog &operator=(const Watchdog &) = delete;
+
+    bool Fired() const { return fired_; }
+
+private:
+    void watch(std::chrono::duration<double> timeout)
+    {
+        std::unique_lock<std::mutex> lock(mutex_);
+        if (changed_.wait_for(lock, timeout, [this] { return finished_; }))
+            return;
+        fired_ = true;
+        // Again now and then: a request can meet a machine between two runs
+        // (calls made by --call), where it is dropped.
+        do {
+            for (TseVirtualMachine *machine : machines_)
+                machine->RequestHalt();
+        } while (!changed_.wait_for(lock, std::chrono::milliseconds(100), [this] { return finished_; }));
+    }
+
+    std::vector<TseVirtualMachine *> machines_;
+    std::mutex mutex_;
+    std::condition_variable changed_;
+    bool finished_ = false;
+    std::atomic<bool> fired_ = false;
+    std::thread thread_;
+};
+
+// The machines of every script the program compiled (its units too).
+std::vector<TseVirtualMachine *> machinesOf(TseCustomScripter &scripter)
+{
+    std::vector<TseVirtualMachine *> machines;
+    for (int i = 0; i < scripter.Scripts().Count(); ++i) {
+        TseScript &script = scripter.Scripts().Items(i);
+        for (int m = 0; m < script.MachineCount(); ++m)
+            if (auto *machine = dynamic_cast<TseVirtualMachine *>(&script.Machine(m)))
+                machines.push_back(machine);
+    }
+    return machines;
 }
 
 } // namespace
@@ -161,25 +261,43 @@ int main(int argc, char **argv)
     }
     registerHostRoutines(scripter, host);
     RegisterTestPointClass(scripter, host);
+    if (options->memoryLimitMb > 0)
+        limitMemory(options->memoryLimitMb);
     TseScript &script = *scripter.CurrentScript;
+    bool halted = false;
     try {
         script.SetSourceText(source);
         script.Compile();
         auto &machine = static_cast<TseVirtualMachine &>(*script.VirtualMachine());
+        const Watchdog watchdog(options->timeoutSeconds, machinesOf(scripter));
         machine.Execute();
         if (!options->callRoutine.isEmpty()) {
             engine::Value result;
-            for (qint64 n = 1; n <= options->callCount; ++n)
+            for (qint64 n = 1; n <= options->callCount && !watchdog.Fired(); ++n)
                 result = machine.ExecuteSubroutine(options->callRoutine, engine::Value::makeInt64(n));
-            writeLine(stdout, engine::VariantToStr(result));
+            if (!watchdog.Fired())
+                writeLine(stdout, engine::VariantToStr(result));
         }
+        halted = watchdog.Fired();
     } catch (const EAbort &) {
         // The silent abort: the run ends without an error.
     } catch (const rtl::Exception &error) {
         std::fflush(stdout);
         writeLine(stderr, error.message());
         return 1;
+    } catch (const std::bad_alloc &) {
+        std::fflush(stdout);
+        std::fputs("Out of memory\n", stderr);
+        return 1;
+    } catch (const std::exception &error) {
+        std::fflush(stdout);
+        std::fprintf(stderr, "%s\n", error.what());
+        return 1;
     }
     std::fflush(stdout);
+    if (halted) {
+        std::fprintf(stderr, "script-run: halted after %g s\n", options->timeoutSeconds);
+        return 3;
+    }
     return 0;
 }

@@ -4,6 +4,8 @@
 #include "engine/registry/handles.h"
 #include "engine/vm/virtual_machine.h"
 
+#include <cstdint>
+
 namespace {
 
 TestPoint &self(TseVirtualMachine &machine)
@@ -34,21 +36,29 @@ TseMethod &method(TseClass &entry, const char *name, int argCount, engine::TseTy
     return added;
 }
 
+// Integer arithmetic wraps around, as a host class compiled without
+// overflow checks does; scripts can hand it any values.
+int wrapped(std::uint32_t value) { return int(value); }
+
 } // namespace
 
 void RegisterTestPointClass(TseCustomScripter &scripter, QObject &owner)
 {
     TseClass &point = scripter.Classes().Add(QStringLiteral("TTestPoint"));
+    // What `is`, casts and members reached through untyped variables go by.
+    point.ClassRef = &TestPoint::staticMetaObject;
     integerProperty(point, "X", &TestPoint::X);
     integerProperty(point, "Y", &TestPoint::Y);
     method(point, "MoveBy", 2, engine::tkNone, [](TseVirtualMachine &machine) {
         TestPoint &target = self(machine);
-        target.X += machine.GetInputArgAsInteger(0);
-        target.Y += machine.GetInputArgAsInteger(1);
+        target.X = wrapped(std::uint32_t(target.X) + std::uint32_t(machine.GetInputArgAsInteger(0)));
+        target.Y = wrapped(std::uint32_t(target.Y) + std::uint32_t(machine.GetInputArgAsInteger(1)));
     });
     method(point, "Distance2", 0, engine::tkInteger, [](TseVirtualMachine &machine) {
         const TestPoint &target = self(machine);
-        machine.ReturnOutputArg(engine::Value::makeInteger(target.X * target.X + target.Y * target.Y));
+        const auto x = std::uint32_t(target.X);
+        const auto y = std::uint32_t(target.Y);
+        machine.ReturnOutputArg(engine::Value::makeInteger(wrapped(x * x + y * y)));
     });
     method(point, "Split", 2, engine::tkNone, [](TseVirtualMachine &machine) {
         const TestPoint &target = self(machine);

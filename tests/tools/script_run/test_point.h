@@ -8,6 +8,9 @@
 #include <QObject>
 
 class TestPoint : public QObject {
+    Q_OBJECT
+    Q_CLASSINFO("ScriptName", "TTestPoint")
+
 public:
     TestPoint(int x, int y, QObject *owner) : QObject(owner), X(x), Y(y) {}
 

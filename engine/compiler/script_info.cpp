@@ -151,11 +151,19 @@ void TseVariableInfo::SetValue(const engine::Value &value)
 
 TseVariableInfo &TseVariablesInfo::Add(const QString &name)
 {
+    lastByName_.insert(rtl::LowerCase(name), int(items_.size()));
     return *items_.emplace_back(std::make_unique<TseVariableInfo>(*this, name));
 }
 
 TseVariableInfo *TseVariablesInfo::VariableByName(const QString &name) const
 {
+    const auto found = lastByName_.constFind(rtl::LowerCase(name));
+    if (found == lastByName_.constEnd())
+        return nullptr;
+    TseVariableInfo *variable = items_[std::size_t(found.value())].get();
+    if (SameName(variable->VarName, name))
+        return variable;
+    // Renamed since it was declared: the long way.
     for (auto it = items_.rbegin(); it != items_.rend(); ++it)
         if (SameName((*it)->VarName, name))
             return it->get();

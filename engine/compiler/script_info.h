@@ -12,6 +12,7 @@
 #include "engine/registry/class_registry.h"
 #include "engine/registry/value.h"
 
+#include <QHash>
 #include <QString>
 
 #include <cstdint>
@@ -106,12 +107,19 @@ public:
     // The last declared variable of that name; nullptr when there is none.
     TseVariableInfo *VariableByName(const QString &name) const;
     int IndexOf(const TseVariableInfo *variable) const;
-    void Clear() { items_.clear(); }
+    void Clear()
+    {
+        items_.clear();
+        lastByName_.clear();
+    }
 
 private:
     TseScriptInfo *scriptInfo_;
     TseRoutineInfo *routine_;
     std::vector<std::unique_ptr<TseVariableInfo>> items_;
+    // The position of the last variable of each name (in lower case): a
+    // script with tens of thousands of globals looks each up at once.
+    QHash<QString, int> lastByName_;
 };
 
 class TseRoutineInfo {

@@ -255,7 +255,7 @@ TEST_F(Host, HaltRequestedFromAnotherThreadEndsALoopingRun)
     });
     assemble({
         "GlobalPrepare int=1",
-        "Prepare int=1 str='Main'",
+        "Prepare int=2 str='Main'",
         "StoreVarInteger int=0 i64=0",
         call(QStringLiteral("Started"), started, 0),
         "L:",
@@ -272,7 +272,8 @@ TEST_F(Host, HaltRequestedFromAnotherThreadEndsALoopingRun)
         "PushString str='ended'",
         "Ret",
     });
-    EXPECT_TRUE(machine().Execute().isNull());
+    // A halted run has no result (the counter is local 0, the result 1).
+    EXPECT_EQ(shown(machine().Execute()), QStringLiteral("Null"));
     watchdog.join();
     EXPECT_TRUE(machine().GlobalEntry(0).isNull());
     EXPECT_FALSE(machine().Halted());

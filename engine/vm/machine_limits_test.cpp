@@ -4,6 +4,10 @@
 
 #include "engine/vm/testsupport/machine_fixture.h"
 
+#include "rtl/exception.h"
+
+#include <new>
+
 using namespace vmtest;
 using engine::Value;
 
@@ -84,3 +88,27 @@ TEST_F(Limits, StackIsClearedAfterARunUnlessPrevented)
 }
 
 } // namespace
+
+// An error text shows the first 100 characters of a long value on the stack:
+// the whole of a huge one would make the text as large again, and after
+// running out of memory its copy fails once more.
+TEST_F(Limits, ErrorTextsShowAPrefixOfLongValues)
+{
+    const QString longText(5000, QLatin1Char('y'));
+    const QString shownPrefix = QStringLiteral("UnicodeString:") + QString(100, QLatin1Char('y')) + QStringLiteral("...");
+    for (const bool outOfMemory : {false, true}) {
+        const auto fail = hostMethod(QStringLiteral("Fail"), [outOfMemory](TseVirtualMachine &) {
+            if (outOfMemory)
+                throw std::bad_alloc();
+            throw rtl::EConvertError(QStringLiteral("bad value"));
+        });
+        assemble({"Prepare str='Main'", QStringLiteral("PushString str='%1'").arg(longText),
+                  QStringLiteral("CallProc byte=0 small=1 int=0 int3=%1 str='Fail' str2='THost'").arg(fail), "Ret"});
+        const QString message = runtimeMessageOf([&] { machine().Execute(); });
+        EXPECT_TRUE(message.startsWith(outOfMemory ? QStringLiteral("Out of memory when evaluating")
+                                                   : QStringLiteral("bad value when evaluating")))
+            << qPrintable(message.left(200));
+        EXPECT_TRUE(message.contains(shownPrefix)) << qPrintable(message.left(300));
+        EXPECT_LT(message.size(), 400);
+    }
+}

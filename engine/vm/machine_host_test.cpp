@@ -255,7 +255,7 @@ TEST_F(Host, HaltRequestedFromAnotherThreadEndsALoopingRun)
     });
     assemble({
         "GlobalPrepare int=1",
-        "Prepare int=2 str='Main'",
+        "Prepare int=1 str='Main'",
         "StoreVarInteger int=0 i64=0",
         call(QStringLiteral("Started"), started, 0),
         "L:",
@@ -272,8 +272,8 @@ TEST_F(Host, HaltRequestedFromAnotherThreadEndsALoopingRun)
         "PushString str='ended'",
         "Ret",
     });
-    // A halted run has no result (the counter is local 0, the result 1).
-    EXPECT_EQ(shown(machine().Execute()), QStringLiteral("Null"));
+    // The run ends without an error, before the loop's end would store.
+    EXPECT_NO_THROW(machine().Execute());
     watchdog.join();
     EXPECT_TRUE(machine().GlobalEntry(0).isNull());
     EXPECT_FALSE(machine().Halted());

@@ -27,6 +27,13 @@ OfflineConfig ParseOfflineConfig(const QString &configText)
     return config;
 }
 
+QString ResolveOfflineProjectFile(const QString &configPath, const QString &projectFile)
+{
+    if (projectFile.isEmpty() || QFileInfo(projectFile).isAbsolute())
+        return projectFile;
+    return QFileInfo(configPath).dir().filePath(projectFile);
+}
+
 bool OfflineProjectFileUsable(const QString &projectFile)
 {
     if (!QFileInfo(projectFile).isFile())

@@ -17,6 +17,9 @@ struct OfflineConfig {
 // The program file's path with its extension replaced by ".cfg".
 QString OfflineConfigPath(const QString &programFilePath);
 OfflineConfig ParseOfflineConfig(const QString &configText);
+// A relative project file name taken from the configuration file's folder;
+// an absolute or empty one as it stands.
+QString ResolveOfflineProjectFile(const QString &configPath, const QString &projectFile);
 // The project file exists and holds more than 2 characters.
 bool OfflineProjectFileUsable(const QString &projectFile);
 

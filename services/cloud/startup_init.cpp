@@ -45,17 +45,19 @@ void setUpFolders(const QString &workingDirectory)
         qWarning("Start-up: the media folder %s cannot be created", qPrintable(MediaPath));
 }
 
-void readOfflineConfig(const QString &programFilePath)
+void readOfflineConfig(const TStartupEnvironment &environment)
 {
-    const QString configPath = OfflineConfigPath(programFilePath);
-    if (programFilePath.isEmpty() || !QFileInfo(configPath).isFile())
+    const QString configPath = OfflineConfigFile(environment);
+    if (configPath.isEmpty() || !QFileInfo(configPath).isFile())
         return;
     AppInfo.AutoConfig = LoadTextFromFile(configPath);
     const OfflineConfig config = ParseOfflineConfig(AppInfo.AutoConfig);
     AppInfo.AutoFirmGUID = config.AutoFirmGUID;
     AppInfo.AutoAppGUID = config.AutoAppGUID;
-    AppInfo.AutoProjectFile = config.AutoProjectFile;
-    AppInfo.AutoRunOffline = OfflineProjectFileUsable(config.AutoProjectFile);
+    // A relative project file is found beside the configuration file, so a
+    // project folder can be moved as a whole.
+    AppInfo.AutoProjectFile = ResolveOfflineProjectFile(configPath, config.AutoProjectFile);
+    AppInfo.AutoRunOffline = OfflineProjectFileUsable(AppInfo.AutoProjectFile);
 }
 
 } // namespace
@@ -67,6 +69,13 @@ TStartupEnvironment CurrentStartupEnvironment()
     if (QCoreApplication::instance())
         environment.programFilePath = QCoreApplication::applicationFilePath();
     return environment;
+}
+
+QString OfflineConfigFile(const TStartupEnvironment &environment)
+{
+    if (!environment.offlineConfigPath.isEmpty())
+        return environment.offlineConfigPath;
+    return environment.programFilePath.isEmpty() ? QString() : OfflineConfigPath(environment.programFilePath);
 }
 
 void InitCloudMobileLib() { InitCloudMobileLib(CurrentStartupEnvironment()); }
@@ -85,7 +94,7 @@ void InitCloudMobileLib(const TStartupEnvironment &environment)
 
     // The offline file is read before the address lookup: an offline run
     // does not ask the network for anything.
-    readOfflineConfig(environment.programFilePath);
+    readOfflineConfig(environment);
     NetInfoText = AppInfo.AutoRunOffline ? QString() : GetNetInfo(QStringLiteral("I"));
     ClientInfoText = FormatClientInfoText(NetInfoText, programFileSize(environment.programFilePath));
 

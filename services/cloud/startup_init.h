@@ -18,7 +18,14 @@ struct TStartupEnvironment {
     // The running program's file (its size goes into the client text, its
     // name with ".cfg" is the offline configuration file).
     QString programFilePath;
+    // When set, the offline configuration file to read instead (a user who
+    // cannot write beside the program names another one).
+    QString offlineConfigPath;
 };
+
+// The offline configuration file of a start: the one named, else the
+// program's file name with ".cfg".
+QString OfflineConfigFile(const TStartupEnvironment &environment);
 
 // The process's own working directory and program file.
 TStartupEnvironment CurrentStartupEnvironment();

@@ -176,6 +176,22 @@ TEST_F(StartupTest, AnOfflineConfigurationRunsWithoutTheNetwork)
     EXPECT_EQ(ClientInfoText, QStringLiteral("WNRE:[] XX4096 SS"));
 }
 
+TEST_F(StartupTest, ANamedConfigurationFileReplacesTheOneBesideTheProgramAndFindsItsProjectBesideItself)
+{
+    // The file beside the program would start another project.
+    SaveTextToFile(dir.filePath(QStringLiteral("beside.prj")), QStringLiteral("[[]]"));
+    SaveTextToFile(OfflineConfigPath(environment.programFilePath),
+                   QStringLiteral("P=F\\A;FILE=") + dir.filePath(QStringLiteral("beside.prj")) + u';');
+    ASSERT_TRUE(QDir(dir.path()).mkpath(QStringLiteral("mine")));
+    SaveTextToFile(dir.filePath(QStringLiteral("mine/project.json")), QStringLiteral("[[]]"));
+    environment.offlineConfigPath = dir.filePath(QStringLiteral("mine/run.cfg"));
+    SaveTextToFile(environment.offlineConfigPath, QStringLiteral("P=FIRM-2\\APP-2;FILE=project.json;"));
+    InitCloudMobileLib(environment);
+    EXPECT_TRUE(AppInfo.AutoRunOffline);
+    EXPECT_EQ(AppInfo.AutoFirmGUID, QStringLiteral("FIRM-2"));
+    EXPECT_EQ(AppInfo.AutoProjectFile, dir.filePath(QStringLiteral("mine/project.json")));
+}
+
 TEST_F(StartupTest, AConfigurationWithoutItsClosingSemicolonStaysOnline)
 {
     const QString projectFile = dir.filePath(QStringLiteral("project.prj"));

@@ -1,0 +1,85 @@
+#pragma once
+// TFrmMain: the program's only permanent form, "Main Page", never the
+// screen the user works in. Its creation makes the tray icon and runs the
+// start-up initialisation; each time it is shown it takes one of the three
+// roads (offline run, project list, sign-in) and hides itself. Closing it
+// ends the run. It also reads the address book for scripts.
+
+#include "services/cloud/startup_init.h"
+#include "shell/start_road.h"
+#include "toolkit/forms/form.h"
+
+#include <QString>
+
+#include <memory>
+
+class KSTScripter;
+
+namespace host::controls {
+class TMvRecTangle;
+}
+
+namespace shell {
+
+class TContactsReader;
+class TMainTrayIcon;
+
+struct TMainFormSetup {
+    services::TStartupEnvironment environment;
+    // The configuration file was named by the user (a missing one is then
+    // an error).
+    bool offlineConfigNamed = false;
+    // Messages go to the error output only (no message boxes), as when the
+    // run only takes a screenshot.
+    bool quiet = false;
+};
+
+class TFrmMain final : public toolkit::TForm {
+    Q_OBJECT
+    Q_CLASSINFO("ScriptName", "TFrmMain")
+
+public:
+    TFrmMain(toolkit::TComponent *AOwner, TMainFormSetup setup);
+    ~TFrmMain() override;
+
+    // What the process ends with.
+    int ExitCode() const { return exitCode_; }
+    // The road the last showing took.
+    TStartRoad LastRoad() const { return lastRoad_; }
+
+    // Parts of the form.
+    host::controls::TMvRecTangle *Fv = nullptr;
+    TMainTrayIcon *Tray() const { return tray_.get(); }
+    QString FPermissionReadContacts;
+    QString UserDeviceToken;
+
+    void ShowProjectListForm();
+    // Ends the run: tells the user (when there is something to tell) and
+    // closes the form.
+    void EndRun(int exitCode, const QString &message);
+
+private:
+    void FormCreate();
+    void FormShow();
+    void FormCloseQuery(bool &canClose);
+    void takeRoad();
+    void runOfflineRoad();
+    void runSignedInRoad();
+    void runSignInRoad();
+    void tellUser(const QString &message) const;
+
+    TMainFormSetup setup_;
+    std::unique_ptr<TMainTrayIcon> tray_;
+    std::unique_ptr<TContactsReader> contactsReader_;
+    // The offline project's main scripter.
+    std::unique_ptr<KSTScripter> mainScripter_;
+    // A configuration problem found at creation, told at the first showing.
+    QString startupProblem_;
+    TStartRoad lastRoad_ = TStartRoad::SignIn;
+    int exitCode_ = 0;
+};
+
+// The main form while one exists.
+TFrmMain *FrmMain();
+
+} // namespace shell

@@ -1,0 +1,86 @@
+#include "shell/offline_input.h"
+
+#include "host/app/guid_text.h"
+#include "services/base_files.h"
+#include "services/cloud/offline_config.h"
+#include "services/json_text.h"
+#include "services/session_globals.h"
+
+#include <QFileInfo>
+
+
+namespace shell {
+
+namespace {
+
+using services::Json;
+
+const QString kExpectedForm = QStringLiteral("expected: <name>=<firm GUID>\\<project GUID>;<name>=<project file>;");
+
+[[noreturn]] void refuse(const QString &message) { throw EOfflineInputError(message); }
+
+void checkGuid(const QString &configPath, const char *what, const QString &guid)
+{
+    if (!host::IsGuidShaped(guid))
+        refuse(QStringLiteral("The configuration file %1 names the %2 \"%3\", which is not a GUID (%4)")
+                   .arg(configPath, QLatin1String(what), guid, kExpectedForm));
+}
+
+// Why the text is not JSON, with the parser's line and column.
+QString jsonProblem(const QString &text)
+{
+    try {
+        const Json parsed = Json::parse(text.toStdString());
+    } catch (const nlohmann::json::exception &error) {
+        return QString::fromUtf8(error.what());
+    }
+    return QString();
+}
+
+} // namespace
+
+void CheckOfflineConfiguration(const QString &configPath, bool named, const services::TAppInfo &appInfo)
+{
+    if (configPath.isEmpty())
+        return;
+    if (!QFileInfo(configPath).isFile()) {
+        if (named)
+            refuse(QStringLiteral("The configuration file %1 does not exist").arg(configPath));
+        return;
+    }
+    if (!appInfo.AutoRunOffline) {
+        const QString projectFile = appInfo.AutoProjectFile;
+        if (projectFile.isEmpty() || !appInfo.AutoConfig.contains(u';'))
+            refuse(QStringLiteral("The configuration file %1 names no project file (%2)").arg(configPath, kExpectedForm));
+        if (projectFile.contains(u'\r') || projectFile.contains(u'\n'))
+            refuse(QStringLiteral("The configuration file %1: the project file name must be closed by \";\" (%2)")
+                       .arg(configPath, kExpectedForm));
+        if (!QFileInfo(projectFile).isFile())
+            refuse(QStringLiteral("The configuration file %1 names the project file %2, which does not exist")
+                       .arg(configPath, projectFile));
+        refuse(QStringLiteral("The project file %1 is empty").arg(projectFile));
+    }
+    checkGuid(configPath, "firm", appInfo.AutoFirmGUID);
+    checkGuid(configPath, "project", appInfo.AutoAppGUID);
+}
+
+void CheckProjectFile(const QString &projectFile)
+{
+    const QString text = services::LoadTextFromFile(projectFile).trimmed();
+    const services::ParsedJson parsed = services::ParseJsonText(text);
+    if (parsed.status == services::ParsedJson::Status::TooDeep)
+        refuse(QStringLiteral("The project file %1 is nested too deeply").arg(projectFile));
+    if (!parsed.ok())
+        refuse(QStringLiteral("The project file %1 is not valid JSON: %2").arg(projectFile, jsonProblem(text)));
+    if (!parsed.value.is_array())
+        refuse(QStringLiteral("The project file %1 is not a JSON array of parameters").arg(projectFile));
+}
+
+void CheckMainScript(const QString &projectFile, const QString &mainScriptText)
+{
+    if (mainScriptText.trimmed().isEmpty())
+        refuse(QStringLiteral("The project file %1 has no main script (module \"PROJECT.SCRIPT\", parameter \"MAIN\")")
+                   .arg(projectFile));
+}
+
+} // namespace shell

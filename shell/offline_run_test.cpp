@@ -1,0 +1,201 @@
+// The program run as a child process, offscreen, on an offline project in a
+// folder of its own: the main script runs in its language, the project's
+// folders are made under the working folder, the run ends when the script
+// returns; bad configurations and projects end with a message that names
+// the file and a non-zero status.
+
+#include "shell/exit_status.h"
+#include "shell/testsupport/offline_project.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QImage>
+
+#include <gtest/gtest.h>
+
+namespace {
+
+using namespace shell_test;
+
+const QString kBaseMain = QStringLiteral(R"(var F, B;
+begin
+  mvSaveToFile(Morvane.AppFilesPath + 'ran.txt', 'base');
+  F := TForm.Create(Application);
+  F.ClientWidth := 320;
+  F.ClientHeight := 240;
+  B := TButton.Create(F);
+  B.Parent := F;
+  B.Text := 'Ready';
+  F.Show;
+end.)");
+
+const QString kKestrelMain = QStringLiteral(R"(var
+  F, B;
+{
+  mvSaveToFile(Morvane.AppFilesPath + 'ran.txt', 'kestrel');
+  F = TForm.Create(Application);
+  F.ClientWidth = 320;
+  F.ClientHeight = 240;
+  B = TButton.Create(F);
+  B.Parent = F;
+  B.Text = 'Ready';
+  F.Show;
+}
+)");
+
+TParameter mainScript(const QString &text) { return {QStringLiteral("PROJECT.SCRIPT"), QStringLiteral("MAIN"), text, {}}; }
+
+QString ranFile(const TProjectFolder &folder)
+{
+    return folder.workPath(QStringLiteral("Temporary/") + kFirmGuid + u'/' + kProjectGuid + QStringLiteral("/ran.txt"));
+}
+
+QString readText(const QString &path)
+{
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) ? QString::fromUtf8(file.readAll()).trimmed() : QString();
+}
+
+TEST(OfflineRun, TheBaseLanguageMainRunsFromANamedConfigurationAndTheRunEnds)
+{
+    TProjectFolder folder;
+    folder.write(folder.projectPath(QStringLiteral("project.json")), ProjectFileText({mainScript(kBaseMain)}));
+    folder.write(folder.projectPath(QStringLiteral("run.cfg")),
+                 ConfigLine(kFirmGuid, kProjectGuid, QStringLiteral("project.json")));
+    const TProgramRun run = folder.run(MorvaneProgram(), {},
+                                       {QStringLiteral("MORVANE_OFFLINE_CONFIG=") + folder.projectPath(QStringLiteral("run.cfg"))});
+    EXPECT_EQ(run.exitCode, shell::kExitOk) << run.errors.toStdString();
+    EXPECT_EQ(readText(ranFile(folder)), QStringLiteral("base"));
+    EXPECT_TRUE(QFileInfo(folder.workPath(QStringLiteral("Media"))).isDir());
+    // Nothing was written beside the project.
+    EXPECT_EQ(folder.projectFiles(), (QStringList{QStringLiteral("project.json"), QStringLiteral("run.cfg")}));
+}
+
+TEST(OfflineRun, TheKestrelMainRunsFromTheConfigurationBesideTheProgram)
+{
+    TProjectFolder folder;
+    // The program's own copy in the project folder, with its ".cfg" beside it.
+    const QString program = folder.projectPath(QStringLiteral("morvane.bin"));
+    if (!QFile::link(MorvaneProgram(), program) || QFileInfo(program).isSymLink()) {
+        QFile::remove(program);
+        ASSERT_TRUE(QFile::copy(MorvaneProgram(), program));
+    }
+    folder.write(folder.projectPath(QStringLiteral("project.json")), ProjectFileText({mainScript(kKestrelMain)}));
+    folder.write(folder.projectPath(QStringLiteral("morvane.cfg")),
+                 ConfigLine(kFirmGuid, kProjectGuid, folder.projectPath(QStringLiteral("project.json"))));
+    const TProgramRun run = folder.run(program, {});
+    EXPECT_EQ(run.exitCode, shell::kExitOk) << run.errors.toStdString();
+    EXPECT_EQ(readText(ranFile(folder)), QStringLiteral("kestrel"));
+    EXPECT_TRUE(QFileInfo(folder.workPath(QStringLiteral("Media"))).isDir());
+}
+
+TEST(OfflineRun, TheScreenshotIsTheFirstFormTheProjectShows)
+{
+    TProjectFolder folder;
+    folder.write(folder.projectPath(QStringLiteral("project.json")), ProjectFileText({mainScript(kBaseMain)}));
+    folder.write(folder.projectPath(QStringLiteral("run.cfg")),
+                 ConfigLine(kFirmGuid, kProjectGuid, QStringLiteral("project.json")));
+    const QString picture = folder.workPath(QStringLiteral("shot.png"));
+    const TProgramRun run = folder.run(MorvaneProgram(), {QStringLiteral("--offline-config"),
+                                                          folder.projectPath(QStringLiteral("run.cfg")),
+                                                          QStringLiteral("--screenshot"), picture});
+    EXPECT_EQ(run.exitCode, shell::kExitOk) << run.errors.toStdString();
+    EXPECT_EQ(run.output.trimmed(), picture);
+    const QImage image(picture);
+    EXPECT_EQ(image.size(), QSize(320, 240));
+}
+
+struct BadInputCase {
+    const char *name;
+    // The configuration file's text; nullptr: none is written.
+    const char *config;
+    // The project file's text; nullptr: none is written.
+    const char *project;
+    int exitCode;
+    // What the message says, after the file it names.
+    const char *says;
+    // The file the message names (in the project folder).
+    const char *names;
+};
+
+class OfflineBadInput : public ::testing::TestWithParam<BadInputCase> {};
+
+TEST_P(OfflineBadInput, EndsWithAMessageNamingTheFileAndTheProblem)
+{
+    const BadInputCase &row = GetParam();
+    TProjectFolder folder;
+    auto expand = [](QString text) {
+        return text.replace(QStringLiteral("FIRM"), kFirmGuid).replace(QStringLiteral("APP"), kProjectGuid);
+    };
+    if (row.config)
+        folder.write(folder.projectPath(QStringLiteral("run.cfg")), expand(QString::fromUtf8(row.config)));
+    if (row.project)
+        folder.write(folder.projectPath(QStringLiteral("project.json")), QString::fromUtf8(row.project));
+    const TProgramRun run =
+        folder.run(MorvaneProgram(), {QStringLiteral("--offline-config"), folder.projectPath(QStringLiteral("run.cfg"))});
+    EXPECT_EQ(run.exitCode, row.exitCode) << run.errors.toStdString();
+    EXPECT_TRUE(run.errors.contains(folder.projectPath(QString::fromUtf8(row.names)))) << run.errors.toStdString();
+    EXPECT_TRUE(run.errors.contains(QString::fromUtf8(row.says))) << run.errors.toStdString();
+    // Nothing escaped the working folder.
+    QStringList expected;
+    if (row.config)
+        expected << QStringLiteral("run.cfg");
+    if (row.project)
+        expected << QStringLiteral("project.json");
+    expected.sort();
+    EXPECT_EQ(folder.projectFiles(), expected);
+    EXPECT_FALSE(QFileInfo::exists(folder.workPath(QStringLiteral("../escaped"))));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Rows, OfflineBadInput,
+    ::testing::Values(
+        BadInputCase{"no_configuration", nullptr, nullptr, shell::kExitBadInput, "does not exist", "run.cfg"},
+        BadInputCase{"no_project_piece", "PROJECT=FIRM\\APP\r\n", nullptr, shell::kExitBadInput,
+                     "names no project file", "run.cfg"},
+        BadInputCase{"unclosed_file_name", "PROJECT=FIRM\\APP;FILE=project.json\r\n", "[[]]", shell::kExitBadInput,
+                     "must be closed by \";\"", "run.cfg"},
+        BadInputCase{"missing_project", "PROJECT=FIRM\\APP;FILE=project.json;", nullptr, shell::kExitBadInput,
+                     "which does not exist", "project.json"},
+        BadInputCase{"empty_project", "PROJECT=FIRM\\APP;FILE=project.json;", "[]", shell::kExitBadInput,
+                     "is empty", "project.json"},
+        BadInputCase{"firm_escapes", "PROJECT=../../escaped\\APP;FILE=project.json;", "[[]]", shell::kExitBadInput,
+                     "\"../../escaped\", which is not a GUID", "run.cfg"},
+        BadInputCase{"project_not_a_guid", "PROJECT=FIRM\\..;FILE=project.json;", "[[]]", shell::kExitBadInput,
+                     "\"..\", which is not a GUID", "run.cfg"},
+        BadInputCase{"malformed_project", "PROJECT=FIRM\\APP;FILE=project.json;",
+                     "[{\"Module_Name\": \"PROJECT.SCRIPT\",\n \"Param_Name\": }]", shell::kExitBadInput,
+                     "is not valid JSON: [json.exception.parse_error.101] parse error at line 2, column 16",
+                     "project.json"},
+        BadInputCase{"not_an_array", "PROJECT=FIRM\\APP;FILE=project.json;", "{\"MAIN\": 1}", shell::kExitBadInput,
+                     "is not a JSON array of parameters", "project.json"},
+        BadInputCase{"no_main", "PROJECT=FIRM\\APP;FILE=project.json;",
+                     "[{\"Module_Name\":\"PROJECT.SCRIPT\",\"Param_Name\":\"OnTimer\",\"Value_Text\":\"begin end.\"}]",
+                     shell::kExitBadInput, "has no main script", "project.json"},
+        BadInputCase{"main_does_not_compile", "PROJECT=FIRM\\APP;FILE=project.json;",
+                     "[{\"Module_Name\":\"PROJECT.SCRIPT\",\"Param_Name\":\"MAIN\",\"Value_Text\":\"begin\\r\\n  x := ;\\r\\nend.\"}]",
+                     shell::kExitScriptFailed, "Source position: 2,", "project.json"},
+        BadInputCase{"main_raises", "PROJECT=FIRM\\APP;FILE=project.json;",
+                     "[{\"Module_Name\":\"PROJECT.SCRIPT\",\"Param_Name\":\"MAIN\",\"Value_Text\":\"var x;\\r\\nbegin\\r\\n  x := 0;\\r\\n  x := 1 div x;\\r\\nend.\"}]",
+                     shell::kExitScriptFailed, "Division by zero", "project.json"}),
+    [](const auto &info) { return std::string(info.param.name); });
+
+TEST(OfflineRun, WithoutAConfigurationTheSignInRoadSaysItIsNotThere)
+{
+    TProjectFolder folder;
+    const TProgramRun run = folder.run(MorvaneProgram(), {});
+    EXPECT_EQ(run.exitCode, shell::kExitNotAvailable);
+    EXPECT_TRUE(run.errors.contains(QStringLiteral("Signing in is not part of this program yet"))) << run.errors.toStdString();
+}
+
+TEST(OfflineRun, UnknownArgumentsAreRefused)
+{
+    TProjectFolder folder;
+    const TProgramRun run = folder.run(MorvaneProgram(), {QStringLiteral("--colour")});
+    EXPECT_EQ(run.exitCode, shell::kExitBadInput);
+    EXPECT_TRUE(run.errors.contains(QStringLiteral("Unknown option 'colour'"))) << run.errors.toStdString();
+    EXPECT_TRUE(run.errors.contains(QStringLiteral("Usage: morvane"))) << run.errors.toStdString();
+}
+
+} // namespace

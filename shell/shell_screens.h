@@ -1,0 +1,25 @@
+#pragma once
+// The screens of the signed-in and the sign-in roads, filled by the shell's
+// sign-in and project-list screens when they are built. A road whose screen
+// is not there tells the user and ends the run.
+
+#include <functional>
+
+namespace shell {
+
+class TFrmMain;
+
+struct TShellScreens {
+    // Replaces the project list form with a new one owned by the main form
+    // and shows it (the signed-in road's last step).
+    std::function<void(TFrmMain &mainForm)> ShowProjectListForm;
+    // Creates the sign-in form, hands it the main form and shows it.
+    std::function<void(TFrmMain &mainForm)> ShowSignInForm;
+    // The project list's FormAppShow: the tray's "Show Morvane" (true) and
+    // "Hide Morvane" (false).
+    std::function<void(bool show)> ProjectListAppShow;
+};
+
+TShellScreens &ShellScreens();
+
+} // namespace shell

@@ -1,0 +1,65 @@
+#include "shell/tray_menu.h"
+
+#include <QCursor>
+#include <QMenu>
+#include <QPainter>
+#include <QPixmap>
+#include <QSystemTrayIcon>
+
+namespace shell {
+
+namespace {
+
+QIcon trayPicture()
+{
+    QPixmap picture(32, 32);
+    picture.fill(Qt::transparent);
+    QPainter painter(&picture);
+    painter.setRenderHint(QPainter::Antialiasing);
+    painter.setBrush(QColor(0x00, 0xB2, 0x82));
+    painter.setPen(Qt::NoPen);
+    painter.drawRoundedRect(QRectF(1, 1, 30, 30), 6, 6);
+    painter.setPen(Qt::white);
+    QFont font = painter.font();
+    font.setBold(true);
+    font.setPixelSize(20);
+    painter.setFont(font);
+    painter.drawText(picture.rect(), Qt::AlignCenter, QStringLiteral("M"));
+    return QIcon(picture);
+}
+
+} // namespace
+
+std::unique_ptr<TMainTrayIcon> TMainTrayIcon::CreateMainTrayIcon(const QString &tip)
+{
+    if (!QSystemTrayIcon::isSystemTrayAvailable())
+        return nullptr;
+    return std::unique_ptr<TMainTrayIcon>(new TMainTrayIcon(tip));
+}
+
+TMainTrayIcon::TMainTrayIcon(const QString &tip) : menu_(std::make_unique<QMenu>())
+{
+    menu_->setObjectName(QStringLiteral("WinPopupMenu"));
+    MnuAutoHide = menu_->addAction(QStringLiteral("Auto Hide"));
+    MnuAutoHide->setCheckable(true);
+    MenuItem1 = menu_->addSeparator();
+    MnuMorvaneShowApp = menu_->addAction(QStringLiteral("Show Morvane"));
+    MnuMorvaneHide = menu_->addAction(QStringLiteral("Hide Morvane"));
+    MenuItem2 = menu_->addSeparator();
+    MnuMorvaneClose = menu_->addAction(QStringLiteral("Close Morvane"));
+    // "Auto Hide" only toggles its mark (the action does that itself).
+    connect(MnuMorvaneShowApp, &QAction::triggered, this, &TMainTrayIcon::showRequested);
+    connect(MnuMorvaneHide, &QAction::triggered, this, &TMainTrayIcon::hideRequested);
+    connect(MnuMorvaneClose, &QAction::triggered, this, &TMainTrayIcon::closeRequested);
+
+    icon_ = std::make_unique<QSystemTrayIcon>(trayPicture());
+    icon_->setToolTip(tip);
+    connect(icon_.get(), &QSystemTrayIcon::activated, this, [this] { OnTrayIconMouseDown(); });
+    icon_->show();
+}
+
+TMainTrayIcon::~TMainTrayIcon() = default;
+
+void TMainTrayIcon::OnTrayIconMouseDown() { menu_->popup(QCursor::pos()); }
+
+} // namespace shell

@@ -1,0 +1,52 @@
+#include "shell/window_dialogs.h"
+
+#include <QGuiApplication>
+#include <QInputDialog>
+#include <QMessageBox>
+#include <QPushButton>
+
+namespace shell {
+
+void WindowDialogs::showMessage(const QString &text)
+{
+    QMessageBox::information(nullptr, QGuiApplication::applicationDisplayName(), text);
+}
+
+bool WindowDialogs::askYesNo(const QString &question)
+{
+    QMessageBox box(QMessageBox::Question, QGuiApplication::applicationDisplayName(), question,
+                    QMessageBox::Yes | QMessageBox::No);
+    box.setDefaultButton(QMessageBox::NoButton);
+    return box.exec() == QMessageBox::Yes;
+}
+
+int WindowDialogs::taskDialog(const QString &title, const QString &text, const QStringList &buttons)
+{
+    QMessageBox box(QMessageBox::Information, title, text);
+    std::vector<QPushButton *> made;
+    for (const QString &caption : buttons)
+        made.push_back(box.addButton(caption, QMessageBox::ActionRole));
+    box.addButton(QMessageBox::Cancel);
+    box.exec();
+    for (std::size_t i = 0; i < made.size(); ++i)
+        if (box.clickedButton() == made[i])
+            return platform::kTaskDialogFirstButton + int(i);
+    return platform::kTaskDialogCancel;
+}
+
+bool WindowDialogs::inputQuery(const QString &caption, const QString &prompt, QString &value)
+{
+    bool accepted = false;
+    const QString entered = QInputDialog::getText(nullptr, caption, prompt, QLineEdit::Normal, value, &accepted);
+    if (accepted)
+        value = entered;
+    return accepted;
+}
+
+bool HasWindowSystem()
+{
+    const QString platform = QGuiApplication::platformName();
+    return platform != QStringLiteral("offscreen") && platform != QStringLiteral("minimal");
+}
+
+} // namespace shell

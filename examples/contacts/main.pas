@@ -1,0 +1,111 @@
+// Contacts: a small address book in the base language.
+//
+// The main script builds the screen: a top bar, two edits, an "Add" button
+// and the list of contacts, which the ContactBook unit reads from the
+// project's folder. The form is shown modally, so the project runs until
+// the user closes it. The "Add" button closes the modal showing with
+// mrOk (1): the script then stores the new contact, refreshes the list
+// and shows the form again.
+uses ContactBook;
+
+var
+  Form, TopBar, Title, EdtName, EdtPhone, BtnAdd, LstContacts;
+
+procedure ShowContacts;
+var
+  Contacts: TStringList;
+  i: Integer;
+begin
+  Contacts := TStringList.Create;
+  try
+    LoadContacts(Contacts);
+    LstContacts.Items.Clear;
+    for i := 0 to Contacts.Count - 1 do
+      LstContacts.Items.Add(Contacts.Names[i] + '   ' + Contacts.ValueFromIndex[i]);
+    Title.Text := 'Contacts (' + IntToStr(Contacts.Count) + ')';
+  finally
+    Contacts.Free;
+  end;
+end;
+
+procedure BuildForm;
+begin
+  Form := TForm.Create(Application);
+  Form.Name := 'FrmContacts';
+  Form.Caption := 'Contacts';
+  Form.ClientWidth := 400;
+  Form.ClientHeight := 480;
+  Form.Position := fpScreenCenter;
+
+  TopBar := TMvRecTangle.Create(Form);
+  TopBar.Parent := Form;
+  TopBar.Align := alMostTop;
+  TopBar.Height := 50;
+  TopBar.Fill.Color := $FF00B282;
+  TopBar.Stroke.Kind := fbkNone;
+
+  Title := TLabel.Create(Form);
+  Title.Parent := TopBar;
+  Title.Align := alClient;
+  Title.Margins.Left := 16;
+  // The label's own font, not the style's.
+  Title.StyledSettings := [];
+  Title.FontColor := $FFFFFFFF;
+  Title.Font.Size := 18;
+
+  EdtName := TEdit.Create(Form);
+  EdtName.Name := 'EdtName';
+  EdtName.Parent := Form;
+  EdtName.Align := alTop;
+  EdtName.Margins.Left := 12;
+  EdtName.Margins.Right := 12;
+  EdtName.Margins.Top := 12;
+  EdtName.TextPrompt := 'Name';
+
+  EdtPhone := TEdit.Create(Form);
+  EdtPhone.Name := 'EdtPhone';
+  EdtPhone.Parent := Form;
+  EdtPhone.Align := alTop;
+  EdtPhone.Position.Y := 100;
+  EdtPhone.Margins.Left := 12;
+  EdtPhone.Margins.Right := 12;
+  EdtPhone.Margins.Top := 8;
+  EdtPhone.TextPrompt := 'Phone';
+
+  BtnAdd := TButton.Create(Form);
+  BtnAdd.Name := 'BtnAdd';
+  BtnAdd.Parent := Form;
+  BtnAdd.Align := alTop;
+  BtnAdd.Position.Y := 200;
+  BtnAdd.Margins.Left := 12;
+  BtnAdd.Margins.Right := 12;
+  BtnAdd.Margins.Top := 8;
+  BtnAdd.Text := 'Add';
+  BtnAdd.ModalResult := 1;
+
+  LstContacts := TListBox.Create(Form);
+  LstContacts.Name := 'LstContacts';
+  LstContacts.Parent := Form;
+  LstContacts.Align := alClient;
+  LstContacts.Margins.Left := 12;
+  LstContacts.Margins.Right := 12;
+  LstContacts.Margins.Top := 12;
+  LstContacts.Margins.Bottom := 12;
+end;
+
+begin
+  BuildForm;
+  ShowContacts;
+  while Form.ShowModal = 1 do
+  begin
+    if (Trim(EdtName.Text) <> '') and (Trim(EdtPhone.Text) <> '') then
+    begin
+      AddContact(EdtName.Text, EdtPhone.Text);
+      EdtName.Text := '';
+      EdtPhone.Text := '';
+      ShowContacts;
+    end
+    else
+      ShowMessage('Please enter a name and a phone number.');
+  end;
+end.

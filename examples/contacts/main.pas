@@ -28,6 +28,25 @@ begin
   end;
 end;
 
+// Room around a control inside the form.
+procedure SetMargins(Control: TControl; Left, Top, Right, Bottom: Integer);
+begin
+  Control.Margins.Left := Left;
+  Control.Margins.Top := Top;
+  Control.Margins.Right := Right;
+  Control.Margins.Bottom := Bottom;
+end;
+
+// A control stacked below the ones above it (Y orders the stack).
+procedure StackOnTop(Control: TControl; AName: string; Y: Integer);
+begin
+  Control.Name := AName;
+  Control.Parent := Form;
+  Control.Align := alTop;
+  Control.Position.Y := Y;
+  SetMargins(Control, 12, 8, 12, 0);
+end;
+
 procedure BuildForm;
 begin
   Form := TForm.Create(Application);
@@ -54,32 +73,15 @@ begin
   Title.Font.Size := 18;
 
   EdtName := TEdit.Create(Form);
-  EdtName.Name := 'EdtName';
-  EdtName.Parent := Form;
-  EdtName.Align := alTop;
-  EdtName.Margins.Left := 12;
-  EdtName.Margins.Right := 12;
-  EdtName.Margins.Top := 12;
+  StackOnTop(EdtName, 'EdtName', 0);
   EdtName.TextPrompt := 'Name';
 
   EdtPhone := TEdit.Create(Form);
-  EdtPhone.Name := 'EdtPhone';
-  EdtPhone.Parent := Form;
-  EdtPhone.Align := alTop;
-  EdtPhone.Position.Y := 100;
-  EdtPhone.Margins.Left := 12;
-  EdtPhone.Margins.Right := 12;
-  EdtPhone.Margins.Top := 8;
+  StackOnTop(EdtPhone, 'EdtPhone', 100);
   EdtPhone.TextPrompt := 'Phone';
 
   BtnAdd := TButton.Create(Form);
-  BtnAdd.Name := 'BtnAdd';
-  BtnAdd.Parent := Form;
-  BtnAdd.Align := alTop;
-  BtnAdd.Position.Y := 200;
-  BtnAdd.Margins.Left := 12;
-  BtnAdd.Margins.Right := 12;
-  BtnAdd.Margins.Top := 8;
+  StackOnTop(BtnAdd, 'BtnAdd', 200);
   BtnAdd.Text := 'Add';
   BtnAdd.ModalResult := 1;
 
@@ -87,10 +89,7 @@ begin
   LstContacts.Name := 'LstContacts';
   LstContacts.Parent := Form;
   LstContacts.Align := alClient;
-  LstContacts.Margins.Left := 12;
-  LstContacts.Margins.Right := 12;
-  LstContacts.Margins.Top := 12;
-  LstContacts.Margins.Bottom := 12;
+  SetMargins(LstContacts, 12, 12, 12, 12);
 end;
 
 begin

@@ -89,17 +89,8 @@ TFrmMain::~TFrmMain()
 void TFrmMain::FormCreate()
 {
     tray_ = TMainTrayIcon::CreateMainTrayIcon(toolkit::Application()->Title());
-    if (tray_) {
-        connect(tray_.get(), &TMainTrayIcon::showRequested, this, [] {
-            if (ShellScreens().ProjectListAppShow)
-                ShellScreens().ProjectListAppShow(true);
-        });
-        connect(tray_.get(), &TMainTrayIcon::hideRequested, this, [] {
-            if (ShellScreens().ProjectListAppShow)
-                ShellScreens().ProjectListAppShow(false);
-        });
-        connect(tray_.get(), &TMainTrayIcon::closeRequested, this, [this] { Close(); });
-    }
+    if (tray_)
+        ConnectTrayMenu(tray_->Menu());
     contactsReader_ = std::make_unique<TContactsReader>();
     host::ContactsReaderHook::install(contactsReader_.get());
 
@@ -110,6 +101,19 @@ void TFrmMain::FormCreate()
     } catch (const EOfflineInputError &problem) {
         startupProblem_ = problem.message();
     }
+}
+
+void TFrmMain::ConnectTrayMenu(TTrayMenu &menu)
+{
+    connect(&menu, &TTrayMenu::showRequested, this, [] {
+        if (ShellScreens().ProjectListAppShow)
+            ShellScreens().ProjectListAppShow(true);
+    });
+    connect(&menu, &TTrayMenu::hideRequested, this, [] {
+        if (ShellScreens().ProjectListAppShow)
+            ShellScreens().ProjectListAppShow(false);
+    });
+    connect(&menu, &TTrayMenu::closeRequested, this, [this] { Close(); });
 }
 
 void TFrmMain::FormShow()

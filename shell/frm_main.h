@@ -23,6 +23,7 @@ namespace shell {
 
 class TContactsReader;
 class TMainTrayIcon;
+class TTrayMenu;
 
 struct TMainFormSetup {
     services::TStartupEnvironment environment;
@@ -54,6 +55,8 @@ public:
     QString UserDeviceToken;
 
     void ShowProjectListForm();
+    // What the tray menu's items do: show or hide the project list, close.
+    void ConnectTrayMenu(TTrayMenu &menu);
     // Ends the run: tells the user (when there is something to tell) and
     // closes the form.
     void EndRun(int exitCode, const QString &message);

@@ -30,14 +30,7 @@ QIcon trayPicture()
 
 } // namespace
 
-std::unique_ptr<TMainTrayIcon> TMainTrayIcon::CreateMainTrayIcon(const QString &tip)
-{
-    if (!QSystemTrayIcon::isSystemTrayAvailable())
-        return nullptr;
-    return std::unique_ptr<TMainTrayIcon>(new TMainTrayIcon(tip));
-}
-
-TMainTrayIcon::TMainTrayIcon(const QString &tip) : menu_(std::make_unique<QMenu>())
+TTrayMenu::TTrayMenu() : menu_(std::make_unique<QMenu>())
 {
     menu_->setObjectName(QStringLiteral("WinPopupMenu"));
     MnuAutoHide = menu_->addAction(QStringLiteral("Auto Hide"));
@@ -48,18 +41,29 @@ TMainTrayIcon::TMainTrayIcon(const QString &tip) : menu_(std::make_unique<QMenu>
     MenuItem2 = menu_->addSeparator();
     MnuMorvaneClose = menu_->addAction(QStringLiteral("Close Morvane"));
     // "Auto Hide" only toggles its mark (the action does that itself).
-    connect(MnuMorvaneShowApp, &QAction::triggered, this, &TMainTrayIcon::showRequested);
-    connect(MnuMorvaneHide, &QAction::triggered, this, &TMainTrayIcon::hideRequested);
-    connect(MnuMorvaneClose, &QAction::triggered, this, &TMainTrayIcon::closeRequested);
+    connect(MnuMorvaneShowApp, &QAction::triggered, this, &TTrayMenu::showRequested);
+    connect(MnuMorvaneHide, &QAction::triggered, this, &TTrayMenu::hideRequested);
+    connect(MnuMorvaneClose, &QAction::triggered, this, &TTrayMenu::closeRequested);
+}
 
-    icon_ = std::make_unique<QSystemTrayIcon>(trayPicture());
+TTrayMenu::~TTrayMenu() = default;
+
+std::unique_ptr<TMainTrayIcon> TMainTrayIcon::CreateMainTrayIcon(const QString &tip)
+{
+    if (!QSystemTrayIcon::isSystemTrayAvailable())
+        return nullptr;
+    return std::unique_ptr<TMainTrayIcon>(new TMainTrayIcon(tip));
+}
+
+TMainTrayIcon::TMainTrayIcon(const QString &tip) : icon_(std::make_unique<QSystemTrayIcon>(trayPicture()))
+{
     icon_->setToolTip(tip);
-    connect(icon_.get(), &QSystemTrayIcon::activated, this, [this] { OnTrayIconMouseDown(); });
+    QObject::connect(icon_.get(), &QSystemTrayIcon::activated, &menu_, [this] { OnTrayIconMouseDown(); });
     icon_->show();
 }
 
 TMainTrayIcon::~TMainTrayIcon() = default;
 
-void TMainTrayIcon::OnTrayIconMouseDown() { menu_->popup(QCursor::pos()); }
+void TMainTrayIcon::OnTrayIconMouseDown() { menu_.WinPopupMenu()->popup(QCursor::pos()); }
 
 } // namespace shell

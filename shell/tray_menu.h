@@ -14,13 +14,13 @@ class QSystemTrayIcon;
 
 namespace shell {
 
-class TMainTrayIcon final : public QObject {
+// The menu alone (WinPopupMenu with its items).
+class TTrayMenu final : public QObject {
     Q_OBJECT
 
 public:
-    // nullptr when the desktop has no tray.
-    static std::unique_ptr<TMainTrayIcon> CreateMainTrayIcon(const QString &tip);
-    ~TMainTrayIcon() override;
+    TTrayMenu();
+    ~TTrayMenu() override;
 
     QMenu *WinPopupMenu() const { return menu_.get(); }
     QAction *MnuAutoHide = nullptr;
@@ -36,10 +36,22 @@ signals:
     void closeRequested();
 
 private:
+    std::unique_ptr<QMenu> menu_;
+};
+
+class TMainTrayIcon final {
+public:
+    // nullptr when the desktop has no tray.
+    static std::unique_ptr<TMainTrayIcon> CreateMainTrayIcon(const QString &tip);
+    ~TMainTrayIcon();
+
+    TTrayMenu &Menu() { return menu_; }
+
+private:
     explicit TMainTrayIcon(const QString &tip);
     void OnTrayIconMouseDown();
 
-    std::unique_ptr<QMenu> menu_;
+    TTrayMenu menu_;
     std::unique_ptr<QSystemTrayIcon> icon_;
 };
 

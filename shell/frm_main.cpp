@@ -39,18 +39,13 @@ const QString kNoSignIn = QStringLiteral(
 // window leaves it).
 void printForUser(const QString &message)
 {
-    std::fprintf(stderr, "morvane: %s\n", qPrintable(QString(message).replace(QStringLiteral("\r\n"), QStringLiteral("\n"))));
+    const QString lines = QString(message).replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
+    std::fprintf(stderr, "morvane: %s\n", qPrintable(lines));
 }
 
 } // namespace
 
 TFrmMain *FrmMain() { return currentMainForm; }
-
-TShellScreens &ShellScreens()
-{
-    static TShellScreens screens;
-    return screens;
-}
 
 TFrmMain::TFrmMain(toolkit::TComponent *AOwner, TMainFormSetup setup) : TForm(AOwner), setup_(std::move(setup))
 {

@@ -11,6 +11,7 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QImage>
+#include <QTcpServer>
 
 #include <gtest/gtest.h>
 
@@ -180,6 +181,37 @@ INSTANTIATE_TEST_SUITE_P(
                      "[{\"Module_Name\":\"PROJECT.SCRIPT\",\"Param_Name\":\"MAIN\",\"Value_Text\":\"var x;\\r\\nbegin\\r\\n  x := 0;\\r\\n  x := 1 div x;\\r\\nend.\"}]",
                      shell::kExitScriptFailed, "Division by zero", "project.json"}),
     [](const auto &info) { return std::string(info.param.name); });
+
+// Every address the runtime could call points at a listener the test
+// holds: an offline run whose script fails reaches none of them (no address
+// lookup, no error upload); a start without a configuration does look its
+// address up, which shows that the listener would have seen it.
+TEST(OfflineRun, NeverContactsTheNetwork)
+{
+    QTcpServer listener;
+    ASSERT_TRUE(listener.listen(QHostAddress::LocalHost));
+    const QString address = QStringLiteral("127.0.0.1");
+    const QString port = QString::number(listener.serverPort());
+    TProjectFolder folder;
+    folder.write(folder.projectPath(QStringLiteral("morvane.ini")),
+                 QStringLiteral("[cloud]\nhost=%1\nport=%2\n[network]\nprobe_host=%1\nprobe_port=%2\n"
+                                "[web]\nipinfo_url=http://%1:%2\nipinfo_timeout_ms=300\n")
+                     .arg(address, port));
+    folder.write(folder.projectPath(QStringLiteral("project.json")),
+                 ProjectFileText({mainScript(QStringLiteral("var x;\r\nbegin\r\n  x := 0;\r\n  x := 1 div x;\r\nend."))}));
+    folder.write(folder.projectPath(QStringLiteral("run.cfg")),
+                 ConfigLine(kFirmGuid, kProjectGuid, QStringLiteral("project.json")));
+    const QString settings = QStringLiteral("MORVANE_SETTINGS=") + folder.projectPath(QStringLiteral("morvane.ini"));
+
+    const TProgramRun offline = folder.run(
+        MorvaneProgram(), {QStringLiteral("--offline-config"), folder.projectPath(QStringLiteral("run.cfg"))}, {settings});
+    EXPECT_EQ(offline.exitCode, shell::kExitScriptFailed) << offline.errors.toStdString();
+    EXPECT_FALSE(listener.waitForNewConnection(0));
+
+    const TProgramRun online = folder.run(MorvaneProgram(), {}, {settings});
+    EXPECT_EQ(online.exitCode, shell::kExitNotAvailable) << online.errors.toStdString();
+    EXPECT_TRUE(listener.waitForNewConnection(0));
+}
 
 TEST(OfflineRun, WithoutAConfigurationTheSignInRoadSaysItIsNotThere)
 {

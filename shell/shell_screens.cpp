@@ -1,0 +1,11 @@
+#include "shell/shell_screens.h"
+
+namespace shell {
+
+TShellScreens &ShellScreens()
+{
+    static TShellScreens screens;
+    return screens;
+}
+
+} // namespace shell

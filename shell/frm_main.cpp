@@ -55,6 +55,11 @@ TFrmMain::TFrmMain(toolkit::TComponent *AOwner, TMainFormSetup setup) : TForm(AO
     SetClientWidth(528);
     SetClientHeight(580);
 
+    // Every road hides the form at once: its window never reaches the
+    // screen, so no empty page flashes up before the road's own screen.
+    if (QWidget *own = window())
+        own->setAttribute(Qt::WA_DontShowOnScreen, true);
+
     Fv = new host::controls::TMvRecTangle(this);
     Fv->SetName(QStringLiteral("Fv"));
     Fv->SetParent(this);

@@ -55,6 +55,7 @@ TEST_F(MainForm, IsTheWhiteMainPage)
     EXPECT_EQ(form->Fv->Align(), toolkit::TAlignLayout::Contents);
     EXPECT_EQ(form->Fv->Fill()->Color(), toolkit::claWhite);
     EXPECT_EQ(form->Fv->Stroke()->Kind(), toolkit::TBrushKind::None);
+    EXPECT_TRUE(form->window()->testAttribute(Qt::WA_DontShowOnScreen));
     // Offscreen there is no tray, so no icon.
     EXPECT_EQ(form->Tray(), nullptr);
     // Start-up ran at creation: the media folder of the working folder.

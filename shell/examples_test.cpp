@@ -18,6 +18,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTimer>
@@ -38,9 +39,8 @@ struct SampleCase {
     const char *firstText;
     const char *secondEdit;
     const char *secondText;
-    // The file the sample keeps its rows in, and the row it stores.
-    const char *dataFile;
-    const char *storedRow;
+    // The database the sample keeps its rows in.
+    const char *database;
 };
 
 // The rows the form shows: list lines, or grid rows as "cell | cell".
@@ -132,25 +132,37 @@ TEST_P(SampleProject, RunsToItsFormAndAClickOnAddStoresAndShowsTheRow)
         auto *add = qobject_cast<toolkit::TControl *>(form.FindComponent(QStringLiteral("BtnAdd")));
         QTest::mouseClick(add->view(), Qt::LeftButton, {}, QPoint(10, 10));
     });
-
     const shell::TOfflineRunResult result = shell::RunOfflineProject(reportObject, mainScripter);
     EXPECT_EQ(result.outcome, shell::TOfflineRunResult::Outcome::Finished) << result.message.toStdString();
     ASSERT_FALSE(before.isEmpty());
     EXPECT_EQ(after.size(), before.size() + 1) << after.join(u'\n').toStdString();
     EXPECT_EQ(after.mid(0, before.size()), before);
+    // A quote typed by the user stays part of the text.
     EXPECT_TRUE(after.last().contains(QString::fromUtf8(sample.firstText))) << after.last().toStdString();
-    const QString dataFile = QDir(work.path()).filePath(QStringLiteral("Temporary/") + services::AppInfo.AutoFirmGUID +
+    const QString database = QDir(work.path()).filePath(QStringLiteral("Temporary/") + services::AppInfo.AutoFirmGUID +
                                                         u'/' + services::AppInfo.AutoAppGUID + u'/' +
-                                                        QString::fromUtf8(sample.dataFile));
-    EXPECT_TRUE(services::LoadTextFromFile(dataFile).contains(QString::fromUtf8(sample.storedRow)));
+                                                        QString::fromUtf8(sample.database));
+    EXPECT_TRUE(QFileInfo(database).isFile()) << database.toStdString();
+
+    // The next run of the project finds the row in its database.
+    if (QObject *form = sampleForm())
+        delete form;
+    mainScripter.reset();
+    QStringList nextRun;
+    whenShown([&](toolkit::TCommonCustomForm &form) {
+        nextRun = shownRows(form);
+        form.Close();
+    });
+    EXPECT_EQ(shell::RunOfflineProject(reportObject, mainScripter).outcome,
+              shell::TOfflineRunResult::Outcome::Finished);
+    EXPECT_EQ(nextRun, after);
 }
 
 INSTANTIATE_TEST_SUITE_P(Samples, SampleProject,
-                         ::testing::Values(SampleCase{"contacts", "FrmContacts", "EdtName", "Katherine Johnson",
-                                                      "EdtPhone", "+1 757 555 0199", "contacts.txt",
-                                                      "Katherine Johnson=+1 757 555 0199"},
-                                           SampleCase{"tasks", "FrmTasks", "EdtTask", "Renew the licence", "EdtDue",
-                                                      "Tuesday", "tasks.txt", "Renew the licence=Tuesday"}),
+                         ::testing::Values(SampleCase{"contacts", "FrmContacts", "EdtName", "Katherine O'Brien",
+                                                      "EdtPhone", "+1 757 555 0199", "contacts.db"},
+                                           SampleCase{"tasks", "FrmTasks", "EdtTask", "Renew the driver's licence",
+                                                      "EdtDue", "Tuesday", "tasks.db"}),
                          [](const auto &info) { return std::string(info.param.folder); });
 
 // Each script file, with CR LF line ends, as the project file holds it.

@@ -1,41 +1,36 @@
 // ContactBook: where the contacts of the sample live. A library unit: the
 // project registers it once, and every script of the project can use it.
 //
-// The contacts are kept as "name=phone" lines in a text file in the
-// project's own folder (Morvane.AppFilesPath), made with three contacts the
-// first time the project runs.
-
-function ContactFile: string;
-begin
-  Result := Morvane.AppFilesPath + 'contacts.txt';
-end;
-
-procedure LoadContacts(Contacts: TStringList);
-begin
-  Contacts.Clear;
-  if mvFileExists(ContactFile, '') then
-    Contacts.Text := mvLoadFromFile(ContactFile)
-  else
-  begin
-    Contacts.Add('Ada Lovelace=+44 20 7946 0018');
-    Contacts.Add('Alan Turing=+44 161 496 0120');
-    Contacts.Add('Grace Hopper=+1 202 555 0143');
-    mvSaveToFile(ContactFile, Contacts.Text);
-  end;
-end;
+// The contacts are kept in a SQLite database in the project's own folder
+// (Morvane.AppFilesPath), made with three contacts the first time the
+// project runs. Texts typed by the user go into the statements through
+// QuotedStr, which doubles their quotes, so they stay texts.
 
 procedure AddContact(Name, Phone: string);
-var
-  Contacts: TStringList;
 begin
-  Contacts := TStringList.Create;
-  try
-    LoadContacts(Contacts);
-    Contacts.Add(Trim(Name) + '=' + Trim(Phone));
-    mvSaveToFile(ContactFile, Contacts.Text);
-  finally
-    Contacts.Free;
+  Morvane.DBSQLiteQueryWith('INSERT INTO contact (name, phone) VALUES (' +
+    QuotedStr(Trim(Name)) + ', ' + QuotedStr(Trim(Phone)) + ')');
+end;
+
+function OpenContactBook: Boolean;
+begin
+  Result := Morvane.DBSQLiteConnect(Morvane.AppFilesPath + 'contacts.db', '');
+  if not Result then
+    Exit;
+  Morvane.DBSQLiteQueryWith('CREATE TABLE IF NOT EXISTS contact (' +
+    'id INTEGER PRIMARY KEY, name TEXT NOT NULL, phone TEXT NOT NULL)');
+  if not Morvane.DBSQLiteQueryWith('SELECT id FROM contact').Found then
+  begin
+    AddContact('Ada Lovelace', '+44 20 7946 0018');
+    AddContact('Alan Turing', '+44 161 496 0120');
+    AddContact('Grace Hopper', '+1 202 555 0143');
   end;
+end;
+
+// Every contact, in the order they were added.
+function Contacts: TMvSQLiteQuery;
+begin
+  Result := Morvane.DBSQLiteQueryWith('SELECT name, phone FROM contact ORDER BY id');
 end;
 
 begin

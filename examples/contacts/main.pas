@@ -1,8 +1,8 @@
 // Contacts: a small address book in the base language.
 //
 // The main script builds the screen: a top bar, two edits, an "Add" button
-// and the list of contacts, which the ContactBook unit reads from the
-// project's folder. The form is shown modally, so the project runs until
+// and the list of contacts, which the ContactBook unit keeps in a SQLite
+// database in the project's folder. The form is shown modally, so the project runs until
 // the user closes it. The "Add" button closes the modal showing with
 // mrOk (1): the script then stores the new contact, refreshes the list
 // and shows the form again.
@@ -13,19 +13,16 @@ var
 
 procedure ShowContacts;
 var
-  Contacts: TStringList;
-  i: Integer;
+  Rows: TMvSQLiteQuery;
 begin
-  Contacts := TStringList.Create;
-  try
-    LoadContacts(Contacts);
-    LstContacts.Items.Clear;
-    for i := 0 to Contacts.Count - 1 do
-      LstContacts.Items.Add(Contacts.Names[i] + '   ' + Contacts.ValueFromIndex[i]);
-    Title.Text := 'Contacts (' + IntToStr(Contacts.Count) + ')';
-  finally
-    Contacts.Free;
+  Rows := Contacts;
+  LstContacts.Items.Clear;
+  while not Rows.Eof do
+  begin
+    LstContacts.Items.Add(Rows.FieldByName('name').AsString + '   ' + Rows.FieldByName('phone').AsString);
+    Rows.Next;
   end;
+  Title.Text := 'Contacts (' + IntToStr(LstContacts.Items.Count) + ')';
 end;
 
 // Room around a control inside the form.
@@ -93,6 +90,8 @@ begin
 end;
 
 begin
+  if not OpenContactBook then
+    Exit;
   BuildForm;
   ShowContacts;
   while Form.ShowModal = 1 do

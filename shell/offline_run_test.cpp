@@ -208,17 +208,20 @@ TEST(OfflineRun, NeverContactsTheNetwork)
     EXPECT_EQ(offline.exitCode, shell::kExitScriptFailed) << offline.errors.toStdString();
     EXPECT_FALSE(listener.waitForNewConnection(0));
 
-    const TProgramRun online = folder.run(MorvaneProgram(), {}, {settings});
-    EXPECT_EQ(online.exitCode, shell::kExitNotAvailable) << online.errors.toStdString();
+    // The sign-in form is the first form; its picture ends the run.
+    const TProgramRun online = folder.run(
+        MorvaneProgram(), {QStringLiteral("--screenshot"), folder.projectPath(QStringLiteral("online.png"))}, {settings});
+    EXPECT_EQ(online.exitCode, shell::kExitOk) << online.errors.toStdString();
     EXPECT_TRUE(listener.waitForNewConnection(0));
 }
 
-TEST(OfflineRun, WithoutAConfigurationTheSignInRoadSaysItIsNotThere)
+TEST(OfflineRun, WithoutAConfigurationTheSignInFormIsShown)
 {
     TProjectFolder folder;
-    const TProgramRun run = folder.run(MorvaneProgram(), {});
-    EXPECT_EQ(run.exitCode, shell::kExitNotAvailable);
-    EXPECT_TRUE(run.errors.contains(QStringLiteral("Signing in is not part of this program yet"))) << run.errors.toStdString();
+    const QString picture = folder.projectPath(QStringLiteral("signin.png"));
+    const TProgramRun run = folder.run(MorvaneProgram(), {QStringLiteral("--screenshot"), picture});
+    EXPECT_EQ(run.exitCode, shell::kExitOk) << run.errors.toStdString();
+    EXPECT_FALSE(QImage(picture).isNull());
 }
 
 TEST(OfflineRun, UnknownArgumentsAreRefused)

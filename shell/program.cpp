@@ -7,6 +7,8 @@
 #include "shell/first_form_screenshot.h"
 #include "shell/frm_main.h"
 #include "shell/launch_options.h"
+#include "shell/login/sign_in_road.h"
+#include "shell/shell_screens.h"
 #include "shell/window_dialogs.h"
 #include "toolkit/forms/application.h"
 
@@ -45,6 +47,8 @@ int RunProgram(int argc, char **argv)
         screenshot.emplace(options.screenshotPath);
         application.installEventFilter(&*screenshot);
     }
+
+    ShellScreens().ShowSignInForm = ShowSignInForm;
 
     TMainFormSetup setup;
     setup.environment = services::CurrentStartupEnvironment();

@@ -7,6 +7,7 @@
 
 namespace shell {
 
+class TFrmBaseLogin;
 class TFrmMain;
 
 struct TShellScreens {
@@ -18,6 +19,10 @@ struct TShellScreens {
     // The project list's FormAppShow: the tray's "Show Morvane" (true) and
     // "Hide Morvane" (false).
     std::function<void(bool show)> ProjectListAppShow;
+    // The sign-in form's links: the password reset frame over the form and
+    // the registration form. Without them the links do nothing.
+    std::function<void(TFrmBaseLogin &loginForm)> ShowPasswordReset;
+    std::function<void()> ShowRegistration;
 };
 
 TShellScreens &ShellScreens();

@@ -1,0 +1,266 @@
+// The sign-in form against the stand-in cloud: the consent gating, the
+// three outcomes of the login click, what a sign-in stores, and the form's
+// picture.
+
+#include "shell/login/frm_base_login.h"
+
+#include "services/cloud/cloud_settings.h"
+#include "services/cloud/saved_login.h"
+#include "services/lang_texts.h"
+#include "services/session_globals.h"
+#include "shell/frm_main.h"
+#include "shell/login/sign_in.h"
+#include "shell/login/sign_in_road.h"
+#include "shell/shell_screens.h"
+#include "platform/tasks.h"
+#include "shell/testsupport/shell_standin.h"
+#include "toolkit/controls/button.h"
+#include "toolkit/controls/check_box.h"
+#include "toolkit/controls/edit.h"
+#include "toolkit/controls/label.h"
+
+#include <QCoreApplication>
+#include <QDir>
+#include <QFile>
+#include <QImage>
+#include <QPointer>
+
+#include <gtest/gtest.h>
+
+namespace {
+
+using namespace shelltest;
+
+class SignInForm : public ShellStandInTest {
+protected:
+    SignInForm()
+    {
+        form = std::make_unique<shell::TFrmBaseLogin>(nullptr);
+        form->FrmMain = &mainStandIn;
+        form->Show();
+    }
+    ~SignInForm() override { form.reset(); }
+
+    void type(const QString &mail, const QString &password)
+    {
+        form->EditUsername->SetText(mail);
+        form->editPassword->SetText(password);
+        form->CheckBoxLabel->SetIsChecked(true);
+    }
+    nlohmann::ordered_json lastLoginRequest() const
+    {
+        const auto requests = cloud.requests(QString::fromStdString(kLoginPath));
+        return requests.empty() ? nlohmann::ordered_json() : requests.back();
+    }
+
+    toolkit::TForm mainStandIn{nullptr};
+    std::unique_ptr<shell::TFrmBaseLogin> form;
+};
+
+TEST_F(SignInForm, TheLoginButtonWorksOnlyWhileTheConsentBoxIsTicked)
+{
+    EXPECT_FALSE(form->btnLogin->Enabled());
+    EXPECT_FLOAT_EQ(form->btnLogin->Opacity(), 0.5f);
+    form->CheckBoxLabel->SetIsChecked(true);
+    EXPECT_TRUE(form->btnLogin->Enabled());
+    EXPECT_FLOAT_EQ(form->btnLogin->Opacity(), 1.0f);
+    form->CheckBoxLabel->SetIsChecked(false);
+    EXPECT_FALSE(form->btnLogin->Enabled());
+    EXPECT_FLOAT_EQ(form->btnLogin->Opacity(), 0.5f);
+}
+
+TEST_F(SignInForm, ShowsItsTextsInTheLanguageOfTheUserInterface)
+{
+    using services::PickLangText;
+    const struct {
+        QString shown;
+        const char *text;
+    } rows[] = {
+        {form->Caption(), "Login|Giriş"},
+        {form->TopLabel->Text(), "Login|Giriş"},
+        {form->LabelUsername->Text(), "E-Mail|E-Posta"},
+        {form->EditUsername->TextPrompt(), "Enter your e-mail address|E-Posta Adresinizi Giriniz"},
+        {form->LabelPassword->Text(), "Password|Şifre"},
+        {form->editPassword->TextPrompt(), "Enter your password|Şifrenizi Giriniz"},
+        {form->ForgetPassword->Text(), "Forgot my password|Şifremi Unuttum"},
+        {form->CheckBoxLabel->Text(),
+         "MORVANE PRIVACY POLICY. DO YOU ACCEPT?|Morvane Gizlilik Politikası. Kabul Ediyor Musunuz?"},
+        {form->PrivacyPolicyLabel->Text(), "Privacy Policy|Gizlilik Politikası"},
+        {form->btnLogin->Text(), "Login|Giriş"},
+        {form->AccLabel->Text(), "Don't have an account?|Hesabınız Yok Mu?"},
+        {form->AccButton->Text(), "Register|Kayıt Ol"},
+        {form->CheckRemindMe->Text(), "Remember Me|Beni Hatırla"},
+    };
+    for (const auto &row : rows)
+        EXPECT_EQ(row.shown, PickLangText(QString::fromUtf8(row.text))) << row.text;
+}
+
+TEST_F(SignInForm, SignsInWithTheTrimmedValuesAndTheTokensMember)
+{
+    // A saved login of another user left its GUID behind.
+    services::UserInfo.userGUID = kSolo;
+    type(QStringLiteral("  Ana@Example.com \t"), QStringLiteral(" Secret1  "));
+    form->btnLogin->Click();
+
+    EXPECT_TRUE(services::UserInfo.isLoggedIn);
+    EXPECT_EQ(services::UserInfo.userName, QStringLiteral("Ana@Example.com"));
+    EXPECT_EQ(services::UserInfo.userPassword, kAnaPassword);
+    EXPECT_EQ(services::UserInfo.userGUID, kAna);
+    EXPECT_EQ(services::UserInfo.autoLogin, 0);
+    EXPECT_TRUE(mainStandIn.Visible());
+    EXPECT_FALSE(form->Visible());
+    EXPECT_TRUE(dialogs.messages().isEmpty());
+    // The address travelled scrambled, trimmed and in lower case.
+    const auto request = lastLoginRequest();
+    ASSERT_TRUE(request.contains("decoded")) << request.dump();
+    EXPECT_EQ(request["decoded"].dump().find("ana@example.com") != std::string::npos, true) << request.dump();
+    EXPECT_EQ(request["body"].dump().find("ana@example.com"), std::string::npos) << request.dump();
+}
+
+TEST_F(SignInForm, AFailedSignInShowsTheMessageAndKeepsWhatWasTyped)
+{
+    const struct {
+        const char *name;
+        std::function<void(cloudtest::StandInCloud &)> arrange;
+    } rows[] = {
+        {"wrong password", [](cloudtest::StandInCloud &) {}},
+        {"malformed token",
+         [](cloudtest::StandInCloud &cloud) {
+             cloud.queueCanned({{"path", kLoginPath}, {"value", "not.a-token.at-all-but-long"}});
+         }},
+        {"server error",
+         [](cloudtest::StandInCloud &cloud) { cloud.queueCanned({{"path", kLoginPath}, {"status", 500}}); }},
+        {"reply that is no envelope",
+         [](cloudtest::StandInCloud &cloud) {
+             cloud.queueCanned({{"path", kLoginPath}, {"body", "<html>gateway</html>"}, {"content_type", "text/html"}});
+         }},
+    };
+    int shown = 0;
+    for (const auto &row : rows) {
+        SCOPED_TRACE(row.name);
+        row.arrange(cloud);
+        const QString password = std::string(row.name) == "wrong password" ? QStringLiteral("Wrong1") : kAnaPassword;
+        type(kAnaMail, password);
+        form->btnLogin->Click();
+        EXPECT_FALSE(services::UserInfo.isLoggedIn);
+        ++shown;
+        ASSERT_EQ(dialogs.messages().size(), shown);
+        EXPECT_EQ(dialogs.messages().last(), services::PickLangText(shell::kCheckCredentialMessage));
+        EXPECT_EQ(form->EditUsername->Text(), kAnaMail);
+        EXPECT_EQ(form->editPassword->Text(), password);
+        EXPECT_TRUE(form->Visible());
+        EXPECT_FALSE(mainStandIn.Visible());
+    }
+}
+
+TEST_F(SignInForm, ADeadCloudIsARefusalNotAHang)
+{
+    setSetting(services::kCloudPort, 1);
+    setSetting(platform::kMainConnectTimeoutMs, 500);
+    type(kAnaMail, kAnaPassword);
+    form->btnLogin->Click();
+    EXPECT_FALSE(services::UserInfo.isLoggedIn);
+    EXPECT_EQ(dialogs.messages(), QStringList{services::PickLangText(shell::kCheckCredentialMessage)});
+}
+
+TEST_F(SignInForm, ThePasswordEyeUnmasksAndMasksAgain)
+{
+    EXPECT_TRUE(form->editPassword->Password());
+    form->PasswordEye->Click();
+    EXPECT_FALSE(form->editPassword->Password());
+    form->PasswordEye->Click();
+    EXPECT_TRUE(form->editPassword->Password());
+}
+
+TEST_F(SignInForm, ClosingWithoutSigningInClosesTheMainForm)
+{
+    int mainClosed = 0;
+    mainStandIn.OnClose = toolkit::TCloseEvent([&](QObject *, toolkit::TCloseAction &) { ++mainClosed; });
+    form->Close();
+    EXPECT_EQ(mainClosed, 1);
+}
+
+TEST_F(SignInForm, ThePictureShowsTheLoginButtonFadedUntilConsent)
+{
+    form->EditUsername->SetText(kAnaMail);
+    QCoreApplication::processEvents();
+    const QImage faded = form->window()->grab().toImage();
+    form->CheckBoxLabel->SetIsChecked(true);
+    QCoreApplication::processEvents();
+    const QImage full = form->window()->grab().toImage();
+    QDir().mkpath(QStringLiteral(MORVANE_TEST_WORK "/screenshots"));
+    faded.save(QStringLiteral(MORVANE_TEST_WORK "/screenshots/sign_in_form.png"));
+    full.save(QStringLiteral(MORVANE_TEST_WORK "/screenshots/sign_in_form_consent.png"));
+
+    // Half opacity blends the button with the light background behind it.
+    const QPoint centre = form->btnLogin->view()->mapTo(form->window(), form->btnLogin->view()->rect().center());
+    const QPoint edge = centre + QPoint(int(form->btnLogin->Width() / 2) - 6, 0);
+    const QColor background = faded.pixelColor(QPoint(2, centre.y()));
+    for (const QPoint point : {centre, edge}) {
+        const QColor before = faded.pixelColor(point), after = full.pixelColor(point);
+        SCOPED_TRACE(QStringLiteral("%1,%2").arg(point.x()).arg(point.y()).toStdString());
+        // The faded pixel lies half way between the full one and the background.
+        EXPECT_NEAR(before.red(), (after.red() + background.red()) / 2.0, 3);
+        EXPECT_NEAR(before.green(), (after.green() + background.green()) / 2.0, 3);
+        EXPECT_NEAR(before.blue(), (after.blue() + background.blue()) / 2.0, 3);
+    }
+}
+
+// The whole road: the main form shows the sign-in form, a sign-in brings the
+// main form back on the signed-in road, which stores the saved login.
+class SignInRoad : public ShellStandInTest {
+protected:
+    ~SignInRoad() override
+    {
+        mainForm.reset();
+        shell::ShellScreens() = shell::TShellScreens();
+    }
+    void signInThroughTheForm(bool rememberMe)
+    {
+        shell::ShellScreens().ShowSignInForm = shell::ShowSignInForm;
+        shell::ShellScreens().ShowProjectListForm = [this](shell::TFrmMain &) { ++projectLists; };
+        shell::TMainFormSetup setup;
+        setup.environment.workingDirectory = dir.filePath(QStringLiteral("work"));
+        setup.quiet = true;
+        mainForm = std::make_unique<shell::TFrmMain>(nullptr, setup);
+        services::AppPath = dir.filePath(QStringLiteral("work")) + u'/';
+        mainForm->Show();
+        QCoreApplication::processEvents();
+        shell::TFrmBaseLogin *form = shell::FrmBaseLogin();
+        ASSERT_NE(form, nullptr);
+        EXPECT_TRUE(form->Visible());
+        EXPECT_EQ(form->FrmMain, mainForm.get());
+        form->EditUsername->SetText(kAnaMail);
+        form->editPassword->SetText(kAnaPassword);
+        form->CheckRemindMe->SetIsChecked(rememberMe);
+        form->CheckBoxLabel->SetIsChecked(true);
+        form->btnLogin->Click();
+        QCoreApplication::processEvents();
+        platform::waitForTasks();
+    }
+
+    std::unique_ptr<shell::TFrmMain> mainForm;
+    int projectLists = 0;
+};
+
+TEST_F(SignInRoad, RememberMeDecidesWhetherThePasswordIsSaved)
+{
+    for (const bool rememberMe : {true, false}) {
+        SCOPED_TRACE(rememberMe);
+        QFile::remove(services::SavedLoginFilePath());
+        signInThroughTheForm(rememberMe);
+        EXPECT_EQ(mainForm->LastRoad(), shell::TStartRoad::SignedIn);
+        EXPECT_EQ(projectLists, 1);
+        services::TUserInfo saved;
+        services::ReadSavedLogin(saved);
+        EXPECT_EQ(saved.userName, kAnaMail);
+        EXPECT_EQ(saved.userGUID, kAna);
+        EXPECT_EQ(saved.autoLogin, rememberMe ? 1 : 0);
+        EXPECT_EQ(saved.userPassword, rememberMe ? kAnaPassword : QString());
+        mainForm.reset();
+        projectLists = 0;
+        services::UserInfo = services::TUserInfo();
+    }
+}
+
+} // namespace

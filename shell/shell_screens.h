@@ -5,10 +5,15 @@
 
 #include <functional>
 
+namespace host {
+class TSkinItem;
+}
+
 namespace shell {
 
 class TFrmBaseLogin;
 class TFrmMain;
+class TFrmProjectList;
 
 struct TShellScreens {
     // Replaces the project list form with a new one owned by the main form
@@ -23,6 +28,13 @@ struct TShellScreens {
     // the registration form. Without them the links do nothing.
     std::function<void(TFrmBaseLogin &loginForm)> ShowPasswordReset;
     std::function<void()> ShowRegistration;
+    // The project list's click on a project: opens it (the item's data text
+    // is firm GUID, "|", project GUID, "|", name). Without it a click does
+    // nothing.
+    std::function<void(TFrmProjectList &list, host::TSkinItem &item)> ProjectClicked;
+    // The project list's join button and profile entry.
+    std::function<void(TFrmProjectList &list)> ShowJoinProject;
+    std::function<void()> ShowProfile;
 };
 
 TShellScreens &ShellScreens();

@@ -50,6 +50,14 @@ void TSkinItem::setPic(const QImage &value)
     changed(true);
 }
 
+void TSkinItem::SetVisible(bool value)
+{
+    if (value == visible_)
+        return;
+    visible_ = value;
+    changed(true);
+}
+
 void TSkinItem::setIcon(const QImage &value)
 {
     icon_ = value;
@@ -309,10 +317,19 @@ std::vector<QRectF> TSkinFMXListView::layoutItems(const QSizeF &viewSize) const
     std::vector<TSkinItemShape> shapes;
     shapes.reserve(items_.size());
     for (const auto &item : items_) {
+        if (!item->Visible())
+            continue;
         const QImage pic = item->Pic();
         shapes.push_back({item->Height(), pic.isNull() || pic.width() == 0 ? 0.0 : double(pic.height()) / pic.width()});
     }
-    return LayoutSkinItems(geometry, shapes);
+    const std::vector<QRectF> placed = LayoutSkinItems(geometry, shapes);
+    // Hidden items get an empty rectangle: nothing paints or hits there.
+    std::vector<QRectF> rects(items_.size());
+    std::size_t next = 0;
+    for (std::size_t i = 0; i < items_.size(); ++i)
+        if (items_[i]->Visible() && next < placed.size())
+            rects[i] = placed[next++];
+    return rects;
 }
 
 void TSkinFMXListView::paintItem(QPainter &painter, const QRectF &box, int row, bool selected) const

@@ -44,6 +44,7 @@ class TSkinItem : public QObject {
     Q_PROPERTY(QString Detail6 READ Detail6 WRITE SetDetail6)
     Q_PROPERTY(QString DataText READ DataText WRITE SetDataText)
     Q_PROPERTY(double Height READ Height WRITE SetHeight)
+    Q_PROPERTY(bool Visible READ Visible WRITE SetVisible)
     Q_PROPERTY(int Index READ Index)
 
 public:
@@ -68,6 +69,10 @@ public:
     // 0: the list's item height.
     double Height() const { return height_; }
     void SetHeight(double value);
+    // A hidden item takes no place in the layout (a search hides what does
+    // not match).
+    bool Visible() const { return visible_; }
+    void SetVisible(bool value);
     int Index() const;
     QImage Pic() const { return pic_; }
     void setPic(const QImage &value);
@@ -79,6 +84,7 @@ private:
 
     TSkinFMXListView *list_;
     std::array<QString, kSkinItemTextSlots> texts_;
+    bool visible_ = true;
     QString dataText_;
     double height_ = 0;
     QImage pic_;

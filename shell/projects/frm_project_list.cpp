@@ -1,0 +1,396 @@
+#include "shell/projects/frm_project_list.h"
+
+#include "host/controls/lists/mv_pro_list_view.h"
+#include "host/controls/skin/skin_material.h"
+#include "host/controls/styled/pro_controls.h"
+#include "host/controls/styled/pro_edit.h"
+#include "platform/clock.h"
+#include "platform/dialogs.h"
+#include "platform/tasks.h"
+#include "services/base_dialogs.h"
+#include "services/lang_texts.h"
+#include "services/session_globals.h"
+#include "shell/frm_main.h"
+#include "shell/pictures/picture_fetch.h"
+#include "shell/projects/project_grid_sizing.h"
+#include "shell/projects/project_search.h"
+#include "shell/shell_screens.h"
+#include "shell/tray_menu.h"
+#include "toolkit/controls/label.h"
+#include "toolkit/controls/layout.h"
+#include "toolkit/controls/shapes.h"
+#include "toolkit/forms/application.h"
+
+#include <QAction>
+
+#include <cstdio>
+
+namespace shell {
+
+namespace {
+
+TFrmProjectList *currentProjectList = nullptr;
+
+inline constexpr int kColumns = 2;
+inline constexpr int kItemSpace = 20;
+inline constexpr int kCurtainMs = 500;
+const QString kDefaultIconName = QStringLiteral("project_default_icon.png");
+
+template <typename Control>
+Control *makePart(toolkit::TComponent *owner, toolkit::TFmxObject *parent, const char *name,
+                  toolkit::TAlignLayout align)
+{
+    auto *control = new Control(owner);
+    control->SetName(QString::fromLatin1(name));
+    control->SetParent(parent);
+    control->SetAlign(align);
+    return control;
+}
+
+// The project list query; a failing one leaves the grid empty.
+services::TProjectInfoList memberProjects()
+{
+    try {
+        return services::ListOfMemberProjects();
+    } catch (const rtl::Exception &error) {
+        std::fprintf(stderr, "morvane: the project list could not be loaded: %s\n", qPrintable(error.message()));
+        return {};
+    }
+}
+
+} // namespace
+
+TFrmProjectList *FrmProjectList() { return currentProjectList; }
+
+bool AutoHideChecked()
+{
+    TFrmMain *mainForm = FrmMain();
+    return mainForm && mainForm->Tray() && mainForm->Tray()->Menu().MnuAutoHide->isChecked();
+}
+
+void TExitTaskDialog::Execute()
+{
+    const int button = platform::dialogs().taskDialog(Title, Content, Buttons);
+    if (OnDialogButtonClick)
+        OnDialogButtonClick(button);
+}
+
+TFrmProjectList::TFrmProjectList(toolkit::TComponent *AOwner) : TForm(AOwner)
+{
+    SetName(QStringLiteral("FrmProjectList"));
+    SetCaption(QStringLiteral("Morvane"));
+    SetPosition(toolkit::TFormPosition::ScreenCenter);
+    SetClientWidth(637);
+    SetClientHeight(631);
+    Fill()->SetColor(0xFFD6D3D3);
+    Fill()->SetKind(toolkit::TBrushKind::Solid);
+    buildParts();
+
+    OnCloseQuery = toolkit::TCloseQueryEvent([this](QObject *, bool &canClose) { FormCloseQuery(canClose); }, this,
+                                             QStringLiteral("FormCloseQuery"));
+    OnDeactivate = toolkit::TNotifyEvent([this](QObject *) { FormDeactivate(); }, this,
+                                         QStringLiteral("FormDeactivate"));
+    currentProjectList = this;
+    FormCreate();
+}
+
+TFrmProjectList::~TFrmProjectList()
+{
+    if (currentProjectList == this)
+        currentProjectList = nullptr;
+}
+
+void TFrmProjectList::buildParts()
+{
+    using toolkit::TAlignLayout;
+    LytTopBar = makePart<toolkit::TLayout>(this, this, "LytTopBar", TAlignLayout::Top);
+    LytTopBar->SetHeight(44);
+    ImgMenu = makePart<host::controls::TMvProImage>(this, LytTopBar, "ImgMenu", TAlignLayout::Left);
+    ImgMenu->SetWidth(44);
+    ImgMenu->OnClick = toolkit::TNotifyEvent([](QObject *) {
+        if (ShellScreens().ShowProfile)
+            ShellScreens().ShowProfile();
+    });
+    LblVersion = makePart<toolkit::TLabel>(this, LytTopBar, "LblVersion", TAlignLayout::Client);
+    LblVersion->TextSettings()->SetHorzAlign(toolkit::TTextAlign::Trailing);
+    LblVersion->Margins()->SetRight(12);
+
+    LytSearch = makePart<toolkit::TLayout>(this, this, "LytSearch", TAlignLayout::Top);
+    LytSearch->Position()->SetY(100);
+    LytSearch->SetHeight(48);
+    LytSearch->Padding()->SetRect({12, 6, 12, 6});
+    BtnJoinProject = makePart<host::controls::TMvProButton>(this, LytSearch, "BtnJoinProject", TAlignLayout::Right);
+    BtnJoinProject->SetWidth(44);
+    BtnJoinProject->SetCaption(QStringLiteral("+"));
+    BtnJoinProject->OnClick = toolkit::TNotifyEvent([this](QObject *) { BtnJoinProjectClick(); });
+    EdtSearch = makePart<host::controls::TMvProSearchEdit>(this, LytSearch, "EdtSearch", TAlignLayout::Client);
+    EdtSearch->Margins()->SetRight(8);
+    EdtSearch->SetTextPrompt(QStringLiteral("Type something..."));
+
+    LytBody = makePart<toolkit::TLayout>(this, this, "LytBody", TAlignLayout::Client);
+    ListProjects = makePart<host::TMvProListView>(this, LytBody, "ListProjects", TAlignLayout::Client);
+    ListProjects->SetViewType(host::controls::lvtIcon);
+    ListProjects->SetColCount(kColumns);
+    ListProjects->SetItemSpace(kItemSpace);
+    ListProjects->OnClickItem = host::TSkinItemEvent([this](QObject *, host::TSkinItem *item) {
+        ListProjectsClickItem(item);
+    });
+
+    ItemCartDesign = makePart<host::TMvProListViewDesignerPanel>(this, this, "ItemCartDesign", TAlignLayout::None);
+    ImgProjectIcon = new host::controls::TMvProImage(this);
+    ImgProjectIcon->SetName(QStringLiteral("ImgProjectIcon"));
+    ItemCartDesign->AddPanelObject(ImgProjectIcon, host::mvImage1);
+    ImgProjectIcon->SetAlign(TAlignLayout::Top);
+    LblProjectName = new host::controls::TMvProLabel(this);
+    LblProjectName->SetName(QStringLiteral("LblProjectName"));
+    ItemCartDesign->AddPanelObject(LblProjectName, host::mvCaption);
+    LblProjectName->SetAlign(TAlignLayout::Client);
+    LblProjectName->SelfOwnMaterial()->DrawCaptionParam()->SetIsWordWrap(true);
+    LblProjectName->SelfOwnMaterial()->DrawCaptionParam()->SetFontHorzAlign(host::controls::TSkinAlign::skaCenter);
+    ListProjects->SetDesignerPanel(ItemCartDesign);
+
+    RecCurtain = makePart<toolkit::TRectangle>(this, this, "RecCurtain", TAlignLayout::Contents);
+    RecCurtain->Fill()->SetColor(0xFFD6D3D3);
+    RecCurtain->Stroke()->SetKind(toolkit::TBrushKind::None);
+    RecCurtain->SetVisible(false);
+    RecCurtain->OnPaint = toolkit::TOnPaintEvent([this](QObject *, toolkit::TCanvas *, const toolkit::TRectF &) {
+        RecCurtainPaint();
+    });
+}
+
+void TFrmProjectList::FormCreate()
+{
+    using services::PickLangText;
+    EdtSearch->TargetListView = ListProjects;
+    EdtSearch->SetTextPrompt(PickLangText(QStringLiteral("Search project ... | Proje ara ...")));
+    EdtSearch->OnChangeTracking = toolkit::TNotifyEvent([this](QObject *) { EdtSearchChange(); });
+    EdtSearch->OnChange = toolkit::TNotifyEvent([this](QObject *) { EdtSearchChange(); });
+
+    maxProjectNameHeight = 0;
+    ItemWidthValue = 0;
+    InOpenMyFormEvent = false;
+    OnTaskBarOperation = false;
+    AppSingleProject = false;
+    LblVersion->SetText(QStringLiteral("v1.0.3"));
+
+    ProjectList = memberProjects();
+    if (ProjectList.empty())
+        ClearProjectList();
+    else
+        SetProjectList(ProjectList);
+    loadTheme();
+}
+
+void TFrmProjectList::SetProjectList(const services::TProjectInfoList &projectListParam)
+{
+    // Copied here, on the main thread, before anything reads it: a refresh
+    // or a click never sees a list half written.
+    services::TProjectInfoList copy = projectListParam;
+    for (std::size_t i = 0; i < copy.size(); ++i)
+        copy[i].OrderID = qint32(i);
+    ProjectList = std::move(copy);
+
+    ClearProjectList();
+    ItemWidthValue = ProjectItemWidth(ListProjects->Width(), ListProjects->ColCount(), ListProjects->ItemSpace());
+    ImgProjectIcon->SetHeight(float(ItemWidthValue));
+    ListProjects->BeginUpdate();
+    for (const services::TProjectInfo &project : ProjectList)
+        addItem(project);
+    ListProjects->EndUpdate();
+    SetListItemHeight();
+
+    if (ProjectList.size() == 1 && ListProjects->ItemCount() == 1) {
+        LytBody->SetVisible(false);
+        AppSingleProject = true;
+        ListProjectsClickItem(ListProjects->Item(0));
+    } else {
+        AppSingleProject = false;
+    }
+}
+
+void TFrmProjectList::addItem(const services::TProjectInfo &project)
+{
+    host::TSkinItem *item = ListProjects->AddItem();
+    const int nameHeight = MeasuredNameHeight(LblProjectName->SelfOwnMaterial()->DrawCaptionParam()->font(),
+                                              project.Project_Name, ItemWidthValue);
+    maxProjectNameHeight = std::max(maxProjectNameHeight, nameHeight);
+    item->SetCaption(project.Project_Name);
+    item->setProperty("Tag", project.OrderID);
+    item->SetDataText(project.Firm_GUID + u'|' + project.Project_GUID + u'|' + project.Project_Name);
+    const bool ownLogo = !project.Project_Logo_URL.isEmpty();
+    const QString url = ownLogo ? project.Project_Logo_URL : MakerImageStoreURL(kDefaultIconName);
+    QPointer<host::TSkinItem> target(item);
+    FetchPicture(url, services::MediaPath, item, [target](const QImage &picture) {
+        if (target && !picture.isNull())
+            target->setPic(picture);
+    });
+    LastProjectTempPnlLayout = item;
+}
+
+void TFrmProjectList::SetListItemHeight()
+{
+    if (ItemWidthValue <= 0)
+        return;
+    ListProjects->SetItemDesignerPanel(nullptr);
+    ListProjects->SetViewType(host::controls::lvtIcon);
+    ListProjects->SetItemWidth(int(ItemWidthValue));
+    ListProjects->SetItemHeight(int(ProjectItemHeight(maxProjectNameHeight, ItemWidthValue)));
+    ListProjects->SetItemDesignerPanel(ItemCartDesign);
+}
+
+void TFrmProjectList::ClearProjectList()
+{
+    ListProjects->BeginUpdate();
+    ListProjects->ClearItems();
+    ListProjects->EndUpdate();
+    LastProjectTempPnlLayout = nullptr;
+}
+
+void TFrmProjectList::RefreshProjectList()
+{
+    maxProjectNameHeight = 0;
+    ItemWidthValue = 0;
+    ProjectList = memberProjects();
+    if (ProjectList.empty())
+        ClearProjectList();
+    else
+        SetProjectList(ProjectList);
+}
+
+void TFrmProjectList::EdtSearchChange()
+{
+    if (ListProjects->ItemCount() == 0)
+        return;
+    const QString text = EdtSearch->Text().trimmed();
+    ListProjects->BeginUpdate();
+    for (int i = 0; i < ListProjects->ItemCount(); ++i) {
+        host::TSkinItem *item = ListProjects->Item(i);
+        item->SetVisible(ProjectItemMatches(*item, text));
+    }
+    ListProjects->EndUpdate();
+}
+
+void TFrmProjectList::ListProjectsClickItem(host::TSkinItem *item)
+{
+    if (item && ShellScreens().ProjectClicked)
+        ShellScreens().ProjectClicked(*this, *item);
+}
+
+void TFrmProjectList::ListProjectsLongTapItem(host::TSkinItem *item)
+{
+    using services::PickLangText;
+    if (!item)
+        return;
+    const QStringList parts = item->DataText().split(u'|');
+    services::ActiveFirmGUID = parts.value(0).trimmed();
+    services::ActiveProjectGUID = parts.value(1).trimmed();
+    const int answer = platform::dialogs().taskDialog(
+        QString(), PickLangText(QStringLiteral("Leave Project?|Projeden Ayrıl?")),
+        {PickLangText(QStringLiteral("Yes|Evet")), PickLangText(QStringLiteral("No|Hayır"))});
+    if (answer == platform::kTaskDialogFirstButton) {
+        if (services::CloudDoMemberActivationRemovedSelf())
+            RefreshProjectList();
+    } else if (answer == platform::kTaskDialogFirstButton + 1) {
+        RefreshProjectList();
+    }
+}
+
+void TFrmProjectList::BtnJoinProjectClick()
+{
+    if (ShellScreens().ShowJoinProject)
+        ShellScreens().ShowJoinProject(*this);
+}
+
+void TFrmProjectList::PrepareExitDialog()
+{
+    using services::PickLangText;
+    ExitTaskDialog.Tag = 0;
+    ExitTaskDialog.Content =
+        PickLangText(QStringLiteral("Are you sure you want to exit ?|Çıkış Yapmak İstediğinizden Emin Misiniz?"));
+    ExitTaskDialog.OnDialogButtonClick = [this](int buttonID) { ExitTaskDialogDialogButtonClick(buttonID); };
+    ExitTaskDialog.Buttons = {PickLangText(QStringLiteral("Yes|Evet")), PickLangText(QStringLiteral("No|Hayır"))};
+}
+
+void TFrmProjectList::ExitTaskDialogDialogButtonClick(int buttonID)
+{
+    if (buttonID == platform::kTaskDialogFirstButton)
+        ExitTaskDialog.Tag = platform::kTaskDialogFirstButton;
+}
+
+void TFrmProjectList::FormCloseQuery(bool &canClose)
+{
+    ExitTaskDialog.Tag = 0;
+    if (AppSingleProject) {
+        canClose = true;
+        return;
+    }
+    PrepareExitDialog();
+    ExitTaskDialog.Execute();
+    if (ExitTaskDialog.Tag <= 0) {
+        canClose = false;
+        return;
+    }
+    canClose = true;
+    if (toolkit::TCommonCustomForm *mainForm = toolkit::Application()->MainForm())
+        mainForm->Close();
+    else if (TFrmMain *main = FrmMain())
+        main->Close();
+}
+
+void TFrmProjectList::RecCurtainPaint()
+{
+    if (!RecCurtain->Visible())
+        return;
+    QPointer<TFrmProjectList> self(this);
+    platform::startTask([self] {
+        platform::clock().sleep(kCurtainMs);
+        platform::runOnMain([self] {
+            if (self)
+                self->RecCurtain->SetVisible(false);
+        });
+    });
+}
+
+void TFrmProjectList::FormAppShow(bool IsShow)
+{
+    if (toolkit::TCommonCustomForm *active = toolkit::Screen()->ActiveForm())
+        services::BtMes(active->Caption());
+    if (!AutoHideChecked())
+        return;
+    if (IsShow)
+        ShowAppOnTaskbar(this);
+    else
+        HideAppOnTaskbar(this);
+}
+
+void TFrmProjectList::HideAppOnTaskbar(toolkit::TForm *AMainForm)
+{
+    if (AMainForm)
+        AMainForm->Hide();
+    for (toolkit::TForm *form : {FrmLastProjectBaseTemplateForm.data(), FrmThreadsView.data(), FrmPollex.data()})
+        if (form)
+            form->Hide();
+}
+
+void TFrmProjectList::ShowAppOnTaskbar(toolkit::TForm *AMainForm)
+{
+    OnTaskBarOperation = true;
+    if (AMainForm)
+        AMainForm->Show();
+    for (toolkit::TForm *form : {FrmLastProjectBaseTemplateForm.data(), FrmThreadsView.data()})
+        if (form)
+            form->Show();
+    if (FrmPollex)
+        FrmPollex->Hide();
+    OnTaskBarOperation = false;
+}
+
+void TFrmProjectList::FormDeactivate()
+{
+    if (AutoHideChecked() && WindowState() == toolkit::TWindowState::wsMinimized)
+        HideAppOnTaskbar(this);
+}
+
+void TFrmProjectList::loadTheme() {}
+
+} // namespace shell

@@ -1,0 +1,280 @@
+// The project list against the stand-in cloud: the grid of a member's
+// projects and its sizing, the search, the single-project road, leaving a
+// project, the exit question, the curtain, and the picture of the grid.
+
+#include "shell/projects/frm_project_list.h"
+
+#include "host/controls/lists/mv_pro_list_view.h"
+#include "host/controls/styled/pro_edit.h"
+#include "platform/tasks.h"
+#include "services/lang_texts.h"
+#include "services/session_globals.h"
+#include "shell/projects/project_grid_sizing.h"
+#include "shell/projects/project_search.h"
+#include "shell/shell_screens.h"
+#include "shell/testsupport/shell_standin.h"
+#include "toolkit/controls/label.h"
+#include "toolkit/controls/layout.h"
+#include "toolkit/controls/shapes.h"
+#include "toolkit/forms/application.h"
+
+#include <QCoreApplication>
+#include <QDir>
+#include <QImage>
+
+#include <gtest/gtest.h>
+
+namespace {
+
+using namespace shelltest;
+
+const QString kSoloMail = QStringLiteral("solo@example.com");
+
+TEST(ProjectGridSizing, TheColumnWidthIsWhatTheSpacesLeave)
+{
+    const struct {
+        double listWidth;
+        int columns;
+        double space;
+        double width;
+    } rows[] = {{637, 2, 20, 288.5}, {400, 2, 20, 170}, {60, 2, 20, 0}, {340, 3, 10, 100}, {300, 0, 20, 0}};
+    for (const auto &row : rows)
+        EXPECT_DOUBLE_EQ(shell::ProjectItemWidth(row.listWidth, row.columns, row.space), row.width) << row.listWidth;
+    EXPECT_DOUBLE_EQ(shell::ProjectItemHeight(41, 170), 231);
+}
+
+TEST(ProjectGridSizing, ANameThatWrapsIsTallerByWholeLines)
+{
+    QFont font;
+    font.setPixelSize(14);
+    const int oneLine = shell::MeasuredNameHeight(font, QStringLiteral("Delta"), 170);
+    const int wrapped = shell::MeasuredNameHeight(
+        font, QStringLiteral("Gamma field survey of the southern warehouses and depots"), 170);
+    const int lineHeight = QFontMetrics(font).lineSpacing();
+    // One line plus the extra line of "m".
+    EXPECT_NEAR(oneLine, 2 * lineHeight, 2);
+    EXPECT_GE(wrapped, oneLine + 2 * lineHeight - 2);
+    // Blank or not, a name reserves the extra line.
+    EXPECT_GT(shell::MeasuredNameHeight(font, QString(), 170), 0);
+}
+
+class ProjectList : public ShellStandInTest {
+protected:
+    ProjectList()
+    {
+        setSetting({"web/image_store_url", ""}, httpsBase());
+        shell::ShellScreens().ProjectClicked = [this](shell::TFrmProjectList &, host::TSkinItem &item) {
+            clicked << item.DataText();
+        };
+    }
+    ~ProjectList() override
+    {
+        if (form)
+            form->OnCloseQuery = toolkit::TCloseQueryEvent();
+        form.reset();
+        shell::ShellScreens() = shell::TShellScreens();
+    }
+    void openAs(const QString &mail, const QString &password)
+    {
+        signIn(mail, password);
+        form = std::make_unique<shell::TFrmProjectList>(nullptr);
+        form->Show();
+        QCoreApplication::processEvents();
+        platform::waitForTasks();
+        QCoreApplication::processEvents();
+    }
+    QStringList captions() const
+    {
+        QStringList all;
+        for (int i = 0; i < form->ListProjects->ItemCount(); ++i)
+            all << form->ListProjects->Item(i)->Caption();
+        return all;
+    }
+    QStringList visibleCaptions() const
+    {
+        QStringList all;
+        for (int i = 0; i < form->ListProjects->ItemCount(); ++i)
+            if (form->ListProjects->Item(i)->Visible())
+                all << form->ListProjects->Item(i)->Caption();
+        return all;
+    }
+
+    std::unique_ptr<shell::TFrmProjectList> form;
+    QStringList clicked;
+};
+
+TEST_F(ProjectList, ShowsEveryProjectOfTheMembersFirmsInOneSharedCardSize)
+{
+    openAs(kAnaMail, kAnaPassword);
+    EXPECT_EQ(captions(), (QStringList{QStringLiteral("ALPHA Stock"), QStringLiteral("Beta orders"),
+                                       QStringLiteral("Gamma field survey of the southern warehouses and depots"),
+                                       QStringLiteral("Delta")}));
+    EXPECT_FALSE(form->AppSingleProject);
+    EXPECT_TRUE(form->LytBody->Visible());
+    EXPECT_TRUE(clicked.isEmpty());
+    EXPECT_EQ(form->LblVersion->Text(), QStringLiteral("v1.0.3"));
+    for (int i = 0; i < 4; ++i)
+        EXPECT_EQ(form->ProjectList[std::size_t(i)].OrderID, i);
+    EXPECT_EQ(form->ListProjects->Item(3)->DataText(),
+              QStringLiteral("F2000000-0000-4000-8000-0000000000F2|D4000000-0000-4000-8000-0000000000D4|Delta"));
+
+    const double width = (form->ListProjects->Width() - 60) / 2;
+    EXPECT_DOUBLE_EQ(form->ItemWidthValue, width);
+    EXPECT_EQ(form->ListProjects->ItemWidth(), int(width));
+    // The long name wraps: the tallest name sets every card's height.
+    const QFont font = form->LblProjectName->SelfOwnMaterial()->DrawCaptionParam()->font();
+    const int tallest = shell::MeasuredNameHeight(
+        font, QStringLiteral("Gamma field survey of the southern warehouses and depots"), width);
+    EXPECT_GT(tallest, shell::MeasuredNameHeight(font, QStringLiteral("Delta"), width));
+    EXPECT_EQ(form->maxProjectNameHeight, tallest);
+    EXPECT_EQ(form->ListProjects->ItemHeight(), int(tallest + width + 20));
+}
+
+TEST_F(ProjectList, TheSearchKeepsWhatMatches)
+{
+    openAs(kAnaMail, kAnaPassword);
+    const QString all = QStringLiteral("ALPHA Stock|Beta orders|Gamma field survey of the southern warehouses and "
+                                       "depots|Delta");
+    const struct {
+        const char *text;
+        const char *visible;
+    } rows[] = {
+        {"", nullptr},
+        {"   ", nullptr},
+        {"alpha", "ALPHA Stock"},          // lower case finds upper case
+        {"ALPHA", "ALPHA Stock"},
+        {"ORDERS", "Beta orders"},         // through the lower-cased caption
+        {"Orders", "Beta orders"},
+        {" orders ", "Beta orders"},       // trimmed
+        {"ta", "Beta orders|Delta"},
+        {"nothing like it", ""},
+    };
+    for (const auto &row : rows) {
+        form->EdtSearch->SetText(QString::fromUtf8(row.text));
+        form->EdtSearchChange();
+        const QString expected = row.visible ? QString::fromUtf8(row.visible) : all;
+        EXPECT_EQ(visibleCaptions().join(u'|'), expected) << row.text;
+    }
+}
+
+TEST_F(ProjectList, WithOneProjectItOpensAtOnceAndClosesWithoutAsking)
+{
+    openAs(kSoloMail, QStringLiteral("Secret2"));
+    EXPECT_TRUE(form->AppSingleProject);
+    EXPECT_FALSE(form->LytBody->Visible());
+    EXPECT_EQ(clicked, QStringList{QStringLiteral(
+                           "F2000000-0000-4000-8000-0000000000F2|D4000000-0000-4000-8000-0000000000D4|Delta")});
+    form->Close();
+    EXPECT_TRUE(dialogs.shown().empty());
+    EXPECT_FALSE(form->Visible());
+}
+
+TEST_F(ProjectList, ALongTapAsksToLeaveTheProject)
+{
+    const struct {
+        const char *name;
+        int answer;
+        QStringList procedures;
+        int itemsAfter;
+    } rows[] = {
+        {"yes", 100, {"PrgProc_QD_Cloud_DoMemberActivationRemovedSelf", "PrgProc_QD_Cloud_ListOfMemberProjects"}, 3},
+        {"no", 101, {"PrgProc_QD_Cloud_ListOfMemberProjects"}, 4},
+        {"closed", 2, {}, 4},
+    };
+    for (const auto &row : rows) {
+        SCOPED_TRACE(row.name);
+        cloud.reset();
+        openAs(kAnaMail, kAnaPassword);
+        cloud.control("DELETE", QStringLiteral("requests"));
+        dialogs.answerTask(row.answer);
+        form->ListProjectsLongTapItem(form->ListProjects->Item(1));
+        EXPECT_EQ(services::ActiveFirmGUID, QStringLiteral("F1000000-0000-4000-8000-0000000000F1"));
+        EXPECT_EQ(services::ActiveProjectGUID, QStringLiteral("D2000000-0000-4000-8000-0000000000D2"));
+        const auto shown = dialogs.shown();
+        ASSERT_FALSE(shown.empty());
+        EXPECT_EQ(shown.back().text, services::PickLangText(QStringLiteral("Leave Project?|Projeden Ayrıl?")));
+        EXPECT_EQ(proceduresCalled(), row.procedures);
+        EXPECT_EQ(form->ListProjects->ItemCount(), row.itemsAfter);
+        form.reset();
+    }
+}
+
+TEST_F(ProjectList, ClosingAsksWhetherToExit)
+{
+    openAs(kAnaMail, kAnaPassword);
+    toolkit::TForm mainForm(nullptr);
+    toolkit::Application()->SetMainForm(&mainForm);
+    mainForm.Show();
+
+    dialogs.answerTask(101);
+    form->Close();
+    EXPECT_TRUE(form->Visible());
+    EXPECT_TRUE(mainForm.Visible());
+    ASSERT_EQ(dialogs.shown().size(), 1u);
+    const auto asked = dialogs.shown().back();
+    EXPECT_EQ(asked.text, services::PickLangText(QStringLiteral(
+                              "Are you sure you want to exit ?|Çıkış Yapmak İstediğinizden Emin Misiniz?")));
+    EXPECT_EQ(asked.buttons, (QStringList{services::PickLangText(QStringLiteral("Yes|Evet")),
+                                          services::PickLangText(QStringLiteral("No|Hayır"))}));
+    EXPECT_EQ(form->ExitTaskDialog.Tag, 0);
+
+    dialogs.answerTask(100);
+    form->Close();
+    EXPECT_EQ(form->ExitTaskDialog.Tag, 100);
+    EXPECT_FALSE(form->Visible());
+    EXPECT_FALSE(mainForm.Visible());
+    toolkit::Application()->SetMainForm(nullptr);
+}
+
+TEST_F(ProjectList, TheCurtainGoesHalfASecondAfterItIsPainted)
+{
+    openAs(kAnaMail, kAnaPassword);
+    form->RecCurtain->SetVisible(true);
+    form->window()->grab();
+    platform::waitForTasks();
+    QCoreApplication::processEvents();
+    EXPECT_FALSE(form->RecCurtain->Visible());
+    EXPECT_TRUE(clock.sleeps().contains(500));
+}
+
+TEST_F(ProjectList, ThePictureShowsTwoColumnsOfCards)
+{
+    openAs(kAnaMail, kAnaPassword);
+    const QImage picture = form->window()->grab().toImage();
+    QDir().mkpath(QStringLiteral(MORVANE_TEST_WORK "/screenshots"));
+    picture.save(QStringLiteral(MORVANE_TEST_WORK "/screenshots/project_list.png"));
+
+    // The default icon (the stand-in's blue picture) fills the top of each
+    // card, as wide and as high as the card is wide: two such squares side
+    // by side in the first row.
+    const QColor icon(30, 120, 200);
+    const QPoint list = form->ListProjects->view()->mapTo(form->window(), QPoint(0, 0));
+    const int width = int(form->ItemWidthValue);
+    struct Run {
+        int start, length;
+    };
+    std::vector<Run> runs;
+    const int y = list.y() + width / 2;
+    for (int x = list.x(); x < list.x() + int(form->ListProjects->Width()); ++x) {
+        if (picture.pixelColor(x, y) != icon)
+            continue;
+        if (runs.empty() || runs.back().start + runs.back().length != x)
+            runs.push_back({x, 0});
+        ++runs.back().length;
+    }
+    ASSERT_EQ(runs.size(), 2u);
+    for (const Run &run : runs) {
+        EXPECT_NEAR(run.length, width, 1);
+        int top = y, bottom = y;
+        const int x = run.start + run.length / 2;
+        while (top > 0 && picture.pixelColor(x, top - 1) == icon)
+            --top;
+        while (bottom + 1 < picture.height() && picture.pixelColor(x, bottom + 1) == icon)
+            ++bottom;
+        EXPECT_NEAR(bottom - top + 1, width, 1);
+    }
+    // Between the columns: at least the item space.
+    EXPECT_GE(runs[1].start - (runs[0].start + runs[0].length), 20);
+}
+
+} // namespace

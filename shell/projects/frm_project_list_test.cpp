@@ -9,6 +9,7 @@
 #include "platform/tasks.h"
 #include "services/lang_texts.h"
 #include "services/session_globals.h"
+#include "shell/frm_main.h"
 #include "shell/projects/project_grid_sizing.h"
 #include "shell/projects/project_search.h"
 #include "shell/shell_screens.h"
@@ -16,7 +17,6 @@
 #include "toolkit/controls/label.h"
 #include "toolkit/controls/layout.h"
 #include "toolkit/controls/shapes.h"
-#include "toolkit/forms/application.h"
 
 #include <QCoreApplication>
 #include <QDir>
@@ -202,14 +202,17 @@ TEST_F(ProjectList, ALongTapAsksToLeaveTheProject)
 TEST_F(ProjectList, ClosingAsksWhetherToExit)
 {
     openAs(kAnaMail, kAnaPassword);
-    toolkit::TForm mainForm(nullptr);
-    toolkit::Application()->SetMainForm(&mainForm);
-    mainForm.Show();
+    // The program's main form; closing it ends the run.
+    shell::TMainFormSetup setup;
+    setup.environment.workingDirectory = dir.filePath(QStringLiteral("work"));
+    shell::TFrmMain mainForm(nullptr, setup);
+    int mainClosed = 0;
+    mainForm.OnClose = toolkit::TCloseEvent([&](QObject *, toolkit::TCloseAction &) { ++mainClosed; });
 
     dialogs.answerTask(101);
     form->Close();
     EXPECT_TRUE(form->Visible());
-    EXPECT_TRUE(mainForm.Visible());
+    EXPECT_EQ(mainClosed, 0);
     ASSERT_EQ(dialogs.shown().size(), 1u);
     const auto asked = dialogs.shown().back();
     EXPECT_EQ(asked.text, services::PickLangText(QStringLiteral(
@@ -222,8 +225,7 @@ TEST_F(ProjectList, ClosingAsksWhetherToExit)
     form->Close();
     EXPECT_EQ(form->ExitTaskDialog.Tag, 100);
     EXPECT_FALSE(form->Visible());
-    EXPECT_FALSE(mainForm.Visible());
-    toolkit::Application()->SetMainForm(nullptr);
+    EXPECT_EQ(mainClosed, 1);
 }
 
 TEST_F(ProjectList, TheCurtainGoesHalfASecondAfterItIsPainted)

@@ -1,0 +1,43 @@
+#pragma once
+// TFrmLoadingScreen: the black frame over the project list while a project
+// opens: a white bar sweeps behind the picture in the centre, then fills it.
+// It goes when the project's main script ends, and at the latest 5 seconds
+// after it started.
+
+#include "toolkit/controls/layout.h"
+
+namespace toolkit {
+class TRectangle;
+class TTimer;
+} // namespace toolkit
+
+namespace shell {
+
+class TFrmLoadingScreen final : public toolkit::TLayout {
+    Q_OBJECT
+    Q_CLASSINFO("ScriptName", "TFrmLoadingScreen")
+
+public:
+    explicit TFrmLoadingScreen(toolkit::TComponent *AOwner);
+
+    toolkit::TRectangle *RecBody = nullptr;
+    toolkit::TLayout *LytCenter = nullptr;
+    toolkit::TRectangle *RecVerticalBar = nullptr;
+    toolkit::TRectangle *RecImg = nullptr;
+    toolkit::TTimer *TimerAnimation = nullptr;
+
+    void StartLoadingAnimation();
+    void StopLoadingAnimation();
+    // One tick of the sweep (every 10 ms while the timer runs).
+    void TimerAnimationTimer();
+
+    static constexpr int kTickMs = 10;
+    static constexpr int kStepPx = 3;
+    static constexpr int kFillPauseMs = 600;
+    static constexpr int kSafetyStopMs = 5000;
+
+private:
+    void resetBar();
+};
+
+} // namespace shell

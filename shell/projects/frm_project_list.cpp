@@ -11,6 +11,8 @@
 #include "services/lang_texts.h"
 #include "services/session_globals.h"
 #include "shell/frm_main.h"
+#include "shell/loading/frm_loading_screen.h"
+#include "shell/loading/theme_style.h"
 #include "shell/pictures/picture_fetch.h"
 #include "shell/projects/project_grid_sizing.h"
 #include "shell/projects/project_search.h"
@@ -178,6 +180,11 @@ void TFrmProjectList::FormCreate()
         ClearProjectList();
     else
         SetProjectList(ProjectList);
+
+    loadingScreen = new TFrmLoadingScreen(this);
+    loadingScreen->SetParent(this);
+    loadingScreen->SetAlign(toolkit::TAlignLayout::Contents);
+    loadingScreen->SetVisible(false);
     loadTheme();
 }
 
@@ -391,6 +398,23 @@ void TFrmProjectList::FormDeactivate()
         HideAppOnTaskbar(this);
 }
 
-void TFrmProjectList::loadTheme() {}
+void TFrmProjectList::loadTheme()
+{
+    const auto apply = [this](TMvThemeStyle &theme) {
+        if (!theme.mvThemeBitmap.isNull()) {
+            Fill()->Bitmap()->Bitmap()->setImage(theme.mvThemeBitmap);
+            Fill()->Bitmap()->SetWrapMode(toolkit::TWrapMode::TileStretch);
+            Fill()->SetKind(toolkit::TBrushKind::Bitmap);
+        }
+        BtnJoinProject->SelfOwnMaterial()->BackColor()->SetFillColor(theme.mvThemeMainColor);
+    };
+    try {
+        apply(LoadThemeStyle(mvProjectPage, this, apply));
+    } catch (const rtl::Exception &error) {
+        // A malformed colour in the project's parameters: the list keeps its
+        // look.
+        std::fprintf(stderr, "morvane: the project page theme is not used: %s\n", qPrintable(error.message()));
+    }
+}
 
 } // namespace shell

@@ -154,7 +154,8 @@ TEST_F(PreparedScripter, TheClassesStillMissingAreKnown)
                              "TmvPythonEngine", "TStringList", "TJSONObject", "TMvProButton", "TMvEdit",
                              "TmvComponentSetup", "TMvListView", "TMvChart", "TMVProGrid", "TMvProListView",
                              "TMvProListViewDesignerPanel", "TMvProItems", "TUniConnection", "TFrmMorvaneBasisForm",
-                             "TBasisControl", "TmvMQTT", "TMVRest", "TMvHttp", "TMvSQLQuery", "TMvSQLiteQuery"})
+                             "TBasisControl", "TmvMQTT", "TMVRest", "TMvHttp", "TMvSQLQuery", "TMvSQLiteQuery",
+                             "TmvGameForm", "TmvSyntaxForm", "TFrmMorvaneBasisGuide", "TmvUnit"})
         EXPECT_FALSE(missing.contains(QLatin1String(name))) << name;
     EXPECT_TRUE(missing.contains(QStringLiteral("TPythonEngine")));
     std::printf("registered class names still missing (%lld): %s\n", qlonglong(missing.size()),

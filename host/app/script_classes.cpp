@@ -16,6 +16,8 @@
 #include "host/forms/basis/basis_form_classes.h"
 #include "host/forms/machine/script_forms_binding.h"
 #include "host/messaging/mv_mqtt.h"
+#include "host/game/game_classes.h"
+#include "host/overlays/overlay_classes.h"
 #include "host/printing/printer_services.h"
 #include "host/services/mv_array.h"
 #include "host/services/mv_device_manager.h"
@@ -56,6 +58,10 @@ const QHash<QString, const QMetaObject *> &classesByName()
         for (const QMetaObject *meta : forms::ScriptFormClasses())
             add(meta);
         for (const QMetaObject *meta : DrawingClasses())
+            add(meta);
+        for (const QMetaObject *meta : GameClasses())
+            add(meta);
+        for (const QMetaObject *meta : OverlayClasses())
             add(meta);
         for (const QMetaObject *meta : {
                  &TOpenFormParams::staticMetaObject, &TmvRemoteService::staticMetaObject,

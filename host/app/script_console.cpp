@@ -1,6 +1,6 @@
 #include "host/app/script_console.h"
 
-#include "host/app/console_window.h"
+#include "host/overlays/console_window.h"
 
 #include <QLabel>
 #include <QPlainTextEdit>

@@ -8,7 +8,7 @@
 // AddException keeps the output equal to the accumulated exception lines:
 // lines that Text appended since are replaced by that copy.
 
-#include "host/app/console_window.h"
+#include "host/overlays/console_window.h"
 #include "services/cloud/script_console.h"
 #include "toolkit/component.h"
 

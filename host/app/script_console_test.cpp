@@ -1,7 +1,7 @@
 // The script console: output and backing text, read-only showing, and the
 // exception report reaching it.
 
-#include "host/app/console_window.h"
+#include "host/overlays/console_window.h"
 #include "host/app/script_console.h"
 
 #include "rtl/exception.h"

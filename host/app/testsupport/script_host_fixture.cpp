@@ -1,6 +1,6 @@
 #include "host/app/testsupport/script_host_fixture.h"
 
-#include "host/app/console_window.h"
+#include "host/overlays/console_window.h"
 #include "host/app/script_console.h"
 #include "engine/compiler/script.h"
 #include "engine/registry/conversions.h"

@@ -1,0 +1,311 @@
+#include "host/overlays/image_chooser.h"
+
+#include "host/controls/skin/skin_controls.h"
+#include "host/controls/styled/pro_image_list.h"
+#include "host/controls/wrappers/plain_wrappers.h"
+#include "host/forms/basis/basis_actions.h"
+#include "host/overlays/photo_sources.h"
+#include "platform/dialogs.h"
+#include "toolkit/controls/image.h"
+#include "toolkit/data/string_list.h"
+#include "toolkit/graphics/bitmap.h"
+
+#include <QFileInfo>
+
+#include <cmath>
+#include <vector>
+
+namespace host {
+
+namespace {
+
+constexpr int kMaxPictureWidth = 1024;
+
+QPointer<TFrameImageChooser> &sharedChooser()
+{
+    static QPointer<TFrameImageChooser> chooser;
+    return chooser;
+}
+
+template <class T>
+T *part(toolkit::TComponent *owner, toolkit::TFmxObject *parent, const char *name)
+{
+    auto *component = new T(owner);
+    component->SetName(QLatin1String(name));
+    component->SetParent(parent);
+    return component;
+}
+
+// A new chooser covering the form, replacing the one before (which may have
+// gone with its own form already).
+TFrameImageChooser &recreateChooser(toolkit::TComponent *owner)
+{
+    delete sharedChooser().data();
+    auto *chooser = new TFrameImageChooser(owner);
+    if (auto *parent = qobject_cast<toolkit::TFmxObject *>(owner))
+        chooser->SetParent(parent);
+    chooser->SetAlign(toolkit::TAlignLayout::Contents);
+    chooser->ResetNameList();
+    sharedChooser() = chooser;
+    return *chooser;
+}
+
+void clearNames(toolkit::TStringList &names)
+{
+    for (int i = 0; i < names.Count(); ++i)
+        if (QObject *object = names.Objects(i); object && object->parent() == &names)
+            delete object;
+    names.Clear();
+}
+
+} // namespace
+
+QImage ChooserPictureSize(const QImage &picture)
+{
+    if (picture.width() <= kMaxPictureWidth)
+        return picture;
+    const int height = int(std::lround(double(picture.height()) * kMaxPictureWidth / picture.width()));
+    return picture.scaled(kMaxPictureWidth, height, Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
+}
+
+TFrameImageChooser::TFrameImageChooser(toolkit::TComponent *AOwner)
+    : TLayout(AOwner), rawBitmap_(std::make_unique<toolkit::TBitmap>()),
+      FImageList(std::make_unique<toolkit::TStringList>())
+{
+    SetName(QStringLiteral("FrameImageChooser"));
+    createControls();
+    SetVisible(false);
+}
+
+TFrameImageChooser::~TFrameImageChooser()
+{
+    if (FImageList)
+        clearNames(*FImageList);
+}
+
+void TFrameImageChooser::createControls()
+{
+    auto *topBar = part<toolkit::TLayout>(this, this, "LytChooserTop");
+    topBar->SetAlign(toolkit::TAlignLayout::Top);
+    topBar->SetHeight(50);
+    ImgCloseFrame = part<controls::TSkinFMXImage>(this, topBar, "ImgCloseFrame");
+    ImgCloseFrame->SetAlign(toolkit::TAlignLayout::Left);
+    ImgCloseFrame->SetWidth(50);
+    BtnAfterOkey = part<controls::TSkinFMXButton>(this, topBar, "BtnAfterOkey");
+    BtnAfterOkey->SetVisible(false);
+
+    auto *bottomBar = part<toolkit::TLayout>(this, this, "LytChooserBottom");
+    bottomBar->SetAlign(toolkit::TAlignLayout::Bottom);
+    bottomBar->SetHeight(60);
+    ImgOkay = part<controls::TSkinFMXImage>(this, bottomBar, "ImgOkay");
+    ImgSelectFromGallery = part<controls::TSkinFMXImage>(this, bottomBar, "ImgSelectFromGallery");
+    ImgCaptureFromCamera = part<controls::TSkinFMXImage>(this, bottomBar, "ImgCaptureFromCamera");
+    BtnDeleteRecord = part<controls::TSkinFMXButton>(this, bottomBar, "BtnDeleteRecord");
+    BtnDeleteRecord->SetHint(QStringLiteral("Delete"));
+    for (toolkit::TControl *button : std::initializer_list<toolkit::TControl *>{
+             ImgOkay, ImgSelectFromGallery, ImgCaptureFromCamera, BtnDeleteRecord}) {
+        button->SetAlign(toolkit::TAlignLayout::Left);
+        button->SetWidth(60);
+    }
+
+    MvOrImageList = new controls::TMvProImageList(this);
+    MvOrImageList->SetName(QStringLiteral("MvOrImageList"));
+    ImgPlayer = part<controls::TMvProImageListViewer>(this, this, "ImgPlayer");
+    ImgPlayer->SetAlign(toolkit::TAlignLayout::Bottom);
+    ImgPlayer->SetHeight(120);
+    ImgPlayer->SetImageList(MvOrImageList);
+    ImgPlayer->SetItemIndex(-1);
+    ImgContainer = part<toolkit::TImage>(this, this, "ImgContainer");
+    ImgContainer->SetAlign(toolkit::TAlignLayout::Client);
+
+    TakePhotoFromLibraryAction = new TTakePhotoAction(this);
+    TakePhotoFromLibraryAction->SetName(QStringLiteral("TakePhotoFromLibraryAction"));
+    TakePhotoFromCameraAction = new TTakePhotoAction(this);
+    TakePhotoFromCameraAction->SetName(QStringLiteral("TakePhotoFromCameraAction"));
+    ActionClearImage = new TBasisAction(this);
+    ActionClearImage->SetName(QStringLiteral("ActionClearImage"));
+    for (TTakePhotoAction *action : {TakePhotoFromLibraryAction, TakePhotoFromCameraAction})
+        action->OnExecute = toolkit::TNotifyEvent(
+            [this, action](QObject *) { PhotoTaken(action->Bitmap()->image()); }, this,
+            QStringLiteral("DidFinishTaking"));
+    ActionClearImage->OnExecute =
+        toolkit::TNotifyEvent([this](QObject *) { clearPicture(); }, this, QStringLiteral("ActionClearImageExecute"));
+
+    const auto click = [this](void (TFrameImageChooser::*method)(), const char *name) {
+        return toolkit::TNotifyEvent([this, method](QObject *) { (this->*method)(); }, this, QLatin1String(name));
+    };
+    ImgOkay->OnClick = click(&TFrameImageChooser::ImgOkayClick, "ImgOkayClick");
+    ImgSelectFromGallery->OnClick = click(&TFrameImageChooser::ImgSelectFromGalleryClick, "ImgSelectFromGalleryClick");
+    ImgCaptureFromCamera->OnClick = click(&TFrameImageChooser::ImgCaptureFromCameraClick, "ImgCaptureFromCameraClick");
+    BtnDeleteRecord->OnClick = click(&TFrameImageChooser::BtnDeleteRecordClick, "BtnDeleteRecordClick");
+    ImgCloseFrame->OnClick = click(&TFrameImageChooser::ImgCloseFrameClick, "ImgCloseFrameClick");
+}
+
+void TFrameImageChooser::ResetNameList() { clearNames(*FImageList); }
+
+void TFrameImageChooser::clearPicture()
+{
+    rawBitmap_->setImage(QImage());
+    ImgContainer->Bitmap()->setImage(QImage());
+}
+
+void TFrameImageChooser::ShowChooser()
+{
+    clearPicture();
+    SetVisible(true);
+    BringToFront();
+}
+
+void TFrameImageChooser::ImgCloseFrameClick()
+{
+    clearPicture();
+    SetVisible(false);
+}
+
+void TFrameImageChooser::addNamed(const QString &name, const toolkit::TBitmap &picture)
+{
+    auto *copy = new toolkit::TBitmap();
+    copy->setImage(picture.image());
+    copy->setParent(FImageList.get());
+    FImageList->AddObject(name, copy);
+}
+
+void TFrameImageChooser::AddNewImageList(toolkit::TBitmap *xBitmap, const QString &BmpName)
+{
+    if (!xBitmap)
+        return;
+    MvOrImageList->Add(xBitmap);
+    ImgPlayer->SetItemIndex(MvOrImageList->Count() - 1);
+    const QString name = BmpName.isEmpty() ? QStringLiteral("Photo%1").arg(ImgPlayer->ItemIndex()) : BmpName;
+    addNamed(name, *xBitmap);
+}
+
+void TFrameImageChooser::ImgSelectFromGalleryClick()
+{
+    const QStringList files = PictureFileDialog().Execute(OpenDialogFilter);
+    if (files.isEmpty())
+        return;
+    ImgContainer->Bitmap()->LoadFromFile(files.first());
+    AddNewImageList(ImgContainer->Bitmap(), QFileInfo(files.first()).fileName());
+}
+
+void TFrameImageChooser::ImgCaptureFromCameraClick()
+{
+    const QStringList permissions = {permissionCamera_, permissionReadStorage_, permissionWriteStorage_};
+    if (PermissionService().RequestPermissions(
+            permissions, QStringLiteral("The app needs to access the camera to take a photo\r\n\r\n"
+                                        "The app needs to load photo files from your device")))
+        TakePhotoFromCameraAction->Execute();
+    else
+        platform::dialogs().showMessage(
+            QStringLiteral("Cannot take picture because the required permissions are not granted"));
+}
+
+void TFrameImageChooser::ImgSelectFromLibraryClick()
+{
+    const QStringList permissions = {permissionReadStorage_, permissionWriteStorage_};
+    if (PermissionService().RequestPermissions(permissions,
+                                               QStringLiteral("The app needs to load photo files from your device")))
+        TakePhotoFromLibraryAction->Execute();
+    else
+        platform::dialogs().showMessage(
+            QStringLiteral("Cannot do photo editing because the required permissions are not granted"));
+}
+
+void TFrameImageChooser::PhotoTaken(const QImage &picture)
+{
+    const QImage sized = ChooserPictureSize(picture);
+    rawBitmap_->setImage(sized);
+    ImgContainer->Bitmap()->setImage(sized);
+    AddNewImageList(rawBitmap_.get(), QString());
+}
+
+void TFrameImageChooser::BtnDeleteRecordClick()
+{
+    if (MvOrImageList->Count() == 0)
+        return;
+    const int index = ImgPlayer->ItemIndex();
+    if (index < 0 || index >= MvOrImageList->Count())
+        return;
+    MvOrImageList->Delete(index);
+    if (index < FImageList->Count()) {
+        if (QObject *object = FImageList->Objects(index); object && object->parent() == FImageList.get())
+            delete object;
+        FImageList->Delete(index);
+    }
+    ImgPlayer->SetItemIndex(MvOrImageList->Count() - 1);
+}
+
+void TFrameImageChooser::ImgOkayClick()
+{
+    if (ThreadImgList) {
+        ThreadImgList->Clear();
+        for (int i = 0; i < MvOrImageList->Count(); ++i)
+            ThreadImgList->Add(MvOrImageList->Picture(i));
+        if (ThreadImgObjList) {
+            // Read every entry before the target's own pictures go: the
+            // chooser's list may hold them.
+            struct Entry {
+                QString name;
+                QObject *object;
+                bool isPicture;
+                QImage picture;
+            };
+            std::vector<Entry> entries;
+            for (int i = 0; i < FImageList->Count(); ++i) {
+                QObject *object = FImageList->Objects(i);
+                auto *picture = qobject_cast<toolkit::TBitmap *>(object);
+                entries.push_back({FImageList->Strings(i), picture ? nullptr : object, picture != nullptr,
+                                   picture ? picture->image() : QImage()});
+            }
+            clearNames(*ThreadImgObjList);
+            for (const Entry &entry : entries) {
+                QObject *object = entry.object;
+                if (entry.isPicture) {
+                    auto *copy = new toolkit::TBitmap();
+                    copy->setImage(entry.picture);
+                    copy->setParent(ThreadImgObjList.data());
+                    object = copy;
+                }
+                ThreadImgObjList->AddObject(entry.name, object);
+            }
+        }
+        ThreadImgList->SetTag(1);
+        BtnAfterOkey->OnClick.fire(BtnAfterOkey);
+    } else if (ThreadImg) {
+        ThreadImg->Bitmap()->setImage(ImgContainer->Bitmap()->image());
+    }
+    SetVisible(false);
+}
+
+TFrameImageChooser *SharedImageChooser() { return sharedChooser().data(); }
+
+void ShowImageChooser(toolkit::TComponent *AOwner, controls::TMvImage *Image)
+{
+    TFrameImageChooser &chooser = recreateChooser(AOwner);
+    chooser.ThreadImg = Image;
+    chooser.ShowChooser();
+    chooser.ResetNameList();
+}
+
+void ShowImageListChooser(toolkit::TComponent *AOwner, controls::TMvProImageList *ImageList,
+                          toolkit::TStringList *Names, const toolkit::TNotifyEvent &OnAfterOk)
+{
+    TFrameImageChooser &chooser = recreateChooser(AOwner);
+    chooser.ThreadImgList = ImageList;
+    chooser.ThreadImgObjList = Names;
+    if (OnAfterOk)
+        chooser.BtnAfterOkey->OnClick = OnAfterOk;
+    chooser.ResetNameList();
+    if (Names) {
+        for (int i = 0; i < Names->Count(); ++i) {
+            const QString name = Names->Strings(i);
+            chooser.NameList().AddObject(name, Names->Objects(i));
+            if (!name.isEmpty() && ImageList && i < ImageList->Count())
+                chooser.MvOrImageList->Add(ImageList->Picture(i));
+        }
+    }
+    chooser.ShowChooser();
+}
+
+} // namespace host

@@ -1,0 +1,469 @@
+// The ready-made screens: the overlay frames and their delays, the shared
+// image chooser and its rules (including a chooser whose form is gone), the
+// console window's EXIT, the guide form's return value, the syntax form's
+// languages, Run, F5, Save and Load, and stored units.
+
+#include "host/app/testsupport/script_host_fixture.h"
+#include "host/controls/lists/mv_list_view.h"
+#include "host/controls/skin/skin_controls.h"
+#include "host/controls/styled/pro_edit.h"
+#include "host/controls/styled/pro_image_list.h"
+#include "host/controls/wrappers/plain_wrappers.h"
+#include "host/controls/wrappers/text_wrappers.h"
+#include "host/forms/basis/device_standins.h"
+#include "host/game/bitmap_list_animation.h"
+#include "host/overlays/console_window.h"
+#include "host/overlays/guide_form.h"
+#include "host/overlays/image_chooser.h"
+#include "host/overlays/mv_unit.h"
+#include "host/overlays/overlay_frames.h"
+#include "host/overlays/photo_sources.h"
+#include "host/overlays/source_highlighter.h"
+#include "host/overlays/syntax_form.h"
+#include "toolkit/controls/button.h"
+#include "toolkit/controls/combo_box.h"
+#include "toolkit/controls/image.h"
+#include "toolkit/controls/shapes.h"
+#include "toolkit/data/string_list.h"
+#include "toolkit/graphics/bitmap.h"
+
+#include <QDir>
+#include <QFile>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QTest>
+
+namespace {
+
+using host::TFrmMorvaneBasisForm;
+
+class Overlays : public hosttest::ScriptHostTest {
+protected:
+    Overlays() { app().fAppFilesPath = dir.path() + QStringLiteral("/"); }
+    ~Overlays() override
+    {
+        for (const QPointer<TFrmMorvaneBasisForm> &form : forms)
+            delete form.data();
+    }
+    template <class Form = TFrmMorvaneBasisForm>
+    Form &newForm()
+    {
+        auto *form = new Form(nullptr);
+        forms.emplace_back(form);
+        return *form;
+    }
+    void runDelayed()
+    {
+        for (int guard = 0; guard < 1000 && delayed.Pending() > 0; ++guard)
+            delayed.FireAll();
+    }
+    static QImage picture(int width, int height, QRgb color = qRgb(200, 10, 10))
+    {
+        QImage image(width, height, QImage::Format_ARGB32);
+        image.fill(color);
+        return image;
+    }
+
+    std::vector<QPointer<TFrmMorvaneBasisForm>> forms;
+};
+
+// ---- overlay frames ----
+
+TEST_F(Overlays, ASecondSuccessFrameReplacesTheFirst)
+{
+    TFrmMorvaneBasisForm &form = newForm();
+    QPointer<host::TFrameMorvaneSuccessful> frame;
+    host::ShowSuccessfulFrame(&form, frame, QStringLiteral("Saved"));
+    QPointer<host::TFrameMorvaneSuccessful> first = frame;
+    host::ShowSuccessfulFrame(&form, frame, QStringLiteral("Saved again"));
+    EXPECT_TRUE(first.isNull()) << "the first frame is freed";
+    ASSERT_TRUE(frame);
+    EXPECT_EQ(frame->Owner(), &form);
+    EXPECT_EQ(frame->Parent(), &form);
+    EXPECT_EQ(frame->Align(), toolkit::TAlignLayout::Contents);
+    EXPECT_EQ(frame->LblMsgContent()->Caption(), QStringLiteral("Saved again"));
+    EXPECT_TRUE(frame->Visible());
+    EXPECT_TRUE(frame->BitmapConfirmationListAnimation()->Running());
+    EXPECT_EQ(frame->BitmapConfirmationListAnimation()->AnimationCount, 12);
+    EXPECT_EQ(frame->BitmapConfirmationListAnimation()->AnimationRowCount, 4);
+    EXPECT_FLOAT_EQ(frame->RecBody()->Opacity(), 0.7f);
+}
+
+TEST_F(Overlays, FramesHideOnADelayedCallNeverASleep)
+{
+    struct Case {
+        const char *what;
+        bool failure;
+        int hideDelay;
+        QString messageAfter;
+    };
+    for (const Case &c : {Case{"success", false, 1000, QStringLiteral("msg")},
+                          Case{"failure", true, 1500, QString()}}) {
+        TFrmMorvaneBasisForm &form = newForm();
+        QPointer<host::TFrameMorvaneSuccessful> success;
+        QPointer<host::TFrameMorvaneFailed> failed;
+        host::TMorvaneOverlayFrame *frame = nullptr;
+        if (c.failure) {
+            host::ShowFailedFrame(&form, failed, QStringLiteral("msg"));
+            frame = failed;
+        } else {
+            host::ShowSuccessfulFrame(&form, success, QStringLiteral("msg"));
+            frame = success;
+        }
+        EXPECT_TRUE(clock.sleeps().isEmpty()) << c.what;
+        runDelayed();
+        EXPECT_FALSE(frame->Visible()) << c.what;
+        EXPECT_EQ(frame->Message(), c.messageAfter) << c.what;
+        EXPECT_EQ(delayed.Delays().back(), c.hideDelay) << c.what;
+        EXPECT_TRUE(clock.sleeps().isEmpty()) << c.what;
+    }
+}
+
+TEST_F(Overlays, AFrameFreedWithItsFormBeforeTheDelayIsNotTouched)
+{
+    QPointer<host::TFrameMorvaneFailed> frame;
+    {
+        TFrmMorvaneBasisForm &form = newForm();
+        host::ShowFailedFrame(&form, frame, QStringLiteral("Not saved"));
+        delete &form;
+    }
+    EXPECT_TRUE(frame.isNull());
+    runDelayed(); // would touch freed memory under the sanitizers
+}
+
+// ---- image chooser ----
+
+TEST_F(Overlays, AnEmptyListChooserEmptiesTheTargetNamesAndMarksTheList)
+{
+    TFrmMorvaneBasisForm &form = newForm();
+    host::controls::TMvProImageList targetList(&form);
+    toolkit::TBitmap old;
+    old.setImage(picture(4, 4));
+    targetList.Add(&old);
+    toolkit::TStringList names;
+    bool afterOk = false;
+    host::ShowImageListChooser(&form, &targetList, &names,
+                               toolkit::TNotifyEvent([&](QObject *) { afterOk = true; }));
+    names.Add(QStringLiteral("stale"));
+    host::TFrameImageChooser *chooser = host::SharedImageChooser();
+    ASSERT_TRUE(chooser);
+    EXPECT_TRUE(chooser->Visible());
+    EXPECT_EQ(chooser->MvOrImageList->Count(), 0);
+    chooser->ImgOkayClick();
+    EXPECT_EQ(names.Count(), 0);
+    EXPECT_EQ(targetList.Count(), 0);
+    EXPECT_EQ(targetList.Tag(), 1);
+    EXPECT_TRUE(afterOk);
+    EXPECT_FALSE(chooser->Visible());
+}
+
+TEST_F(Overlays, ListChooserCopiesNamedPicturesAndHandsThemBack)
+{
+    TFrmMorvaneBasisForm &form = newForm();
+    host::controls::TMvProImageList targetList(&form);
+    toolkit::TBitmap red, blue;
+    red.setImage(picture(4, 4, qRgb(255, 0, 0)));
+    blue.setImage(picture(4, 4, qRgb(0, 0, 255)));
+    targetList.Add(&red);
+    targetList.Add(&blue);
+    toolkit::TStringList names;
+    names.AddObject(QStringLiteral("front"), &red);
+    names.AddObject(QStringLiteral("back"), &blue);
+    host::ShowImageListChooser(&form, &targetList, &names);
+    host::TFrameImageChooser &chooser = *host::SharedImageChooser();
+    ASSERT_EQ(chooser.MvOrImageList->Count(), 2);
+    EXPECT_EQ(chooser.NameList().toStringList(), (QStringList{"front", "back"}));
+
+    toolkit::TBitmap green;
+    green.setImage(picture(4, 4, qRgb(0, 255, 0)));
+    chooser.AddNewImageList(&green, QString());
+    EXPECT_EQ(chooser.ImgPlayer->ItemIndex(), 2);
+    EXPECT_EQ(chooser.NameList().Strings(2), QStringLiteral("Photo2"));
+
+    chooser.ImgOkayClick();
+    EXPECT_EQ(names.toStringList(), (QStringList{"front", "back", "Photo2"}));
+    ASSERT_EQ(targetList.Count(), 3);
+    EXPECT_EQ(targetList.Picture(2)->Pixel(0, 0), 0xFF00FF00u);
+    EXPECT_EQ(targetList.Tag(), 1);
+    delete &chooser;
+    // The pictures beside the names belong to the caller's list now.
+    auto *third = qobject_cast<toolkit::TBitmap *>(names.Objects(2));
+    ASSERT_TRUE(third);
+    EXPECT_EQ(third->Pixel(0, 0), 0xFF00FF00u);
+}
+
+TEST_F(Overlays, DeletingTheOnlyPictureLeavesBothListsEmpty)
+{
+    TFrmMorvaneBasisForm &form = newForm();
+    host::ShowImageListChooser(&form, nullptr, nullptr);
+    host::TFrameImageChooser &chooser = *host::SharedImageChooser();
+    toolkit::TBitmap one;
+    one.setImage(picture(4, 4));
+    chooser.AddNewImageList(&one, QStringLiteral("one"));
+    chooser.BtnDeleteRecordClick();
+    EXPECT_EQ(chooser.ImgPlayer->ItemIndex(), -1);
+    EXPECT_EQ(chooser.MvOrImageList->Count(), 0);
+    EXPECT_EQ(chooser.NameList().Count(), 0);
+    chooser.BtnDeleteRecordClick(); // an empty list: nothing happens
+}
+
+class FileCamera final : public host::ICameraService {
+public:
+    QString TakePhotoFile() override { return file; }
+    QString file;
+};
+
+TEST_F(Overlays, CameraPicturesAreScaledToWidth1024)
+{
+    EXPECT_EQ(host::ChooserPictureSize(picture(4096, 3072)).size(), QSize(1024, 768));
+    EXPECT_EQ(host::ChooserPictureSize(picture(1025, 3)).size(), QSize(1024, 3));
+    EXPECT_EQ(host::ChooserPictureSize(picture(800, 600)).size(), QSize(800, 600));
+
+    FileCamera camera;
+    host::CameraServiceHook::Scoped installed(camera);
+    camera.file = QDir(dir.path()).filePath(QStringLiteral("shot.png"));
+    ASSERT_TRUE(picture(4096, 3072).save(camera.file));
+    TFrmMorvaneBasisForm &form = newForm();
+    host::controls::TMvImage target(&form);
+    host::ShowImageChooser(&form, &target);
+    host::TFrameImageChooser &chooser = *host::SharedImageChooser();
+    chooser.ImgCaptureFromCameraClick();
+    EXPECT_EQ(chooser.RawBitmap().Width(), 1024);
+    EXPECT_EQ(chooser.RawBitmap().Height(), 768);
+    EXPECT_EQ(chooser.NameList().toStringList(), QStringList{QStringLiteral("Photo0")});
+    chooser.ImgOkayClick();
+    EXPECT_EQ(target.Bitmap()->Width(), 1024);
+    EXPECT_FALSE(chooser.Visible());
+}
+
+class DenyingPermissions final : public host::IPermissionService {
+public:
+    bool RequestPermissions(const QStringList &, const QString &rationale) override
+    {
+        rationales.append(rationale);
+        return false;
+    }
+    QStringList rationales;
+};
+
+TEST_F(Overlays, RefusedPermissionsAreToldAndTakeNoPicture)
+{
+    DenyingPermissions permissions;
+    host::PermissionServiceHook::Scoped installed(permissions);
+    TFrmMorvaneBasisForm &form = newForm();
+    host::ShowImageChooser(&form, nullptr);
+    host::TFrameImageChooser &chooser = *host::SharedImageChooser();
+    chooser.ImgCaptureFromCameraClick();
+    chooser.ImgSelectFromLibraryClick();
+    EXPECT_EQ(dialogs.messages(),
+              (QStringList{QStringLiteral("Cannot take picture because the required permissions are not granted"),
+                           QStringLiteral("Cannot do photo editing because the required permissions are not granted")}));
+    EXPECT_TRUE(permissions.rationales.value(0).startsWith(
+        QStringLiteral("The app needs to access the camera to take a photo\r\n\r\n")));
+    EXPECT_EQ(chooser.MvOrImageList->Count(), 0);
+}
+
+class ChosenFiles final : public host::IPictureFileDialog {
+public:
+    QStringList Execute(const QString &filter) override
+    {
+        filters.append(filter);
+        return files;
+    }
+    QStringList files;
+    QStringList filters;
+};
+
+TEST_F(Overlays, GalleryPicturesJoinTheListUnderTheirFileName)
+{
+    ChosenFiles chosen;
+    host::PictureFileDialogHook::Scoped installed(chosen);
+    const QString file = QDir(dir.path()).filePath(QStringLiteral("cat.jpg"));
+    ASSERT_TRUE(picture(20, 10).save(file));
+    TFrmMorvaneBasisForm &form = newForm();
+    host::ShowImageChooser(&form, nullptr);
+    host::TFrameImageChooser &chooser = *host::SharedImageChooser();
+    chooser.ImgSelectFromGalleryClick(); // cancelled: nothing
+    EXPECT_EQ(chooser.NameList().Count(), 0);
+    chosen.files = {file};
+    chooser.ImgSelectFromGalleryClick();
+    EXPECT_EQ(chosen.filters.value(0), QStringLiteral("jpeg|*.jpg;*.jpeg|bitmap|*.bmp"));
+    EXPECT_EQ(host::QtFileFilter(chosen.filters.value(0)), QStringLiteral("jpeg (*.jpg *.jpeg);;bitmap (*.bmp)"));
+    EXPECT_EQ(chooser.NameList().toStringList(), QStringList{QStringLiteral("cat.jpg")});
+    EXPECT_EQ(chooser.ImgContainer->Bitmap()->Width(), 20);
+    chooser.ImgCloseFrameClick();
+    EXPECT_TRUE(chooser.ImgContainer->Bitmap()->IsEmpty());
+    EXPECT_FALSE(chooser.Visible());
+}
+
+TEST_F(Overlays, TheSharedChooserOutlivesNoForm)
+{
+    // The chooser goes with the form that owns it; the next one is made
+    // without touching the freed one.
+    TFrmMorvaneBasisForm *first = &newForm();
+    host::controls::TMvImage image(nullptr);
+    host::ShowImageChooser(first, &image);
+    ASSERT_TRUE(host::SharedImageChooser());
+    delete first;
+    EXPECT_EQ(host::SharedImageChooser(), nullptr);
+
+    TFrmMorvaneBasisForm &second = newForm();
+    host::ShowImageChooser(&second, &image);
+    host::TFrameImageChooser *chooser = host::SharedImageChooser();
+    ASSERT_TRUE(chooser);
+    EXPECT_EQ(chooser->Owner(), &second);
+    host::ShowImageChooser(&second, &image);
+    EXPECT_NE(host::SharedImageChooser(), nullptr);
+    EXPECT_EQ(second.FindComponent(QStringLiteral("FrameImageChooser")), host::SharedImageChooser())
+        << "one chooser at a time";
+}
+
+// ---- console window ----
+
+TEST(ConsoleWindow, ExitOnTheLastLineAndEnterHideIt)
+{
+    struct Case {
+        const char *text;
+        bool hides;
+    };
+    for (const Case &c : {Case{"exit", true}, Case{"log line\nExIt", true}, Case{"EXIT\nmore", false},
+                          Case{"exit now", false}, Case{"", false}}) {
+        host::TFrmmvConsole window;
+        window.show();
+        window.MemConsole()->setPlainText(QLatin1String(c.text));
+        window.MemConsole()->moveCursor(QTextCursor::End);
+        QTest::keyClick(window.MemConsole(), Qt::Key_Return);
+        EXPECT_EQ(window.isVisible(), !c.hides) << c.text;
+    }
+    host::TFrmmvConsole window;
+    window.show();
+    window.BtnGoBack()->click();
+    EXPECT_FALSE(window.isVisible());
+    EXPECT_EQ(window.windowTitle(), QStringLiteral("Console"));
+}
+
+// ---- guide form ----
+
+TEST_F(Overlays, TheGuideWritesTheChosenValueIntoTheAskingEdit)
+{
+    TFrmMorvaneBasisForm &owner = newForm();
+    auto *search = new host::controls::TMvProSearchEdit(&owner);
+    auto *plain = new toolkit::TEdit(&owner);
+    for (toolkit::TEdit *target : {static_cast<toolkit::TEdit *>(search), plain}) {
+        auto &guide = newForm<host::TFrmMorvaneBasisGuide>();
+        guide.ReturnItemData = QStringLiteral("CODE");
+        guide.ReturnItemObject = target;
+        toolkit::TListViewItem *item = guide.FormMvListView->Items()->Add();
+        item->SetData(QStringLiteral("CODE"), QStringLiteral("A-17"));
+        guide.GuideItemClick(guide.FormMvListView, item);
+        EXPECT_EQ(target->Text(), target == plain ? QString() : QStringLiteral("A-17"))
+            << "only the three edit classes take the value";
+    }
+}
+
+// ---- syntax form ----
+
+TEST_F(Overlays, SyntaxFormLanguagesChooseTheirColouring)
+{
+    auto &form = newForm<host::TmvSyntaxForm>();
+    EXPECT_EQ(form.CmbLanguage->Items()->toStringList(),
+              (QStringList{"Kestrel", "Base", "C", "csharp", "kotlin", "python", "swift"}));
+    EXPECT_EQ(form.CmbLanguage->ItemIndex(), 0);
+    EXPECT_EQ(form.SyntaxMemo->Text(), QStringLiteral("ShowMessage('Hello World');"));
+    using L = host::TSourceLanguage;
+    const std::vector<std::pair<int, L>> table = {{0, L::Pascal}, {1, L::Pascal}, {2, L::Cpp},  {3, L::CSharp},
+                                                  {4, L::Kotlin}, {5, L::Python}, {6, L::Swift}};
+    for (const auto &[index, language] : table) {
+        form.CmbLanguage->SetItemIndex(index);
+        form.CmbLanguageChange();
+        EXPECT_EQ(form.SyntaxMemo->Language(), language) << index;
+    }
+}
+
+TEST(SourceHighlighter, CommentsAndKeywordsFollowTheLanguage)
+{
+    struct Case {
+        host::TSourceLanguage language;
+        const char *text;
+        int commentAt;    // a column coloured as a comment
+        int keywordAt;    // a column coloured as a keyword, -1 none
+    };
+    using L = host::TSourceLanguage;
+    for (const Case &c : {Case{L::Pascal, "begin { note } end", 7, 0}, Case{L::Python, "def f(): # note", 12, 0},
+                          Case{L::Cpp, "int x; // note", 10, 0}, Case{L::Pascal, "x := 1; # no", -1, -1},
+                          Case{L::Swift, "let s = \"let\" /* c */", 16, 0}}) {
+        QTextDocument document;
+        document.setPlainText(QLatin1String(c.text));
+        host::TSourceHighlighter highlighter(&document, c.language);
+        highlighter.rehighlight();
+        const QList<QTextLayout::FormatRange> formats = document.firstBlock().layout()->formats();
+        const auto colourAt = [&](int column) {
+            for (const QTextLayout::FormatRange &range : formats)
+                if (column >= range.start && column < range.start + range.length)
+                    return range.format.foreground().color();
+            return QColor();
+        };
+        if (c.commentAt >= 0)
+            EXPECT_EQ(colourAt(c.commentAt), host::TSourceHighlighter::colorOf(host::TSourceHighlighter::Comment))
+                << c.text;
+        if (c.keywordAt >= 0)
+            EXPECT_EQ(colourAt(c.keywordAt), host::TSourceHighlighter::colorOf(host::TSourceHighlighter::Keyword))
+                << c.text;
+        else
+            EXPECT_TRUE(formats.isEmpty() || colourAt(8) != host::TSourceHighlighter::colorOf(
+                                                                 host::TSourceHighlighter::Comment))
+                << c.text;
+    }
+}
+
+TEST_F(Overlays, SyntaxFormRunsSavesAndLoads)
+{
+    auto &form = newForm<host::TmvSyntaxForm>();
+    form.SyntaxMemo->SetText(QStringLiteral("begin Morvane.GlobalVariableString := 'ran'; end."));
+    form.BtnRunClick();
+    EXPECT_EQ(app().fGlobalVariableString, QStringLiteral("ran"));
+
+    app().fGlobalVariableString.clear();
+    quint16 key = 116;
+    QChar keyChar;
+    form.OnKeyDown.fire(&form, key, keyChar, toolkit::TShiftState{});
+    EXPECT_EQ(app().fGlobalVariableString, QStringLiteral("ran")) << "F5 runs too";
+
+    form.BtnLoadClick(); // no file yet: the text stays
+    EXPECT_FALSE(form.SyntaxMemo->Text().isEmpty());
+    form.BtnSaveClick();
+    EXPECT_EQ(form.SourceFilePath(), QDir(dir.path()).filePath(QStringLiteral("Source.Txt")));
+    EXPECT_TRUE(QFile::exists(form.SourceFilePath()));
+    form.BtnClearAllClick();
+    EXPECT_TRUE(form.SyntaxMemo->Text().isEmpty());
+    form.BtnLoadClick();
+    EXPECT_EQ(form.SyntaxMemo->Text().trimmed(), QStringLiteral("begin Morvane.GlobalVariableString := 'ran'; end."));
+}
+
+TEST_F(Overlays, SyntaxFormScreenshot)
+{
+    auto &form = newForm<host::TmvSyntaxForm>();
+    form.SetClientWidth(480);
+    form.SetClientHeight(320);
+    form.Show();
+    const QImage shot = form.window()->grab().toImage();
+    ASSERT_FALSE(shot.isNull());
+    // Left for a look by eye.
+    shot.save(QDir::temp().filePath(QStringLiteral("morvane_syntax_form.png")));
+    // The top bar keeps the base form's colour band; the editor is light.
+    EXPECT_GT(qGray(shot.pixel(shot.width() / 2, shot.height() - 20)), 200);
+}
+
+// ---- stored units ----
+
+TEST_F(Overlays, UnitsWithoutStoredTextDoNothing)
+{
+    host::TmvUnit unit;
+    unit.UnitName = QStringLiteral("NoSuchUnit");
+    unit.Run();
+    EXPECT_EQ(unit.CallerFormNameAs, QStringLiteral("CallerForm"));
+    EXPECT_TRUE(app().fGlobalVariableString.isEmpty());
+    EXPECT_TRUE(consoleText().isEmpty());
+}
+
+} // namespace

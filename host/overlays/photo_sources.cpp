@@ -1,0 +1,39 @@
+#include "host/overlays/photo_sources.h"
+
+#include <QFileDialog>
+
+namespace host {
+
+namespace {
+
+class DesktopPictureFileDialog final : public IPictureFileDialog {
+public:
+    QStringList Execute(const QString &filter) override
+    {
+        return QFileDialog::getOpenFileNames(nullptr, QString(), QString(), QtFileFilter(filter));
+    }
+};
+
+class DesktopPermissions final : public IPermissionService {
+public:
+    bool RequestPermissions(const QStringList &, const QString &) override { return true; }
+};
+
+} // namespace
+
+IPictureFileDialog::~IPictureFileDialog() = default;
+IPermissionService::~IPermissionService() = default;
+
+IPictureFileDialog &PictureFileDialog() { return PictureFileDialogHook::getOr<DesktopPictureFileDialog>(); }
+IPermissionService &PermissionService() { return PermissionServiceHook::getOr<DesktopPermissions>(); }
+
+QString QtFileFilter(const QString &platformFilter)
+{
+    const QStringList parts = platformFilter.split(u'|');
+    QStringList filters;
+    for (int i = 0; i + 1 < parts.size(); i += 2)
+        filters.append(QStringLiteral("%1 (%2)").arg(parts[i], parts[i + 1].split(u';').join(u' ')));
+    return filters.join(QStringLiteral(";;"));
+}
+
+} // namespace host

@@ -1,0 +1,148 @@
+#include "host/overlays/syntax_form.h"
+
+#include "host/app/mrv_app.h"
+#include "host/app/script_host.h"
+#include "host/controls/lists/mv_list_view.h"
+#include "host/controls/skin/picture_source.h"
+#include "host/controls/wrappers/plain_wrappers.h"
+#include "host/forms/basis/device_standins.h"
+#include "toolkit/controls/button.h"
+#include "toolkit/controls/combo_box.h"
+#include "toolkit/controls/layout.h"
+#include "toolkit/data/strings.h"
+
+#include <QDir>
+#include <QFile>
+#include <QPlainTextEdit>
+
+namespace host {
+
+namespace {
+
+constexpr quint16 kKeyF5 = 116;
+
+template <class T>
+T *part(toolkit::TComponent *owner, toolkit::TFmxObject *parent, const char *name)
+{
+    auto *component = new T(owner);
+    component->SetName(QLatin1String(name));
+    component->SetParent(parent);
+    return component;
+}
+
+toolkit::TButton *button(toolkit::TComponent *owner, toolkit::TFmxObject *parent, const char *name,
+                         const QString &text, toolkit::TAlignLayout align)
+{
+    auto *control = part<toolkit::TButton>(owner, parent, name);
+    control->SetText(text);
+    control->SetAlign(align);
+    control->SetWidth(90);
+    return control;
+}
+
+} // namespace
+
+// ---- the editor ----
+
+void TmvSyntaxFormMemo::SetLanguage(TSourceLanguage value)
+{
+    language_ = value;
+    if (QWidget *view = existingView())
+        applyLanguage(view);
+}
+
+QWidget *TmvSyntaxFormMemo::createView()
+{
+    QWidget *view = TMemo::createView();
+    applyLanguage(view);
+    return view;
+}
+
+void TmvSyntaxFormMemo::applyLanguage(QWidget *view)
+{
+    auto *editor = qobject_cast<QPlainTextEdit *>(view);
+    if (!editor)
+        return;
+    QTextDocument *document = editor->document();
+    // One colouring at a time: the document owns its highlighters.
+    for (QSyntaxHighlighter *old : document->findChildren<QSyntaxHighlighter *>(Qt::FindDirectChildrenOnly))
+        delete old;
+    new TSourceHighlighter(document, language_);
+}
+
+// ---- the form ----
+
+TmvSyntaxForm::TmvSyntaxForm(toolkit::TComponent *AOwner) : TFrmMorvaneBasisForm(AOwner)
+{
+    SetCaption(QStringLiteral("Syntax"));
+    CmbLanguage = part<toolkit::TComboBox>(this, LytTopBar, "CmbLanguage");
+    for (const char *item : {"Kestrel", "Base", "C", "csharp", "kotlin", "python", "swift"})
+        CmbLanguage->Items()->Add(QLatin1String(item));
+    CmbLanguage->SetAlign(toolkit::TAlignLayout::Left);
+    CmbLanguage->SetWidth(120);
+    CmbLanguage->SetItemIndex(0);
+    BtnRun = button(this, LytTopBar, "BtnRun", QStringLiteral("Run"), toolkit::TAlignLayout::Right);
+    BtnClearAll = button(this, LytTopBar, "BtnClearAll", QStringLiteral("Clear All"), toolkit::TAlignLayout::Right);
+
+    auto *panel = part<toolkit::TLayout>(this, this, "PnlSaveLoad");
+    panel->SetAlign(toolkit::TAlignLayout::Top);
+    panel->SetHeight(40);
+    BtnSave = button(this, panel, "BtnSave", QStringLiteral("Save"), toolkit::TAlignLayout::Left);
+    BtnLoad = button(this, panel, "BtnLoad", QStringLiteral("Load"), toolkit::TAlignLayout::Left);
+
+    SyntaxMemo = part<TmvSyntaxFormMemo>(this, this, "SyntaxMemo");
+    SyntaxMemo->SetAlign(toolkit::TAlignLayout::Client);
+    SyntaxMemo->SetWordWrap(false);
+    SyntaxMemo->SetText(QStringLiteral("ShowMessage('Hello World');"));
+    AndroidMemo = part<toolkit::TMemo>(this, this, "AndroidMemo");
+    AndroidMemo->SetVisible(false);
+    FormMvListView->SetVisible(false);
+
+    const auto click = [this](void (TmvSyntaxForm::*method)(), const char *name) {
+        return toolkit::TNotifyEvent([this, method](QObject *) { (this->*method)(); }, this, QLatin1String(name));
+    };
+    CmbLanguage->OnChange = click(&TmvSyntaxForm::CmbLanguageChange, "CmbLanguageChange");
+    BtnRun->OnClick = click(&TmvSyntaxForm::BtnRunClick, "BtnRunClick");
+    BtnClearAll->OnClick = click(&TmvSyntaxForm::BtnClearAllClick, "BtnClearAllClick");
+    BtnSave->OnClick = click(&TmvSyntaxForm::BtnSaveClick, "BtnSaveClick");
+    BtnLoad->OnClick = click(&TmvSyntaxForm::BtnLoadClick, "BtnLoadClick");
+    OnKeyDown = toolkit::TKeyEvent(
+        [this](QObject *sender, quint16 &key, QChar &keyChar, toolkit::TShiftState shift) {
+            FormKeyDown(sender, key, keyChar, shift);
+            if (key == kKeyF5)
+                BtnRunClick();
+        },
+        this, QStringLiteral("FormKeyDown"));
+    connect(&VirtualKeyboard(), &TVirtualKeyboardNotifier::Hidden, this,
+            [this] { SyntaxMemo->Margins()->SetBottom(0); });
+}
+
+void TmvSyntaxForm::CmbLanguageChange()
+{
+    const int index = CmbLanguage->ItemIndex();
+    if (index >= 0 && index < CmbLanguage->Items()->Count())
+        SyntaxMemo->SetLanguage(SourceLanguageOfItem(CmbLanguage->Items()->Strings(index)));
+}
+
+void TmvSyntaxForm::BtnRunClick()
+{
+    if (TMrvApp *app = MrvApp())
+        app->ExecScriptInNewScripter(SyntaxMemo->Text());
+}
+
+void TmvSyntaxForm::BtnClearAllClick() { SyntaxMemo->Lines()->Clear(); }
+
+QString TmvSyntaxForm::SourceFilePath() const
+{
+    return QDir(controls::ImageCachePath()).filePath(QStringLiteral("Source.Txt"));
+}
+
+void TmvSyntaxForm::BtnSaveClick() { SyntaxMemo->Lines()->SaveToFile(SourceFilePath()); }
+
+void TmvSyntaxForm::BtnLoadClick()
+{
+    if (QFile::exists(SourceFilePath()))
+        SyntaxMemo->Lines()->LoadFromFile(SourceFilePath());
+}
+
+} // namespace host

@@ -1,0 +1,74 @@
+#pragma once
+// TmvSyntaxForm: a script form where the user types a script, colours it in
+// the language chosen, runs it (Run or F5) in a new scripter, and saves it to
+// or loads it from "Source.Txt" in the project's files folder.
+
+#include "host/controls/wrappers/syntax_memo.h"
+#include "host/forms/basis/basis_form.h"
+#include "host/overlays/source_highlighter.h"
+
+namespace toolkit {
+class TButton;
+class TComboBox;
+class TMemo;
+class TPanel;
+} // namespace toolkit
+
+namespace host {
+
+// The form's editor: a syntax memo whose colouring follows a language.
+class TmvSyntaxFormMemo : public controls::TMvSyntaxMemo {
+    Q_OBJECT
+
+public:
+    Q_INVOKABLE explicit TmvSyntaxFormMemo(toolkit::TComponent *AOwner = nullptr) : TMvSyntaxMemo(AOwner) {}
+
+    TSourceLanguage Language() const { return language_; }
+    void SetLanguage(TSourceLanguage value);
+
+protected:
+    QWidget *createView() override;
+
+private:
+    void applyLanguage(QWidget *view);
+
+    TSourceLanguage language_ = TSourceLanguage::Pascal;
+};
+
+class TmvSyntaxForm : public TFrmMorvaneBasisForm {
+    Q_OBJECT
+    Q_MOC_INCLUDE("toolkit/controls/button.h")
+    Q_MOC_INCLUDE("toolkit/controls/combo_box.h")
+    Q_MOC_INCLUDE("toolkit/controls/memo.h")
+    Q_PROPERTY(toolkit::TComboBox *CmbLanguage MEMBER CmbLanguage)
+    Q_PROPERTY(toolkit::TButton *BtnRun MEMBER BtnRun)
+    Q_PROPERTY(toolkit::TButton *BtnClearAll MEMBER BtnClearAll)
+    Q_PROPERTY(toolkit::TButton *BtnSave MEMBER BtnSave)
+    Q_PROPERTY(toolkit::TButton *BtnLoad MEMBER BtnLoad)
+    Q_PROPERTY(host::controls::TMvSyntaxMemo *SyntaxMemo READ syntaxMemo)
+    Q_PROPERTY(toolkit::TMemo *AndroidMemo MEMBER AndroidMemo)
+
+public:
+    Q_INVOKABLE explicit TmvSyntaxForm(toolkit::TComponent *AOwner = nullptr);
+
+    Q_INVOKABLE void CmbLanguageChange();
+    Q_INVOKABLE void BtnRunClick();
+    Q_INVOKABLE void BtnClearAllClick();
+    Q_INVOKABLE void BtnSaveClick();
+    Q_INVOKABLE void BtnLoadClick();
+    // AppFilesPath + "Source.Txt".
+    QString SourceFilePath() const;
+
+    toolkit::TComboBox *CmbLanguage = nullptr;
+    toolkit::TButton *BtnRun = nullptr;
+    toolkit::TButton *BtnClearAll = nullptr;
+    toolkit::TButton *BtnSave = nullptr;
+    toolkit::TButton *BtnLoad = nullptr;
+    TmvSyntaxFormMemo *SyntaxMemo = nullptr;
+    toolkit::TMemo *AndroidMemo = nullptr;
+
+private:
+    controls::TMvSyntaxMemo *syntaxMemo() const { return SyntaxMemo; }
+};
+
+} // namespace host

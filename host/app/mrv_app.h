@@ -55,8 +55,10 @@ class TTimer;
 namespace host {
 
 class TFDConnection;
-class TMvImage;
 class TMvSQLiteQuery;
+namespace controls {
+class TMvImage;
+}
 namespace sql {
 class TUniConnection;
 class TUniQuery;
@@ -191,7 +193,7 @@ public:
                                           const QString &OnCompleteErrorScript, const QString &OnHideScript);
     Q_INVOKABLE void ReloadFormData();
     Q_INVOKABLE void CallUserProfile(toolkit::TForm *OnForm);
-    Q_INVOKABLE void ImageChooser(toolkit::TForm *Sender, host::TMvImage *ImageViewer);
+    Q_INVOKABLE void ImageChooser(toolkit::TForm *Sender, host::controls::TMvImage *ImageViewer);
     Q_INVOKABLE void UrlImageDownLoad(const QString &LocalPath, const QString &AUrl, toolkit::TBitmap *OnImage,
                                       const QString &OnDownloadedEvent);
     Q_INVOKABLE void GlobalBitmapSaveToFile(const QString &aFileName);

@@ -1,7 +1,6 @@
 #include "host/game/game_classes.h"
 
 #include "host/game/audio_manager.h"
-#include "host/game/bitmap_list_animation.h"
 #include "host/game/game_form.h"
 
 namespace host {
@@ -9,7 +8,6 @@ namespace host {
 const std::vector<const QMetaObject *> &GameClasses()
 {
     static const std::vector<const QMetaObject *> classes = {
-        &TBitmapListAnimation::staticMetaObject,
         &game::TAudioManager::staticMetaObject,
         &TmvGameForm::staticMetaObject,
     };

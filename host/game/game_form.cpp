@@ -2,7 +2,7 @@
 
 #include "host/controls/skin/picture_source.h"
 #include "host/game/audio_manager.h"
-#include "host/game/bitmap_list_animation.h"
+#include "toolkit/controls/bitmap_list_animation.h"
 #include "services/cloud/image_cache.h"
 #include "toolkit/controls/memo.h"
 #include "toolkit/controls/shapes.h"
@@ -40,9 +40,9 @@ TmvGameForm::TmvGameForm(toolkit::TComponent *AOwner)
     mvAnimate = namedChild<toolkit::TRectangle>(this, "mvAnimate");
     mvAnimate->SetParent(this);
     mvAnimate->SetVisible(false);
-    mvAnimateBitmap = namedChild<TBitmapListAnimation>(this, "mvAnimateBitmap");
+    mvAnimateBitmap = namedChild<toolkit::TBitmapListAnimation>(this, "mvAnimateBitmap");
     mvAnimateBitmap->SetParent(mvAnimate);
-    mvAnimateBitmap->Trigger = QStringLiteral("IsVisible=true");
+    mvAnimateBitmap->PropertyName = QStringLiteral("Fill.Bitmap.Bitmap");
     MemBufferA = namedChild<toolkit::TMemo>(this, "MemBufferA");
     MemBufferA->SetParent(this);
     MemBufferA->SetVisible(false);
@@ -139,13 +139,13 @@ toolkit::TRectangle *TmvGameForm::CallGameAnimation(float X, float Y, float Angl
     rectangle->Fill()->SetKind(toolkit::TBrushKind::Bitmap);
     rectangle->Fill()->Bitmap()->SetWrapMode(toolkit::TWrapMode::Tile);
 
-    auto *animation = qobject_cast<TBitmapListAnimation *>(rectangle->TagObject());
+    auto *animation = qobject_cast<toolkit::TBitmapListAnimation *>(rectangle->TagObject());
     if (!animation) {
-        animation = new TBitmapListAnimation(rectangle);
+        animation = new toolkit::TBitmapListAnimation(rectangle);
         animation->SetParent(rectangle);
         animation->AnimationBitmap()->Assign(mvAnimateBitmap->AnimationBitmap());
-        animation->AnimationCount = mvAnimateBitmap->AnimationCount;
-        animation->AnimationRowCount = mvAnimateBitmap->AnimationRowCount;
+        animation->SetAnimationCount(mvAnimateBitmap->AnimationCount());
+        animation->SetAnimationRowCount(mvAnimateBitmap->AnimationRowCount());
         animation->PropertyName = mvAnimateBitmap->PropertyName;
         animation->Delay = mvAnimateBitmap->Delay;
         animation->Duration = mvAnimateBitmap->Duration;
@@ -153,7 +153,10 @@ toolkit::TRectangle *TmvGameForm::CallGameAnimation(float X, float Y, float Angl
                                                     QStringLiteral("mvAnimateOnFinish"));
         rectangle->SetTagObject(animation);
     }
-    animation->Start();
+    if (animation->Enabled())
+        animation->Start();
+    else
+        animation->SetEnabled(true);
     rectangle->Position()->SetPoint({X - rectangle->Width() / 2, Y - rectangle->Height() / 2});
     rectangle->SetTag(2);
     rectangle->SetTagFloat(0);
@@ -170,7 +173,7 @@ void TmvGameForm::mvAnimation(float X, float Y, float Angle, const QString &Anim
 
 void TmvGameForm::mvAnimateOnFinish(QObject *Sender)
 {
-    if (auto *animation = qobject_cast<TBitmapListAnimation *>(Sender))
+    if (auto *animation = qobject_cast<toolkit::TBitmapListAnimation *>(Sender))
         if (auto *rectangle = qobject_cast<toolkit::TControl *>(animation->Parent()))
             rectangle->SetVisible(false);
 }
@@ -179,7 +182,7 @@ void TmvGameForm::PauseAllAnimations(bool Value)
 {
     for (int i = 0; i < animationList_->Count(); ++i)
         if (auto *rectangle = qobject_cast<toolkit::TFmxObject *>(animationList_->Objects(i)))
-            if (auto *animation = qobject_cast<TBitmapListAnimation *>(rectangle->TagObject()))
+            if (auto *animation = qobject_cast<toolkit::TBitmapListAnimation *>(rectangle->TagObject()))
                 animation->SetPause(Value);
 }
 

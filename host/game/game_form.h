@@ -10,6 +10,7 @@
 #include <memory>
 
 namespace toolkit {
+class TBitmapListAnimation;
 class TMemo;
 class TRectangle;
 class TStringList;
@@ -17,15 +18,13 @@ class TStringList;
 
 namespace host {
 
-class TBitmapListAnimation;
-
 namespace game {
 class TAudioManager;
 }
 
 class TmvGameForm : public TFrmMorvaneBasisForm {
     Q_OBJECT
-    Q_MOC_INCLUDE("host/game/bitmap_list_animation.h")
+    Q_MOC_INCLUDE("toolkit/controls/bitmap_list_animation.h")
     Q_MOC_INCLUDE("toolkit/controls/shapes.h")
     Q_MOC_INCLUDE("toolkit/controls/memo.h")
     Q_MOC_INCLUDE("toolkit/data/string_list.h")
@@ -38,7 +37,7 @@ class TmvGameForm : public TFrmMorvaneBasisForm {
     Q_PROPERTY(int AnimationWidth MEMBER AnimationWidth)
     Q_PROPERTY(int AnimationHeight MEMBER AnimationHeight)
     Q_PROPERTY(toolkit::TRectangle *mvAnimate MEMBER mvAnimate)
-    Q_PROPERTY(host::TBitmapListAnimation *mvAnimateBitmap MEMBER mvAnimateBitmap)
+    Q_PROPERTY(toolkit::TBitmapListAnimation *mvAnimateBitmap MEMBER mvAnimateBitmap)
     Q_PROPERTY(toolkit::TMemo *MemBufferA MEMBER MemBufferA)
     Q_PROPERTY(toolkit::TMemo *MemImage MEMBER MemImage)
 
@@ -57,7 +56,7 @@ public:
     Q_INVOKABLE void PauseAllAnimations(bool Value);
     Q_INVOKABLE toolkit::TRectangle *CallGameAnimation(float X, float Y, float Angle);
     Q_INVOKABLE void mvAnimation(float X, float Y, float Angle, const QString &AnimationFileName);
-    Q_INVOKABLE host::TBitmapListAnimation *ActiveAnimation() const { return mvAnimateBitmap; }
+    Q_INVOKABLE toolkit::TBitmapListAnimation *ActiveAnimation() const { return mvAnimateBitmap; }
     void mvAnimateOnFinish(QObject *Sender);
 
     game::TAudioManager &AudioManager() const { return *audio_; }
@@ -66,7 +65,7 @@ public:
     toolkit::TStringList &AnimationsPool() const { return *animationsPool_; }
 
     toolkit::TRectangle *mvAnimate = nullptr;
-    TBitmapListAnimation *mvAnimateBitmap = nullptr;
+    toolkit::TBitmapListAnimation *mvAnimateBitmap = nullptr;
     toolkit::TMemo *MemBufferA = nullptr;
     toolkit::TMemo *MemImage = nullptr;
 

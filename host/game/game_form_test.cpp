@@ -7,7 +7,7 @@
 #include "host/app/testsupport/script_host_fixture.h"
 #include "host/game/audio_manager.h"
 #include "host/game/audio_sink.h"
-#include "host/game/bitmap_list_animation.h"
+#include "toolkit/controls/bitmap_list_animation.h"
 #include "toolkit/controls/shapes.h"
 #include "toolkit/data/string_list.h"
 #include "toolkit/graphics/bitmap.h"
@@ -154,10 +154,14 @@ protected:
         sheet.save(path);
         return path;
     }
-    void runAnimations()
+    // Moves the clock on and lets every started animation take its step.
+    void runAnimations(int ms = 10000)
     {
-        for (int guard = 0; guard < 1000 && delayed.Pending() > 0; ++guard)
-            delayed.FireAll();
+        clock.advance(ms);
+        for (int i = 0; i < form->AnimationList().Count(); ++i)
+            if (auto *rectangle = qobject_cast<toolkit::TFmxObject *>(form->AnimationList().Objects(i)))
+                if (auto *animation = qobject_cast<toolkit::TBitmapListAnimation *>(rectangle->TagObject()))
+                    animation->tick();
     }
 
     RecordingSink sink;
@@ -236,8 +240,8 @@ TEST_F(GameForm, SoundsComeFromTheFilesFolderAndPlayOnlyWhenActive)
 TEST_F(GameForm, AnimationsTurnByTheAngleAndHideWhenDone)
 {
     writeSheet(QStringLiteral("boom.png"), 6, 2);
-    form->mvAnimateBitmap->AnimationCount = 6;
-    form->mvAnimateBitmap->AnimationRowCount = 2;
+    form->mvAnimateBitmap->SetAnimationCount(6);
+    form->mvAnimateBitmap->SetAnimationRowCount(2);
     form->mvAnimation(100, 50, 90, QStringLiteral("boom.png"));
     form->mvAnimation(10, 10, 0, QStringLiteral("boom.png"));
     ASSERT_EQ(form->AnimationList().Count(), 2);
@@ -265,7 +269,7 @@ TEST_F(GameForm, AnimationsTurnByTheAngleAndHideWhenDone)
 TEST_F(GameForm, PausedAnimationsWaitAndThePoolIsReused)
 {
     writeSheet(QStringLiteral("boom.png"), 4, 1);
-    form->mvAnimateBitmap->AnimationCount = 4;
+    form->mvAnimateBitmap->SetAnimationCount(4);
     form->mvAnimation(0, 0, 90, QStringLiteral("boom.png"));
     auto *rectangle = qobject_cast<toolkit::TRectangle *>(form->AnimationList().Objects(0));
     form->PauseAllAnimations(true);

@@ -8,6 +8,7 @@
 #include "platform/dialogs.h"
 #include "toolkit/controls/image.h"
 #include "toolkit/data/string_list.h"
+#include "toolkit/forms/form.h"
 #include "toolkit/graphics/bitmap.h"
 
 #include <QFileInfo>
@@ -276,6 +277,11 @@ void TFrameImageChooser::ImgOkayClick()
         ThreadImg->Bitmap()->setImage(ImgContainer->Bitmap()->image());
     }
     SetVisible(false);
+}
+
+void TOverlayImageChooser::ShowImageChooser(toolkit::TForm *sender, controls::TMvImage *imageViewer)
+{
+    host::ShowImageChooser(sender, imageViewer);
 }
 
 TFrameImageChooser *SharedImageChooser() { return sharedChooser().data(); }

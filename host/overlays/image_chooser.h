@@ -8,6 +8,7 @@
 // The names of the list travel with a picture object each; the pictures
 // copied into a caller's name list belong to that list (its children).
 
+#include "host/app/api/image_chooser.h"
 #include "toolkit/controls/layout.h"
 #include "toolkit/events.h"
 
@@ -97,6 +98,12 @@ TFrameImageChooser *SharedImageChooser();
 void ShowImageChooser(toolkit::TComponent *AOwner, controls::TMvImage *Image);
 void ShowImageListChooser(toolkit::TComponent *AOwner, controls::TMvProImageList *ImageList,
                           toolkit::TStringList *Names, const toolkit::TNotifyEvent &OnAfterOk = {});
+
+// The script API's road to the shared chooser.
+class TOverlayImageChooser final : public IImageChooser {
+public:
+    void ShowImageChooser(toolkit::TForm *sender, controls::TMvImage *imageViewer) override;
+};
 
 // A picture wider than 1024 scaled to that width, aspect kept (rounded).
 QImage ChooserPictureSize(const QImage &picture);

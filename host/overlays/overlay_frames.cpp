@@ -2,7 +2,7 @@
 
 #include "host/app/delayed_calls.h"
 #include "host/controls/skin/skin_controls.h"
-#include "host/game/bitmap_list_animation.h"
+#include "toolkit/controls/bitmap_list_animation.h"
 #include "toolkit/controls/shapes.h"
 #include "toolkit/graphics/bitmap.h"
 #include "toolkit/graphics/brush.h"
@@ -75,9 +75,10 @@ TMorvaneOverlayFrame::TMorvaneOverlayFrame(toolkit::TComponent *AOwner, const Lo
     animationRectangle_->SetAlign(toolkit::TAlignLayout::Center);
     animationRectangle_->Stroke()->SetKind(toolkit::TBrushKind::None);
     animationRectangle_->Fill()->SetKind(toolkit::TBrushKind::Bitmap);
-    animation_ = part<TBitmapListAnimation>(this, animationRectangle_, look.animation);
-    animation_->AnimationCount = look.frames;
-    animation_->AnimationRowCount = look.rows;
+    animation_ = part<toolkit::TBitmapListAnimation>(this, animationRectangle_, look.animation);
+    animation_->PropertyName = QStringLiteral("Fill.Bitmap.Bitmap");
+    animation_->SetAnimationCount(look.frames);
+    animation_->SetAnimationRowCount(look.rows);
     animation_->Delay = 0.2f;
     animation_->Duration = 0.3f;
     animation_->AnimationBitmap()->setImage(overlaySheet(look.frames, look.rows, look.color));
@@ -98,7 +99,10 @@ void TMorvaneOverlayFrame::FrDisplay()
 {
     SetVisible(true);
     BringToFront();
-    animation_->Start();
+    if (animation_->Enabled())
+        animation_->Start();
+    else
+        animation_->SetEnabled(true);
 }
 
 void TMorvaneOverlayFrame::animationFinished()

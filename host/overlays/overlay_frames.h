@@ -12,12 +12,12 @@
 #include <QPointer>
 
 namespace toolkit {
+class TBitmapListAnimation;
 class TRectangle;
-}
+} // namespace toolkit
 
 namespace host {
 
-class TBitmapListAnimation;
 namespace controls {
 class TSkinFMXLabel;
 }
@@ -31,6 +31,7 @@ public:
     Q_INVOKABLE void FrDisplay();
     QString Message() const;
     void SetMessage(const QString &text);
+    toolkit::TBitmapListAnimation *Animation() const { return animation_; }
 
 protected:
     struct Look {
@@ -50,7 +51,7 @@ protected:
     controls::TSkinFMXLabel *label_ = nullptr;
     toolkit::TLayout *animationLayout_ = nullptr;
     toolkit::TRectangle *animationRectangle_ = nullptr;
-    TBitmapListAnimation *animation_ = nullptr;
+    toolkit::TBitmapListAnimation *animation_ = nullptr;
 
 private:
     void animationFinished();
@@ -69,7 +70,7 @@ public:
     controls::TSkinFMXLabel *LblMsgContent() const { return label_; }
     toolkit::TLayout *LytConfirmationAnimation() const { return animationLayout_; }
     toolkit::TRectangle *RecConfirmationAnimation() const { return animationRectangle_; }
-    TBitmapListAnimation *BitmapConfirmationListAnimation() const { return animation_; }
+    toolkit::TBitmapListAnimation *BitmapConfirmationListAnimation() const { return animation_; }
 };
 
 class TFrameMorvaneFailed : public TMorvaneOverlayFrame {
@@ -82,7 +83,7 @@ public:
     controls::TSkinFMXLabel *LblErrorMsg() const { return label_; }
     toolkit::TLayout *LytFailingAnimation() const { return animationLayout_; }
     toolkit::TRectangle *RecFailingAnimation() const { return animationRectangle_; }
-    TBitmapListAnimation *BitmapFailingListAnimation() const { return animation_; }
+    toolkit::TBitmapListAnimation *BitmapFailingListAnimation() const { return animation_; }
 };
 
 // A frame already in the variable is freed first; the new one covers the

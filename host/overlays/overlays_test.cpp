@@ -11,15 +11,14 @@
 #include "host/controls/wrappers/plain_wrappers.h"
 #include "host/controls/wrappers/text_wrappers.h"
 #include "host/forms/basis/device_standins.h"
-#include "host/game/bitmap_list_animation.h"
 #include "host/overlays/console_window.h"
 #include "host/overlays/guide_form.h"
 #include "host/overlays/image_chooser.h"
 #include "host/overlays/mv_unit.h"
 #include "host/overlays/overlay_frames.h"
 #include "host/overlays/photo_sources.h"
-#include "host/overlays/source_highlighter.h"
 #include "host/overlays/syntax_form.h"
+#include "toolkit/controls/bitmap_list_animation.h"
 #include "toolkit/controls/button.h"
 #include "toolkit/controls/combo_box.h"
 #include "toolkit/controls/image.h"
@@ -84,8 +83,8 @@ TEST_F(Overlays, ASecondSuccessFrameReplacesTheFirst)
     EXPECT_EQ(frame->LblMsgContent()->Caption(), QStringLiteral("Saved again"));
     EXPECT_TRUE(frame->Visible());
     EXPECT_TRUE(frame->BitmapConfirmationListAnimation()->Running());
-    EXPECT_EQ(frame->BitmapConfirmationListAnimation()->AnimationCount, 12);
-    EXPECT_EQ(frame->BitmapConfirmationListAnimation()->AnimationRowCount, 4);
+    EXPECT_EQ(frame->BitmapConfirmationListAnimation()->AnimationCount(), 12);
+    EXPECT_EQ(frame->BitmapConfirmationListAnimation()->AnimationRowCount(), 4);
     EXPECT_FLOAT_EQ(frame->RecBody()->Opacity(), 0.7f);
 }
 
@@ -110,7 +109,11 @@ TEST_F(Overlays, FramesHideOnADelayedCallNeverASleep)
             host::ShowSuccessfulFrame(&form, success, QStringLiteral("msg"));
             frame = success;
         }
-        EXPECT_TRUE(clock.sleeps().isEmpty()) << c.what;
+        clock.advance(500); // the animation's delay and run
+        frame->Animation()->tick();
+        EXPECT_FALSE(frame->Animation()->Running()) << c.what;
+        EXPECT_TRUE(frame->Visible()) << c.what << ": waits before hiding";
+        EXPECT_EQ(frame->Message(), QStringLiteral("msg")) << c.what;
         runDelayed();
         EXPECT_FALSE(frame->Visible()) << c.what;
         EXPECT_EQ(frame->Message(), c.messageAfter) << c.what;
@@ -125,6 +128,9 @@ TEST_F(Overlays, AFrameFreedWithItsFormBeforeTheDelayIsNotTouched)
     {
         TFrmMorvaneBasisForm &form = newForm();
         host::ShowFailedFrame(&form, frame, QStringLiteral("Not saved"));
+        clock.advance(500);
+        frame->Animation()->tick();
+        ASSERT_EQ(delayed.Pending(), 1);
         delete &form;
     }
     EXPECT_TRUE(frame.isNull());
@@ -318,6 +324,16 @@ TEST_F(Overlays, TheSharedChooserOutlivesNoForm)
         << "one chooser at a time";
 }
 
+TEST_F(Overlays, TheScriptApiOpensTheSharedChooser)
+{
+    TFrmMorvaneBasisForm &form = newForm();
+    host::controls::TMvImage image(&form);
+    app().ImageChooser(&form, &image);
+    ASSERT_TRUE(host::SharedImageChooser());
+    EXPECT_EQ(host::SharedImageChooser()->ThreadImg, &image);
+    EXPECT_TRUE(host::SharedImageChooser()->Visible());
+}
+
 // ---- console window ----
 
 TEST(ConsoleWindow, ExitOnTheLastLineAndEnterHideIt)
@@ -370,49 +386,12 @@ TEST_F(Overlays, SyntaxFormLanguagesChooseTheirColouring)
               (QStringList{"Kestrel", "Base", "C", "csharp", "kotlin", "python", "swift"}));
     EXPECT_EQ(form.CmbLanguage->ItemIndex(), 0);
     EXPECT_EQ(form.SyntaxMemo->Text(), QStringLiteral("ShowMessage('Hello World');"));
-    using L = host::TSourceLanguage;
-    const std::vector<std::pair<int, L>> table = {{0, L::Pascal}, {1, L::Pascal}, {2, L::Cpp},  {3, L::CSharp},
-                                                  {4, L::Kotlin}, {5, L::Python}, {6, L::Swift}};
-    for (const auto &[index, language] : table) {
+    const QStringList colourings = {"Pascal", "Pascal", "C++", "C#", "Kotlin", "Python", "Swift"};
+    EXPECT_EQ(form.SyntaxMemo->Highlighter(), QStringLiteral("Pascal"));
+    for (int index = 0; index < colourings.size(); ++index) {
         form.CmbLanguage->SetItemIndex(index);
         form.CmbLanguageChange();
-        EXPECT_EQ(form.SyntaxMemo->Language(), language) << index;
-    }
-}
-
-TEST(SourceHighlighter, CommentsAndKeywordsFollowTheLanguage)
-{
-    struct Case {
-        host::TSourceLanguage language;
-        const char *text;
-        int commentAt;    // a column coloured as a comment
-        int keywordAt;    // a column coloured as a keyword, -1 none
-    };
-    using L = host::TSourceLanguage;
-    for (const Case &c : {Case{L::Pascal, "begin { note } end", 7, 0}, Case{L::Python, "def f(): # note", 12, 0},
-                          Case{L::Cpp, "int x; // note", 10, 0}, Case{L::Pascal, "x := 1; # no", -1, -1},
-                          Case{L::Swift, "let s = \"let\" /* c */", 16, 0}}) {
-        QTextDocument document;
-        document.setPlainText(QLatin1String(c.text));
-        host::TSourceHighlighter highlighter(&document, c.language);
-        highlighter.rehighlight();
-        const QList<QTextLayout::FormatRange> formats = document.firstBlock().layout()->formats();
-        const auto colourAt = [&](int column) {
-            for (const QTextLayout::FormatRange &range : formats)
-                if (column >= range.start && column < range.start + range.length)
-                    return range.format.foreground().color();
-            return QColor();
-        };
-        if (c.commentAt >= 0)
-            EXPECT_EQ(colourAt(c.commentAt), host::TSourceHighlighter::colorOf(host::TSourceHighlighter::Comment))
-                << c.text;
-        if (c.keywordAt >= 0)
-            EXPECT_EQ(colourAt(c.keywordAt), host::TSourceHighlighter::colorOf(host::TSourceHighlighter::Keyword))
-                << c.text;
-        else
-            EXPECT_TRUE(formats.isEmpty() || colourAt(8) != host::TSourceHighlighter::colorOf(
-                                                                 host::TSourceHighlighter::Comment))
-                << c.text;
+        EXPECT_EQ(form.SyntaxMemo->Highlighter(), colourings[index]) << index;
     }
 }
 

@@ -12,8 +12,8 @@
 #include "toolkit/data/strings.h"
 
 #include <QDir>
+#include <QHash>
 #include <QFile>
-#include <QPlainTextEdit>
 
 namespace host {
 
@@ -42,32 +42,15 @@ toolkit::TButton *button(toolkit::TComponent *owner, toolkit::TFmxObject *parent
 
 } // namespace
 
-// ---- the editor ----
-
-void TmvSyntaxFormMemo::SetLanguage(TSourceLanguage value)
+QString SyntaxHighlighterOfItem(const QString &item)
 {
-    language_ = value;
-    if (QWidget *view = existingView())
-        applyLanguage(view);
-}
-
-QWidget *TmvSyntaxFormMemo::createView()
-{
-    QWidget *view = TMemo::createView();
-    applyLanguage(view);
-    return view;
-}
-
-void TmvSyntaxFormMemo::applyLanguage(QWidget *view)
-{
-    auto *editor = qobject_cast<QPlainTextEdit *>(view);
-    if (!editor)
-        return;
-    QTextDocument *document = editor->document();
-    // One colouring at a time: the document owns its highlighters.
-    for (QSyntaxHighlighter *old : document->findChildren<QSyntaxHighlighter *>(Qt::FindDirectChildrenOnly))
-        delete old;
-    new TSourceHighlighter(document, language_);
+    static const QHash<QString, QString> byItem = {
+        {QStringLiteral("Kestrel"), QStringLiteral("Pascal")}, {QStringLiteral("Base"), QStringLiteral("Pascal")},
+        {QStringLiteral("C"), QStringLiteral("C++")},          {QStringLiteral("csharp"), QStringLiteral("C#")},
+        {QStringLiteral("kotlin"), QStringLiteral("Kotlin")},  {QStringLiteral("python"), QStringLiteral("Python")},
+        {QStringLiteral("swift"), QStringLiteral("Swift")},
+    };
+    return byItem.value(item);
 }
 
 // ---- the form ----
@@ -90,7 +73,8 @@ TmvSyntaxForm::TmvSyntaxForm(toolkit::TComponent *AOwner) : TFrmMorvaneBasisForm
     BtnSave = button(this, panel, "BtnSave", QStringLiteral("Save"), toolkit::TAlignLayout::Left);
     BtnLoad = button(this, panel, "BtnLoad", QStringLiteral("Load"), toolkit::TAlignLayout::Left);
 
-    SyntaxMemo = part<TmvSyntaxFormMemo>(this, this, "SyntaxMemo");
+    SyntaxMemo = part<controls::TMvSyntaxMemo>(this, this, "SyntaxMemo");
+    SyntaxMemo->SetHighlighter(QStringLiteral("Pascal"));
     SyntaxMemo->SetAlign(toolkit::TAlignLayout::Client);
     SyntaxMemo->SetWordWrap(false);
     SyntaxMemo->SetText(QStringLiteral("ShowMessage('Hello World');"));
@@ -121,7 +105,7 @@ void TmvSyntaxForm::CmbLanguageChange()
 {
     const int index = CmbLanguage->ItemIndex();
     if (index >= 0 && index < CmbLanguage->Items()->Count())
-        SyntaxMemo->SetLanguage(SourceLanguageOfItem(CmbLanguage->Items()->Strings(index)));
+        SyntaxMemo->SetHighlighter(SyntaxHighlighterOfItem(CmbLanguage->Items()->Strings(index)));
 }
 
 void TmvSyntaxForm::BtnRunClick()

@@ -5,7 +5,6 @@
 
 #include "host/controls/wrappers/syntax_memo.h"
 #include "host/forms/basis/basis_form.h"
-#include "host/overlays/source_highlighter.h"
 
 namespace toolkit {
 class TButton;
@@ -16,24 +15,9 @@ class TPanel;
 
 namespace host {
 
-// The form's editor: a syntax memo whose colouring follows a language.
-class TmvSyntaxFormMemo : public controls::TMvSyntaxMemo {
-    Q_OBJECT
-
-public:
-    Q_INVOKABLE explicit TmvSyntaxFormMemo(toolkit::TComponent *AOwner = nullptr) : TMvSyntaxMemo(AOwner) {}
-
-    TSourceLanguage Language() const { return language_; }
-    void SetLanguage(TSourceLanguage value);
-
-protected:
-    QWidget *createView() override;
-
-private:
-    void applyLanguage(QWidget *view);
-
-    TSourceLanguage language_ = TSourceLanguage::Pascal;
-};
+// The colouring of the language box's item ("Kestrel", "Base", "C",
+// "csharp", "kotlin", "python", "swift") as the memo names it.
+QString SyntaxHighlighterOfItem(const QString &item);
 
 class TmvSyntaxForm : public TFrmMorvaneBasisForm {
     Q_OBJECT
@@ -64,7 +48,7 @@ public:
     toolkit::TButton *BtnClearAll = nullptr;
     toolkit::TButton *BtnSave = nullptr;
     toolkit::TButton *BtnLoad = nullptr;
-    TmvSyntaxFormMemo *SyntaxMemo = nullptr;
+    controls::TMvSyntaxMemo *SyntaxMemo = nullptr;
     toolkit::TMemo *AndroidMemo = nullptr;
 
 private:

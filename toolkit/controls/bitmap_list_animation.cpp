@@ -30,25 +30,53 @@ void TBitmapListAnimation::Start()
 {
     if (!enabled_)
         return;
-    startedMs_ = platform::clock().monotonicMs();
+    startedMs_ = platform::clock().monotonicMs() + std::llround(double(Delay) * 1000);
     shown_ = -1;
     show(0);
+    paused_ = false;
+    if (pause_) {
+        paused_ = true;
+        pausedElapsedMs_ = platform::clock().monotonicMs() - startedMs_;
+        return;
+    }
     timer_.start();
+}
+
+void TBitmapListAnimation::SetPause(bool value)
+{
+    if (pause_ == value)
+        return;
+    pause_ = value;
+    const qint64 now = platform::clock().monotonicMs();
+    if (value && timer_.isActive()) {
+        timer_.stop();
+        paused_ = true;
+        pausedElapsedMs_ = now - startedMs_;
+    } else if (!value && paused_) {
+        paused_ = false;
+        startedMs_ = now - pausedElapsedMs_;
+        timer_.start();
+    }
 }
 
 void TBitmapListAnimation::Stop()
 {
-    if (!timer_.isActive())
+    if (!timer_.isActive() && !paused_)
         return;
     timer_.stop();
+    paused_ = false;
     show(count_ - 1);
     OnFinish.fire(this);
 }
 
 void TBitmapListAnimation::tick()
 {
+    if (paused_)
+        return;
     const qint64 length = std::llround(double(Duration) * 1000);
     qint64 elapsed = platform::clock().monotonicMs() - startedMs_;
+    if (elapsed < 0)
+        return; // still within the delay
     if (length <= 0 || elapsed >= length) {
         if (!Loop || length <= 0) {
             Stop();

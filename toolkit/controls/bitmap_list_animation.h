@@ -3,7 +3,8 @@
 // another in a bitmap property of its parent (a dotted path such as
 // "Fill.Bitmap.Bitmap"). AnimationBitmap holds AnimationCount frames of
 // equal size in AnimationRowCount rows, read left to right, top to bottom;
-// the run lasts Duration seconds and starts again while Loop is set. The
+// the run lasts Duration seconds after a Delay and starts again while Loop
+// is set; Pause holds it on its frame until cleared. The
 // elapsed time comes from the installed clock; the timer of the event loop
 // only asks for the next step.
 
@@ -24,6 +25,8 @@ class TBitmapListAnimation : public TFmxObject {
     Q_PROPERTY(int AnimationCount READ AnimationCount WRITE SetAnimationCount)
     Q_PROPERTY(int AnimationRowCount READ AnimationRowCount WRITE SetAnimationRowCount)
     Q_PROPERTY(float Duration MEMBER Duration)
+    Q_PROPERTY(float Delay MEMBER Delay)
+    Q_PROPERTY(bool Pause READ Pause WRITE SetPause)
     Q_PROPERTY(bool Loop MEMBER Loop)
     Q_PROPERTY(bool Enabled READ Enabled WRITE SetEnabled)
     Q_PROPERTY(bool Running READ Running STORED false)
@@ -41,7 +44,10 @@ public:
     bool Enabled() const { return enabled_; }
     // Enabling starts the run, disabling stops it.
     void SetEnabled(bool value);
-    bool Running() const { return timer_.isActive(); }
+    bool Running() const { return timer_.isActive() || paused_; }
+    bool Pause() const { return pause_; }
+    // Pausing a run stops its time; resuming goes on from the same frame.
+    void SetPause(bool value);
 
     // Shows the first frame and runs; nothing happens while disabled.
     Q_INVOKABLE void Start();
@@ -54,6 +60,7 @@ public:
 
     QString PropertyName;
     float Duration = 0.2f;
+    float Delay = 0;
     bool Loop = false;
 
     TEventSlot<TNotifyEvent> OnFinish{this, "OnFinish"};
@@ -67,6 +74,10 @@ private:
     bool enabled_ = false;
     QTimer timer_;
     qint64 startedMs_ = 0;
+    bool pause_ = false;
+    // A run held by Pause, and where its time stood.
+    bool paused_ = false;
+    qint64 pausedElapsedMs_ = 0;
     int shown_ = -1;
 };
 

@@ -94,5 +94,29 @@ TEST_F(BitmapListAnimationTest, ALoopStartsOverAndStopShowsTheLastFrame)
     EXPECT_EQ(shown(), kFrames[5]);
 }
 
+TEST_F(BitmapListAnimationTest, TheDelayComesFirstAndAPauseHoldsTheFrame)
+{
+    animation->Delay = 0.2f;
+    animation->SetEnabled(true);
+    clock.advance(199);
+    animation->tick();
+    EXPECT_EQ(shown(), kFrames[0]) << "within the delay";
+    clock.advance(1 + 300);
+    animation->tick();
+    EXPECT_EQ(shown(), kFrames[3]);
+    animation->SetPause(true);
+    EXPECT_TRUE(animation->Running());
+    clock.advance(10000);
+    animation->tick();
+    EXPECT_EQ(shown(), kFrames[3]) << "paused";
+    animation->SetPause(false);
+    clock.advance(100);
+    animation->tick();
+    EXPECT_EQ(shown(), kFrames[4]) << "goes on from where it stood";
+    clock.advance(200);
+    animation->tick();
+    EXPECT_FALSE(animation->Running());
+}
+
 } // namespace
 } // namespace toolkit

@@ -7,6 +7,7 @@
 #include "host/app/mrv_app.h"
 #include "host/controls/skin/picture_source.h"
 #include "host/export/clipboard.h"
+#include "host/overlays/image_chooser.h"
 #include "services/base_dialogs.h"
 #include "services/form_template.h"
 #include "services/lang_texts.h"
@@ -84,10 +85,9 @@ void TMrvApp::CallUserProfile(toolkit::TForm *OnForm)
         CallUserProfileEvent(OnForm);
 }
 
-void TMrvApp::ImageChooser(toolkit::TForm *Sender, TMvImage *ImageViewer)
+void TMrvApp::ImageChooser(toolkit::TForm *Sender, controls::TMvImage *ImageViewer)
 {
-    if (IImageChooser *chooser = ImageChooserHook::get())
-        chooser->ShowImageChooser(Sender, ImageViewer);
+    ImageChooserHook::getOr<TOverlayImageChooser>().ShowImageChooser(Sender, ImageViewer);
 }
 
 void TMrvApp::UrlImageDownLoad(const QString &LocalPath, const QString &AUrl, toolkit::TBitmap *OnImage,

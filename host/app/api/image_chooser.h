@@ -1,6 +1,6 @@
 #pragma once
-// The shared image chooser that the overlay work provides: until an object
-// is installed, the script API's ImageChooser shows nothing.
+// The shared image chooser behind the script API's ImageChooser: the
+// overlays' chooser frame unless a test installs another.
 
 #include "platform/installed_hook.h"
 
@@ -10,12 +10,14 @@ class TForm;
 
 namespace host {
 
+namespace controls {
 class TMvImage;
+}
 
 class IImageChooser {
 public:
     virtual ~IImageChooser() = default;
-    virtual void ShowImageChooser(toolkit::TForm *sender, TMvImage *imageViewer) = 0;
+    virtual void ShowImageChooser(toolkit::TForm *sender, controls::TMvImage *imageViewer) = 0;
 };
 using ImageChooserHook = platform::InstalledHook<IImageChooser>;
 

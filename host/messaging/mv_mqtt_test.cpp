@@ -94,6 +94,19 @@ protected:
         ASSERT_TRUE(QTest::qWaitFor([&] { return mqtt.Connected(); }, 10000)) << dialogs.messages().join(u'\n').toStdString();
     }
 
+    // Messages are not kept for later and the subscription goes out after
+    // the connection is acknowledged: probe the channel until it arrives.
+    void waitForSubscription(TmvMQTT &mqtt, const QString &channelTopic)
+    {
+        ASSERT_TRUE(QTest::qWaitFor(
+            [&] {
+                broker->publish(channelTopic, "PROBE!probe");
+                return mqtt.ReceivedFrom == QLatin1String("PROBE");
+            },
+            10000))
+            << "the channel subscription never became live";
+    }
+
     static void waitForPeer(const testing::PeerSubscriber &peer)
     {
         ASSERT_TRUE(QTest::qWaitFor([&] { return peer.ready(); }, 10000)) << "the peer never subscribed";
@@ -135,6 +148,8 @@ TEST_F(MqttBrokerTest, AnotherClientReceivesAndTheSenderSeesItsOwnCopyAsNotAlrig
     auto receiver = component(QStringLiteral("MQTT2"), kUser2, QStringLiteral("chat"));
     connectAndWait(*sender);
     connectAndWait(*receiver);
+    waitForSubscription(*sender, QStringLiteral("P1/chat"));
+    waitForSubscription(*receiver, QStringLiteral("P1/chat"));
     dispatch.texts.clear();
 
     sender->Send(QStringLiteral("hello!again"));
@@ -154,6 +169,7 @@ TEST_F(MqttBrokerTest, PayloadsFromOtherPeersAreSplitAtTheFirstBang)
 {
     auto receiver = component(QStringLiteral("MQTT2"), kUser2, QStringLiteral("chat"));
     connectAndWait(*receiver);
+    waitForSubscription(*receiver, QStringLiteral("P1/chat"));
     ASSERT_TRUE(broker->publish(QStringLiteral("P1/chat"), "no sender"));
     ASSERT_TRUE(QTest::qWaitFor([&] { return receiver->ReceivedMessage == QLatin1String("no sender"); }, 10000));
     EXPECT_EQ(receiver->ReceivedFrom, QString());
@@ -173,12 +189,20 @@ TEST_F(MqttBrokerTest, PayloadsFromOtherPeersAreSplitAtTheFirstBang)
 
 TEST_F(MqttBrokerTest, StreamsCarryEveryByteValueUnchanged)
 {
-    testing::PeerSubscriber peer(broker->port(), QStringLiteral("P1/#"));
-    waitForPeer(peer);
     auto sender = component(QStringLiteral("MQTT1"), kUser1, QStringLiteral("files"));
     auto receiver = component(QStringLiteral("MQTT2"), kUser2, QStringLiteral("files"));
     connectAndWait(*sender);
     connectAndWait(*receiver);
+    // Messages are not kept for later, and the stream subscription goes out
+    // after the connection is acknowledged: probe until the broker has it.
+    ASSERT_TRUE(QTest::qWaitFor(
+        [&] {
+            broker->publish(QStringLiteral("P1/files/Stream!PROBE"), "probe");
+            return receiver->ReceivedFrom == QLatin1String("PROBE");
+        },
+        10000));
+    testing::PeerSubscriber peer(broker->port(), QStringLiteral("P1/#"));
+    waitForPeer(peer);
 
     QByteArray bytes;
     for (int i = 0; i < 256; ++i)
@@ -187,15 +211,22 @@ TEST_F(MqttBrokerTest, StreamsCarryEveryByteValueUnchanged)
     stream.SetPosition(7);  // sent from the stream's position on
     sender->SendStream(&stream);
 
-    ASSERT_TRUE(QTest::qWaitFor([&] { return receiver->ReceivedStream() != nullptr; }, 10000));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return receiver->ReceivedFrom == kUser1; }, 10000));
+    ASSERT_NE(receiver->ReceivedStream(), nullptr);
     EXPECT_EQ(receiver->ReceivedStream()->Bytes(), bytes);
     EXPECT_EQ(receiver->ReceivedMessage, QStringLiteral("Stream Received"));
     EXPECT_EQ(receiver->ReceivedFrom, kUser1);
     EXPECT_EQ(receiver->ReceivedTopic, QStringLiteral("P1/files/Stream!U1"));
     EXPECT_TRUE(receiver->ReceivedAlright);
-    ASSERT_TRUE(QTest::qWaitFor([&] { return !peer.messages().empty(); }, 10000));
-    EXPECT_EQ(peer.messages()[0].first, QStringLiteral("P1/files/Stream!U1"));
-    EXPECT_EQ(peer.messages()[0].second, bytes);
+    // Late probes may reach the peer too; the stream is the one from U1.
+    const auto fromSender = [&] {
+        for (const auto &message : peer.messages())
+            if (message.first == QLatin1String("P1/files/Stream!U1"))
+                return message.second;
+        return QByteArray();
+    };
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !fromSender().isEmpty(); }, 10000));
+    EXPECT_EQ(fromSender(), bytes);
 }
 
 TEST_F(MqttBrokerTest, TwoComponentsOfOneUserStayConnectedTogether)

@@ -1,5 +1,7 @@
 // The host's tests print, paint and hand work to the main thread: they run
 // inside a widget application whose main thread is the test's.
+#include "platform/tasks.h"
+
 #include <QApplication>
 
 #include <gtest/gtest.h>
@@ -17,7 +19,13 @@ public:
         static char *argv[] = {name, nullptr};
         app_ = std::make_unique<QApplication>(argc, argv);
     }
-    void TearDown() override { app_.reset(); }
+    // A task still running at exit (a download a test no longer waits for)
+    // would end with the process and leave its thread's state behind.
+    void TearDown() override
+    {
+        platform::waitForTasks();
+        app_.reset();
+    }
 
 private:
     std::unique_ptr<QApplication> app_;

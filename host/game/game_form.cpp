@@ -1,4 +1,5 @@
 #include "host/game/game_form.h"
+#include "host/forms/named_part.h"
 
 #include "host/controls/skin/picture_source.h"
 #include "host/game/audio_manager.h"
@@ -22,14 +23,6 @@ constexpr quint16 kKeyUp = 38;
 constexpr quint16 kKeyRight = 39;
 constexpr quint16 kKeyDown = 40;
 
-template <class T>
-T *namedChild(toolkit::TComponent *owner, const char *name)
-{
-    auto *component = new T(owner);
-    component->SetName(QLatin1String(name));
-    return component;
-}
-
 } // namespace
 
 TmvGameForm::TmvGameForm(toolkit::TComponent *AOwner)
@@ -37,16 +30,16 @@ TmvGameForm::TmvGameForm(toolkit::TComponent *AOwner)
       animationList_(std::make_unique<toolkit::TStringList>()), audio_(std::make_unique<game::TAudioManager>())
 {
     SetCaption(QStringLiteral("Morvane Game Form"));
-    mvAnimate = namedChild<toolkit::TRectangle>(this, "mvAnimate");
+    mvAnimate = NamedPart<toolkit::TRectangle>(this, "mvAnimate");
     mvAnimate->SetParent(this);
     mvAnimate->SetVisible(false);
-    mvAnimateBitmap = namedChild<toolkit::TBitmapListAnimation>(this, "mvAnimateBitmap");
+    mvAnimateBitmap = NamedPart<toolkit::TBitmapListAnimation>(this, "mvAnimateBitmap");
     mvAnimateBitmap->SetParent(mvAnimate);
     mvAnimateBitmap->PropertyName = QStringLiteral("Fill.Bitmap.Bitmap");
-    MemBufferA = namedChild<toolkit::TMemo>(this, "MemBufferA");
+    MemBufferA = NamedPart<toolkit::TMemo>(this, "MemBufferA");
     MemBufferA->SetParent(this);
     MemBufferA->SetVisible(false);
-    MemImage = namedChild<toolkit::TMemo>(this, "MemImage");
+    MemImage = NamedPart<toolkit::TMemo>(this, "MemImage");
     MemImage->SetParent(this);
     MemImage->SetVisible(false);
     hookKeys();

@@ -1,4 +1,5 @@
 #include "host/overlays/image_chooser.h"
+#include "host/forms/named_part.h"
 
 #include "host/controls/skin/skin_controls.h"
 #include "host/controls/styled/pro_image_list.h"
@@ -26,15 +27,6 @@ QPointer<TFrameImageChooser> &sharedChooser()
 {
     static QPointer<TFrameImageChooser> chooser;
     return chooser;
-}
-
-template <class T>
-T *part(toolkit::TComponent *owner, toolkit::TFmxObject *parent, const char *name)
-{
-    auto *component = new T(owner);
-    component->SetName(QLatin1String(name));
-    component->SetParent(parent);
-    return component;
 }
 
 // A new chooser covering the form, replacing the one before (which may have
@@ -86,22 +78,22 @@ TFrameImageChooser::~TFrameImageChooser()
 
 void TFrameImageChooser::createControls()
 {
-    auto *topBar = part<toolkit::TLayout>(this, this, "LytChooserTop");
+    auto *topBar = NamedPart<toolkit::TLayout>(this, this, "LytChooserTop");
     topBar->SetAlign(toolkit::TAlignLayout::Top);
     topBar->SetHeight(50);
-    ImgCloseFrame = part<controls::TSkinFMXImage>(this, topBar, "ImgCloseFrame");
+    ImgCloseFrame = NamedPart<controls::TSkinFMXImage>(this, topBar, "ImgCloseFrame");
     ImgCloseFrame->SetAlign(toolkit::TAlignLayout::Left);
     ImgCloseFrame->SetWidth(50);
-    BtnAfterOkey = part<controls::TSkinFMXButton>(this, topBar, "BtnAfterOkey");
+    BtnAfterOkey = NamedPart<controls::TSkinFMXButton>(this, topBar, "BtnAfterOkey");
     BtnAfterOkey->SetVisible(false);
 
-    auto *bottomBar = part<toolkit::TLayout>(this, this, "LytChooserBottom");
+    auto *bottomBar = NamedPart<toolkit::TLayout>(this, this, "LytChooserBottom");
     bottomBar->SetAlign(toolkit::TAlignLayout::Bottom);
     bottomBar->SetHeight(60);
-    ImgOkay = part<controls::TSkinFMXImage>(this, bottomBar, "ImgOkay");
-    ImgSelectFromGallery = part<controls::TSkinFMXImage>(this, bottomBar, "ImgSelectFromGallery");
-    ImgCaptureFromCamera = part<controls::TSkinFMXImage>(this, bottomBar, "ImgCaptureFromCamera");
-    BtnDeleteRecord = part<controls::TSkinFMXButton>(this, bottomBar, "BtnDeleteRecord");
+    ImgOkay = NamedPart<controls::TSkinFMXImage>(this, bottomBar, "ImgOkay");
+    ImgSelectFromGallery = NamedPart<controls::TSkinFMXImage>(this, bottomBar, "ImgSelectFromGallery");
+    ImgCaptureFromCamera = NamedPart<controls::TSkinFMXImage>(this, bottomBar, "ImgCaptureFromCamera");
+    BtnDeleteRecord = NamedPart<controls::TSkinFMXButton>(this, bottomBar, "BtnDeleteRecord");
     BtnDeleteRecord->SetHint(QStringLiteral("Delete"));
     for (toolkit::TControl *button : std::initializer_list<toolkit::TControl *>{
              ImgOkay, ImgSelectFromGallery, ImgCaptureFromCamera, BtnDeleteRecord}) {
@@ -111,12 +103,12 @@ void TFrameImageChooser::createControls()
 
     MvOrImageList = new controls::TMvProImageList(this);
     MvOrImageList->SetName(QStringLiteral("MvOrImageList"));
-    ImgPlayer = part<controls::TMvProImageListViewer>(this, this, "ImgPlayer");
+    ImgPlayer = NamedPart<controls::TMvProImageListViewer>(this, this, "ImgPlayer");
     ImgPlayer->SetAlign(toolkit::TAlignLayout::Bottom);
     ImgPlayer->SetHeight(120);
     ImgPlayer->SetImageList(MvOrImageList);
     ImgPlayer->SetItemIndex(-1);
-    ImgContainer = part<toolkit::TImage>(this, this, "ImgContainer");
+    ImgContainer = NamedPart<toolkit::TImage>(this, this, "ImgContainer");
     ImgContainer->SetAlign(toolkit::TAlignLayout::Client);
 
     TakePhotoFromLibraryAction = new TTakePhotoAction(this);

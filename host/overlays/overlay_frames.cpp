@@ -1,4 +1,5 @@
 #include "host/overlays/overlay_frames.h"
+#include "host/forms/named_part.h"
 
 #include "host/app/delayed_calls.h"
 #include "host/controls/skin/skin_controls.h"
@@ -34,15 +35,6 @@ QImage overlaySheet(int frames, int rows, QRgb color)
     return sheet;
 }
 
-template <class T>
-T *part(toolkit::TComponent *owner, toolkit::TFmxObject *parent, const char *name)
-{
-    auto *component = new T(owner);
-    component->SetName(QLatin1String(name));
-    component->SetParent(parent);
-    return component;
-}
-
 template <class Frame>
 void showFrame(toolkit::TComponent *owner, QPointer<Frame> &frame, const QString &message)
 {
@@ -60,22 +52,22 @@ void showFrame(toolkit::TComponent *owner, QPointer<Frame> &frame, const QString
 TMorvaneOverlayFrame::TMorvaneOverlayFrame(toolkit::TComponent *AOwner, const Look &look)
     : TLayout(AOwner), hideDelayMs_(look.hideDelayMs), clearMessageOnHide_(look.clearMessageOnHide)
 {
-    recBody_ = part<toolkit::TRectangle>(this, this, "RecBody");
+    recBody_ = NamedPart<toolkit::TRectangle>(this, this, "RecBody");
     recBody_->SetAlign(toolkit::TAlignLayout::Contents);
     recBody_->Fill()->SetColor(0xFF000000);
     recBody_->Stroke()->SetKind(toolkit::TBrushKind::None);
     recBody_->SetOpacity(0.7f);
 
-    animationLayout_ = part<toolkit::TLayout>(this, this, look.layout);
+    animationLayout_ = NamedPart<toolkit::TLayout>(this, this, look.layout);
     animationLayout_->SetAlign(toolkit::TAlignLayout::Center);
     animationLayout_->SetBounds(0, 0, kFrameSide, kFrameSide);
     animationLayout_->Margins()->SetBottom(30);
-    animationRectangle_ = part<toolkit::TRectangle>(this, animationLayout_, look.rectangle);
+    animationRectangle_ = NamedPart<toolkit::TRectangle>(this, animationLayout_, look.rectangle);
     animationRectangle_->SetBounds(0, 0, kFrameSide, kFrameSide);
     animationRectangle_->SetAlign(toolkit::TAlignLayout::Center);
     animationRectangle_->Stroke()->SetKind(toolkit::TBrushKind::None);
     animationRectangle_->Fill()->SetKind(toolkit::TBrushKind::Bitmap);
-    animation_ = part<toolkit::TBitmapListAnimation>(this, animationRectangle_, look.animation);
+    animation_ = NamedPart<toolkit::TBitmapListAnimation>(this, animationRectangle_, look.animation);
     animation_->PropertyName = QStringLiteral("Fill.Bitmap.Bitmap");
     animation_->SetAnimationCount(look.frames);
     animation_->SetAnimationRowCount(look.rows);
@@ -85,7 +77,7 @@ TMorvaneOverlayFrame::TMorvaneOverlayFrame(toolkit::TComponent *AOwner, const Lo
     animation_->OnFinish = toolkit::TNotifyEvent([this](QObject *) { animationFinished(); }, this,
                                                  QStringLiteral("AnimationFinish"));
 
-    label_ = part<controls::TSkinFMXLabel>(this, this, look.label);
+    label_ = NamedPart<controls::TSkinFMXLabel>(this, this, look.label);
     label_->SetAlign(toolkit::TAlignLayout::Bottom);
     label_->SetHeight(60);
     SetVisible(false);

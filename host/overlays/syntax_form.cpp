@@ -1,4 +1,5 @@
 #include "host/overlays/syntax_form.h"
+#include "host/forms/named_part.h"
 
 #include "host/app/mrv_app.h"
 #include "host/app/script_host.h"
@@ -21,19 +22,10 @@ namespace {
 
 constexpr quint16 kKeyF5 = 116;
 
-template <class T>
-T *part(toolkit::TComponent *owner, toolkit::TFmxObject *parent, const char *name)
-{
-    auto *component = new T(owner);
-    component->SetName(QLatin1String(name));
-    component->SetParent(parent);
-    return component;
-}
-
 toolkit::TButton *button(toolkit::TComponent *owner, toolkit::TFmxObject *parent, const char *name,
                          const QString &text, toolkit::TAlignLayout align)
 {
-    auto *control = part<toolkit::TButton>(owner, parent, name);
+    auto *control = NamedPart<toolkit::TButton>(owner, parent, name);
     control->SetText(text);
     control->SetAlign(align);
     control->SetWidth(90);
@@ -58,7 +50,7 @@ QString SyntaxHighlighterOfItem(const QString &item)
 TmvSyntaxForm::TmvSyntaxForm(toolkit::TComponent *AOwner) : TFrmMorvaneBasisForm(AOwner)
 {
     SetCaption(QStringLiteral("Syntax"));
-    CmbLanguage = part<toolkit::TComboBox>(this, LytTopBar, "CmbLanguage");
+    CmbLanguage = NamedPart<toolkit::TComboBox>(this, LytTopBar, "CmbLanguage");
     for (const char *item : {"Kestrel", "Base", "C", "csharp", "kotlin", "python", "swift"})
         CmbLanguage->Items()->Add(QLatin1String(item));
     CmbLanguage->SetAlign(toolkit::TAlignLayout::Left);
@@ -67,18 +59,18 @@ TmvSyntaxForm::TmvSyntaxForm(toolkit::TComponent *AOwner) : TFrmMorvaneBasisForm
     BtnRun = button(this, LytTopBar, "BtnRun", QStringLiteral("Run"), toolkit::TAlignLayout::Right);
     BtnClearAll = button(this, LytTopBar, "BtnClearAll", QStringLiteral("Clear All"), toolkit::TAlignLayout::Right);
 
-    auto *panel = part<toolkit::TLayout>(this, this, "PnlSaveLoad");
+    auto *panel = NamedPart<toolkit::TLayout>(this, this, "PnlSaveLoad");
     panel->SetAlign(toolkit::TAlignLayout::Top);
     panel->SetHeight(40);
     BtnSave = button(this, panel, "BtnSave", QStringLiteral("Save"), toolkit::TAlignLayout::Left);
     BtnLoad = button(this, panel, "BtnLoad", QStringLiteral("Load"), toolkit::TAlignLayout::Left);
 
-    SyntaxMemo = part<controls::TMvSyntaxMemo>(this, this, "SyntaxMemo");
+    SyntaxMemo = NamedPart<controls::TMvSyntaxMemo>(this, this, "SyntaxMemo");
     SyntaxMemo->SetHighlighter(QStringLiteral("Pascal"));
     SyntaxMemo->SetAlign(toolkit::TAlignLayout::Client);
     SyntaxMemo->SetWordWrap(false);
     SyntaxMemo->SetText(QStringLiteral("ShowMessage('Hello World');"));
-    AndroidMemo = part<toolkit::TMemo>(this, this, "AndroidMemo");
+    AndroidMemo = NamedPart<toolkit::TMemo>(this, this, "AndroidMemo");
     AndroidMemo->SetVisible(false);
     FormMvListView->SetVisible(false);
 

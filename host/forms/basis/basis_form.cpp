@@ -2,6 +2,7 @@
 // event texts and the event handlers.
 
 #include "host/forms/basis/basis_form.h"
+#include "host/forms/named_part.h"
 
 #include "host/app/delayed_calls.h"
 #include "host/app/mrv_app.h"
@@ -78,14 +79,6 @@ controls::TSkinFMXButton *topBarButton(toolkit::TComponent *owner, toolkit::TCon
     return button;
 }
 
-template <class T>
-T *namedComponent(toolkit::TComponent *owner, const char *name)
-{
-    auto *component = new T(owner);
-    component->SetName(QLatin1String(name));
-    return component;
-}
-
 } // namespace
 
 void ChooseOrientationSensor(const std::vector<TOrientationSensorOffer> &sensors, int sensorType, int &chosenIndex)
@@ -125,7 +118,7 @@ TFrmMorvaneBasisForm::~TFrmMorvaneBasisForm()
 
 void TFrmMorvaneBasisForm::createComponents()
 {
-    LytTopBar = namedComponent<controls::TMvRecTangle>(this, "LytTopBar");
+    LytTopBar = NamedPart<controls::TMvRecTangle>(this, "LytTopBar");
     LytTopBar->SetParent(this);
     LytTopBar->SetAlign(toolkit::TAlignLayout::MostTop);
     LytTopBar->SetHeight(50);
@@ -142,13 +135,13 @@ void TFrmMorvaneBasisForm::createComponents()
                 ShowShareSheet->Execute();
         },
         this, QStringLiteral("ShowShareSheet"));
-    FormWaiting = namedComponent<toolkit::TUxWaitingIndicator>(this, "FormWaiting");
+    FormWaiting = NamedPart<toolkit::TUxWaitingIndicator>(this, "FormWaiting");
     FormWaiting->SetParent(LytTopBar);
     FormWaiting->SetAlign(toolkit::TAlignLayout::Right);
     FormWaiting->SetWidth(50);
     FormWaiting->SetVisible(false);
 
-    FormMvListView = namedComponent<TMvListView>(this, "FormMvListView");
+    FormMvListView = NamedPart<TMvListView>(this, "FormMvListView");
     FormMvListView->SetParent(this);
     FormMvListView->SetAlign(toolkit::TAlignLayout::Client);
     FormMvListView->ItemAppearance()->SetItemAppearance(QStringLiteral("DynamicAppearance"));
@@ -167,20 +160,20 @@ void TFrmMorvaneBasisForm::createComponents()
         [this](QObject *sender, toolkit::TListViewItem *item) { FormMvListViewItemClick(sender, item); }, this,
         QStringLiteral("FormMvListViewItemClick"));
 
-    FormPicture = namedComponent<toolkit::TImage>(this, "FormPicture");
+    FormPicture = NamedPart<toolkit::TImage>(this, "FormPicture");
     FormPicture->SetParent(this);
     FormPicture->SetVisible(false);
-    StyleBook1 = namedComponent<toolkit::TStyleBook>(this, "StyleBook1");
-    FormActionList = namedComponent<toolkit::TComponent>(this, "FormActionList");
-    ShowShareSheet = namedComponent<TShareSheetAction>(this, "ShowShareSheet");
+    StyleBook1 = NamedPart<toolkit::TStyleBook>(this, "StyleBook1");
+    FormActionList = NamedPart<toolkit::TComponent>(this, "FormActionList");
+    ShowShareSheet = NamedPart<TShareSheetAction>(this, "ShowShareSheet");
     ShowShareSheet->OnBeforeExecute = toolkit::TNotifyEvent(
         [this](QObject *sender) { ShowShareSheetBeforeExecute(sender); }, this,
         QStringLiteral("ShowShareSheetBeforeExecute"));
-    AnAction = namedComponent<TBasisAction>(this, "AnAction");
-    TakePhotoFromCamera = namedComponent<TTakePhotoAction>(this, "TakePhotoFromCamera");
-    FormBindSourceDB = namedComponent<toolkit::TBindSourceDB>(this, "FormBindSourceDB");
-    FormBindingsList = namedComponent<toolkit::TBindingsList>(this, "FormBindingsList");
-    FormOrientationSensor = namedComponent<toolkit::TOrientationSensor>(this, "FormOrientationSensor");
+    AnAction = NamedPart<TBasisAction>(this, "AnAction");
+    TakePhotoFromCamera = NamedPart<TTakePhotoAction>(this, "TakePhotoFromCamera");
+    FormBindSourceDB = NamedPart<toolkit::TBindSourceDB>(this, "FormBindSourceDB");
+    FormBindingsList = NamedPart<toolkit::TBindingsList>(this, "FormBindingsList");
+    FormOrientationSensor = NamedPart<toolkit::TOrientationSensor>(this, "FormOrientationSensor");
     FormOrientationSensor->OnSensorChoosing = toolkit::TSensorChoosingEvent(
         [this](QObject *sender, int count, int &index) { FormOrientationSensorSensorChoosing(sender, count, index); },
         this, QStringLiteral("FormOrientationSensorSensorChoosing"));

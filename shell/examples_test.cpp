@@ -10,9 +10,11 @@
 #include "services/json_text.h"
 #include "services/session_globals.h"
 #include "shell/offline_road.h"
+#include "platform/scripted_dialogs.h"
 #include "toolkit/controls/edit.h"
 #include "toolkit/controls/grid.h"
-#include "toolkit/controls/list_box.h"
+#include "toolkit/controls/list_view.h"
+#include "toolkit/controls/list_view_item.h"
 #include "toolkit/forms/application.h"
 #include "toolkit/forms/form.h"
 
@@ -43,13 +45,17 @@ struct SampleCase {
     const char *database;
 };
 
-// The rows the form shows: list lines, or grid rows as "cell | cell".
+// The rows the form shows as "text | text": a list view's main and sub
+// texts, or a grid's two cells.
 QStringList shownRows(toolkit::TComponent &form)
 {
     QStringList rows;
-    if (auto *list = qobject_cast<toolkit::TCustomListBox *>(form.FindComponent(QStringLiteral("LstContacts")))) {
-        for (int i = 0; i < list->Count(); ++i)
-            rows << list->ItemByIndex(i)->Text();
+    if (auto *list = qobject_cast<toolkit::TListView *>(form.FindComponent(QStringLiteral("LstContacts")))) {
+        for (int i = 0; i < list->Items()->Count(); ++i) {
+            const toolkit::TListViewItem *item = list->Items()->Item(i);
+            rows << item->Data(QStringLiteral("MAIN_TEXT")).toString() + QStringLiteral(" | ") +
+                        item->Data(QStringLiteral("SUB_TEXT")).toString();
+        }
     }
     if (auto *grid = qobject_cast<toolkit::TStringGrid *>(form.FindComponent(QStringLiteral("GrdTasks")))) {
         for (int row = 0; row < grid->RowCount(); ++row)
@@ -90,8 +96,9 @@ protected:
             toolkit::Application()->FindComponent(QString::fromUtf8(GetParam().form)));
     }
 
-    // Runs `step` once the form shows (modally); a step that fails closes
-    // the form so that the run ends.
+    // Runs `step` once the form shows (modally); when the form is not shown
+    // the step does not run (and a form that is there is closed, so that
+    // the run ends).
     void whenShown(std::function<void(toolkit::TCommonCustomForm &)> step)
     {
         QTimer::singleShot(0, [this, step] {
@@ -109,6 +116,8 @@ protected:
     QTemporaryDir work;
     QString previousDirectory;
     QObject reportObject;
+    platform::ScriptedDialogs dialogs;
+    platform::ScopedDialogs dialogsInPlace{dialogs};
     std::unique_ptr<KSTScripter> mainScripter;
 };
 
@@ -116,25 +125,29 @@ TEST_P(SampleProject, RunsToItsFormAndAClickOnAddStoresAndShowsTheRow)
 {
     const SampleCase &sample = GetParam();
     QStringList before;
+    QStringList afterEmptyAdd;
     QStringList after;
     whenShown([&](toolkit::TCommonCustomForm &form) {
         before = shownRows(form);
+        auto *add = qobject_cast<toolkit::TControl *>(form.FindComponent(QStringLiteral("BtnAdd")));
+        // The click runs the script's routine through the form's event
+        // table while the form is shown.
+        QTest::mouseClick(add->view(), Qt::LeftButton, {}, QPoint(10, 10));
+        afterEmptyAdd = shownRows(form);
         qobject_cast<toolkit::TCustomEdit *>(form.FindComponent(QString::fromUtf8(sample.firstEdit)))
             ->SetText(QString::fromUtf8(sample.firstText));
         qobject_cast<toolkit::TCustomEdit *>(form.FindComponent(QString::fromUtf8(sample.secondEdit)))
             ->SetText(QString::fromUtf8(sample.secondText));
-        // The click ends this showing; the script stores the row and shows
-        // the form again.
-        whenShown([&](toolkit::TCommonCustomForm &shownAgain) {
-            after = shownRows(shownAgain);
-            shownAgain.Close();
-        });
-        auto *add = qobject_cast<toolkit::TControl *>(form.FindComponent(QStringLiteral("BtnAdd")));
         QTest::mouseClick(add->view(), Qt::LeftButton, {}, QPoint(10, 10));
+        after = shownRows(form);
+        form.Close();
     });
     const shell::TOfflineRunResult result = shell::RunOfflineProject(reportObject, mainScripter);
     EXPECT_EQ(result.outcome, shell::TOfflineRunResult::Outcome::Finished) << result.message.toStdString();
     ASSERT_FALSE(before.isEmpty());
+    EXPECT_EQ(afterEmptyAdd, before) << "nothing typed, nothing stored";
+    ASSERT_EQ(dialogs.messages().size(), 1);
+    EXPECT_TRUE(dialogs.messages().front().startsWith(QStringLiteral("Please enter a "))) << dialogs.messages().front().toStdString();
     EXPECT_EQ(after.size(), before.size() + 1) << after.join(u'\n').toStdString();
     EXPECT_EQ(after.mid(0, before.size()), before);
     // A quote typed by the user stays part of the text.

@@ -27,10 +27,13 @@ begin
   end;
 end;
 
-// Every contact, in the order they were added.
+// Every contact, in the order they were added. The columns are named after
+// the texts of a list view's rows (MAIN_TEXT, SUB_TEXT), so a list view
+// loads them as they stand.
 function Contacts: TMvSQLiteQuery;
 begin
-  Result := Morvane.DBSQLiteQueryWith('SELECT name, phone FROM contact ORDER BY id');
+  Result := Morvane.DBSQLiteQueryWith(
+    'SELECT name AS MAIN_TEXT, phone AS SUB_TEXT FROM contact ORDER BY id');
 end;
 
 begin

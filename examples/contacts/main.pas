@@ -1,92 +1,113 @@
 // Contacts: a small address book in the base language.
 //
-// The main script builds the screen: a top bar, two edits, an "Add" button
-// and the list of contacts, which the ContactBook unit keeps in a SQLite
-// database in the project's folder. The form is shown modally, so the project runs until
-// the user closes it. The "Add" button closes the modal showing with
-// mrOk (1): the script then stores the new contact, refreshes the list
-// and shows the form again.
+// The main script builds the screen on the platform's base form: its top
+// bar with a title, two edits, an "Add" button and the form's list view,
+// which shows the contacts the ContactBook unit keeps in a SQLite database
+// in the project's folder. The controls come from the form's AddNew...
+// factories, and the button's click is registered in the form's event
+// table under the name of a routine of this script, so a click runs
+// BtnAddClick. The form is shown modally: the project runs until the user
+// closes it (the top bar's back button closes it too).
 uses ContactBook;
 
 var
-  Form, TopBar, Title, EdtName, EdtPhone, BtnAdd, LstContacts;
+  Form: TFrmMorvaneBasisForm;
+  Title, EdtName, EdtPhone, BtnAdd, LstContacts;
 
 procedure ShowContacts;
-var
-  Rows: TMvSQLiteQuery;
 begin
-  Rows := Contacts;
-  LstContacts.Items.Clear;
-  while not Rows.Eof do
-  begin
-    LstContacts.Items.Add(Rows.FieldByName('name').AsString + '   ' + Rows.FieldByName('phone').AsString);
-    Rows.Next;
-  end;
+  LstContacts.mvLoadListViewDataFromDataset(Contacts);
   Title.Text := 'Contacts (' + IntToStr(LstContacts.Items.Count) + ')';
 end;
 
-// Room around a control inside the form.
-procedure SetMargins(Control: TControl; Left, Top, Right, Bottom: Integer);
+// The click of "Add", run through the form's event table.
+procedure BtnAddClick;
 begin
-  Control.Margins.Left := Left;
-  Control.Margins.Top := Top;
-  Control.Margins.Right := Right;
-  Control.Margins.Bottom := Bottom;
+  if (Trim(EdtName.Text) = '') or (Trim(EdtPhone.Text) = '') then
+  begin
+    ShowMessage('Please enter a name and a phone number.');
+    Exit;
+  end;
+  AddContact(EdtName.Text, EdtPhone.Text);
+  EdtName.Text := '';
+  EdtPhone.Text := '';
+  ShowContacts;
 end;
 
-// A control stacked below the ones above it (Y orders the stack).
-procedure StackOnTop(Control: TControl; AName: string; Y: Integer);
+// A control stacked below the ones above it (Y orders the stack), with
+// room around it.
+procedure StackOnTop(Control: TControl; Y: Integer);
 begin
-  Control.Name := AName;
-  Control.Parent := Form;
   Control.Align := alTop;
   Control.Position.Y := Y;
-  SetMargins(Control, 12, 8, 12, 0);
+  Control.Margins.Left := 12;
+  Control.Margins.Top := 8;
+  Control.Margins.Right := 12;
+end;
+
+// One of the top bar's buttons, out of sight.
+procedure HideTopBarButton(AName: string);
+var
+  Button;
+begin
+  Button := Form.mvFindComponent(AName);
+  Button.Visible := False;
 end;
 
 procedure BuildForm;
+var
+  TopBar, RowText;
 begin
-  Form := TForm.Create(Application);
+  Form := TFrmMorvaneBasisForm.Create(Application);
   Form.Name := 'FrmContacts';
   Form.Caption := 'Contacts';
   Form.ClientWidth := 400;
   Form.ClientHeight := 480;
   Form.Position := fpScreenCenter;
+  Form.SetFormColor('#FFFFFF', '', mvGNone);
 
-  TopBar := TMvRecTangle.Create(Form);
-  TopBar.Parent := Form;
-  TopBar.Align := alMostTop;
-  TopBar.Height := 50;
+  // The form's own top bar; this project has no side menu and nothing to
+  // share, so only its back button stays.
+  TopBar := Form.mvFindComponent('LytTopBar');
   TopBar.Fill.Color := $FF00B282;
   TopBar.Stroke.Kind := fbkNone;
-
-  Title := TLabel.Create(Form);
-  Title.Parent := TopBar;
+  HideTopBarButton('BtnFormMenu');
+  HideTopBarButton('BtnFormPictureShare');
+  Title := Form.AddNewLabel(TopBar, 'LblTitle', 'Contacts');
   Title.Align := alClient;
-  Title.Margins.Left := 16;
+  Title.Margins.Left := 8;
   // The label's own font, not the style's.
   Title.StyledSettings := [];
   Title.FontColor := $FFFFFFFF;
   Title.Font.Size := 18;
 
-  EdtName := TEdit.Create(Form);
-  StackOnTop(EdtName, 'EdtName', 0);
-  EdtName.TextPrompt := 'Name';
+  EdtName := Form.AddNewEdit(Form, 'EdtName', 'Name');
+  StackOnTop(EdtName, 0);
+  EdtPhone := Form.AddNewEdit(Form, 'EdtPhone', 'Phone');
+  StackOnTop(EdtPhone, 100);
+  BtnAdd := Form.AddNewButton(Form, 'BtnAdd', 'Add');
+  StackOnTop(BtnAdd, 200);
+  Form.AddNewEvent(BtnAdd, tbeOnClick, 'BtnAddClick');
 
-  EdtPhone := TEdit.Create(Form);
-  StackOnTop(EdtPhone, 'EdtPhone', 100);
-  EdtPhone.TextPrompt := 'Phone';
-
-  BtnAdd := TButton.Create(Form);
-  StackOnTop(BtnAdd, 'BtnAdd', 200);
-  BtnAdd.Text := 'Add';
-  BtnAdd.ModalResult := 1;
-
-  LstContacts := TListBox.Create(Form);
-  LstContacts.Name := 'LstContacts';
-  LstContacts.Parent := Form;
+  // The form's list view: a row per contact, the name as its main text and
+  // the phone number below it.
+  LstContacts := Form.AddNewListView(Form, 'LstContacts');
   LstContacts.Align := alClient;
-  SetMargins(LstContacts, 12, 12, 12, 12);
+  LstContacts.Margins.Left := 12;
+  LstContacts.Margins.Top := 12;
+  LstContacts.Margins.Right := 12;
+  LstContacts.Margins.Bottom := 12;
+  LstContacts.ItemAppearance.ItemHeight := 52;
+  // Both texts sit around the middle of the row: the name above, the
+  // number below.
+  RowText := LstContacts.ItemAppearanceObjects.ItemObjects.FindObject('MAIN_TEXT');
+  RowText.Height := 24;
+  RowText.PlaceOffset.Y := -10;
+  RowText.Font.Size := 16;
+  RowText := LstContacts.ItemAppearanceObjects.ItemObjects.FindObject('SUB_TEXT');
+  RowText.Height := 20;
+  RowText.PlaceOffset.Y := 12;
+  RowText.TextColor := $FF707070;
 end;
 
 begin
@@ -94,16 +115,5 @@ begin
     Exit;
   BuildForm;
   ShowContacts;
-  while Form.ShowModal = 1 do
-  begin
-    if (Trim(EdtName.Text) <> '') and (Trim(EdtPhone.Text) <> '') then
-    begin
-      AddContact(EdtName.Text, EdtPhone.Text);
-      EdtName.Text := '';
-      EdtPhone.Text := '';
-      ShowContacts;
-    end
-    else
-      ShowMessage('Please enter a name and a phone number.');
-  end;
+  Form.RunModal;
 end.

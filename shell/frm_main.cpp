@@ -88,7 +88,8 @@ TFrmMain::~TFrmMain()
 
 void TFrmMain::FormCreate()
 {
-    tray_ = TMainTrayIcon::CreateMainTrayIcon(toolkit::Application()->Title());
+    tray_ = TMainTrayIcon::CreateMainTrayIcon(toolkit::Application()->Title(),
+                                              setup_.desktopHasTray.value_or(TMainTrayIcon::DesktopHasTray()));
     if (tray_)
         ConnectTrayMenu(tray_->Menu());
     contactsReader_ = std::make_unique<TContactsReader>();

@@ -12,6 +12,7 @@
 #include <QString>
 
 #include <memory>
+#include <optional>
 
 class KSTScripter;
 
@@ -33,6 +34,9 @@ struct TMainFormSetup {
     // Messages go to the error output only (no message boxes), as when the
     // run only takes a screenshot.
     bool quiet = false;
+    // Whether the desktop has a tray for the icon; the platform's answer
+    // when not given.
+    std::optional<bool> desktopHasTray;
 };
 
 class TFrmMain final : public toolkit::TForm {

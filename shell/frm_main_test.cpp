@@ -5,8 +5,12 @@
 
 #include "host/controls/wrappers/plain_wrappers.h"
 #include "services/session_globals.h"
+#include "platform/tasks.h"
 #include "shell/exit_status.h"
+#include "shell/projects/frm_project_list.h"
+#include "shell/projects/project_list_road.h"
 #include "shell/shell_screens.h"
+#include "shell/testsupport/shell_standin.h"
 #include "shell/tray_menu.h"
 
 #include <QAction>
@@ -84,6 +88,70 @@ TEST_F(MainForm, TheTrayMenuInItsOrderAndWhatItsItemsDo)
     form->OnClose = toolkit::TCloseEvent([&closed](QObject *, toolkit::TCloseAction &) { ++closed; });
     menu.MnuMorvaneClose->trigger();
     EXPECT_EQ(closed, 1);
+}
+
+// The tray's "Show Morvane" and "Hide Morvane" reach the project list of a
+// signed-in member; only with "Auto Hide" marked do they show or hide it.
+class MainFormTray : public shelltest::ShellStandInTest {
+protected:
+    MainFormTray()
+    {
+        shell::TMainFormSetup setup;
+        setup.environment.workingDirectory = dir.path();
+        setup.desktopHasTray = true;
+        form = std::make_unique<shell::TFrmMain>(nullptr, setup);
+        shell::ShellScreens().ProjectListAppShow = shell::ProjectListAppShow;
+        signIn(shelltest::kAnaMail, shelltest::kAnaPassword);
+        shell::ShowProjectListForm(*form);
+        settle();
+        list = shell::FrmProjectList();
+    }
+    ~MainFormTray() override
+    {
+        if (list)
+            list->OnCloseQuery = toolkit::TCloseQueryEvent();
+        form.reset();
+        shell::ShellScreens() = shell::TShellScreens();
+    }
+    void settle()
+    {
+        QCoreApplication::processEvents();
+        platform::waitForTasks();
+        QCoreApplication::processEvents();
+    }
+    shell::TTrayMenu &menu() { return form->Tray()->Menu(); }
+
+    std::unique_ptr<shell::TFrmMain> form;
+    QPointer<shell::TFrmProjectList> list;
+};
+
+TEST_F(MainFormTray, ShowAndHideMoveTheProjectListOnlyWithAutoHide)
+{
+    ASSERT_NE(form->Tray(), nullptr);
+    ASSERT_FALSE(list.isNull());
+    ASSERT_TRUE(list->Visible());
+    ASSERT_FALSE(menu().MnuAutoHide->isChecked());
+
+    // Without the mark neither item changes what is on the screen.
+    menu().MnuMorvaneHide->trigger();
+    EXPECT_TRUE(list->Visible());
+    list->Hide();
+    menu().MnuMorvaneShowApp->trigger();
+    EXPECT_FALSE(list->Visible());
+    EXPECT_FALSE(form->Visible());
+
+    // With it, they do.
+    menu().MnuAutoHide->trigger();
+    menu().MnuMorvaneShowApp->trigger();
+    EXPECT_TRUE(list->Visible());
+    EXPECT_FALSE(list->OnTaskBarOperation) << "set only while the showing runs";
+    menu().MnuMorvaneHide->trigger();
+    EXPECT_FALSE(list->Visible());
+
+    // The only other effect: the caption of the active form, when there is
+    // one, in a message.
+    for (const QString &message : dialogs.messages())
+        EXPECT_EQ(message, list->Caption());
 }
 
 TEST_F(MainForm, NotSignedInTheSignInFormIsShownAndTheMainFormHides)

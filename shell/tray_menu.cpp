@@ -48,9 +48,11 @@ TTrayMenu::TTrayMenu() : menu_(std::make_unique<QMenu>())
 
 TTrayMenu::~TTrayMenu() = default;
 
-std::unique_ptr<TMainTrayIcon> TMainTrayIcon::CreateMainTrayIcon(const QString &tip)
+bool TMainTrayIcon::DesktopHasTray() { return QSystemTrayIcon::isSystemTrayAvailable(); }
+
+std::unique_ptr<TMainTrayIcon> TMainTrayIcon::CreateMainTrayIcon(const QString &tip, bool desktopHasTray)
 {
-    if (!QSystemTrayIcon::isSystemTrayAvailable())
+    if (!desktopHasTray)
         return nullptr;
     return std::unique_ptr<TMainTrayIcon>(new TMainTrayIcon(tip));
 }

@@ -41,8 +41,9 @@ private:
 
 class TMainTrayIcon final {
 public:
+    static bool DesktopHasTray();
     // nullptr when the desktop has no tray.
-    static std::unique_ptr<TMainTrayIcon> CreateMainTrayIcon(const QString &tip);
+    static std::unique_ptr<TMainTrayIcon> CreateMainTrayIcon(const QString &tip, bool desktopHasTray);
     ~TMainTrayIcon();
 
     TTrayMenu &Menu() { return menu_; }

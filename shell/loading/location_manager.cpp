@@ -13,7 +13,7 @@ TMvLocationManager::TMvLocationManager(bool isLocationActive, std::unique_ptr<IL
     : isLocationSensorActive(isLocationActive), sensor_(std::move(sensor))
 {
     sensor_->SetActive(false);
-    sensor_->OnLocationChanged = [this](const TLocationCoordinate &, const TLocationCoordinate &newLocation) {
+    sensor_->OnLocationChanged = [this](const host::TGeoPoint &, const host::TGeoPoint &newLocation) {
         locationChanged(newLocation);
     };
     if (isLocationSensorActive)
@@ -55,10 +55,10 @@ QString TMvLocationManager::GetLocationInfo() const
     return QString();
 }
 
-void TMvLocationManager::locationChanged(const TLocationCoordinate &newLocation)
+void TMvLocationManager::locationChanged(const host::TGeoPoint &newLocation)
 {
-    BtLocationInfo.Latitude = rtl::FloatToStr(newLocation.Latitude);
-    BtLocationInfo.Longitude = rtl::FloatToStr(newLocation.Longitude);
+    BtLocationInfo.Latitude = rtl::FloatToStr(newLocation.latitude);
+    BtLocationInfo.Longitude = rtl::FloatToStr(newLocation.longitude);
     if (host::TMrvApp *app = host::MrvApp())
         app->fLocationValue = BtLocationInfo.Latitude + u'|' + BtLocationInfo.Longitude;
     StopLocationSensor();

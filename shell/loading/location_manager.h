@@ -45,7 +45,7 @@ public:
 
 private:
     void permissionStep();
-    void locationChanged(const TLocationCoordinate &newLocation);
+    void locationChanged(const host::TGeoPoint &newLocation);
 
     std::unique_ptr<ILocationSource> sensor_;
 };

@@ -48,7 +48,7 @@ std::optional<double> coordinate(const QString &value, const QString &hemisphere
     return std::nullopt;
 }
 
-std::optional<TNmeaFix> fixAt(const QStringList &fields, int first)
+std::optional<host::TGeoPoint> fixAt(const QStringList &fields, int first)
 {
     if (fields.size() < first + 4)
         return std::nullopt;
@@ -56,12 +56,12 @@ std::optional<TNmeaFix> fixAt(const QStringList &fields, int first)
     const auto longitude = coordinate(fields[first + 2], fields[first + 3], 3, u'E', u'W', 180);
     if (!latitude || !longitude)
         return std::nullopt;
-    return TNmeaFix{*latitude, *longitude};
+    return host::TGeoPoint{*latitude, *longitude};
 }
 
 } // namespace
 
-std::optional<TNmeaFix> ParseNmeaSentence(QStringView sentence)
+std::optional<host::TGeoPoint> ParseNmeaSentence(QStringView sentence)
 {
     sentence = sentence.trimmed();
     const qsizetype star = sentence.lastIndexOf(u'*');
@@ -87,9 +87,9 @@ std::optional<TNmeaFix> ParseNmeaSentence(QStringView sentence)
     return std::nullopt;
 }
 
-std::vector<TNmeaFix> ParseNmeaText(const QString &text)
+std::vector<host::TGeoPoint> ParseNmeaText(const QString &text)
 {
-    std::vector<TNmeaFix> fixes;
+    std::vector<host::TGeoPoint> fixes;
     for (const QStringView line : QStringView(text).split(u'\n'))
         if (const auto fix = ParseNmeaSentence(line))
             fixes.push_back(*fix);

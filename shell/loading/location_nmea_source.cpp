@@ -24,9 +24,8 @@ void TNmeaLocationSource::reportNextFix()
 {
     if (!active_ || next_ >= fixes_.size())
         return;
-    const TNmeaFix &fix = fixes_[next_++];
-    const TLocationCoordinate previous = last_;
-    last_ = {fix.latitude, fix.longitude};
+    const host::TGeoPoint previous = last_;
+    last_ = fixes_[next_++];
     if (OnLocationChanged)
         OnLocationChanged(previous, last_);
 }

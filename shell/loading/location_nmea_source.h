@@ -25,9 +25,9 @@ public:
 private:
     void reportNextFix();
 
-    std::vector<TNmeaFix> fixes_;
+    std::vector<host::TGeoPoint> fixes_;
     std::size_t next_ = 0;
-    TLocationCoordinate last_;
+    host::TGeoPoint last_;
     bool permissionGranted_;
     bool active_ = false;
 };

@@ -70,7 +70,7 @@ TEST(NmeaText, TheFixtureDriveHasTwoFixes)
 {
     QFile file(QStringLiteral(MORVANE_TEST_DATA "/loading/location_drive.nmea"));
     ASSERT_TRUE(file.open(QIODevice::ReadOnly));
-    const std::vector<shell::TNmeaFix> fixes = shell::ParseNmeaText(QString::fromLatin1(file.readAll()));
+    const std::vector<host::TGeoPoint> fixes = shell::ParseNmeaText(QString::fromLatin1(file.readAll()));
     ASSERT_EQ(fixes.size(), 2u);
     EXPECT_NEAR(fixes[0].latitude, 41.0082, 1e-9);
     EXPECT_NEAR(fixes[0].longitude, 28.9784, 1e-9);

@@ -5,19 +5,16 @@
 // The desktop has no sensor of its own; TNmeaLocationSource reads a
 // receiver's NMEA text.
 
+#include "host/export/location_text.h"
+
 #include <functional>
 
 namespace shell {
 
-struct TLocationCoordinate {
-    double Latitude = 0;
-    double Longitude = 0;
-};
-
 class ILocationSource {
 public:
     using LocationChanged =
-        std::function<void(const TLocationCoordinate &oldLocation, const TLocationCoordinate &newLocation)>;
+        std::function<void(const host::TGeoPoint &oldLocation, const host::TGeoPoint &newLocation)>;
 
     virtual ~ILocationSource();
     virtual bool PermissionGranted() const = 0;

@@ -136,8 +136,10 @@ public:
     void Halt();
     // Halt from any thread (a watchdog, the UI while the main thread runs a
     // looping script): the run halts at its next instruction boundary. A
-    // request that meets no run is dropped when the next run ends.
-    void RequestHalt();
+    // request that meets no run is dropped when the next run ends. A host
+    // routine the run is blocked in sees nothing of it: a host whose routines
+    // may block for long overrides this to cut them short as well.
+    virtual void RequestHalt();
     bool Halted() const { return FHalted; }
     // True runs the main block when not running; false halts.
     void SetRunning(bool value);

@@ -1,5 +1,7 @@
 #include "host/python/mv_python_engine.h"
 
+#include "host/python/python_script_call.h"
+
 namespace host {
 
 TmvPythonEngine::TmvPythonEngine(toolkit::TComponent *AOwner)
@@ -14,7 +16,7 @@ TmvPythonEngine::~TmvPythonEngine() = default;
 
 QString TmvPythonEngine::ExecScript(const QString &pyScript)
 {
-    context_->exec(pyScript);
+    execForScript(*context_, pyScript);
     return QString();
 }
 

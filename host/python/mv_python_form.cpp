@@ -1,5 +1,6 @@
 #include "host/python/mv_python_form.h"
 
+#include "host/python/python_script_call.h"
 #include "toolkit/controls/memo.h"
 #include "toolkit/data/strings.h"
 
@@ -24,7 +25,7 @@ TmvPythonForm::~TmvPythonForm()
 
 QString TmvPythonForm::ExecPyScript(const QString &pyScript)
 {
-    context_->exec(pyScript);
+    execForScript(*context_, pyScript);
     return QString();
 }
 

@@ -1,5 +1,7 @@
 #include "host/forms/machine/scripter_machine.h"
 
+#include "host/forms/machine/halt_interruptible_call.h"
+
 #include "engine/compiler/scripter_interface.h"
 #include "platform/tasks.h"
 #include "rtl/exception.h"
@@ -47,4 +49,20 @@ void TScripterMachine::PauseLoop()
     while (PauseLoopMustWait() && !FExceptionRaised);
     if (FExceptionRaised)
         std::rethrow_exception(std::exchange(FExceptionRaised, nullptr));
+}
+
+void TScripterMachine::RunningChanged()
+{
+    FRunThread = Running() ? std::this_thread::get_id() : std::thread::id();
+    TDialogServiceMachine::RunningChanged();
+}
+
+void TScripterMachine::RequestHalt()
+{
+    TDialogServiceMachine::RequestHalt();
+    // Set first: the blocked call, once cut short, returns into the run,
+    // whose next instruction then halts it.
+    const std::thread::id runThread = FRunThread.load();
+    if (runThread != std::thread::id())
+        host::forms::HaltInterruptibleCall::haltCallsOn(runThread);
 }

@@ -9,12 +9,17 @@
 // meanwhile reaches the application's exception hook, which the machine
 // takes over for the outermost of its nested pause loops: the error ends the
 // loop and is raised from it, and the application's own hook comes back.
+//
+// A halt asked for from another thread also cuts short the host calls that
+// its run is blocked in (halt_interruptible_call.h).
 
 #include "languages/dialog_machine.h"
 
 #include "toolkit/forms/application.h"
 
+#include <atomic>
 #include <exception>
+#include <thread>
 
 class TScripterMachine : public TDialogServiceMachine {
 public:
@@ -23,8 +28,11 @@ public:
     // Nesting depth of the pause loops running now.
     int HookingDepth() const { return FHooking; }
 
+    void RequestHalt() override;
+
 protected:
     void PauseLoop() override;
+    void RunningChanged() override;
 
 private:
     void hookApplication();
@@ -35,4 +43,6 @@ private:
     toolkit::TExceptionEvent FOldOnException;
     int FHooking = 0;
     std::exception_ptr FExceptionRaised;
+    // The thread of the outermost run; none while the machine does not run.
+    std::atomic<std::thread::id> FRunThread;
 };

@@ -1,19 +1,28 @@
 #include "host/python/mv_python_form.h"
 
+#include "host/forms/named_part.h"
 #include "host/python/python_script_call.h"
 #include "toolkit/controls/memo.h"
 #include "toolkit/data/strings.h"
 
 namespace host {
 
-TmvPythonForm::TmvPythonForm(toolkit::TComponent *AOwner) : toolkit::TForm(AOwner)
+TmvPythonForm::TmvPythonForm(toolkit::TComponent *AOwner) : TFrmMorvaneBasisForm(AOwner)
 {
     SetCaption(QStringLiteral("Morvane Python Form"));
-    pyOut_ = new toolkit::TMemo(this);  // owned by the form
-    pyOut_->SetName(QStringLiteral("pyOut"));
-    pyOut_->SetParent(this);
+    pyOut_ = NamedPart<toolkit::TMemo>(this, this, "pyOut");
     pyOut_->SetAlign(toolkit::TAlignLayout::Bottom);
     context_ = std::make_unique<PythonContext>(PythonOutput::create([this](const QString &text) { showOutput(text); }));
+    // After the form's own close handling (its script, then the free
+    // action): a closed form is only hidden until the event loop frees it,
+    // and its threads must not go on printing meanwhile.
+    OnClose = toolkit::TCloseEvent(
+        [this](QObject *sender, toolkit::TCloseAction &action) {
+            FormClose(sender, action);
+            if (action != toolkit::TCloseAction::caNone)
+                context_->interrupt();
+        },
+        this, QStringLiteral("FormClose"));
 }
 
 TmvPythonForm::~TmvPythonForm()

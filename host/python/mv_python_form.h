@@ -1,18 +1,24 @@
 #pragma once
-// TmvPythonForm: a form with an output pane that shows what its Python code
-// prints, also from threads the code starts. Destroying the form stops the
-// code still running for it; text that arrives later is dropped.
+// TmvPythonForm: a script form with an output pane that shows what its
+// Python code prints, also from threads the code starts. Closing the form
+// stops the code still running for it, so a form that is only hidden (it is
+// freed later from the event loop, or it is the main form) prints no more;
+// destroying it detaches the pane, and text that arrives later is dropped.
 
+#include "host/forms/basis/basis_form.h"
 #include "host/python/python_context.h"
-#include "toolkit/controls/memo.h"
-#include "toolkit/forms/form.h"
 
 #include <memory>
 
+namespace toolkit {
+class TMemo;
+}
+
 namespace host {
 
-class TmvPythonForm : public toolkit::TForm {
+class TmvPythonForm : public TFrmMorvaneBasisForm {
     Q_OBJECT
+    Q_MOC_INCLUDE("toolkit/controls/memo.h")
     Q_PROPERTY(toolkit::TMemo *pyOut READ pyOut)
 
 public:

@@ -192,24 +192,47 @@ TEST_F(PythonTest, OutputOfAPythonThreadArrivesAfterTheCall)
     EXPECT_EQ(memoLines(form), QStringList({QStringLiteral("from thread")}));
 }
 
-TEST_F(PythonTest, ClosingTheFormWhileAThreadPrintsStopsTheThread)
+// A thread that prints for ever; the call returns once it printed.
+const QString kChatterScript = QStringLiteral("import threading\n"
+                                              "started = threading.Event()\n"
+                                              "def chatter():\n"
+                                              "    while True:\n"
+                                              "        print('tick')\n"
+                                              "        started.set()\n"
+                                              "worker = threading.Thread(target=chatter)\n"
+                                              "worker.start()\n"
+                                              "started.wait()\n");
+
+TEST_F(PythonTest, FreeingTheFormWhileAThreadPrintsStopsTheThread)
 {
     QPointer<TmvPythonForm> form = new TmvPythonForm();
-    form->ExecPyScript(QStringLiteral("import threading\n"
-                                      "started = threading.Event()\n"
-                                      "def chatter():\n"
-                                      "    while True:\n"
-                                      "        print('tick')\n"
-                                      "        started.set()\n"
-                                      "worker = threading.Thread(target=chatter)\n"
-                                      "worker.start()\n"
-                                      "started.wait()\n"));
+    form->ExecPyScript(kChatterScript);
     delete form.data();
     // Flushes queued before the form went must find nothing to touch, and
     // the endless thread must have ended (TearDown joins it).
     joinPythonThreads();
     handQueuedWork();
     SUCCEED();
+}
+
+TEST_F(PythonTest, ClosingTheFormStopsItsThreadsBeforeItIsFreed)
+{
+    QPointer<TmvPythonForm> form = new TmvPythonForm();
+    form->Show();
+    form->ExecPyScript(kChatterScript);
+    form->Close();
+    ASSERT_FALSE(form.isNull()) << "a closed script form is freed later, from the event loop";
+    EXPECT_FALSE(form->Visible());
+    // Told to end at the close: the thread is gone well before the wait ends.
+    EXPECT_NO_THROW(form->ExecPyScript(QStringLiteral("worker.join(10)\n"
+                                                      "if worker.is_alive():\n"
+                                                      "    raise RuntimeError('still printing')\n")));
+    // What it printed before reaches the pane of the hidden form.
+    handQueuedWork();
+    EXPECT_FALSE(memoLines(*form).isEmpty());
+    EXPECT_EQ(memoLines(*form).first(), QStringLiteral("tick"));
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    EXPECT_TRUE(form.isNull());
 }
 
 TEST_F(PythonTest, AnEndlessLoopIsInterruptedFromOutside)

@@ -168,6 +168,7 @@ TEST_F(PythonTest, TheFormShowsItsOutputPaneAtTheBottom)
     handQueuedWork();
     form.Show();
     const QImage image = form.window()->grab().toImage();
+    image.save(QStringLiteral(QT_TESTCASE_BUILDDIR "/python_form.png"));
     EXPECT_EQ(form.Caption(), QStringLiteral("Morvane Python Form"));
     const toolkit::TRectF pane = form.pyOut()->BoundsRect();
     EXPECT_EQ(pane.Left, 0);

@@ -20,7 +20,11 @@ void resetShellGlobals()
 }
 
 ShellStandInTest::ShellStandInTest()
-    : cloud(hosttest::sharedStandIn(QStringLiteral(MORVANE_TEST_DATA "/testdata/shell_seed.json")))
+    : ShellStandInTest(QStringLiteral(MORVANE_TEST_DATA "/testdata/shell_seed.json"))
+{
+}
+
+ShellStandInTest::ShellStandInTest(const QString &seedFile) : cloud(hosttest::sharedStandIn(seedFile))
 {
     cloud.reset();
     cloud.configure(settings);

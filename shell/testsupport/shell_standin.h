@@ -21,6 +21,8 @@ void resetShellGlobals();
 class ShellStandInTest : public ::testing::Test {
 protected:
     ShellStandInTest();
+    // With a seed of the test's own.
+    explicit ShellStandInTest(const QString &seedFile);
     ~ShellStandInTest() override;
 
     void setSetting(const platform::SettingKey &key, const QVariant &value);

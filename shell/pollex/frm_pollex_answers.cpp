@@ -1,0 +1,966 @@
+#include "shell/pollex/frm_pollex_answers.h"
+
+#include "host/controls/skin/picture_source.h"
+#include "host/controls/skin/skin_material.h"
+#include "host/controls/styled/pro_controls.h"
+#include "host/forms/named_part.h"
+#include "rtl/conversions.h"
+#include "rtl/exception.h"
+#include "services/base_dialogs.h"
+#include "services/lang_texts.h"
+#include "shell/loading/theme_style.h"
+#include "shell/pollex/pollex_cloud.h"
+#include "toolkit/controls/check_box.h"
+#include "toolkit/controls/date_time_edit.h"
+#include "toolkit/controls/edit.h"
+#include "toolkit/controls/grid_panel_layout.h"
+#include "toolkit/controls/image.h"
+#include "toolkit/controls/label.h"
+#include "toolkit/controls/layout.h"
+#include "toolkit/controls/memo.h"
+#include "toolkit/controls/scroll_box.h"
+#include "toolkit/controls/shapes.h"
+
+#include <QFontMetricsF>
+
+#include <cmath>
+#include <cstdio>
+
+namespace shell {
+
+namespace {
+
+using toolkit::TAlignLayout;
+using services::PickLangText;
+
+const QString kTypeSomething = QStringLiteral("You can type something | Bir şey yazabilirsiniz");
+const QString kTypeNumber = QStringLiteral("You can type number | Sayı yazabilirsiniz");
+const QString kTypeDecimal = QStringLiteral("You can type decimal number | Ondalıklı sayı yazabilirsiniz");
+
+template <class T>
+T *part(toolkit::TComponent *owner, toolkit::TFmxObject *parent, const char *name, TAlignLayout align)
+{
+    T *control = host::NamedPart<T>(owner, parent, name);
+    control->SetAlign(align);
+    return control;
+}
+
+template <class T>
+T *numberedPart(toolkit::TComponent *owner, toolkit::TFmxObject *parent, const QString &name)
+{
+    auto *control = new T(owner);
+    control->SetName(name);
+    control->SetParent(parent);
+    return control;
+}
+
+host::controls::TMvProButton *button(toolkit::TComponent *owner, toolkit::TFmxObject *parent, const char *name,
+                                     TAlignLayout align, float width)
+{
+    auto *b = part<host::controls::TMvProButton>(owner, parent, name, align);
+    b->SetWidth(width);
+    b->SetHeight(40);
+    b->Margins()->SetRect({6, 6, 6, 6});
+    return b;
+}
+
+void setButtonColour(host::controls::TMvProButton *b, toolkit::TAlphaColor colour)
+{
+    b->SelfOwnMaterial()->BackColor()->SetFillColor(colour);
+    b->SelfOwnMaterial()->BackColor()->SetIsFill(true);
+    b->SelfOwnMaterial()->DrawCaptionParam()->SetFontColor(toolkit::claWhite);
+}
+
+void setBold(toolkit::TTextControl *control, float size = 0)
+{
+    control->SetStyledSettings(control->StyledSettings() & ~toolkit::TStyledSettings(toolkit::TStyledSetting::Style) &
+                               ~toolkit::TStyledSettings(toolkit::TStyledSetting::Size));
+    control->Font()->SetStyle(toolkit::fsBold);
+    if (size > 0)
+        control->Font()->SetSize(size);
+}
+
+QString beforeSemicolon(const QString &text) { return text.section(u';', 0, 0); }
+QString afterSemicolon(const QString &text) { return text.section(u';', 1); }
+
+bool isChecked(const QPointer<toolkit::TCheckBox> &box) { return box && box->IsChecked(); }
+
+} // namespace
+
+TFrmPollexAnswers::TFrmPollexAnswers(toolkit::TComponent *AOwner) : TForm(AOwner)
+{
+    SetName(QStringLiteral("FrmPollexAnswers"));
+    SetPosition(toolkit::TFormPosition::ScreenCenter);
+    SetClientWidth(600);
+    SetClientHeight(640);
+    Fill()->SetColor(0xFFF2F2F2);
+    Fill()->SetKind(toolkit::TBrushKind::Solid);
+    buildParts();
+    OnHide = toolkit::TNotifyEvent([this](QObject *) { FormHide(); }, this, QStringLiteral("FormHide"));
+    // Creation.
+    BtnStartPollex->SetCaption(PickLangText(QStringLiteral("Start|Başla")));
+    pollexLimit = -1;
+    pollexRecordCount = 0;
+    pollexLock = false;
+    stopGoBack = false;
+}
+
+TFrmPollexAnswers::~TFrmPollexAnswers() = default;
+
+void TFrmPollexAnswers::buildParts()
+{
+    using host::controls::TMvProButton;
+    LytTopBar = part<toolkit::TLayout>(this, this, "LytTopBar", TAlignLayout::Top);
+    LytTopBar->SetHeight(52);
+    BtnGoBack = button(this, LytTopBar, "BtnGoBack", TAlignLayout::Left, 52);
+    BtnGoBack->SetCaption(QStringLiteral("<"));
+    BtnGoBack->OnClick = toolkit::TNotifyEvent([this](QObject *) { BtnGoBackClick(); });
+    BtnStartPollex = button(this, LytTopBar, "BtnStartPollex", TAlignLayout::Right, 90);
+    BtnStartPollex->SetVisible(false);
+    BtnStartPollex->OnClick = toolkit::TNotifyEvent([this](QObject *) { BtnStartPollexClick(); });
+    LblRecordCount = part<toolkit::TLabel>(this, LytTopBar, "LblRecordCount", TAlignLayout::Client);
+    LblRecordCount->SetTextAlign(toolkit::TTextAlign::Trailing);
+    LblRecordCount->Margins()->SetRight(12);
+
+    LytStartSurvey = part<toolkit::TLayout>(this, this, "LytStartSurvey", TAlignLayout::Client);
+    LytStartSurvey->Padding()->SetRect({30, 60, 30, 30});
+    LblSurveyName = part<toolkit::TLabel>(this, LytStartSurvey, "LblSurveyName", TAlignLayout::Top);
+    LblSurveyName->SetHeight(60);
+    LblSurveyName->SetWordWrap(true);
+    LblSurveyName->SetTextAlign(toolkit::TTextAlign::Center);
+    setBold(LblSurveyName, 18);
+    LblSurveyLimit = part<toolkit::TLabel>(this, LytStartSurvey, "LblSurveyLimit", TAlignLayout::Top);
+    LblSurveyLimit->Position()->SetY(100);
+    LblSurveyLimit->SetHeight(30);
+    LblSurveyLimit->SetTextAlign(toolkit::TTextAlign::Center);
+    BtnStartSurvey = button(this, LytStartSurvey, "BtnStartSurvey", TAlignLayout::Top, 100);
+    BtnStartSurvey->Position()->SetY(200);
+    BtnStartSurvey->SetHeight(48);
+    BtnStartSurvey->OnClick = toolkit::TNotifyEvent([this](QObject *) { BtnStartSurveyClick(); });
+
+    LytSurveyBody = part<toolkit::TLayout>(this, this, "LytSurveyBody", TAlignLayout::Client);
+    LytSurveyBody->Padding()->SetRect({10, 0, 10, 0});
+    LblQuestion_Type = part<toolkit::TLabel>(this, LytSurveyBody, "LblQuestion_Type", TAlignLayout::Top);
+    LblQuestion_Type->SetHeight(30);
+    PnlBrowse = part<toolkit::TRectangle>(this, LytSurveyBody, "PnlBrowse", TAlignLayout::Top);
+    PnlBrowse->Position()->SetY(40);
+    PnlBrowse->SetHeight(30);
+    PnlBrowse->Stroke()->SetKind(toolkit::TBrushKind::None);
+    PnlBrowse->Fill()->SetColor(0xFFE4E4E4);
+    LblBrowse = part<toolkit::TLabel>(this, PnlBrowse, "LblBrowse", TAlignLayout::Client);
+    LblBrowse->Margins()->SetLeft(6);
+    PnlQuestionDescription = part<toolkit::TRectangle>(this, LytSurveyBody, "PnlQuestionDescription",
+                                                       TAlignLayout::Top);
+    PnlQuestionDescription->Position()->SetY(80);
+    PnlQuestionDescription->SetHeight(30);
+    PnlQuestionDescription->Fill()->SetColor(toolkit::claWhite);
+    PnlQuestionDescription->Stroke()->SetColor(0xFFD0D0D0);
+    Question_Description = part<toolkit::TLabel>(this, PnlQuestionDescription, "Question_Description",
+                                                 TAlignLayout::Client);
+    Question_Description->SetWordWrap(true);
+    Question_Description->Margins()->SetRect({5, 5, 5, 5});
+    SyntaxMemo = part<toolkit::TMemo>(this, PnlQuestionDescription, "SyntaxMemo", TAlignLayout::Client);
+    SyntaxMemo->SetReadOnly(true);
+    SyntaxMemo->SetVisible(false);
+    RecQuestion_Image = part<toolkit::TImage>(this, LytSurveyBody, "RecQuestion_Image", TAlignLayout::Top);
+    RecQuestion_Image->Position()->SetY(120);
+    RecQuestion_Image->SetHeight(160);
+    RecQuestion_Image->SetVisible(false);
+    auto *bodyButtons = part<toolkit::TLayout>(this, LytSurveyBody, "LytBodyButtons", TAlignLayout::Bottom);
+    bodyButtons->SetHeight(52);
+    BtnPrior = button(this, bodyButtons, "BtnPrior", TAlignLayout::Left, 120);
+    BtnPrior->OnClick = toolkit::TNotifyEvent([this](QObject *) { BtnPriorClick(); });
+    BtnNext = button(this, bodyButtons, "BtnNext", TAlignLayout::Right, 120);
+    BtnNext->OnClick = toolkit::TNotifyEvent([this](QObject *) { BtnNextClick(); });
+    PnlQuestion = part<toolkit::TLayout>(this, LytSurveyBody, "PnlQuestion", TAlignLayout::Client);
+    PnlQuestion->Margins()->SetTop(6);
+    VertSCThreadFields = part<toolkit::TVertScrollBox>(this, PnlQuestion, "VertSCThreadFields", TAlignLayout::Client);
+
+    LytGridBody = part<toolkit::TLayout>(this, this, "LytGridBody", TAlignLayout::Client);
+    auto *gridButtons = part<toolkit::TLayout>(this, LytGridBody, "LytGridButtons", TAlignLayout::Bottom);
+    gridButtons->SetHeight(52);
+    BtnGridPrior = button(this, gridButtons, "BtnGridPrior", TAlignLayout::Left, 120);
+    BtnGridPrior->OnClick = toolkit::TNotifyEvent([this](QObject *) { BtnGridPriorClick(); });
+    BtnGridNext = button(this, gridButtons, "BtnGridNext", TAlignLayout::Right, 120);
+    BtnGridNext->OnClick = toolkit::TNotifyEvent([this](QObject *) { BtnGridNextClick(); });
+    auto *gridArea = part<toolkit::TScrollBox>(this, LytGridBody, "ScrGridSurvey", TAlignLayout::Client);
+    GridPanelSurvey = part<toolkit::TGridPanelLayout>(this, gridArea, "GridPanelSurvey", TAlignLayout::None);
+    GridPanelSurvey->SetExpandStyle(toolkit::TGridPanelLayout::FixedSize);
+
+    LytFinishSurvey = part<toolkit::TLayout>(this, this, "LytFinishSurvey", TAlignLayout::Client);
+    LytFinishSurvey->Padding()->SetRect({30, 80, 30, 30});
+    LblEndOfSurvey = part<toolkit::TLabel>(this, LytFinishSurvey, "LblEndOfSurvey", TAlignLayout::Top);
+    LblEndOfSurvey->SetHeight(60);
+    LblEndOfSurvey->SetTextAlign(toolkit::TTextAlign::Center);
+    setBold(LblEndOfSurvey, 18);
+    BtnSendSurvey = button(this, LytFinishSurvey, "BtnSendSurvey", TAlignLayout::Top, 100);
+    BtnSendSurvey->Position()->SetY(100);
+    BtnSendSurvey->SetHeight(48);
+    BtnSendSurvey->OnClick = toolkit::TNotifyEvent([this](QObject *) { BtnSendSurveyClick(); });
+    BtnPrevious = button(this, LytFinishSurvey, "BtnPrevious", TAlignLayout::Top, 100);
+    BtnPrevious->Position()->SetY(200);
+    BtnPrevious->SetHeight(48);
+    BtnPrevious->OnClick = toolkit::TNotifyEvent([this](QObject *) { BtnPreviousClick(); });
+
+    for (auto *b : {BtnStartSurvey, BtnPrior, BtnGridPrior, BtnPrevious, BtnSendSurvey})
+        setButtonColour(b, kDefaultThemeColor);
+    for (auto *b : {BtnNext, BtnGridNext})
+        b->SelfOwnMaterial()->DrawCaptionParam()->SetFontColor(kDefaultThemeColor);
+}
+
+// ---- opening --------------------------------------------------------------------------------------------
+
+void TFrmPollexAnswers::SetFormTheme()
+{
+    const auto apply = [this](TMvThemeStyle &theme) {
+        if (!theme.mvThemeBitmap.isNull()) {
+            Fill()->Bitmap()->Bitmap()->setImage(theme.mvThemeBitmap);
+            Fill()->Bitmap()->SetWrapMode(toolkit::TWrapMode::TileStretch);
+            Fill()->SetKind(toolkit::TBrushKind::Bitmap);
+        }
+        for (auto *b : {BtnStartSurvey, BtnPrior, BtnGridPrior, BtnPrevious, BtnSendSurvey})
+            setButtonColour(b, theme.mvThemeMainColor);
+        for (auto *b : {BtnNext, BtnGridNext})
+            b->SelfOwnMaterial()->DrawCaptionParam()->SetFontColor(theme.mvThemeMainColor);
+    };
+    try {
+        apply(LoadThemeStyle(mvSurvey, this, apply));
+    } catch (const rtl::Exception &error) {
+        // A malformed colour in the project's parameters: the form keeps its
+        // own look.
+        std::fprintf(stderr, "morvane: the survey theme is not used: %s\n", qPrintable(error.message()));
+    }
+}
+
+void TFrmPollexAnswers::NewAnswersDataset() { QuestionAnswers.clear(); }
+
+void TFrmPollexAnswers::ShowLayout(TLayoutKind kind)
+{
+    for (auto *layout : {LytStartSurvey, LytSurveyBody, LytFinishSurvey, LytGridBody})
+        layout->SetVisible(false);
+    shown_ = kind;
+    switch (kind) {
+    case lkStart:
+        LytStartSurvey->SetVisible(true);
+        break;
+    case lkBody:
+        LytSurveyBody->SetVisible(true);
+        break;
+    case lkFinish:
+        LytFinishSurvey->SetVisible(true);
+        break;
+    case lkMatrix:
+        LytGridBody->SetVisible(true);
+        break;
+    }
+    setCaptions();
+    if (kind == lkStart) {
+        LblSurveyName->SetText(PollexName);
+        LblSurveyLimit->SetText(pollexLimit >= 1
+                                    ? QString::number(pollexRecordCount) + QStringLiteral(" / ") +
+                                          QString::number(pollexLimit)
+                                    : QString());
+    }
+}
+
+void TFrmPollexAnswers::setCaptions()
+{
+    const QString back = PickLangText(QStringLiteral("< Back|< Geri"));
+    const QString next = PickLangText(QStringLiteral("Next >|Sonraki >"));
+    BtnStartSurvey->SetCaption(PickLangText(QStringLiteral("Start|Başla")));
+    LblEndOfSurvey->SetText(PickLangText(QStringLiteral("Completed | Tamamlandı")));
+    BtnPrevious->SetCaption(back);
+    BtnPrior->SetCaption(back);
+    BtnGridPrior->SetCaption(back);
+    BtnSendSurvey->SetCaption(PickLangText(QStringLiteral("Send|Gönder")));
+    BtnNext->SetCaption(next);
+    BtnGridNext->SetCaption(next);
+}
+
+void TFrmPollexAnswers::setCounter()
+{
+    LblRecordCount->SetText(QString::number(ActiveQuestionIndex) + u'/' + QString::number(TotalQuestionCount));
+}
+
+// ---- starting -------------------------------------------------------------------------------------------
+
+bool TFrmPollexAnswers::loadQuestions()
+{
+    Questions = pollex::LoadQuestions(PollexGUID, false);
+    GridSubQuestions = pollex::LoadQuestions(PollexGUID, true);
+    QuestionChoices = pollex::LoadChoices(PollexGUID);
+    SurveyGridCount = 0;
+    for (const auto &q : Questions)
+        if (q.isMatrix())
+            ++SurveyGridCount;
+    if (Questions.empty()) {
+        services::BtMes(PickLangText(QStringLiteral("No ready questions found|Hiç hazır soru bulunamadı")));
+        return false;
+    }
+    if (QuestionChoices.empty()) {
+        services::BtMes(PickLangText(QStringLiteral("No survey choices found|Anket seçeneği bulunamadı")));
+        return false;
+    }
+    return true;
+}
+
+void TFrmPollexAnswers::BtnStartSurveyClick()
+{
+    TotalQuestionCount = 0;
+    LblRecordCount->SetVisible(true);
+    if (!loadQuestions())
+        return;
+    TotalQuestionCount = pollex::TotalQuestionCount(int(Questions.size()), int(GridSubQuestions.size()),
+                                                    SurveyGridCount);
+    BtnStartPollex->SetTag(1);
+    ActiveQuestionIndex = 1;
+    setCounter();
+    DisplayQuestion(QStringLiteral("FIRST"));
+    if (Questions.size() < 2) {
+        BtnStartPollex->SetCaption(PickLangText(QStringLiteral("End|Son")));
+        BtnStartPollex->SetTag(-2);
+    } else {
+        BtnStartPollex->SetCaption(PickLangText(QStringLiteral("Next|Sonraki")));
+    }
+}
+
+// ---- showing a question ---------------------------------------------------------------------------------
+
+const pollex::TPollexQuestion *TFrmPollexAnswers::current() const
+{
+    return CurrentQuestion >= 0 && CurrentQuestion < int(Questions.size()) ? &Questions[CurrentQuestion] : nullptr;
+}
+
+std::vector<const pollex::TPollexChoice *> TFrmPollexAnswers::choicesOf(const QString &questionGUID) const
+{
+    std::vector<const pollex::TPollexChoice *> found;
+    for (const auto &c : QuestionChoices)
+        if (c.Choice_Question_GUID.compare(questionGUID, Qt::CaseInsensitive) == 0)
+            found.push_back(&c);
+    return found;
+}
+
+const pollex::TPollexAnswer *TFrmPollexAnswers::findAnswer(const QString &questionGUID, const QString &choiceGUID,
+                                                           bool withSaved) const
+{
+    const auto search = [&](const pollex::TPollexAnswers &answers) -> const pollex::TPollexAnswer * {
+        for (const auto &a : answers)
+            if (a.Rec_Deleted != QLatin1String("1") &&
+                a.Answer_Question_GUID.compare(questionGUID, Qt::CaseInsensitive) == 0 &&
+                a.Answer_Choice_GUID.compare(choiceGUID, Qt::CaseInsensitive) == 0)
+                return &a;
+        return nullptr;
+    };
+    if (const auto *a = search(QuestionAnswers))
+        return a;
+    return withSaved ? search(SavedAnswers) : nullptr;
+}
+
+void TFrmPollexAnswers::DisplayQuestion(const QString &WhichQ)
+{
+    ShowLayout(lkBody);
+    for (const auto &layout : choiceLayouts_)
+        delete layout.data();
+    choiceLayouts_.clear();
+    choiceRows_.clear();
+    choiceRowCounter_ = -1;
+
+    const QString which = WhichQ.toUpper();
+    const int last = int(Questions.size()) - 1;
+    if (which == QLatin1String("FIRST"))
+        CurrentQuestion = 0;
+    else if (which == QLatin1String("NEXT"))
+        CurrentQuestion = std::min(CurrentQuestion + 1, last);
+    else if (which == QLatin1String("PRIOR"))
+        CurrentQuestion = std::max(CurrentQuestion - 1, 0);
+    else if (which == QLatin1String("LAST"))
+        CurrentQuestion = last;
+    const pollex::TPollexQuestion *q = current();
+    if (!q)
+        return;
+    const bool goingBack = which == QLatin1String("PRIOR");
+    if (q->isMatrix()) {
+        displayMatrix(*q, goingBack);
+        return;
+    }
+
+    const QString description = pollex::PreparedText(q->Question_Description, true);
+    Question_Description->SetText(description);
+    SyntaxMemo->SetText(description);
+    Question_Description->SetTagString(q->Question_GUID);
+    const QFontMetricsF metrics(Question_Description->effectiveFont());
+    const double width = std::max(100.0, double(ClientWidth()) - 30) - 10;
+    const QRectF textRect = metrics.boundingRect(QRectF(0, 0, width, 1e6), Qt::TextWordWrap, description);
+    double height = std::round(textRect.height() + metrics.height()) + 20;
+    if (q->Question_SyntaxStyleID > 0)
+        height += 80;
+    PnlQuestionDescription->SetHeight(float(height));
+
+    RecQuestion_Image->SetVisible(false);
+    if (q->Question_Image.length() > 10) {
+        try {
+            if (host::controls::LoadLibraryPicture(host::controls::ImageCachePath(), q->Question_Image,
+                                                   *RecQuestion_Image->Bitmap()))
+                RecQuestion_Image->SetVisible(true);
+        } catch (const rtl::Exception &) {
+            // A picture that cannot be had leaves the question without one.
+        }
+    }
+
+    LblQuestion_Type->SetTag(q->Question_Type);
+    LblQuestion_Type->SetText(pollex::QuestionTypeCaption(q->Question_Type, q->Question_Required));
+
+    for (const pollex::TPollexChoice *choice : choicesOf(q->Question_GUID))
+        addChoiceRow(*choice, q->Question_Type, goingBack);
+}
+
+void TFrmPollexAnswers::addChoiceRow(const pollex::TPollexChoice &choice, int questionType, bool goingBack)
+{
+    ++choiceRowCounter_;
+    const QString n = QString::number(choiceRowCounter_);
+    auto *row = numberedPart<toolkit::TLayout>(this, VertSCThreadFields, QStringLiteral("LytChoice_") + n);
+    row->SetAlign(TAlignLayout::Top);
+    row->Position()->SetY(float(choiceRowCounter_) * 200);
+    row->SetHeight(choice.Choice_Type == 1 ? 100 : 70);
+    choiceLayouts_.emplace_back(row);
+    // Other question types show no choices: the row stays empty.
+    if (questionType < 0 || questionType > 2)
+        return;
+    TChoiceRow entry;
+    entry.choiceType = choice.Choice_Type;
+    entry.choiceID = choice.Choice_ID;
+    toolkit::TCheckBox *control = nullptr;
+    const QString controlName = QStringLiteral("SelectionChoice_") + n;
+    if (questionType == 0) {
+        control = numberedPart<toolkit::TRadioButton>(this, row, controlName);
+    } else {
+        control = numberedPart<toolkit::TCheckBox>(this, row, controlName);
+        control->SetVisible(questionType == 1);
+        control->SetCursor(toolkit::crHandPoint);
+        control->OnClick = toolkit::TNotifyEvent([this](QObject *) { CommonCheckBoxClick(); });
+    }
+    control->SetAlign(TAlignLayout::Top);
+    control->SetHeight(35);
+    control->SetWordWrap(true);
+    QString caption;
+    if (!choice.Choice_Name.isEmpty())
+        caption = choice.Choice_Name + u')';
+    caption += u' ' + pollex::PreparedText(choice.Choice_Description, true);
+    control->SetText(caption);
+    control->SetTagString(choice.Choice_GUID + u';');
+    control->SetTag(choice.Choice_Type);
+    entry.control = control;
+
+    const pollex::TPollexAnswer *answer = findAnswer(Question_Description->TagString(), choice.Choice_GUID,
+                                                     !goingBack);
+    const int rowIndex = int(choiceRows_.size());
+    switch (choice.Choice_Type) {
+    case 1: {
+        auto *memo = numberedPart<toolkit::TMemo>(this, row, QStringLiteral("MemoChoice_") + n);
+        memo->SetWordWrap(true);
+        memo->SetHint(PickLangText(kTypeSomething));
+        if (answer)
+            memo->SetText(answer->Answer_Value_Text);
+        memo->OnChangeTracking = toolkit::TNotifyEvent([this, rowIndex](QObject *) { entryChanged(rowIndex); });
+        entry.entry = memo;
+        break;
+    }
+    case 2:
+    case 3:
+    case 4: {
+        auto *edit = numberedPart<toolkit::TEdit>(this, row, QStringLiteral("EdtChoice_") + n);
+        const QString prompt = choice.Choice_Type == 2 ? kTypeSomething
+                               : choice.Choice_Type == 3 ? kTypeNumber
+                                                         : kTypeDecimal;
+        edit->SetTextPrompt(PickLangText(prompt));
+        if (choice.Choice_Type == 3)
+            edit->SetKeyboardType(toolkit::TVirtualKeyboardType::NumberPad);
+        else if (choice.Choice_Type == 4)
+            edit->SetKeyboardType(toolkit::TVirtualKeyboardType::NumbersAndPunctuation);
+        if (answer)
+            edit->SetText(choice.Choice_Type == 2   ? answer->Answer_Value_Str
+                          : choice.Choice_Type == 3 ? answer->Answer_Value_Integer
+                                                    : rtl::FloatToStr(answer->Answer_Value_Float));
+        edit->OnChangeTracking = toolkit::TNotifyEvent([this, rowIndex](QObject *) { entryChanged(rowIndex); });
+        entry.entry = edit;
+        break;
+    }
+    case 5: {
+        auto *date = numberedPart<toolkit::TDateEdit>(this, row, QStringLiteral("DateEdit_") + n);
+        date->SetIsEmpty(true);
+        if (answer) {
+            const QDate value = QDate::fromString(answer->Answer_Value_Date.left(10), QStringLiteral("yyyy-MM-dd"));
+            if (value.isValid())
+                date->SetDate(value);
+        }
+        date->OnChange = toolkit::TNotifyEvent([this, rowIndex](QObject *) { entryChanged(rowIndex); });
+        entry.entry = date;
+        break;
+    }
+    default:
+        break;
+    }
+    if (entry.entry)
+        entry.entry->SetAlign(TAlignLayout::Client);
+    choiceRows_.push_back(entry);
+
+    if (answer) {
+        control->SetTagString(choice.Choice_GUID + u';' + answer->Answer_GUID);
+        control->SetIsChecked(true);
+        if (questionType != 0)
+            CommonCheckBoxClick();
+    }
+}
+
+void TFrmPollexAnswers::entryChanged(int rowIndex)
+{
+    if (rowIndex >= int(choiceRows_.size()))
+        return;
+    const TChoiceRow &row = choiceRows_[rowIndex];
+    if (!row.control || !row.entry || LblQuestion_Type->Tag() != 2)
+        return;
+    // Any entry that holds something ticks its hidden choice, so every kind
+    // of fill-in answer is stored.
+    bool filled = false;
+    if (auto *memo = qobject_cast<toolkit::TMemo *>(row.entry.data()))
+        filled = !memo->Text().trimmed().isEmpty();
+    else if (auto *edit = qobject_cast<toolkit::TEdit *>(row.entry.data()))
+        filled = !edit->Text().trimmed().isEmpty();
+    else if (auto *date = qobject_cast<toolkit::TDateEdit *>(row.entry.data()))
+        filled = !date->IsEmpty();
+    row.control->SetIsChecked(filled);
+}
+
+void TFrmPollexAnswers::CommonCheckBoxClick()
+{
+    if (LblQuestion_Type->Tag() != 0)
+        return;
+    // Type 0 shows radio buttons, which exclude each other already; check
+    // boxes of such a page are kept single the same way.
+    for (const TChoiceRow &row : choiceRows_)
+        if (row.control && !qobject_cast<toolkit::TRadioButton *>(row.control.data()))
+            row.control->SetIsChecked(false);
+}
+
+// ---- the matrix -----------------------------------------------------------------------------------------
+
+toolkit::TCheckBox *TFrmPollexAnswers::MatrixCell(int row, int column) const
+{
+    if (row < 0 || row >= int(matrixRows_.size()) || column < 1 || column > int(matrixRows_[row].cells.size()))
+        return nullptr;
+    return matrixRows_[row].cells[column - 1];
+}
+
+toolkit::TLabel *TFrmPollexAnswers::MatrixRowLabel(int row) const
+{
+    return row >= 0 && row < int(matrixRows_.size()) ? matrixRows_[row].label.data() : nullptr;
+}
+
+void TFrmPollexAnswers::displayMatrix(const pollex::TPollexQuestion &matrix, bool goingBack)
+{
+    for (const auto &control : matrixParts_)
+        delete control.data();
+    matrixParts_.clear();
+    matrixRows_.clear();
+    GridPanelSurvey->ColumnCollection()->Clear();
+    GridPanelSurvey->RowCollection()->Clear();
+    GridPanelSurvey->ControlCollection()->Clear();
+    GridPanelSurvey->Position()->SetX(10);
+    GridPanelSurvey->Position()->SetY(10);
+    ShowLayout(lkMatrix);
+    GridPanelSurvey->SetTagString(matrix.Question_GUID);
+
+    std::vector<const pollex::TPollexQuestion *> rows;
+    for (const auto &sub : GridSubQuestions)
+        if (sub.Question_Matrix_GUID.compare(matrix.Question_GUID, Qt::CaseInsensitive) == 0)
+            rows.push_back(&sub);
+    GridPanelSurvey->SetTag(qint64(rows.size()));
+    const auto header = rows.empty() ? std::vector<const pollex::TPollexChoice *>{}
+                                     : choicesOf(rows.front()->Question_GUID);
+    const pollex::TMatrixGeometry geometry = pollex::MatrixGeometry(int(rows.size()), int(header.size()));
+    if (!geometry.columnPercents.empty()) {
+        GridPanelSurvey->SetBounds(10, 10, float(geometry.size.width()), float(geometry.size.height()));
+        for (const auto &[bands, percents] :
+             {std::pair{GridPanelSurvey->ColumnCollection(), &geometry.columnPercents},
+              std::pair{GridPanelSurvey->RowCollection(), &geometry.rowPercents}})
+            for (const double percent : *percents) {
+                auto *band = static_cast<toolkit::TGridPanelLayoutItem *>(bands->Add());
+                band->SetSizeStyle(toolkit::TGridPanelLayoutItem::Percent);
+                band->SetValue(percent);
+            }
+    }
+
+    const int step = goingBack ? int(rows.size()) : 1;
+    ActiveQuestionIndex -= step;
+    BtnStartPollex->SetTag(BtnStartPollex->Tag() - step);
+
+    const auto place = [this](toolkit::TControl *control, int column, int row) {
+        matrixParts_.emplace_back(control);
+        auto *item = GridPanelSurvey->ItemOf(control);
+        if (!item) {
+            item = static_cast<toolkit::TGridPanelControlItem *>(GridPanelSurvey->ControlCollection()->Add());
+            item->SetControl(control);
+        }
+        item->SetColumn(column);
+        item->SetRow(row);
+    };
+    const auto label = [this](const QString &name) {
+        auto *l = numberedPart<toolkit::TLabel>(this, GridPanelSurvey, name);
+        l->SetAlign(TAlignLayout::Client);
+        l->SetWordWrap(true);
+        return l;
+    };
+    auto *description = label(QStringLiteral("QuestionDesc"));
+    setBold(description, 14);
+    description->SetVertTextAlign(toolkit::TTextAlign::Center);
+    description->SetText(pollex::PreparedText(matrix.Question_Description, true));
+    place(description, 0, 0);
+    for (int n = 1; n <= int(header.size()); ++n) {
+        auto *caption = label(QStringLiteral("AnswerSelection") + QString::number(n));
+        setBold(caption);
+        caption->SetTextAlign(toolkit::TTextAlign::Center);
+        caption->SetVertTextAlign(toolkit::TTextAlign::Center);
+        caption->SetText(pollex::PreparedText(header[n - 1]->Choice_Description, true));
+        place(caption, n, 0);
+    }
+
+    for (int r = 1; r <= int(rows.size()); ++r) {
+        const pollex::TPollexQuestion &sub = *rows[r - 1];
+        ++ActiveQuestionIndex;
+        BtnStartPollex->SetTag(BtnStartPollex->Tag() + 1);
+        TMatrixRow matrixRow;
+        matrixRow.questionGUID = sub.Question_GUID;
+        matrixRow.required = sub.Question_Required;
+        auto *rowLabel = label(QStringLiteral("Question") + QString::number(r - 1));
+        setBold(rowLabel);
+        rowLabel->SetVertTextAlign(toolkit::TTextAlign::Center);
+        QString text = QString::number(ActiveQuestionIndex) + QStringLiteral("-) ") +
+                       pollex::PreparedText(sub.Question_Description, true);
+        if (sub.Question_Required == 1)
+            text += QStringLiteral(" (*)");
+        rowLabel->SetText(text);
+        rowLabel->SetTag(sub.Question_Required);
+        place(rowLabel, 0, r);
+        matrixRow.label = rowLabel;
+        int n = 0;
+        for (const pollex::TPollexChoice *choice : choicesOf(sub.Question_GUID)) {
+            ++n;
+            const QString name = QStringLiteral("answer") + QString::number(r - 1) + QString::number(n);
+            toolkit::TCheckBox *cell = nullptr;
+            if (matrix.Question_Type == 3) {
+                auto *radio = numberedPart<toolkit::TRadioButton>(this, GridPanelSurvey, name);
+                // One group per row.
+                radio->SetGroupName(QString::number(r) + QString::number(r));
+                cell = radio;
+            } else {
+                cell = numberedPart<toolkit::TCheckBox>(this, GridPanelSurvey, name);
+            }
+            cell->SetWidth(30);
+            cell->SetHeight(30);
+            cell->Margins()->SetLeft(10);
+            cell->SetTagString(choice->Choice_GUID + u';');
+            cell->SetTag(choice->Choice_Type);
+            if (findAnswer(sub.Question_GUID, choice->Choice_GUID, !goingBack))
+                cell->SetIsChecked(true);
+            if (n <= int(header.size())) {
+                place(cell, n, r);
+            } else {
+                // More choices than the header shows: kept, out of sight.
+                cell->SetVisible(false);
+                matrixParts_.emplace_back(cell);
+            }
+            matrixRow.cells.emplace_back(cell);
+            matrixRow.choiceGUIDs.push_back(choice->Choice_GUID);
+        }
+        matrixRows_.push_back(std::move(matrixRow));
+    }
+    GridPanelSurvey->UpdateControlsLayout();
+    setCounter();
+}
+
+// ---- checking and storing -------------------------------------------------------------------------------
+
+bool TFrmPollexAnswers::checkPage()
+{
+    const pollex::TPollexQuestion *q = current();
+    if (!q)
+        return true;
+    if (q->Question_Required == 1) {
+        for (const TChoiceRow &row : choiceRows_)
+            if (isChecked(row.control))
+                return true;
+        services::BtMes(PickLangText(
+            QStringLiteral("This is question required to be answered.|Bu sorunun cevaplanması zorunludur")));
+        return false;
+    }
+    if (q->Question_Required == 2) {
+        for (const TChoiceRow &row : choiceRows_)
+            if (isChecked(row.control) && row.choiceID == q->Question_RightChoice_ID)
+                return true;
+        services::BtMes(PickLangText(QStringLiteral(
+            "This is question required to be Right answered.|Bu sorunun DOĞRU cevaplanması gerekiyor")));
+        return false;
+    }
+    return true;
+}
+
+bool TFrmPollexAnswers::checkMatrix()
+{
+    bool complete = !matrixRows_.empty();
+    for (const TMatrixRow &row : matrixRows_) {
+        if (row.required == 0)
+            continue;
+        bool ticked = false;
+        for (const auto &cell : row.cells)
+            ticked = ticked || isChecked(cell);
+        complete = complete && ticked;
+    }
+    if (!complete)
+        services::BtMes(PickLangText(QStringLiteral("There are questions that need to be answered in this "
+                                                    "table.|Tabloda cevaplanması zorunlu olan sorular "
+                                                    "bulunmaktadır")));
+    return complete;
+}
+
+void TFrmPollexAnswers::writeAnswersFile()
+{
+    const QString filesPath = pollex::AppFilesPath();
+    try {
+        pollex::WriteAnswersFile(filesPath, ThreadGUID, QuestionAnswers);
+    } catch (const rtl::Exception &error) {
+        // The answers stay in the form and are still sent; the user learns
+        // that the copy on disk is missing.
+        services::BtMes(error.message());
+    }
+}
+
+bool TFrmPollexAnswers::InsertUpdateAnswer()
+{
+    const pollex::TPollexQuestion *q = current();
+    if (!q || q->isMatrix())
+        return true;
+    std::vector<pollex::TPollexAnswer> added;
+    for (const TChoiceRow &row : choiceRows_) {
+        if (!isChecked(row.control))
+            continue;
+        pollex::TPollexAnswer answer;
+        answer.Answer_GUID = afterSemicolon(row.control->TagString());
+        answer.Answer_Question_GUID = q->Question_GUID;
+        answer.Answer_Choice_GUID = beforeSemicolon(row.control->TagString());
+        answer.Answer_Thread_GUID = ThreadGUID;
+        if (auto *memo = qobject_cast<toolkit::TMemo *>(row.entry.data()); memo && row.choiceType == 1) {
+            answer.Answer_Value_Text = memo->Text();
+        } else if (auto *edit = qobject_cast<toolkit::TEdit *>(row.entry.data())) {
+            const QString value = edit->Text().trimmed();
+            if (row.choiceType == 2) {
+                answer.Answer_Value_Str = edit->Text();
+            } else if (row.choiceType == 3) {
+                int whole = 0;
+                if (!value.isEmpty() && !rtl::TryStrToInt(value, whole)) {
+                    services::BtMes(QStringLiteral("'%1' is not a valid integer value").arg(value));
+                    return false;
+                }
+                answer.Answer_Value_Integer = value;
+            } else if (row.choiceType == 4) {
+                double number = 0;
+                if (!value.isEmpty() && !rtl::TryStrToFloat(value, number)) {
+                    services::BtMes(QStringLiteral("'%1' is not a valid floating point value").arg(value));
+                    return false;
+                }
+                answer.Answer_Value_Float = number;
+            }
+        } else if (auto *date = qobject_cast<toolkit::TDateEdit *>(row.entry.data()); date && !date->IsEmpty()) {
+            answer.Answer_Value_Date = date->Date().toString(QStringLiteral("yyyy-MM-dd"));
+        }
+        added.push_back(answer);
+    }
+    std::erase_if(QuestionAnswers, [q](const pollex::TPollexAnswer &a) {
+        return a.Answer_Question_GUID.compare(q->Question_GUID, Qt::CaseInsensitive) == 0;
+    });
+    QuestionAnswers.insert(QuestionAnswers.end(), added.begin(), added.end());
+    writeAnswersFile();
+    return true;
+}
+
+void TFrmPollexAnswers::InsertUpdateAnswerGrid()
+{
+    for (const TMatrixRow &row : matrixRows_) {
+        std::erase_if(QuestionAnswers, [&row](const pollex::TPollexAnswer &a) {
+            return a.Answer_Question_GUID.compare(row.questionGUID, Qt::CaseInsensitive) == 0;
+        });
+        for (std::size_t n = 0; n < row.cells.size(); ++n) {
+            if (!isChecked(row.cells[n]))
+                continue;
+            pollex::TPollexAnswer answer;
+            answer.Answer_Question_GUID = row.questionGUID;
+            answer.Answer_Choice_GUID = row.choiceGUIDs[n];
+            answer.Answer_Thread_GUID = ThreadGUID;
+            QuestionAnswers.push_back(answer);
+        }
+    }
+    writeAnswersFile();
+}
+
+// ---- moving ---------------------------------------------------------------------------------------------
+
+void TFrmPollexAnswers::BtnNextClick()
+{
+    if (!checkPage())
+        return;
+    if (ActiveQuestionIndex >= TotalQuestionCount) {
+        ActiveQuestionIndex = TotalQuestionCount;
+        setCounter();
+        ShowLayout(lkFinish);
+        return;
+    }
+    if (!InsertUpdateAnswer())
+        return;
+    if (CurrentQuestion + 1 >= int(Questions.size())) {
+        // The counts promised more than the list holds: nothing is left to
+        // show, so the run can only be sent.
+        ShowLayout(lkFinish);
+        return;
+    }
+    BtnStartPollex->SetTag(BtnStartPollex->Tag() + 1);
+    ++ActiveQuestionIndex;
+    setCounter();
+    DisplayQuestion(QStringLiteral("NEXT"));
+    if (ActiveQuestionIndex >= TotalQuestionCount) {
+        BtnStartPollex->SetCaption(PickLangText(QStringLiteral("End|Son")));
+        BtnStartPollex->SetTag(-2);
+    }
+}
+
+void TFrmPollexAnswers::BtnGridNextClick()
+{
+    if (!checkMatrix())
+        return;
+    if (ActiveQuestionIndex < TotalQuestionCount && CurrentQuestion + 1 < int(Questions.size())) {
+        InsertUpdateAnswerGrid();
+        BtnStartPollex->SetTag(BtnStartPollex->Tag() + 1);
+        ++ActiveQuestionIndex;
+        setCounter();
+        ShowLayout(lkBody);
+        DisplayQuestion(QStringLiteral("NEXT"));
+        if (ActiveQuestionIndex >= TotalQuestionCount) {
+            BtnStartPollex->SetCaption(PickLangText(QStringLiteral("End|Son")));
+            BtnStartPollex->SetTag(-2);
+        }
+        return;
+    }
+    InsertUpdateAnswerGrid();
+    ActiveQuestionIndex = TotalQuestionCount;
+    setCounter();
+    ShowLayout(lkFinish);
+}
+
+void TFrmPollexAnswers::BtnPriorClick()
+{
+    if (stopGoBack)
+        return;
+    if (ActiveQuestionIndex > 1 && CurrentQuestion > 0) {
+        if (!InsertUpdateAnswer())
+            return;
+        BtnStartPollex->SetTag(BtnStartPollex->Tag() - 1);
+        --ActiveQuestionIndex;
+        setCounter();
+        DisplayQuestion(QStringLiteral("PRIOR"));
+        return;
+    }
+    ShowLayout(lkStart);
+}
+
+void TFrmPollexAnswers::BtnGridPriorClick()
+{
+    if (stopGoBack)
+        return;
+    if (CurrentQuestion > 0) {
+        const int rows = int(GridPanelSurvey->Tag());
+        BtnStartPollex->SetTag(BtnStartPollex->Tag() - rows);
+        ActiveQuestionIndex -= rows;
+        InsertUpdateAnswerGrid();
+        setCounter();
+        DisplayQuestion(QStringLiteral("PRIOR"));
+        return;
+    }
+    ShowLayout(lkStart);
+}
+
+void TFrmPollexAnswers::BtnPreviousClick()
+{
+    if (stopGoBack)
+        return;
+    const pollex::TPollexQuestion *q = current();
+    ShowLayout(q && q->isMatrix() ? lkMatrix : lkBody);
+}
+
+void TFrmPollexAnswers::BtnStartPollexClick()
+{
+    const qint64 tag = BtnStartPollex->Tag();
+    if (tag == -1) {
+        if (!loadQuestions())
+            return;
+        BtnStartPollex->SetTag(1);
+        ActiveQuestionIndex = 1;
+        DisplayQuestion(QStringLiteral("FIRST"));
+        return;
+    }
+    if (tag >= 0) {
+        const pollex::TPollexQuestion *q = current();
+        if (q && q->isMatrix())
+            InsertUpdateAnswerGrid();
+        else if (!InsertUpdateAnswer())
+            return;
+        BtnStartPollex->SetTag(BtnStartPollex->Tag() + 1);
+        ++ActiveQuestionIndex;
+        LblRecordCount->SetText(QString::number(BtnStartPollex->Tag()) + u'/' + QString::number(TotalQuestionCount));
+        DisplayQuestion(QStringLiteral("NEXT"));
+        if (CurrentQuestion + 1 >= int(Questions.size())) {
+            BtnStartPollex->SetCaption(PickLangText(QStringLiteral("End|Son")));
+            BtnStartPollex->SetTag(-2);
+        }
+        return;
+    }
+    if (tag == -2)
+        storeAndSend(true);
+}
+
+// ---- sending --------------------------------------------------------------------------------------------
+
+void TFrmPollexAnswers::BtnSendSurveyClick()
+{
+    if (pollexLimit > 1 && pollexRecordCount >= pollexLimit && SavedAnswers.empty()) {
+        services::BtMes(PickLangText(QStringLiteral(
+            "The limit has been reached. You cannot record any more.|Sınıra ulaşıldı. Daha fazla kayıt yapamazsınız.")));
+        return;
+    }
+    if (pollexLock) {
+        services::BtMes(PickLangText(QStringLiteral("The record has been locked.|Kayıt kilitlendi.")));
+        return;
+    }
+    storeAndSend(false);
+}
+
+void TFrmPollexAnswers::storeAndSend(bool fromQuickButton)
+{
+    const pollex::TPollexQuestion *q = current();
+    if (q && !q->isMatrix() && !InsertUpdateAnswer())
+        return;
+    BtnStartPollex->SetTag(-3);
+    BtnStartPollex->SetEnabled(false);
+    pollex::AddUnansweredSavedAsDeleted(QuestionAnswers, SavedAnswers, !fromQuickButton);
+    const QString json = pollex::AnswersJSON(QuestionAnswers);
+    if (json.trimmed().length() > 10)
+        DoPollexPost(json);
+}
+
+void TFrmPollexAnswers::BtnGoBackClick()
+{
+    Hide();
+    if (BackForm)
+        BackForm->Activate();
+}
+
+void TFrmPollexAnswers::FormHide() { pollex::RunInActiveScripter(OnHideScript); }
+
+} // namespace shell

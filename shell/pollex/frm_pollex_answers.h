@@ -1,0 +1,194 @@
+#pragma once
+// TFrmPollexAnswers: a member answers a Pollex (a survey or an exam) one
+// question, or one matrix of questions, at a time. The run's answers are
+// kept in memory and, after every page, in the answers file of the thread;
+// earlier answers of the thread come from the cloud and show ticked; the
+// send posts the run in a pool task and marks the thread completed.
+//
+// The quick button's Tag is the run's state: -1 not started, 1 and above
+// the current question, -2 at the last question, -3 sent.
+
+#include "shell/pollex/pollex_model.h"
+#include "toolkit/forms/form.h"
+
+#include <QPointer>
+
+#include <functional>
+#include <memory>
+
+namespace host {
+class TFrameMorvaneSuccessful;
+class TFrameMorvaneFailed;
+namespace controls {
+class TMvProButton;
+}
+} // namespace host
+
+namespace toolkit {
+class TCheckBox;
+class TControl;
+class TGridPanelLayout;
+class TImage;
+class TLabel;
+class TLayout;
+class TMemo;
+class TRectangle;
+class TVertScrollBox;
+} // namespace toolkit
+
+namespace shell {
+
+class TFrmPollexAnswers final : public toolkit::TForm {
+    Q_OBJECT
+    Q_CLASSINFO("ScriptName", "TFrmPollexAnswers")
+
+public:
+    explicit TFrmPollexAnswers(toolkit::TComponent *AOwner);
+    ~TFrmPollexAnswers() override;
+
+    enum TLayoutKind { lkStart = 0, lkBody = 1, lkFinish = 2, lkMatrix = 3 };
+
+    // ---- parts
+    toolkit::TLayout *LytTopBar = nullptr;
+    host::controls::TMvProButton *BtnGoBack = nullptr;
+    host::controls::TMvProButton *BtnStartPollex = nullptr;
+    toolkit::TLabel *LblRecordCount = nullptr;
+    toolkit::TLayout *LytStartSurvey = nullptr;
+    toolkit::TLabel *LblSurveyName = nullptr;
+    toolkit::TLabel *LblSurveyLimit = nullptr;
+    host::controls::TMvProButton *BtnStartSurvey = nullptr;
+    toolkit::TLayout *LytSurveyBody = nullptr;
+    toolkit::TLabel *LblQuestion_Type = nullptr;
+    toolkit::TRectangle *PnlBrowse = nullptr;
+    toolkit::TLabel *LblBrowse = nullptr;
+    toolkit::TRectangle *PnlQuestionDescription = nullptr;
+    toolkit::TLabel *Question_Description = nullptr;
+    toolkit::TMemo *SyntaxMemo = nullptr;
+    toolkit::TImage *RecQuestion_Image = nullptr;
+    toolkit::TLayout *PnlQuestion = nullptr;
+    toolkit::TVertScrollBox *VertSCThreadFields = nullptr;
+    host::controls::TMvProButton *BtnPrior = nullptr;
+    host::controls::TMvProButton *BtnNext = nullptr;
+    toolkit::TLayout *LytGridBody = nullptr;
+    toolkit::TGridPanelLayout *GridPanelSurvey = nullptr;
+    host::controls::TMvProButton *BtnGridPrior = nullptr;
+    host::controls::TMvProButton *BtnGridNext = nullptr;
+    toolkit::TLayout *LytFinishSurvey = nullptr;
+    toolkit::TLabel *LblEndOfSurvey = nullptr;
+    host::controls::TMvProButton *BtnSendSurvey = nullptr;
+    host::controls::TMvProButton *BtnPrevious = nullptr;
+    QPointer<host::TFrameMorvaneSuccessful> PollexAnswerSuccessScreen;
+    QPointer<host::TFrameMorvaneFailed> PollexAnswerFailedScreen;
+
+    // ---- state
+    int pollexLimit = -1;
+    int pollexRecordCount = 0;
+    bool pollexLock = false;
+    bool stopGoBack = false;
+    int TotalQuestionCount = 0;
+    int SurveyGridCount = 0;
+    int ActiveQuestionIndex = 0;
+    QString BackFormSelectedFilter;
+    QString BackFormGUIDFiledValue;
+    QPointer<toolkit::TForm> BackForm;
+    QString OnCompletedScript;
+    QString OnCompleteErrorScript;
+    QString OnHideScript;
+    // Presses the calling list's refresh after a successful post.
+    std::function<void()> RefreshBackForm;
+
+    // The thread and Pollex this run answers (from the selected records).
+    QString PollexGUID;
+    QString PollexName;
+    QString ThreadGUID;
+    QString ThreadCode;
+    QString ThreadName;
+
+    // ---- data
+    std::vector<pollex::TPollexQuestion> Questions;
+    std::vector<pollex::TPollexQuestion> GridSubQuestions;
+    std::vector<pollex::TPollexChoice> QuestionChoices;
+    pollex::TPollexAnswers SavedAnswers;
+    bool SavedAnswersLoaded = false;
+    pollex::TPollexAnswers QuestionAnswers;
+    // The current question in Questions (-1 before the first).
+    int CurrentQuestion = -1;
+
+    // ---- steps
+    void SetFormTheme();
+    // Reads the Pollex record's limit and lock options.
+    void SetupPollexOptions();
+    void LoadSavedAnswers();
+    void NewAnswersDataset();
+    void ShowLayout(TLayoutKind kind);
+    TLayoutKind ShownLayout() const { return shown_; }
+    void DisplayQuestion(const QString &WhichQ);
+    void CommonCheckBoxClick();
+    // False (with a message) when an entry of a ticked choice cannot be
+    // stored.
+    bool InsertUpdateAnswer();
+    void InsertUpdateAnswerGrid();
+    void DoPollexPost(const QString &AnswJSonStr);
+    void PostCurrentAnswerToCloud() {}
+
+    // ---- handlers
+    void BtnGoBackClick();
+    void BtnStartSurveyClick();
+    void BtnStartPollexClick();
+    void BtnNextClick();
+    void BtnPriorClick();
+    void BtnGridNextClick();
+    void BtnGridPriorClick();
+    void BtnSendSurveyClick();
+    void BtnPreviousClick();
+    void FormHide();
+
+    // A choice row of the plain page: its control and its entry field.
+    struct TChoiceRow {
+        QPointer<toolkit::TCheckBox> control;
+        QPointer<toolkit::TControl> entry;
+        int choiceType = 0;
+        int choiceID = 0;
+    };
+    const std::vector<TChoiceRow> &ChoiceRows() const { return choiceRows_; }
+    // The matrix cell of row r (0-based) and choice column n (1-based).
+    toolkit::TCheckBox *MatrixCell(int row, int column) const;
+    toolkit::TLabel *MatrixRowLabel(int row) const;
+    int MatrixRowCount() const { return int(matrixRows_.size()); }
+
+private:
+    void buildParts();
+    void setCaptions();
+    void setCounter();
+    bool loadQuestions();
+    const pollex::TPollexQuestion *current() const;
+    std::vector<const pollex::TPollexChoice *> choicesOf(const QString &questionGUID) const;
+    const pollex::TPollexAnswer *findAnswer(const QString &questionGUID, const QString &choiceGUID,
+                                            bool withSaved) const;
+    void displayMatrix(const pollex::TPollexQuestion &matrix, bool goingBack);
+    void addChoiceRow(const pollex::TPollexChoice &choice, int questionType, bool goingBack);
+    void entryChanged(int rowIndex);
+    bool checkPage();
+    bool checkMatrix();
+    void writeAnswersFile();
+    void storeAndSend(bool fromQuickButton);
+    void postSucceeded();
+    void postFailed();
+    void hideAfterPost();
+
+    TLayoutKind shown_ = lkStart;
+    int choiceRowCounter_ = -1;
+    std::vector<TChoiceRow> choiceRows_;
+    std::vector<QPointer<toolkit::TLayout>> choiceLayouts_;
+    struct TMatrixRow {
+        QString questionGUID;
+        int required = 0;
+        QPointer<toolkit::TLabel> label;
+        std::vector<QPointer<toolkit::TCheckBox>> cells;
+        std::vector<QString> choiceGUIDs;
+    };
+    std::vector<TMatrixRow> matrixRows_;
+    std::vector<QPointer<toolkit::TControl>> matrixParts_;
+};
+
+} // namespace shell

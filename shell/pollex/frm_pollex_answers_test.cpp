@@ -1,0 +1,505 @@
+// The answering form against the stand-in cloud (seed
+// pollex/testdata/pollex_seed.json): opening with its options, the plain and
+// the matrix pages, storing into the answers file, the counter over a mixed
+// survey, sending, and the pictures of both pages.
+//
+// Survey P1: Q1 radio (required), Q2 a matrix of 3 rows x 4 choices (rows 1
+// and 3 required), Q3 fill-in with one entry of each kind (required), Q4
+// check boxes where the right choice (ID 2) is required. Thread TS1 holds
+// earlier answers to P1; P2 locks answered threads, P3 forbids going back,
+// P4 has no questions, P5 a limit of 2 already reached, P6 no choices.
+
+#include "shell/pollex/frm_pollex_answers.h"
+
+#include "host/app/mrv_app.h"
+#include "host/app/script_host.h"
+#include "host/controls/styled/pro_controls.h"
+#include "host/overlays/overlay_frames.h"
+#include "platform/tasks.h"
+#include "services/cloud/cloud_procedures.h"
+#include "services/lang_texts.h"
+#include "services/selected_info.h"
+#include "services/session_globals.h"
+#include "shell/pollex/open_pollex_answers.h"
+#include "shell/loading/theme_style.h"
+#include "shell/pollex/pollex_cloud.h"
+#include "shell/testsupport/shell_standin.h"
+#include "toolkit/controls/check_box.h"
+#include "toolkit/controls/date_time_edit.h"
+#include "toolkit/controls/edit.h"
+#include "toolkit/controls/grid_panel_layout.h"
+#include "toolkit/controls/label.h"
+#include "toolkit/controls/layout.h"
+#include "toolkit/controls/memo.h"
+#include "toolkit/controls/shapes.h"
+
+#include <QCoreApplication>
+#include <QDir>
+#include <QFile>
+#include <QImage>
+#include <QWidget>
+
+#include <gtest/gtest.h>
+
+namespace {
+
+using shell::TFrmPollexAnswers;
+
+const QString kFirm = QStringLiteral("F1000000-0000-4000-8000-0000000000F1");
+const QString kProject = QStringLiteral("D1000000-0000-4000-8000-0000000000D1");
+
+class PollexForm : public shelltest::ShellStandInTest {
+protected:
+    PollexForm() : ShellStandInTest(QStringLiteral(MORVANE_TEST_DATA "/pollex/testdata/pollex_seed.json"))
+    {
+        previousDir = QDir::currentPath();
+        QDir::setCurrent(dir.path());
+        host::InitScriptHost();
+        signIn(shelltest::kAnaMail, shelltest::kAnaPassword);
+        services::ActiveFirmGUID = kFirm;
+        services::ActiveProjectGUID = kProject;
+        QDir(dir.path()).mkpath(QStringLiteral("files"));
+        host::MrvApp()->fAppFilesPath = dir.filePath(QStringLiteral("files")) + u'/';
+        language = std::make_unique<services::ScopedUILanguage>(QStringLiteral("en"));
+    }
+    ~PollexForm() override
+    {
+        platform::waitForTasks();
+        delete shell::FrmPollexAnswers();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        host::ReleaseScriptHost();
+        QDir::setCurrent(previousDir);
+    }
+
+    TFrmPollexAnswers *open(const QString &pollex, const QString &thread, const QString &pollexName = QString())
+    {
+        services::TPSelectedInfo &selected = *services::SelectedInfo;
+        selected.Rec_Pollex_GUID = pollex;
+        selected.Rec_Pollex_Name = pollexName;
+        selected.Rec_Thread_GUID = thread;
+        selected.Rec_Thread_Code = QStringLiteral("R-") + thread;
+        selected.Rec_Thread_Name = QStringLiteral("Run \"") + thread + u'"';
+        return shell::OpenPollexAnswersForm({});
+    }
+    TFrmPollexAnswers *start(const QString &pollex, const QString &thread)
+    {
+        TFrmPollexAnswers *form = open(pollex, thread);
+        if (form)
+            form->BtnStartSurvey->Click();
+        return form;
+    }
+    QString answersFile(const QString &thread) const
+    {
+        QFile file(dir.filePath(QStringLiteral("files/Pollex_%1.answ").arg(thread)));
+        return file.open(QIODevice::ReadOnly) ? QString::fromUtf8(file.readAll()) : QString();
+    }
+    // The run's JSON as the file holds it.
+    static QString asFile(const TFrmPollexAnswers *form)
+    {
+        return shell::pollex::AnswersJSON(form->QuestionAnswers).replace(u'\n', QStringLiteral("\r\n")) +
+               QStringLiteral("\r\n");
+    }
+    QStringList posts(const char *procedure) const
+    {
+        QStringList commands;
+        for (const auto &record : cloud.requests(QString::fromStdString(shelltest::kApiPath)))
+            if (record.value("procedure", std::string()) == procedure)
+                commands << QString::fromStdString(record.value("command", std::string()));
+        return commands;
+    }
+
+    QString previousDir;
+    std::unique_ptr<services::ScopedUILanguage> language;
+};
+
+// ---- opening ------------------------------------------------------------------------------------------------
+
+TEST_F(PollexForm, OpeningPostsTheThreadAndReadsTheOptions)
+{
+    const struct {
+        const char *name;
+        QString pollex;
+        QString thread;
+        bool lock;
+        bool stopGoBack;
+        int limit;
+        int count;
+        QString limitText;
+    } rows[] = {
+        {"fresh run", QStringLiteral("P1"), QStringLiteral("TN1"), false, false, -1, 0, QString()},
+        {"locked and answered", QStringLiteral("P2"), QStringLiteral("TL1"), true, false, -1, 0, QString()},
+        {"locked, fresh", QStringLiteral("P2"), QStringLiteral("TN2"), false, false, -1, 0, QString()},
+        {"no going back", QStringLiteral("P3"), QStringLiteral("TN3"), false, true, -1, 0, QString()},
+        {"limit reached", QStringLiteral("P5"), QStringLiteral("TN5"), false, false, 2, 2, QStringLiteral("2 / 2")},
+    };
+    for (const auto &row : rows) {
+        TFrmPollexAnswers *form = open(row.pollex, row.thread, QStringLiteral("Survey ") + row.pollex);
+        ASSERT_NE(form, nullptr) << row.name;
+        EXPECT_EQ(form->pollexLock, row.lock) << row.name;
+        EXPECT_EQ(form->stopGoBack, row.stopGoBack) << row.name;
+        EXPECT_EQ(form->pollexLimit, row.limit) << row.name;
+        EXPECT_EQ(form->pollexRecordCount, row.count) << row.name;
+        EXPECT_EQ(form->ShownLayout(), TFrmPollexAnswers::lkStart) << row.name;
+        EXPECT_EQ(form->LblSurveyName->Text(), QStringLiteral("Survey ") + row.pollex) << row.name;
+        EXPECT_EQ(form->LblSurveyLimit->Text(), row.limitText) << row.name;
+        EXPECT_FALSE(form->PnlBrowse->Visible());
+        EXPECT_EQ(form->BtnStartPollex->Tag(), -1);
+    }
+    // Each opening posted its thread first, as one escaped JSON record with
+    // the selected links, and freed the previous form.
+    const QStringList threadPosts = posts("InsertUpdatePThread");
+    ASSERT_EQ(threadPosts.size(), 5);
+    EXPECT_TRUE(threadPosts[0].contains(
+        QStringLiteral(R"([{"Thread_GUID":"TN1","Thread_Code":"R-TN1","Thread_Name":"Run \"TN1\"","Thread_Customer_GUID":)")))
+        << qPrintable(threadPosts[0]);
+    EXPECT_TRUE(threadPosts[0].contains(QStringLiteral(R"("Thread_Pollex_GUID":"P1"}])")));
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    int answeringForms = 0;
+    for (const auto *form : toolkit::TCommonCustomForm::allForms())
+        answeringForms += qobject_cast<const TFrmPollexAnswers *>(form) ? 1 : 0;
+    EXPECT_EQ(answeringForms, 1);
+}
+
+TEST_F(PollexForm, AFailedThreadPostStopsTheOpening)
+{
+    services::ActiveProjectGUID = QStringLiteral("D9000000-0000-4000-8000-0000000000D9");
+    EXPECT_EQ(open(QStringLiteral("P1"), QStringLiteral("TN1")), nullptr);
+    EXPECT_TRUE(dialogs.messages().contains(QStringLiteral("Pollex Thread Update Post Failed And Stopped!")))
+        << qPrintable(dialogs.messages().join(u'\n'));
+    EXPECT_EQ(shell::FrmPollexAnswers(), nullptr);
+}
+
+TEST_F(PollexForm, StartingWithoutQuestionsOrChoicesSaysSo)
+{
+    const struct {
+        QString pollex;
+        QString message;
+    } rows[] = {{QStringLiteral("P4"), QStringLiteral("No ready questions found")},
+                {QStringLiteral("P6"), QStringLiteral("No survey choices found")}};
+    for (const auto &row : rows) {
+        TFrmPollexAnswers *form = start(row.pollex, QStringLiteral("TE"));
+        ASSERT_NE(form, nullptr);
+        EXPECT_EQ(dialogs.messages().last(), row.message);
+        EXPECT_EQ(form->ShownLayout(), TFrmPollexAnswers::lkStart);
+        EXPECT_EQ(form->TotalQuestionCount, 0);
+    }
+}
+
+// ---- the plain page --------------------------------------------------------------------------------------------
+
+TEST_F(PollexForm, APlainPageShowsOneRowPerChoiceByType)
+{
+    TFrmPollexAnswers *form = start(QStringLiteral("P1"), QStringLiteral("TN1"));
+    ASSERT_NE(form, nullptr);
+    EXPECT_EQ(form->TotalQuestionCount, 6);
+    EXPECT_EQ(form->SurveyGridCount, 1);
+    EXPECT_EQ(form->LblRecordCount->Text(), QStringLiteral("1/6"));
+    EXPECT_EQ(form->LblQuestion_Type->Text(), QStringLiteral("Tick one of the options. (Required)"));
+    EXPECT_EQ(form->Question_Description->Text(), QStringLiteral("How did you hear of us?"));
+    ASSERT_EQ(form->ChoiceRows().size(), 3u);
+    const QStringList texts{QStringLiteral("a) Friends"), QStringLiteral("b) Press"), QStringLiteral("c) Web || mail")};
+    for (int n = 0; n < 3; ++n) {
+        toolkit::TCheckBox *box = form->ChoiceRows()[n].control;
+        EXPECT_TRUE(qobject_cast<toolkit::TRadioButton *>(box)) << n;
+        EXPECT_EQ(box->Name(), QStringLiteral("SelectionChoice_%1").arg(n));
+        EXPECT_EQ(box->Text(), texts[n]);
+        EXPECT_EQ(box->TagString(), QStringLiteral("Q1C%1;").arg(n + 1));
+        EXPECT_EQ(qobject_cast<toolkit::TLayout *>(form->FindComponent(QStringLiteral("LytChoice_%1").arg(n)))->Height(),
+                  70);
+    }
+    // One group per page; a required page keeps the user until answered.
+    form->BtnNext->Click();
+    EXPECT_EQ(dialogs.messages().last(), QStringLiteral("This is question required to be answered."));
+    EXPECT_EQ(form->LblRecordCount->Text(), QStringLiteral("1/6"));
+    form->ChoiceRows()[0].control->SetIsChecked(true);
+    form->ChoiceRows()[2].control->SetIsChecked(true);
+    EXPECT_FALSE(form->ChoiceRows()[0].control->IsChecked());
+}
+
+TEST_F(PollexForm, EveryFillInEntryTicksItsHiddenChoice)
+{
+    TFrmPollexAnswers *form = start(QStringLiteral("P1"), QStringLiteral("TN1"));
+    ASSERT_NE(form, nullptr);
+    form->DisplayQuestion(QStringLiteral("LAST"));
+    form->DisplayQuestion(QStringLiteral("PRIOR"));
+    ASSERT_EQ(form->Questions[form->CurrentQuestion].Question_GUID, QStringLiteral("Q3"));
+    EXPECT_EQ(form->LblQuestion_Type->Text(), QStringLiteral("Please fill in the blank field. (Required)"));
+    EXPECT_EQ(form->Question_Description->Text(), QStringLiteral("Tell us more\nabout you"));
+    const auto &rows = form->ChoiceRows();
+    ASSERT_EQ(rows.size(), 5u);
+    const char *entryNames[] = {"MemoChoice_0", "EdtChoice_1", "EdtChoice_2", "EdtChoice_3", "DateEdit_4"};
+    for (int n = 0; n < 5; ++n) {
+        EXPECT_FALSE(rows[n].control->Visible()) << n;
+        EXPECT_EQ(rows[n].entry->Name(), QLatin1String(entryNames[n]));
+        EXPECT_EQ(rows[n].control->Tag(), n + 1);
+    }
+    EXPECT_EQ(qobject_cast<toolkit::TLayout *>(form->FindComponent(QStringLiteral("LytChoice_0")))->Height(), 100);
+    EXPECT_EQ(qobject_cast<toolkit::TEdit *>(rows[2].entry.data())->TextPrompt().trimmed(), QStringLiteral("You can type number"));
+
+    qobject_cast<toolkit::TMemo *>(rows[0].entry.data())->SetText(QStringLiteral("  "));
+    EXPECT_FALSE(rows[0].control->IsChecked());
+    qobject_cast<toolkit::TMemo *>(rows[0].entry.data())->SetText(QStringLiteral("Nice"));
+    qobject_cast<toolkit::TEdit *>(rows[1].entry.data())->SetText(QStringLiteral("Ana"));
+    qobject_cast<toolkit::TEdit *>(rows[2].entry.data())->SetText(QStringLiteral("41"));
+    qobject_cast<toolkit::TEdit *>(rows[3].entry.data())->SetText(QStringLiteral("1.5"));
+    qobject_cast<toolkit::TDateEdit *>(rows[4].entry.data())->SetDate(QDate(1983, 7, 9));
+    for (int n = 0; n < 5; ++n)
+        EXPECT_TRUE(rows[n].control->IsChecked()) << n;
+    qobject_cast<toolkit::TMemo *>(rows[0].entry.data())->SetText(QString());
+    EXPECT_FALSE(rows[0].control->IsChecked());
+
+    ASSERT_TRUE(form->InsertUpdateAnswer());
+    ASSERT_EQ(form->QuestionAnswers.size(), 4u);
+    EXPECT_EQ(form->QuestionAnswers[0].Answer_Value_Str, QStringLiteral("Ana"));
+    EXPECT_EQ(form->QuestionAnswers[1].Answer_Value_Integer, QStringLiteral("41"));
+    EXPECT_DOUBLE_EQ(form->QuestionAnswers[2].Answer_Value_Float, 1.5);
+    EXPECT_EQ(form->QuestionAnswers[3].Answer_Value_Date, QStringLiteral("1983-07-09"));
+    EXPECT_EQ(answersFile(QStringLiteral("TN1")), asFile(form));
+
+    // A number that is none keeps the user on the page, nothing stored.
+    qobject_cast<toolkit::TEdit *>(rows[3].entry.data())->SetText(QStringLiteral("tall"));
+    EXPECT_FALSE(form->InsertUpdateAnswer());
+    EXPECT_EQ(dialogs.messages().last(), QStringLiteral("'tall' is not a valid floating point value"));
+    EXPECT_DOUBLE_EQ(form->QuestionAnswers[2].Answer_Value_Float, 1.5);
+}
+
+// ---- the matrix ------------------------------------------------------------------------------------------------
+
+TEST_F(PollexForm, AThreeByFourMatrixIsOneGridOfExclusiveRows)
+{
+    TFrmPollexAnswers *form = start(QStringLiteral("P1"), QStringLiteral("TN1"));
+    ASSERT_NE(form, nullptr);
+    form->ChoiceRows()[1].control->SetIsChecked(true);
+    form->BtnNext->Click();
+    ASSERT_EQ(form->ShownLayout(), TFrmPollexAnswers::lkMatrix);
+    toolkit::TGridPanelLayout *grid = form->GridPanelSurvey;
+    EXPECT_EQ(grid->Position()->X(), 10);
+    EXPECT_EQ(grid->Position()->Y(), 10);
+    EXPECT_EQ(grid->Width(), 520);
+    EXPECT_EQ(grid->Height(), 400);
+    EXPECT_EQ(grid->ColumnCollection()->Count(), 5);
+    EXPECT_EQ(grid->RowCollection()->Count(), 4);
+    EXPECT_EQ(grid->Tag(), 3);
+    EXPECT_EQ(grid->TagString(), QStringLiteral("Q2"));
+    // The first column holds 200 of the 600 that the percentages weigh.
+    EXPECT_NEAR(grid->cellRect(0, 0).width(), 520 * 200.0 / 600, 0.5);
+    EXPECT_NEAR(grid->cellRect(1, 1).height(), 100, 0.5);
+    // Rows are counted one by one: 2, 3, 4 of 6.
+    EXPECT_EQ(form->LblRecordCount->Text(), QStringLiteral("4/6"));
+    const QStringList labels{QStringLiteral("2-) Row 1 (*)"), QStringLiteral("3-) Row 2"),
+                             QStringLiteral("4-) Row 3 (*)")};
+    for (int r = 0; r < 3; ++r) {
+        EXPECT_EQ(form->MatrixRowLabel(r)->Text(), labels[r]);
+        EXPECT_EQ(form->MatrixRowLabel(r)->Name(), QStringLiteral("Question%1").arg(r));
+    }
+    EXPECT_EQ(qobject_cast<toolkit::TLabel *>(form->FindComponent(QStringLiteral("AnswerSelection3")))->Text(),
+              QStringLiteral("Good"));
+    toolkit::TCheckBox *cell = form->MatrixCell(1, 2);
+    EXPECT_EQ(cell->Name(), QStringLiteral("answer12"));
+    EXPECT_EQ(cell->Width(), 30);
+    const QRectF cellArea = grid->cellRect(2, 2);
+    EXPECT_NEAR(cell->Position()->X() + 15, cellArea.center().x(), 0.5);
+    EXPECT_NEAR(cell->Position()->Y() + 15, cellArea.center().y(), 0.5);
+
+    // One exclusive group per row.
+    form->MatrixCell(0, 1)->SetIsChecked(true);
+    form->MatrixCell(1, 3)->SetIsChecked(true);
+    form->MatrixCell(0, 2)->SetIsChecked(true);
+    EXPECT_FALSE(form->MatrixCell(0, 1)->IsChecked());
+    EXPECT_TRUE(form->MatrixCell(1, 3)->IsChecked());
+    // Row 3 is required.
+    form->BtnGridNext->Click();
+    EXPECT_EQ(dialogs.messages().last(), QStringLiteral("There are questions that need to be answered in this table."));
+    EXPECT_EQ(form->ShownLayout(), TFrmPollexAnswers::lkMatrix);
+    form->MatrixCell(2, 4)->SetIsChecked(true);
+    form->BtnGridNext->Click();
+    EXPECT_EQ(form->ShownLayout(), TFrmPollexAnswers::lkBody);
+    QStringList stored;
+    for (const auto &a : form->QuestionAnswers)
+        stored << a.Answer_Question_GUID + u'=' + a.Answer_Choice_GUID + u'/' + a.Answer_GUID;
+    EXPECT_EQ(stored, (QStringList{QStringLiteral("Q1=Q1C2/"), QStringLiteral("Q2R1=Q2R1C2/"),
+                                   QStringLiteral("Q2R2=Q2R2C3/"), QStringLiteral("Q2R3=Q2R3C4/")}));
+    EXPECT_EQ(answersFile(QStringLiteral("TN1")), asFile(form));
+}
+
+// ---- a whole run -----------------------------------------------------------------------------------------------
+
+TEST_F(PollexForm, ARunCountsEveryPageStoresItAndSendsTheAnswers)
+{
+    TFrmPollexAnswers *form = start(QStringLiteral("P1"), QStringLiteral("TN7"));
+    ASSERT_NE(form, nullptr);
+    QStringList counter{form->LblRecordCount->Text()};
+    const auto step = [&](auto *button) {
+        button->Click();
+        counter << form->LblRecordCount->Text();
+        if (form->ShownLayout() != TFrmPollexAnswers::lkStart && !form->QuestionAnswers.empty()) {
+            EXPECT_EQ(answersFile(QStringLiteral("TN7")), asFile(form)) << qPrintable(counter.last());
+        }
+    };
+    form->ChoiceRows()[0].control->SetIsChecked(true);
+    step(form->BtnNext);  // to the matrix
+    for (int r = 0; r < 3; ++r)
+        form->MatrixCell(r, r + 1)->SetIsChecked(true);
+    step(form->BtnGridNext);  // to the fill-in page
+    qobject_cast<toolkit::TEdit *>(form->ChoiceRows()[1].entry.data())->SetText(QStringLiteral("Ana"));
+    step(form->BtnNext);  // to the prime question
+    EXPECT_EQ(form->BtnStartPollex->Tag(), -2);
+    step(form->BtnPrior);  // back to the fill-in page, the run's answer shown
+    EXPECT_EQ(qobject_cast<toolkit::TEdit *>(form->ChoiceRows()[1].entry.data())->Text(), QStringLiteral("Ana"));
+    step(form->BtnPrior);  // back into the matrix, its rows counted again
+    EXPECT_TRUE(form->MatrixCell(2, 3)->IsChecked());
+    step(form->BtnGridNext);
+    step(form->BtnNext);
+    form->ChoiceRows()[0].control->SetIsChecked(true);
+    step(form->BtnNext);  // the wrong prime alone is refused
+    EXPECT_EQ(dialogs.messages().last(), QStringLiteral("This is question required to be Right answered."));
+    form->ChoiceRows()[1].control->SetIsChecked(true);
+    step(form->BtnNext);  // the finish
+    EXPECT_EQ(form->ShownLayout(), TFrmPollexAnswers::lkFinish);
+    EXPECT_EQ(counter, (QStringList{QStringLiteral("1/6"), QStringLiteral("4/6"), QStringLiteral("5/6"),
+                                    QStringLiteral("6/6"), QStringLiteral("5/6"), QStringLiteral("4/6"),
+                                    QStringLiteral("5/6"), QStringLiteral("6/6"), QStringLiteral("6/6"),
+                                    QStringLiteral("6/6")}));
+    step(form->BtnPrevious);
+    EXPECT_EQ(form->ShownLayout(), TFrmPollexAnswers::lkBody);
+    step(form->BtnNext);
+
+    form->OnCompletedScript = QStringLiteral("begin Morvane.GlobalVariableString := 'sent'; end.");
+    form->BtnSendSurvey->Click();
+    EXPECT_EQ(form->BtnStartPollex->Tag(), -3);
+    EXPECT_FALSE(form->BtnStartPollex->Enabled());
+    platform::waitForTasks();
+    EXPECT_EQ(host::MrvApp()->fGlobalVariableString, QStringLiteral("sent"));
+    EXPECT_FALSE(form->Visible());
+    EXPECT_TRUE(clock.sleeps().contains(1500));
+
+    const auto stored = shell::pollex::LoadSavedAnswers(QStringLiteral("TN7"), QStringLiteral("P1"));
+    ASSERT_TRUE(stored.has_value());
+    QStringList choices;
+    for (const auto &a : *stored)
+        choices << a.Answer_Choice_GUID;
+    choices.sort();
+    EXPECT_EQ(choices, (QStringList{QStringLiteral("Q1C1"), QStringLiteral("Q2R1C1"), QStringLiteral("Q2R2C2"),
+                                    QStringLiteral("Q2R3C3"), QStringLiteral("Q3C2"), QStringLiteral("Q4C1"),
+                                    QStringLiteral("Q4C2")}));
+    // The thread is marked completed, with a blank before the end.
+    const QStringList threadPosts = posts("InsertUpdatePThread");
+    ASSERT_EQ(threadPosts.size(), 2);
+    EXPECT_TRUE(threadPosts[1].contains(QStringLiteral(R"("Thread_Name":"Run \"TN7\"","Thread_Value_Integer":1 }])")))
+        << qPrintable(threadPosts[1]);
+    EXPECT_EQ(shell::pollex::CompletedRunCount(QStringLiteral("P1"), true), 1);
+}
+
+TEST_F(PollexForm, EarlierAnswersShowTickedAndUntickedOnesAreSentAsDeletions)
+{
+    TFrmPollexAnswers *form = start(QStringLiteral("P1"), QStringLiteral("TS1"));
+    ASSERT_NE(form, nullptr);
+    EXPECT_TRUE(form->ChoiceRows()[1].control->IsChecked());
+    EXPECT_EQ(form->ChoiceRows()[1].control->TagString(), QStringLiteral("Q1C2;AN1"));
+    // Another choice instead: the earlier answer goes as a deletion.
+    form->ChoiceRows()[0].control->SetIsChecked(true);
+    form->BtnNext->Click();
+    EXPECT_TRUE(form->MatrixCell(0, 4)->IsChecked());
+    form->MatrixCell(2, 1)->SetIsChecked(true);
+    form->BtnGridNext->Click();
+    auto *height = qobject_cast<toolkit::TEdit *>(form->ChoiceRows()[3].entry.data());
+    EXPECT_EQ(height->Text(), QStringLiteral("1.75"));
+    EXPECT_TRUE(form->ChoiceRows()[3].control->IsChecked());
+    // Going back shows this run's answers only.
+    form->BtnPrior->Click();
+    EXPECT_TRUE(form->MatrixCell(0, 4)->IsChecked());
+    EXPECT_TRUE(form->MatrixCell(2, 1)->IsChecked());
+    form->BtnGridPrior->Click();
+    EXPECT_FALSE(form->ChoiceRows()[1].control->IsChecked());
+    EXPECT_TRUE(form->ChoiceRows()[0].control->IsChecked());
+
+    form->BtnSendSurvey->Click();
+    platform::waitForTasks();
+    const QStringList answerPosts = posts("InsertUpdatePPollexAnswer");
+    ASSERT_EQ(answerPosts.size(), 1);
+    const QString json = answerPosts[0].section(QStringLiteral(",N'"), 1).chopped(1).replace(QStringLiteral("''"),
+                                                                                             QStringLiteral("'"));
+    const auto rows = nlohmann::ordered_json::parse(json.toStdString());
+    QStringList deleted;
+    for (const auto &row : rows)
+        if (row["Rec_Deleted"] == "1") {
+            deleted << QString::fromStdString(row["Answer_GUID"].get<std::string>());
+            EXPECT_EQ(row["Answer_Value_Date"], "2023-01-01");
+        }
+    // AN1 was replaced; AN2, the matrix cell, carries no GUID in the run and
+    // goes as a deletion beside its new row; AN3 was kept with its GUID.
+    EXPECT_EQ(deleted, (QStringList{QStringLiteral("AN1"), QStringLiteral("AN2")}));
+}
+
+TEST_F(PollexForm, SendingIsRefusedByLimitAndLockAndAFailedPostKeepsTheRun)
+{
+    const struct {
+        const char *name;
+        QString pollex;
+        QString thread;
+        QString message;
+    } rows[] = {
+        {"locked", QStringLiteral("P2"), QStringLiteral("TL1"), QStringLiteral("The record has been locked.")},
+        {"limit", QStringLiteral("P5"), QStringLiteral("TN5"),
+         QStringLiteral("The limit has been reached. You cannot record any more.")},
+    };
+    for (const auto &row : rows) {
+        TFrmPollexAnswers *form = start(row.pollex, row.thread);
+        ASSERT_NE(form, nullptr) << row.name;
+        form->ChoiceRows()[0].control->SetIsChecked(true);
+        form->BtnSendSurvey->Click();
+        EXPECT_EQ(dialogs.messages().last(), row.message) << row.name;
+        EXPECT_EQ(form->BtnStartPollex->Tag(), 1) << row.name;
+    }
+    platform::waitForTasks();
+    EXPECT_TRUE(posts("InsertUpdatePPollexAnswer").isEmpty());
+
+    // A refused post: the error script, the failure overlay, the form and
+    // the file keep the answers.
+    TFrmPollexAnswers *form = start(QStringLiteral("P3"), QStringLiteral("TN3"));
+    ASSERT_NE(form, nullptr);
+    form->ChoiceRows()[1].control->SetIsChecked(true);
+    form->BtnNext->Click();
+    form->BtnPrior->Click();  // no going back in this exam
+    EXPECT_EQ(form->LblRecordCount->Text(), QStringLiteral("2/2"));
+    form->OnCompleteErrorScript = QStringLiteral("begin Morvane.GlobalVariableString := 'failed'; end.");
+    cloud.queueCanned({{"path", shelltest::kApiPath}, {"procedure", "InsertUpdatePPollexAnswer"},
+                       {"value", cloudtest::ControlJson::array({cloudtest::ControlJson{{"Result_ID", -1},
+                                                                         {"Result_Description", "refused"}}})}});
+    form->BtnSendSurvey->Click();
+    platform::waitForTasks();
+    EXPECT_EQ(host::MrvApp()->fGlobalVariableString, QStringLiteral("failed"));
+    ASSERT_TRUE(form->PollexAnswerFailedScreen);
+    EXPECT_TRUE(form->Visible());
+    EXPECT_FALSE(form->BtnStartPollex->Enabled());
+    EXPECT_EQ(form->QuestionAnswers.size(), 1u);
+    EXPECT_EQ(answersFile(QStringLiteral("TN3")), asFile(form));
+}
+
+// ---- pictures --------------------------------------------------------------------------------------------------
+
+TEST_F(PollexForm, PicturesOfAPlainAndAMatrixPage)
+{
+    TFrmPollexAnswers *form = start(QStringLiteral("P1"), QStringLiteral("TN1"));
+    ASSERT_NE(form, nullptr);
+    form->ChoiceRows()[2].control->SetIsChecked(true);
+    QCoreApplication::processEvents();
+    const QImage plain = form->window()->grab().toImage();
+    plain.save(QStringLiteral(MORVANE_TEST_WORK "/pollex_plain_page.png"));
+    // The next button's text takes the theme colour; the back button is
+    // filled with it.
+    const toolkit::TPointF prior = form->BtnPrior->LocalToAbsolute({12, 10});
+    EXPECT_EQ(plain.pixel(int(prior.X), int(prior.Y)) & 0xFFFFFF, shell::kDefaultThemeColor & 0xFFFFFF);
+
+    form->BtnNext->Click();
+    QCoreApplication::processEvents();
+    const QImage matrix = form->window()->grab().toImage();
+    matrix.save(QStringLiteral(MORVANE_TEST_WORK "/pollex_matrix_page.png"));
+    const toolkit::TPointF origin = form->GridPanelSurvey->LocalToAbsolute({0, 0});
+    const toolkit::TPointF cell = form->MatrixCell(2, 4)->LocalToAbsolute({15, 15});
+    // The last cell sits at the centre of the grid's last column and row.
+    EXPECT_NEAR(cell.X - origin.X, 520 - (520 - 520 * 200.0 / 600) / 8, 1);
+    EXPECT_NEAR(cell.Y - origin.Y, 400 - 50, 1);
+}
+
+} // namespace

@@ -66,6 +66,7 @@ host::controls::TMvProButton *button(toolkit::TComponent *owner, toolkit::TFmxOb
 
 void setButtonColour(host::controls::TMvProButton *b, toolkit::TAlphaColor colour)
 {
+    b->SelfOwnMaterial()->SetIsTransparent(false);
     b->SelfOwnMaterial()->BackColor()->SetFillColor(colour);
     b->SelfOwnMaterial()->BackColor()->SetIsFill(true);
     b->SelfOwnMaterial()->DrawCaptionParam()->SetFontColor(toolkit::claWhite);

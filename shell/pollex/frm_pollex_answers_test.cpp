@@ -103,7 +103,7 @@ protected:
     {
         QStringList commands;
         for (const auto &record : cloud.requests(QString::fromStdString(shelltest::kApiPath)))
-            if (record.value("procedure", std::string()) == procedure)
+            if (QString::fromStdString(record.value("procedure", std::string())).endsWith(QLatin1String(procedure)))
                 commands << QString::fromStdString(record.value("command", std::string()));
         return commands;
     }
@@ -281,8 +281,9 @@ TEST_F(PollexForm, AThreeByFourMatrixIsOneGridOfExclusiveRows)
     EXPECT_EQ(grid->RowCollection()->Count(), 4);
     EXPECT_EQ(grid->Tag(), 3);
     EXPECT_EQ(grid->TagString(), QStringLiteral("Q2"));
-    // The first column holds 200 of the 600 that the percentages weigh.
-    EXPECT_NEAR(grid->cellRect(0, 0).width(), 520 * 200.0 / 600, 0.5);
+    // The shares leave 200 for the row labels and 80 for each choice.
+    EXPECT_NEAR(grid->cellRect(0, 0).width(), 200, 0.5);
+    EXPECT_NEAR(grid->cellRect(3, 0).width(), 80, 0.5);
     EXPECT_NEAR(grid->cellRect(1, 1).height(), 100, 0.5);
     // Rows are counted one by one: 2, 3, 4 of 6.
     EXPECT_EQ(form->LblRecordCount->Text(), QStringLiteral("4/6"));
@@ -463,7 +464,7 @@ TEST_F(PollexForm, SendingIsRefusedByLimitAndLockAndAFailedPostKeepsTheRun)
     form->BtnPrior->Click();  // no going back in this exam
     EXPECT_EQ(form->LblRecordCount->Text(), QStringLiteral("2/2"));
     form->OnCompleteErrorScript = QStringLiteral("begin Morvane.GlobalVariableString := 'failed'; end.");
-    cloud.queueCanned({{"path", shelltest::kApiPath}, {"procedure", "InsertUpdatePPollexAnswer"},
+    cloud.queueCanned({{"path", shelltest::kApiPath}, {"procedure", "PrgProc_QD_Cloud_InsertUpdatePPollexAnswer"},
                        {"value", cloudtest::ControlJson::array({cloudtest::ControlJson{{"Result_ID", -1},
                                                                          {"Result_Description", "refused"}}})}});
     form->BtnSendSurvey->Click();
@@ -498,7 +499,7 @@ TEST_F(PollexForm, PicturesOfAPlainAndAMatrixPage)
     const toolkit::TPointF origin = form->GridPanelSurvey->LocalToAbsolute({0, 0});
     const toolkit::TPointF cell = form->MatrixCell(2, 4)->LocalToAbsolute({15, 15});
     // The last cell sits at the centre of the grid's last column and row.
-    EXPECT_NEAR(cell.X - origin.X, 520 - (520 - 520 * 200.0 / 600) / 8, 1);
+    EXPECT_NEAR(cell.X - origin.X, 200 + 3.5 * 80, 1);
     EXPECT_NEAR(cell.Y - origin.Y, 400 - 50, 1);
 }
 

@@ -13,6 +13,8 @@
 
 #include "host/app/mrv_app.h"
 #include "host/app/script_host.h"
+#include "engine/compiler/script.h"
+#include "languages/app_scripter.h"
 #include "host/controls/styled/pro_controls.h"
 #include "host/overlays/overlay_frames.h"
 #include "platform/tasks.h"
@@ -37,6 +39,7 @@
 #include <QDir>
 #include <QFile>
 #include <QImage>
+#include <QThread>
 #include <QWidget>
 
 #include <gtest/gtest.h>
@@ -475,6 +478,90 @@ TEST_F(PollexForm, SendingIsRefusedByLimitAndLockAndAFailedPostKeepsTheRun)
     EXPECT_FALSE(form->BtnStartPollex->Enabled());
     EXPECT_EQ(form->QuestionAnswers.size(), 1u);
     EXPECT_EQ(answersFile(QStringLiteral("TN3")), asFile(form));
+}
+
+TEST_F(PollexForm, PostHooksRunAroundThePostAndMayCancelIt)
+{
+    host::MrvApp()->Global_ProjectParamJSON = QStringLiteral(
+        R"([{"Module_Name":"POLLEXSANSW.SCRIPT.BtnPost","Param_Name":"OnBeforeClick",)"
+        R"("Value_Text":"begin Morvane.GlobalVariableString := 'before'; Morvane.ResumeLocalEvent := false; end."},)"
+        R"({"Module_Name":"POLLEXSANSW.SCRIPT.BtnPost","Param_Name":"OnAfterClick",)"
+        R"("Value_Text":"begin Morvane.GlobalVariableString := Morvane.GlobalVariableString + ' after'; end."}])");
+    TFrmPollexAnswers *form = start(QStringLiteral("P3"), QStringLiteral("TN3"));
+    ASSERT_NE(form, nullptr);
+    form->ChoiceRows()[0].control->SetIsChecked(true);
+    form->OnCompleteErrorScript = QStringLiteral(
+        "begin Morvane.GlobalVariableString := Morvane.GlobalVariableString + ' error'; end.");
+    form->BtnSendSurvey->Click();
+    platform::waitForTasks();
+    EXPECT_EQ(host::MrvApp()->fGlobalVariableString, QStringLiteral("before error after"));
+    EXPECT_TRUE(posts("InsertUpdatePPollexAnswer").isEmpty());
+    EXPECT_TRUE(form->PollexAnswerFailedScreen);
+    EXPECT_TRUE(form->Visible());
+}
+
+TEST_F(PollexForm, AFormFreedDuringThePostIsLeftAlone)
+{
+    TFrmPollexAnswers *form = start(QStringLiteral("P3"), QStringLiteral("TN3"));
+    ASSERT_NE(form, nullptr);
+    form->ChoiceRows()[0].control->SetIsChecked(true);
+    form->OnCompletedScript = QStringLiteral("begin Morvane.GlobalVariableString := 'completed'; end.");
+    cloud.queueCanned({{"path", shelltest::kApiPath}, {"procedure", "PrgProc_QD_Cloud_InsertUpdatePPollexAnswer"},
+                       {"hold", true}});
+    form->BtnSendSurvey->Click();
+    for (int i = 0; i < 500 && cloud.heldRequests() == 0; ++i) {
+        QCoreApplication::processEvents();
+        QThread::msleep(10);
+    }
+    ASSERT_EQ(cloud.heldRequests(), 1);
+    delete form;
+    cloud.releaseHeld();
+    platform::waitForTasks();
+    // Nothing of the form's own continuation ran.
+    EXPECT_TRUE(host::MrvApp()->fGlobalVariableString.isEmpty());
+    EXPECT_EQ(posts("InsertUpdatePThread").size(), 1);
+}
+
+TEST_F(PollexForm, ScriptsOpenTheFormThroughTheApplicationObject)
+{
+    shell::InstallPollexAnswersHook();
+    services::SelectedInfo->Rec_Pollex_GUID = QStringLiteral("P1");
+    services::SelectedInfo->Rec_Thread_GUID = QStringLiteral("TN9");
+    KSTScripter scripter(slPascal);
+    host::MrvApp()->PrepareScripter(scripter, nullptr, QString());
+    scripter.CurrentScript->SetSourceText(
+        QStringLiteral("begin Morvane.CallPollexAnswers(nil, 'Done', 'Failed', 'Hidden'); end."));
+    scripter.CurrentScript->Compile();
+    scripter.Execute();
+    TFrmPollexAnswers *form = shell::FrmPollexAnswers();
+    ASSERT_NE(form, nullptr);
+    EXPECT_EQ(form->ThreadGUID, QStringLiteral("TN9"));
+    EXPECT_EQ(form->OnHideScript, QStringLiteral("Hidden"));
+    EXPECT_FALSE(form->PnlBrowse->Visible());
+    host::MrvApp()->OpenPollexAnswersEvent = nullptr;
+}
+
+TEST_F(PollexForm, TheQuickButtonWalksAndSendsTheRun)
+{
+    TFrmPollexAnswers *form = open(QStringLiteral("P3"), QStringLiteral("TN3"));
+    ASSERT_NE(form, nullptr);
+    form->BtnStartPollex->Click();  // -1: the first question
+    EXPECT_EQ(form->BtnStartPollex->Tag(), 1);
+    EXPECT_EQ(form->ShownLayout(), TFrmPollexAnswers::lkBody);
+    form->ChoiceRows()[1].control->SetIsChecked(true);
+    form->BtnStartPollex->Click();  // stores, shows the last question
+    EXPECT_EQ(form->BtnStartPollex->Tag(), -2);
+    EXPECT_EQ(form->BtnStartPollex->Caption(), QStringLiteral("End"));
+    form->ChoiceRows()[0].control->SetIsChecked(true);
+    form->BtnStartPollex->Click();  // -2: stores and sends
+    EXPECT_EQ(form->BtnStartPollex->Tag(), -3);
+    EXPECT_FALSE(form->BtnStartPollex->Enabled());
+    platform::waitForTasks();
+    const auto stored = shell::pollex::LoadSavedAnswers(QStringLiteral("TN3"), QStringLiteral("P3"));
+    ASSERT_TRUE(stored.has_value());
+    ASSERT_EQ(stored->size(), 2u);
+    EXPECT_EQ((*stored)[0].Answer_Choice_GUID, QStringLiteral("P3Q1C2"));
+    EXPECT_EQ((*stored)[1].Answer_Choice_GUID, QStringLiteral("P3Q2C1"));
 }
 
 // ---- pictures --------------------------------------------------------------------------------------------------

@@ -1,6 +1,7 @@
 #include "shell/pollex/frm_pollex_answers.h"
 
 #include "host/controls/skin/picture_source.h"
+#include "host/controls/skin/skin_edit.h"
 #include "host/controls/skin/skin_material.h"
 #include "host/controls/styled/pro_controls.h"
 #include "host/forms/named_part.h"
@@ -31,6 +32,7 @@ namespace shell {
 namespace {
 
 using toolkit::TAlignLayout;
+using host::controls::TSkinRectParam;
 using services::PickLangText;
 
 const QString kTypeSomething = QStringLiteral("You can type something | Bir şey yazabilirsiniz");
@@ -96,6 +98,7 @@ TFrmPollexAnswers::TFrmPollexAnswers(toolkit::TComponent *AOwner) : TForm(AOwner
     SetClientHeight(640);
     Fill()->SetColor(0xFFF2F2F2);
     Fill()->SetKind(toolkit::TBrushKind::Solid);
+    themeColor_ = kDefaultThemeColor;
     buildParts();
     OnHide = toolkit::TNotifyEvent([this](QObject *) { FormHide(); }, this, QStringLiteral("FormHide"));
     // Creation.
@@ -148,8 +151,9 @@ void TFrmPollexAnswers::buildParts()
     PnlBrowse->SetHeight(30);
     PnlBrowse->Stroke()->SetKind(toolkit::TBrushKind::None);
     PnlBrowse->Fill()->SetColor(0xFFE4E4E4);
-    LblBrowse = part<toolkit::TLabel>(this, PnlBrowse, "LblBrowse", TAlignLayout::Client);
-    LblBrowse->Margins()->SetLeft(6);
+    LblBrowse = part<toolkit::TLabel>(this, PnlBrowse, "LblBrowse", TAlignLayout::Top);
+    LblBrowse->Margins()->SetRect({6, 5, 6, 0});
+    LblBrowse->SetWordWrap(true);
     PnlQuestionDescription = part<toolkit::TRectangle>(this, LytSurveyBody, "PnlQuestionDescription",
                                                        TAlignLayout::Top);
     PnlQuestionDescription->Position()->SetY(80);
@@ -214,6 +218,7 @@ void TFrmPollexAnswers::buildParts()
 void TFrmPollexAnswers::SetFormTheme()
 {
     const auto apply = [this](TMvThemeStyle &theme) {
+        themeColor_ = theme.mvThemeMainColor;
         if (!theme.mvThemeBitmap.isNull()) {
             Fill()->Bitmap()->Bitmap()->setImage(theme.mvThemeBitmap);
             Fill()->Bitmap()->SetWrapMode(toolkit::TWrapMode::TileStretch);
@@ -231,6 +236,15 @@ void TFrmPollexAnswers::SetFormTheme()
         // own look.
         std::fprintf(stderr, "morvane: the survey theme is not used: %s\n", qPrintable(error.message()));
     }
+}
+
+void TFrmPollexAnswers::SetBrowseText(const QString &text)
+{
+    LblBrowse->SetText(text);
+    const QFontMetricsF metrics(LblBrowse->effectiveFont());
+    const double width = std::max(100.0, double(ClientWidth()) - 32);
+    LblBrowse->SetHeight(float(std::ceil(metrics.boundingRect(QRectF(0, 0, width, 1e6), Qt::TextWordWrap, text).height())));
+    PnlBrowse->SetHeight(LblBrowse->Height() + 10);
 }
 
 void TFrmPollexAnswers::NewAnswersDataset() { QuestionAnswers.clear(); }
@@ -469,15 +483,22 @@ void TFrmPollexAnswers::addChoiceRow(const pollex::TPollexChoice &choice, int qu
     case 2:
     case 3:
     case 4: {
-        auto *edit = numberedPart<toolkit::TEdit>(this, row, QStringLiteral("EdtChoice_") + n);
+        auto *edit = numberedPart<host::controls::TSkinFMXEdit>(this, row, QStringLiteral("EdtChoice_") + n);
+        TSkinRectParam *frame = edit->SelfOwnMaterial()->BackColor();
+        edit->SelfOwnMaterial()->SetIsTransparent(false);
+        frame->SetIsFill(true);
+        frame->SetBorderColor(themeColor_);
+        frame->SetBorderWidth(1);
         const QString prompt = choice.Choice_Type == 2 ? kTypeSomething
                                : choice.Choice_Type == 3 ? kTypeNumber
                                                          : kTypeDecimal;
         edit->SetTextPrompt(PickLangText(prompt));
-        if (choice.Choice_Type == 3)
+        if (choice.Choice_Type == 3) {
             edit->SetKeyboardType(toolkit::TVirtualKeyboardType::NumberPad);
-        else if (choice.Choice_Type == 4)
+            edit->SetFilterChar(QStringLiteral("-0123456789"));
+        } else if (choice.Choice_Type == 4) {
             edit->SetKeyboardType(toolkit::TVirtualKeyboardType::NumbersAndPunctuation);
+        }
         if (answer)
             edit->SetText(choice.Choice_Type == 2   ? answer->Answer_Value_Str
                           : choice.Choice_Type == 3 ? answer->Answer_Value_Integer

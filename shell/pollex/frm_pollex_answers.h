@@ -120,6 +120,8 @@ public:
     void SetupPollexOptions();
     void LoadSavedAnswers();
     void NewAnswersDataset();
+    // The path of the calling list; the panel is 10 higher than the text.
+    void SetBrowseText(const QString &text);
     void ShowLayout(TLayoutKind kind);
     TLayoutKind ShownLayout() const { return shown_; }
     void DisplayQuestion(const QString &WhichQ);
@@ -177,6 +179,8 @@ private:
     void hideAfterPost();
 
     TLayoutKind shown_ = lkStart;
+    // The theme's main colour: the border of the entry fields.
+    quint32 themeColor_ = 0;
     int choiceRowCounter_ = -1;
     std::vector<TChoiceRow> choiceRows_;
     std::vector<QPointer<toolkit::TLayout>> choiceLayouts_;

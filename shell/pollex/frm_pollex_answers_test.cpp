@@ -74,7 +74,8 @@ protected:
         QDir::setCurrent(previousDir);
     }
 
-    TFrmPollexAnswers *open(const QString &pollex, const QString &thread, const QString &pollexName = QString())
+    TFrmPollexAnswers *open(const QString &pollex, const QString &thread, const QString &pollexName = QString(),
+                            const shell::TPollexOpening &opening = {})
     {
         services::TPSelectedInfo &selected = *services::SelectedInfo;
         selected.Rec_Pollex_GUID = pollex;
@@ -82,7 +83,7 @@ protected:
         selected.Rec_Thread_GUID = thread;
         selected.Rec_Thread_Code = QStringLiteral("R-") + thread;
         selected.Rec_Thread_Name = QStringLiteral("Run \"") + thread + u'"';
-        return shell::OpenPollexAnswersForm({});
+        return shell::OpenPollexAnswersForm(opening);
     }
     TFrmPollexAnswers *start(const QString &pollex, const QString &thread)
     {
@@ -161,6 +162,46 @@ TEST_F(PollexForm, OpeningPostsTheThreadAndReadsTheOptions)
     for (const auto *form : toolkit::TCommonCustomForm::allForms())
         answeringForms += qobject_cast<const TFrmPollexAnswers *>(form) ? 1 : 0;
     EXPECT_EQ(answeringForms, 1);
+}
+
+TEST_F(PollexForm, AListOwnerLendsItsCaptionAndPathAndIsRefreshedAfterTheSend)
+{
+    toolkit::TForm list(nullptr);
+    int refreshed = 0;
+    shell::TPollexOpening opening;
+    opening.OwnerForm = &list;
+    opening.OnHideScript = QStringLiteral("begin Morvane.GlobalVariableString := 'hidden'; end.");
+    opening.ListOwner = shell::TPollexListOwner{QStringLiteral("Surveys"), QStringLiteral("Pollex_GUID"),
+                                                QStringLiteral("Rec_Deleted=0"), QStringLiteral("Home\\Surveys"),
+                                                QStringLiteral("One way exam"), [&refreshed] { ++refreshed; }};
+    TFrmPollexAnswers *form = open(QStringLiteral("P3"), QStringLiteral("TN3"), QString(), opening);
+    ASSERT_NE(form, nullptr);
+    EXPECT_EQ(form->Caption(), QStringLiteral("Surveys Answers"));
+    EXPECT_EQ(form->BackFormGUIDFiledValue, QStringLiteral("Pollex_GUID"));
+    EXPECT_EQ(form->BackFormSelectedFilter, QStringLiteral("Rec_Deleted=0"));
+    EXPECT_EQ(form->LblBrowse->Text(), QStringLiteral("Home\\Surveys\\One way exam"));
+    EXPECT_TRUE(form->PnlBrowse->Visible());
+    EXPECT_EQ(form->PnlBrowse->Height(), form->LblBrowse->Height() + 10);
+    EXPECT_EQ(form->BackForm, &list);
+
+    form->BtnStartSurvey->Click();
+    form->ChoiceRows()[0].control->SetIsChecked(true);
+    form->BtnSendSurvey->Click();
+    platform::waitForTasks();
+    EXPECT_EQ(refreshed, 1);
+    EXPECT_FALSE(form->Visible());
+    EXPECT_EQ(host::MrvApp()->fGlobalVariableString, QStringLiteral("hidden"));
+
+    // A long path keeps ten characters of the name; without a path the name
+    // follows ">>".
+    opening.ListOwner->BrowseCaption = QString(95, u'x');
+    form = open(QStringLiteral("P3"), QStringLiteral("TN3"), QString(), opening);
+    EXPECT_EQ(form->LblBrowse->Text(), QString(95, u'x') + QStringLiteral("\\One way ex..."));
+    opening.ListOwner->BrowseCaption.clear();
+    form = open(QStringLiteral("P3"), QStringLiteral("TN3"), QString(), opening);
+    EXPECT_EQ(form->LblBrowse->Text(), QStringLiteral(">>One way exam"));
+    form->BtnGoBack->Click();
+    EXPECT_FALSE(form->Visible());
 }
 
 TEST_F(PollexForm, AFailedThreadPostStopsTheOpening)
@@ -568,8 +609,12 @@ TEST_F(PollexForm, TheQuickButtonWalksAndSendsTheRun)
 
 TEST_F(PollexForm, PicturesOfAPlainAndAMatrixPage)
 {
-    TFrmPollexAnswers *form = start(QStringLiteral("P1"), QStringLiteral("TN1"));
+    shell::TPollexOpening opening;
+    opening.ListOwner = shell::TPollexListOwner{QStringLiteral("Surveys"), {}, {}, QStringLiteral("Home\\Surveys"),
+                                                QStringLiteral("Customer survey"), {}};
+    TFrmPollexAnswers *form = open(QStringLiteral("P1"), QStringLiteral("TN1"), QString(), opening);
     ASSERT_NE(form, nullptr);
+    form->BtnStartSurvey->Click();
     form->ChoiceRows()[2].control->SetIsChecked(true);
     QCoreApplication::processEvents();
     const QImage plain = form->window()->grab().toImage();

@@ -81,8 +81,7 @@ TFrmPollexAnswers *OpenPollexAnswersForm(const TPollexOpening &opening)
         form->SetCaption(owner.Caption + PickLangText(QStringLiteral(" Answers| Cevaplar")));
         form->BackFormGUIDFiledValue = owner.FormGUIDFieldValue;
         form->BackFormSelectedFilter = owner.FormSelectedFilter;
-        form->LblBrowse->SetText(browseText(owner));
-        form->PnlBrowse->SetHeight(form->LblBrowse->Height() + 10);
+        form->SetBrowseText(browseText(owner));
         // The list may be gone by the time a run is sent.
         const QPointer<toolkit::TForm> ownerForm = opening.OwnerForm;
         form->RefreshBackForm = [ownerForm, refresh = owner.Refresh] {

@@ -243,7 +243,8 @@ void TFrmPollexAnswers::SetBrowseText(const QString &text)
     LblBrowse->SetText(text);
     const QFontMetricsF metrics(LblBrowse->effectiveFont());
     const double width = std::max(100.0, double(ClientWidth()) - 32);
-    LblBrowse->SetHeight(float(std::ceil(metrics.boundingRect(QRectF(0, 0, width, 1e6), Qt::TextWordWrap, text).height())));
+    const QRectF textRect = metrics.boundingRect(QRectF(0, 0, width, 1e6), Qt::TextWordWrap, text);
+    LblBrowse->SetHeight(float(std::ceil(textRect.height())));
     PnlBrowse->SetHeight(LblBrowse->Height() + 10);
 }
 
@@ -292,6 +293,12 @@ void TFrmPollexAnswers::setCaptions()
     BtnGridNext->SetCaption(next);
 }
 
+void TFrmPollexAnswers::markLastQuestion()
+{
+    BtnStartPollex->SetCaption(PickLangText(QStringLiteral("End|Son")));
+    BtnStartPollex->SetTag(-2);
+}
+
 void TFrmPollexAnswers::setCounter()
 {
     LblRecordCount->SetText(QString::number(ActiveQuestionIndex) + u'/' + QString::number(TotalQuestionCount));
@@ -332,8 +339,7 @@ void TFrmPollexAnswers::BtnStartSurveyClick()
     setCounter();
     DisplayQuestion(QStringLiteral("FIRST"));
     if (Questions.size() < 2) {
-        BtnStartPollex->SetCaption(PickLangText(QStringLiteral("End|Son")));
-        BtnStartPollex->SetTag(-2);
+        markLastQuestion();
     } else {
         BtnStartPollex->SetCaption(PickLangText(QStringLiteral("Next|Sonraki")));
     }
@@ -847,10 +853,8 @@ void TFrmPollexAnswers::BtnNextClick()
     ++ActiveQuestionIndex;
     setCounter();
     DisplayQuestion(QStringLiteral("NEXT"));
-    if (ActiveQuestionIndex >= TotalQuestionCount) {
-        BtnStartPollex->SetCaption(PickLangText(QStringLiteral("End|Son")));
-        BtnStartPollex->SetTag(-2);
-    }
+    if (ActiveQuestionIndex >= TotalQuestionCount)
+        markLastQuestion();
 }
 
 void TFrmPollexAnswers::BtnGridNextClick()
@@ -864,10 +868,8 @@ void TFrmPollexAnswers::BtnGridNextClick()
         setCounter();
         ShowLayout(lkBody);
         DisplayQuestion(QStringLiteral("NEXT"));
-        if (ActiveQuestionIndex >= TotalQuestionCount) {
-            BtnStartPollex->SetCaption(PickLangText(QStringLiteral("End|Son")));
-            BtnStartPollex->SetTag(-2);
-        }
+        if (ActiveQuestionIndex >= TotalQuestionCount)
+            markLastQuestion();
         return;
     }
     InsertUpdateAnswerGrid();
@@ -937,10 +939,8 @@ void TFrmPollexAnswers::BtnStartPollexClick()
         ++ActiveQuestionIndex;
         LblRecordCount->SetText(QString::number(BtnStartPollex->Tag()) + u'/' + QString::number(TotalQuestionCount));
         DisplayQuestion(QStringLiteral("NEXT"));
-        if (CurrentQuestion + 1 >= int(Questions.size())) {
-            BtnStartPollex->SetCaption(PickLangText(QStringLiteral("End|Son")));
-            BtnStartPollex->SetTag(-2);
-        }
+        if (CurrentQuestion + 1 >= int(Questions.size()))
+            markLastQuestion();
         return;
     }
     if (tag == -2)
@@ -952,8 +952,8 @@ void TFrmPollexAnswers::BtnStartPollexClick()
 void TFrmPollexAnswers::BtnSendSurveyClick()
 {
     if (pollexLimit > 1 && pollexRecordCount >= pollexLimit && SavedAnswers.empty()) {
-        services::BtMes(PickLangText(QStringLiteral(
-            "The limit has been reached. You cannot record any more.|Sınıra ulaşıldı. Daha fazla kayıt yapamazsınız.")));
+        services::BtMes(PickLangText(QStringLiteral("The limit has been reached. You cannot record any more.|"
+                                                    "Sınıra ulaşıldı. Daha fazla kayıt yapamazsınız.")));
         return;
     }
     if (pollexLock) {

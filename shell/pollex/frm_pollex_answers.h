@@ -162,6 +162,8 @@ private:
     void buildParts();
     void setCaptions();
     void setCounter();
+    // The quick button at the last question: "End", Tag -2.
+    void markLastQuestion();
     bool loadQuestions();
     const pollex::TPollexQuestion *current() const;
     std::vector<const pollex::TPollexChoice *> choicesOf(const QString &questionGUID) const;

@@ -48,7 +48,8 @@ void TFrmPollexAnswers::DoPollexPost(const QString &AnswJSonStr)
     const QPointer<TFrmPollexAnswers> self(this);
     platform::startTask([self, scope, AnswJSonStr] {
         bool resume = false;
-        platform::runOnMainAndWait([&] { resume = self && pollex::RunPostHook(QStringLiteral("OnBeforeClick"), self); });
+        platform::runOnMainAndWait(
+            [&] { resume = self && pollex::RunPostHook(QStringLiteral("OnBeforeClick"), self); });
         const bool posted = resume && services::InsertUpdatePPollexAnswer(AnswJSonStr, scope);
         if (posted) {
             platform::runOnMainAndWait([&] {
@@ -75,7 +76,8 @@ void TFrmPollexAnswers::DoPollexPost(const QString &AnswJSonStr)
 
 void TFrmPollexAnswers::postSucceeded()
 {
-    host::ShowSuccessfulFrame(this, PollexAnswerSuccessScreen, services::PickLangText(QStringLiteral("Successfuly|Başarılı")));
+    host::ShowSuccessfulFrame(this, PollexAnswerSuccessScreen,
+                              services::PickLangText(QStringLiteral("Successfuly|Başarılı")));
     services::CloudInsertUpdateRecord(14, pollex::CompletedThreadJSON(ThreadGUID, ThreadCode, ThreadName));
     pollex::RunInActiveScripter(OnCompletedScript);
 }
@@ -91,8 +93,8 @@ void TFrmPollexAnswers::postFailed()
 {
     pollex::RunInActiveScripter(OnCompleteErrorScript);
     host::ShowFailedFrame(this, PollexAnswerFailedScreen,
-                          services::PickLangText(
-                              QStringLiteral("Error while posting the Template Record|Kayıt Yapılırken Hata Oluştu")));
+                          services::PickLangText(QStringLiteral("Error while posting the Template Record|"
+                                                                "Kayıt Yapılırken Hata Oluştu")));
 }
 
 } // namespace shell

@@ -153,8 +153,8 @@ TEST_F(PollexForm, OpeningPostsTheThreadAndReadsTheOptions)
     // the selected links, and freed the previous form.
     const QStringList threadPosts = posts("InsertUpdatePThread");
     ASSERT_EQ(threadPosts.size(), 5);
-    EXPECT_TRUE(threadPosts[0].contains(
-        QStringLiteral(R"([{"Thread_GUID":"TN1","Thread_Code":"R-TN1","Thread_Name":"Run \"TN1\"","Thread_Customer_GUID":)")))
+    EXPECT_TRUE(threadPosts[0].contains(QStringLiteral(
+        R"([{"Thread_GUID":"TN1","Thread_Code":"R-TN1","Thread_Name":"Run \"TN1\"","Thread_Customer_GUID":)")))
         << qPrintable(threadPosts[0]);
     EXPECT_TRUE(threadPosts[0].contains(QStringLiteral(R"("Thread_Pollex_GUID":"P1"}])")));
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
@@ -248,8 +248,8 @@ TEST_F(PollexForm, APlainPageShowsOneRowPerChoiceByType)
         EXPECT_EQ(box->Name(), QStringLiteral("SelectionChoice_%1").arg(n));
         EXPECT_EQ(box->Text(), texts[n]);
         EXPECT_EQ(box->TagString(), QStringLiteral("Q1C%1;").arg(n + 1));
-        EXPECT_EQ(qobject_cast<toolkit::TLayout *>(form->FindComponent(QStringLiteral("LytChoice_%1").arg(n)))->Height(),
-                  70);
+        const auto *row = qobject_cast<toolkit::TLayout *>(form->FindComponent(QStringLiteral("LytChoice_%1").arg(n)));
+        EXPECT_EQ(row->Height(), 70);
     }
     // One group per page; a required page keeps the user until answered.
     form->BtnNext->Click();
@@ -278,7 +278,8 @@ TEST_F(PollexForm, EveryFillInEntryTicksItsHiddenChoice)
         EXPECT_EQ(rows[n].control->Tag(), n + 1);
     }
     EXPECT_EQ(qobject_cast<toolkit::TLayout *>(form->FindComponent(QStringLiteral("LytChoice_0")))->Height(), 100);
-    EXPECT_EQ(qobject_cast<toolkit::TEdit *>(rows[2].entry.data())->TextPrompt().trimmed(), QStringLiteral("You can type number"));
+    EXPECT_EQ(qobject_cast<toolkit::TEdit *>(rows[2].entry.data())->TextPrompt().trimmed(),
+              QStringLiteral("You can type number"));
 
     qobject_cast<toolkit::TMemo *>(rows[0].entry.data())->SetText(QStringLiteral("  "));
     EXPECT_FALSE(rows[0].control->IsChecked());

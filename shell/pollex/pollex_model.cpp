@@ -133,7 +133,8 @@ QString PreparedText(const QString &stored, bool isDescription)
 QString QuestionTypeCaption(int questionType, int required)
 {
     if (required == 2)
-        return services::PickLangText(QStringLiteral("Choosing The Right One Is Required|Doğru Olanı Seçmek Zorunlu"));
+        return services::PickLangText(
+            QStringLiteral("Choosing The Right One Is Required|Doğru Olanı Seçmek Zorunlu"));
     QString caption;
     switch (questionType) {
     case 0:

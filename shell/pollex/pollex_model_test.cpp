@@ -184,8 +184,11 @@ TEST(PollexSend, SavedAnswersLeftOutOfTheRunAreSentAsDeletions)
          QStringLiteral("2023-01-01")},
         {"quick button keeps dates", {answer(QString(), QStringLiteral("C3"))}, false,
          {QStringLiteral("S1"), QStringLiteral("S2")}, QStringLiteral("2024-05-06")},
-        {"all kept", {answer(QStringLiteral("S1"), QStringLiteral("C1")), answer(QStringLiteral("S2"), QStringLiteral("C2"))},
-         true, {}, QString()},
+        {"all kept",
+         {answer(QStringLiteral("S1"), QStringLiteral("C1")), answer(QStringLiteral("S2"), QStringLiteral("C2"))},
+         true,
+         {},
+         QString()},
     };
     for (const auto &row : rows) {
         TPollexAnswers run = row.run;

@@ -965,6 +965,10 @@ void TFrmPollexAnswers::BtnSendSurveyClick()
 
 void TFrmPollexAnswers::storeAndSend(bool fromQuickButton)
 {
+    // A second press while the run is on its way would post its new rows
+    // twice.
+    if (postInFlight_)
+        return;
     const pollex::TPollexQuestion *q = current();
     if (q && !q->isMatrix() && !InsertUpdateAnswer())
         return;

@@ -181,6 +181,7 @@ private:
     void hideAfterPost();
 
     TLayoutKind shown_ = lkStart;
+    bool postInFlight_ = false;
     // The theme's main colour: the border of the entry fields.
     quint32 themeColor_ = 0;
     int choiceRowCounter_ = -1;

@@ -45,6 +45,8 @@ void TFrmPollexAnswers::DoPollexPost(const QString &AnswJSonStr)
     // The task waits and calls the cloud; everything that touches the form
     // or a script runs on the main thread, and only while the form lives.
     const services::TProjectScope scope = services::ActiveProjectScope();
+    postInFlight_ = true;
+    BtnSendSurvey->SetEnabled(false);
     const QPointer<TFrmPollexAnswers> self(this);
     platform::startTask([self, scope, AnswJSonStr] {
         bool resume = false;
@@ -91,6 +93,9 @@ void TFrmPollexAnswers::hideAfterPost()
 
 void TFrmPollexAnswers::postFailed()
 {
+    // Nothing was stored: the user may send again.
+    postInFlight_ = false;
+    BtnSendSurvey->SetEnabled(true);
     pollex::RunInActiveScripter(OnCompleteErrorScript);
     host::ShowFailedFrame(this, PollexAnswerFailedScreen,
                           services::PickLangText(QStringLiteral("Error while posting the Template Record|"

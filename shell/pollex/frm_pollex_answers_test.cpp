@@ -414,7 +414,10 @@ TEST_F(PollexForm, ARunCountsEveryPageStoresItAndSendsTheAnswers)
     form->BtnSendSurvey->Click();
     EXPECT_EQ(form->BtnStartPollex->Tag(), -3);
     EXPECT_FALSE(form->BtnStartPollex->Enabled());
+    // A second press while the run is on its way sends nothing more.
+    form->BtnSendSurvey->Click();
     platform::waitForTasks();
+    EXPECT_EQ(posts("InsertUpdatePPollexAnswer").size(), 1);
     EXPECT_EQ(host::MrvApp()->fGlobalVariableString, QStringLiteral("sent"));
     EXPECT_FALSE(form->Visible());
     EXPECT_TRUE(clock.sleeps().contains(1500));
@@ -518,6 +521,7 @@ TEST_F(PollexForm, SendingIsRefusedByLimitAndLockAndAFailedPostKeepsTheRun)
     ASSERT_TRUE(form->PollexAnswerFailedScreen);
     EXPECT_TRUE(form->Visible());
     EXPECT_FALSE(form->BtnStartPollex->Enabled());
+    EXPECT_TRUE(form->BtnSendSurvey->Enabled());
     EXPECT_EQ(form->QuestionAnswers.size(), 1u);
     EXPECT_EQ(answersFile(QStringLiteral("TN3")), asFile(form));
 }

@@ -11,14 +11,42 @@
 
 namespace services {
 
+namespace {
+
+// The kinds of the template screens: the table word that names their
+// parameters and hooks, and the prefix of their column names.
+struct TemplateKind {
+    const char *tableWord;
+    const char *fieldPrefix;
+};
+
+constexpr std::array<TemplateKind, 15> kTemplateKinds{{
+    {"ITEMS", "Item"},         {"PRODUCTS", "Product"},  {"CUSTOMERS", "Customer"},
+    {"TASKS", "Task"},         {"EMPLOYEES", "Employee"}, {"THREADS", "Thread"},
+    {"TYPES", "TType"},        {"MEMBERS", "Member"},     {"GROUPS", "Group"},
+    {"MASTERS", "Master"},     {"ACTIVITIES", "Activity"}, {"THREADDETAILS", ""},
+    {"BaseCustoms", "Custom"}, {"THREADSVIEW", "Thread"}, {"POLLEXS", "Pollex"},
+}};
+
+const TemplateKind *templateKind(int kind)
+{
+    if (kind < 1 || kind > static_cast<int>(kTemplateKinds.size()))
+        return nullptr;
+    return &kTemplateKinds[static_cast<std::size_t>(kind - 1)];
+}
+
+} // namespace
+
 QString FormTypeTableName(int kind)
 {
-    static const std::array<const char *, 15> words{
-        "ITEMS", "PRODUCTS", "CUSTOMERS", "TASKS", "EMPLOYEES", "THREADS", "TYPES", "MEMBERS",
-        "GROUPS", "MASTERS", "ACTIVITIES", "THREADDETAILS", "BaseCustoms", "THREADSVIEW", "POLLEXS"};
-    if (kind < 1 || kind > static_cast<int>(words.size()))
-        return QString();
-    return QString::fromLatin1(words[static_cast<std::size_t>(kind - 1)]);
+    const TemplateKind *entry = templateKind(kind);
+    return entry ? QString::fromLatin1(entry->tableWord) : QString();
+}
+
+QString FieldNamePrefixOfKind(int kind)
+{
+    const TemplateKind *entry = templateKind(kind);
+    return entry ? QString::fromLatin1(entry->fieldPrefix) : QString();
 }
 
 bool IsBaseTemplateForm(const QObject *object)

@@ -28,6 +28,9 @@ public:
 // 1 "ITEMS" ... 13 "BaseCustoms" ... 15 "POLLEXS"; the empty text for other
 // kinds.
 QString FormTypeTableName(int kind);
+// The prefix of the kind's column names ("Item" for Item_GUID, "TType",
+// "Custom" for 13, "Pollex"...); empty for kind 12 and for other kinds.
+QString FieldNamePrefixOfKind(int kind);
 // True when the object's script class name (its "ScriptName" class info, else
 // its class name) is one of the template form classes, ignoring case.
 bool IsBaseTemplateForm(const QObject *object);

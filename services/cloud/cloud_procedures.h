@@ -71,6 +71,9 @@ std::unique_ptr<TMvJSONQuery> ListOfFirmProjectPollexQuestions(const QString &Fi
 std::unique_ptr<TMvJSONQuery> ListOfFirmProjectPollexChoices(const QString &Filter_GUID, const QString &FilterStr);
 std::unique_ptr<TMvJSONQuery> ListOfFirmProjectThreadsView(const QString &Filter_GUID, const QString &FilterStr);
 
+// The list family call of a record kind (kind 14 lists threads); silent
+// offline. Raises ECloudError for a kind without a procedure.
+std::unique_ptr<TMvJSONQuery> ListOfFirmProjectRecords(int kind, const QString &Filter_GUID, const QString &FilterStr);
 // The list procedure of a record kind; message offline. Raises ECloudError
 // for a kind without a procedure.
 std::unique_ptr<TMvJSONQuery> CloudListOfRecords(int kind, const QString &Filter_GUID, const QString &FilterStr);

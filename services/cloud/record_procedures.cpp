@@ -122,6 +122,12 @@ MV_LIST_FAMILY(ListOfFirmProjectPollexChoices)
 MV_LIST_FAMILY(ListOfFirmProjectThreadsView)
 #undef MV_LIST_FAMILY
 
+std::unique_ptr<TMvJSONQuery> ListOfFirmProjectRecords(int kind, const QString &Filter_GUID, const QString &FilterStr)
+{
+    const QString procedure = procedureOfKind(ListProcedureOfKind(kind), kind);
+    return listing(procedure, PairBlock(Filter_GUID, FilterStr), Offline::Silent);
+}
+
 std::unique_ptr<TMvJSONQuery> CloudListOfRecords(int kind, const QString &Filter_GUID, const QString &FilterStr)
 {
     const QString procedure = procedureOfKind(ListProcedureOfKind(kind), kind);

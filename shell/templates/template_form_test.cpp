@@ -1,0 +1,610 @@
+// The template list forms against the stand-in cloud: the kind classes, the
+// commands each kind sends, layout, rows, sorting, searching, picking, the
+// user actions, the basket post and the CSV export.
+
+#include "shell/templates/template_form.h"
+
+#include "host/app/mrv_app.h"
+#include "host/app/script_host.h"
+#include "host/controls/lists/mv_pro_list_view.h"
+#include "host/controls/skin/skin_edit.h"
+#include "host/controls/styled/pro_edit.h"
+#include "host/testsupport/host_standin.h"
+#include "platform/clock.h"
+#include "platform/tasks.h"
+#include "rtl/format_settings.h"
+#include "services/cloud/cloud_procedures.h"
+#include "services/cloud/project_params.h"
+#include "services/selected_info.h"
+#include "services/service_settings.h"
+#include "services/session_globals.h"
+#include "services/template_kinds.h"
+#include "shell/templates/basket_post.h"
+#include "shell/templates/progress_screen.h"
+#include "shell/templates/template_form_kinds.h"
+#include "shell/templates/template_screens.h"
+#include "shell/testsupport/shell_standin.h"
+#include "host/overlays/overlay_frames.h"
+#include "toolkit/controls/button.h"
+#include "toolkit/controls/combo_box.h"
+#include "toolkit/controls/label.h"
+#include "toolkit/controls/list_box.h"
+#include "toolkit/controls/list_view.h"
+#include "toolkit/controls/shapes.h"
+#include "toolkit/controls/timer.h"
+#include "toolkit/controls/web_browser.h"
+
+#include <QDir>
+#include <QFile>
+#include <QImage>
+
+#include <gtest/gtest.h>
+
+namespace shell::templates {
+namespace {
+
+const QString kFirm = QStringLiteral("F1000000-0000-4000-8000-0000000000F1");
+const QString kProject = QStringLiteral("D1000000-0000-4000-8000-0000000000D1");
+const QString kApple = QStringLiteral("1E000000-0000-4000-8000-000000000001");
+const QString kPear = QStringLiteral("1E000000-0000-4000-8000-000000000002");
+const QString kQuince = QStringLiteral("1E000000-0000-4000-8000-000000000003");
+const QString kShop = QStringLiteral("3E000000-0000-4000-8000-000000000001");
+
+class TemplateList : public ::testing::Test {
+protected:
+    TemplateList()
+        : cloud(hosttest::sharedStandIn(QStringLiteral(MORVANE_TEST_DATA "/templates/testdata/templates_seed.json"))),
+          previousDir(QDir::currentPath())
+    {
+        cloud.reset();
+        cloud.configure(settings);
+        shelltest::resetShellGlobals();
+        QDir::setCurrent(dir.path());
+        QDir(dir.path()).mkpath(QStringLiteral("work/Media"));
+        services::AppPath = dir.filePath(QStringLiteral("work")) + u'/';
+        services::MediaPath = dir.filePath(QStringLiteral("work/Media")) + u'/';
+        services::SetWindowsDeviceInfo();
+        services::ActiveFirmGUID = kFirm;
+        services::ActiveProjectGUID = kProject;
+        host::InitScriptHost();
+        if (!auth.UserLogin(shelltest::kAnaMail, shelltest::kAnaPassword, services::cltNormal))
+            ADD_FAILURE() << "the stand-in refused the sign-in";
+        app().Project_GUID = kProject;
+        app().LoadByProject();
+        services::LoadProjectParams(QString(), QString());
+        platform::waitForTasks();
+        clearRequests();
+    }
+    ~TemplateList() override
+    {
+        platform::waitForTasks();
+        form.reset();
+        TemplateScreens() = TTemplateScreens();
+        host::ReleaseScriptHost();
+        shelltest::resetShellGlobals();
+        QDir::setCurrent(previousDir);
+    }
+
+    static host::TMrvApp &app() { return *host::MrvApp(); }
+    void setSetting(const platform::SettingKey &key, const QVariant &value)
+    {
+        settings.setValue(QString::fromLatin1(key.name), value);
+    }
+    void clearRequests() const { cloud.control("DELETE", QStringLiteral("requests")); }
+    // Procedure names (without the common prefix) and commands sent since
+    // the last clear.
+    QStringList procedures() const
+    {
+        QStringList names;
+        for (const auto &request : cloud.requests())
+            if (request.contains("procedure") && request["procedure"].is_string())
+                names.append(QString::fromStdString(request["procedure"].get<std::string>())
+                                 .remove(QStringLiteral("PrgProc_QD_Cloud_")));
+        return names;
+    }
+    QStringList commands() const
+    {
+        QStringList texts;
+        for (const auto &request : cloud.requests())
+            if (request.contains("command") && request["command"].is_string())
+                texts.append(QString::fromStdString(request["command"].get<std::string>()));
+        return texts;
+    }
+
+    T_FrmBaseTemplateForm &open(int kind, host::TFormDisplayType display,
+                                host::TFormListObject list = host::loDefault,
+                                host::TFormRecordOption record = host::froReadOnly)
+    {
+        form.reset(CreateTemplateForm(kind, nullptr));
+        form->SetClientWidth(600);
+        form->SetClientHeight(700);
+        form->CallListObject = list;
+        form->CallRecordOption = record;
+        form->SetFormOptions();
+        form->LoadFormOnStyle(display);
+        return *form;
+    }
+    QStringList plainTexts(const char *object) const
+    {
+        QStringList texts;
+        for (int i = 0; i < form->FormListView->Items()->Count(); ++i)
+            texts << form->FormListView->Items()->Item(i)->Data(QLatin1String(object)).toString();
+        return texts;
+    }
+    // Clicks a plain-list row and lets the delayed hand-over run.
+    void clickRow(int row, const char *object = nullptr)
+    {
+        toolkit::TListViewItem *item = form->FormListView->Items()->Item(row);
+        toolkit::TListItemDrawable *drawable =
+            object ? item->Objects()->FindDrawable(QLatin1String(object)) : nullptr;
+        form->FormListViewItemClickEx(row, drawable);
+        platform::waitForTasks();
+    }
+
+    cloudtest::StandInCloud &cloud;
+    QTemporaryDir dir;
+    QString previousDir;
+    platform::Settings settings{dir.filePath(QStringLiteral("morvane.ini"))};
+    platform::ScopedSettings installedSettings{settings};
+    platform::ScriptedDialogs dialogs;
+    platform::ScopedDialogs installedDialogs{dialogs};
+    platform::ManualClock clock;
+    platform::ScopedClock installedClock{clock};
+    services::TAuthService auth;
+    services::ScopedAuthService installedAuth{auth};
+    std::unique_ptr<T_FrmBaseTemplateForm> form;
+};
+
+// ---------------------------------------------------------------- kinds
+
+TEST_F(TemplateList, ClassNameAndKindTable)
+{
+    const struct {
+        int kind;
+        const char *className;
+        int setKind;
+        const char *guidColumn;
+    } rows[] = {
+        {1, "TFrmItem", 1, "Item_GUID"},         {2, "TFrmProduct", 2, "Product_GUID"},
+        {3, "TFrmCustomer", 3, "Customer_GUID"}, {4, "TFrmTask", 4, "Task_GUID"},
+        {5, "TFrmEmployee", 5, "Employee_GUID"}, {7, "TFrmType", 7, "TType_GUID"},
+        {8, "TFrmMember", 8, "Member_GUID"},     {9, "TFrmGroup", 9, "Group_GUID"},
+        {10, "TFrmMaster", 10, "Master_GUID"},   {11, "TFrmActivity", 11, "Activity_GUID"},
+        {13, "TFrmBaseCustom", 0, ""},      {14, "TFrmThreadsView", 14, "Thread_GUID"},
+        {15, "TFrmPollex", 15, "Pollex_GUID"},
+    };
+    for (const auto &row : rows) {
+        SCOPED_TRACE(row.className);
+        std::unique_ptr<T_FrmBaseTemplateForm> made(CreateTemplateForm(row.kind, nullptr));
+        ASSERT_TRUE(made);
+        EXPECT_EQ(made->ClassName(), QLatin1String(row.className));
+        EXPECT_EQ(TemplateFormClassName(row.kind), QLatin1String(row.className));
+        EXPECT_EQ(int(made->CallTemplate), row.setKind);
+        EXPECT_EQ(made->FieldNames().GUID, QLatin1String(row.guidColumn));
+        EXPECT_TRUE(services::IsBaseTemplateForm(made.get()));
+        std::unique_ptr<T_FrmBaseTemplateForm> byName(
+            CreateTemplateFormOfClass(QString::fromLatin1(row.className).toLower(), nullptr));
+        ASSERT_TRUE(byName);
+        EXPECT_EQ(byName->ClassName(), QLatin1String(row.className));
+    }
+    for (int kind : {0, 6, 12, 16})
+        EXPECT_EQ(CreateTemplateForm(kind, nullptr), nullptr) << kind;
+    EXPECT_EQ(TemplateFormCaption(15), QStringLiteral("Pollex|AnketSoru"));
+}
+
+TEST_F(TemplateList, EachKindSendsItsCreationAndLoadCommands)
+{
+    const struct {
+        int kind;
+        const char *procedure;
+        const char *sortField;
+    } rows[] = {
+        {1, "ListOfFirmProjectItems", "Item_Code"},          {2, "ListOfFirmProjectProducts", "Product_Name"},
+        {3, "ListOfFirmProjectCustomers", "Customer_Name"},  {4, "ListOfFirmProjectTasks", "Task_Name"},
+        {5, "ListOfFirmProjectEmployees", "Employee_Name"},  {7, "ListOfFirmProjectTTypes", "TType_Name"},
+        {8, "ListOfFirmProjectMembers", "Member_Name"},      {9, "ListOfFirmProjectGroups", "Group_Name"},
+        {10, "ListOfFirmProjectMasters", "Master_Name"},     {11, "ListOfFirmProjectActivities", "Activity_Name"},
+        {14, "ListOfFirmProjectThreads", "Thread_Name"},     {15, "ListOfFirmProjectPollexs", "Pollex_Name"},
+    };
+    for (const auto &row : rows) {
+        SCOPED_TRACE(row.procedure);
+        clearRequests();
+        open(row.kind, host::fdtNone);
+        EXPECT_EQ(procedures(), (QStringList{QStringLiteral("ListOfFirmProjectThreads"), QLatin1String(row.procedure)}));
+        const QStringList sent = commands();
+        ASSERT_EQ(sent.size(), 2);
+        EXPECT_TRUE(sent[0].endsWith(QStringLiteral(",'C20070707Y',''"))) << sent[0].toStdString();
+        EXPECT_TRUE(sent[1].endsWith(QStringLiteral(",'','1=1 ORDER BY %1'").arg(QLatin1String(row.sortField))))
+            << sent[1].toStdString();
+    }
+}
+
+// --------------------------------------------------------- layout and rows
+
+TEST_F(TemplateList, LayoutMatrix)
+{
+    using host::TFormDisplayType;
+    using host::TFormListObject;
+    const struct {
+        TFormDisplayType display;
+        TFormListObject list;
+        bool plain, styled, basket, bottomBar;
+        int plainRows, styledRows, basketRows;
+    } rows[] = {
+        {host::fdtNone, host::loDefault, true, false, false, false, 3, 0, 0},
+        {host::fdtSingle, host::loProListView, false, true, false, false, 0, 3, 0},
+        {host::fdtGuide, host::loAlListView, true, false, false, false, 0, 0, 0},
+        {host::fdtBasket, host::loDefault, true, false, false, false, 0, 0, 3},
+        {host::fdtBasket, host::loAlListView, false, false, true, true, 0, 0, 3},
+        {host::fdtBasketPopup, host::loTmListView, false, false, true, true, 0, 0, 0},
+        {host::fdtBasketCheckList, host::loDefault, true, false, false, false, 0, 0, 0},
+        {host::fdtBasketWithMaster, host::loAlListView, true, false, false, false, 0, 0, 0},
+    };
+    for (const auto &row : rows) {
+        SCOPED_TRACE(testing::Message() << "display " << row.display << ", list " << row.list);
+        T_FrmBaseTemplateForm &f = open(services::ftItems, row.display, row.list);
+        EXPECT_EQ(f.FormListView->Visible(), row.plain);
+        EXPECT_EQ(f.LytProListView->Visible(), row.styled);
+        EXPECT_EQ(f.FormListBasket->Visible(), row.basket);
+        EXPECT_EQ(f.RecBottomBar->Visible(), row.bottomBar);
+        EXPECT_EQ(f.FormListView->Items()->Count(), row.plainRows);
+        EXPECT_EQ(f.FormProlistView->ItemCount(), row.styledRows);
+        EXPECT_EQ(f.FormListBasket->Count(), row.basketRows);
+    }
+}
+
+TEST_F(TemplateList, PlainRowsCarryTheViewColumns)
+{
+    T_FrmBaseTemplateForm &f = open(services::ftItems, host::fdtNone);
+    // SORT_FIELD_DEFS sorts on the code first.
+    EXPECT_EQ(plainTexts("MAIN_TEXT"), (QStringList{"Apple", "Pear Williams", "Quince"}));
+    // The cloud shows the code as the sub text when a record sets none.
+    EXPECT_EQ(plainTexts("SUB_TEXT"), (QStringList{"Fruit; red", "B2", "C3"}));
+    EXPECT_EQ(plainTexts("SIDE_TEXT_TOP"), (QStringList{"12 kg", "", ""}));
+    EXPECT_EQ(plainTexts("IMG_SYMBOL"), (QStringList{"2", "0", "1"}));
+    EXPECT_EQ(f.FormListView->Items()->Item(0)->Detail(), kApple + QStringLiteral(";A1"));
+    EXPECT_EQ(f.LblRecordCount->Text(), QStringLiteral("3"));
+    // A footer of 51 characters grows its row, one of 50 does not.
+    EXPECT_GT(f.FormListView->Items()->Item(1)->Height(), 90);
+    EXPECT_EQ(f.FormListView->Items()->Item(2)->Height(), 0);
+    // EditRecord.Active = 1: the edit button keeps the GUID.
+    toolkit::TListItemDrawable *edit = f.FormListView->Items()->Item(0)->Objects()->FindDrawable(QStringLiteral("BTN_EDIT"));
+    EXPECT_TRUE(edit->Visible());
+    EXPECT_EQ(edit->TagString(), kApple);
+}
+
+TEST_F(TemplateList, OfflineTheListStaysEmptyAndNothingFails)
+{
+    setSetting(services::kProbePort, 0);
+    T_FrmBaseTemplateForm &f = open(services::ftItems, host::fdtBasket, host::loAlListView);
+    EXPECT_EQ(f.LoadFormDataQry(), nullptr);
+    EXPECT_EQ(f.FormListBasket->Count(), 0);
+    f.BackFormGUIDFiledValue = kShop;
+    f.LoadFormOnStyle(host::fdtNone);
+    f.BtnSortDataClick();
+    EXPECT_EQ(f.CmbSortField->TagString(), QStringLiteral(":A"));
+    EXPECT_EQ(f.FormListView->Items()->Count(), 0);
+}
+
+// ------------------------------------------------------------------ sorting
+
+TEST_F(TemplateList, SortingFlipsAndReordersTheLoadedRows)
+{
+    T_FrmBaseTemplateForm &f = open(services::ftItems, host::fdtNone);
+    ASSERT_EQ(f.SortChoiceList().size(), 2u);
+    EXPECT_EQ(f.CmbSortField->Items()->Strings(0), QStringLiteral("Code"));
+    EXPECT_EQ(f.CmbSortField->Items()->Strings(1), QStringLiteral("Name"));
+    EXPECT_EQ(f.GetSortOrderStrForSQL(), QStringLiteral(" ORDER BY Item_Code"));
+
+    f.BtnSortDataClick();
+    EXPECT_EQ(f.CmbSortField->TagString(), QStringLiteral(":D"));
+    EXPECT_EQ(f.BtnSortData->Tag(), 1);
+    EXPECT_EQ(f.LoadFormDataQry()->indexFieldNames(), QStringLiteral("Item_Code:D"));
+    EXPECT_EQ(plainTexts("MAIN_TEXT"), (QStringList{"Quince", "Pear Williams", "Apple"}));
+    EXPECT_EQ(f.GetSortOrderStrForSQL(), QStringLiteral(" ORDER BY Item_Code DESC"));
+
+    // Choosing the second field flips the direction as well.
+    f.CmbSortField->SetItemIndex(1);
+    EXPECT_EQ(f.CmbSortField->TagString(), QStringLiteral(":A"));
+    EXPECT_EQ(f.LoadFormDataQry()->indexFieldNames(), QStringLiteral("Item_Name:A"));
+    EXPECT_EQ(plainTexts("MAIN_TEXT"), (QStringList{"Apple", "Pear Williams", "Quince"}));
+
+    // The clause reaches the cloud with the next load.
+    clearRequests();
+    f.ImgRefreshClick();
+    EXPECT_TRUE(commands().last().endsWith(QStringLiteral(",'','1=1 ORDER BY Item_Name'")));
+}
+
+TEST_F(TemplateList, SortingAnEmptyListChangesNothing)
+{
+    T_FrmBaseTemplateForm &f = open(services::ftItems, host::fdtNone);
+    f.BackFormGUIDFiledValue = QStringLiteral("nobody's");
+    f.CallFilterOption = host::ffoDoFilter;
+    f.LoadFormOnStyle(host::fdtNone);
+    EXPECT_EQ(f.FormListView->Items()->Count(), 0);
+    f.BtnSortDataClick();
+    EXPECT_EQ(f.CmbSortField->TagString(), QStringLiteral(":A"));
+    EXPECT_EQ(f.BtnSortData->Tag(), 0);
+}
+
+// ---------------------------------------------------------------- searching
+
+TEST_F(TemplateList, PlainSearchFiltersAndCountsAfterTheDelay)
+{
+    T_FrmBaseTemplateForm &f = open(services::ftItems, host::fdtNone);
+    ASSERT_TRUE(f.ListViewSearchBox);
+    f.ListViewSearchBox->SetText(QStringLiteral("pe"));
+    f.ListViewSearchBox->OnChangeTracking.fire(f.ListViewSearchBox.data());
+    platform::waitForTasks();
+    EXPECT_TRUE(clock.sleeps().contains(200));
+    EXPECT_EQ(f.LblRecordCount->Text(), QStringLiteral("1"));
+    EXPECT_TRUE(f.FormListView->isShown(1));
+    EXPECT_FALSE(f.FormListView->isShown(0));
+}
+
+TEST_F(TemplateList, StyledSearchMatchesDetailsAndCaption)
+{
+    T_FrmBaseTemplateForm &f = open(services::ftItems, host::fdtNone, host::loProListView);
+    const auto shown = [&f] {
+        QStringList captions;
+        for (int i = 0; i < f.FormProlistView->ItemCount(); ++i)
+            if (f.FormProlistView->Item(i)->Visible())
+                captions << f.FormProlistView->Item(i)->Caption();
+        return captions;
+    };
+    f.EdtSearch->SetText(QStringLiteral("Fruit"));
+    f.EdtSearchChange();
+    EXPECT_EQ(shown(), QStringList{"Apple"});
+    f.EdtSearch->SetText(QStringLiteral(" quince "));
+    f.EdtSearchChange();
+    EXPECT_EQ(shown(), QStringList{"Quince"});
+    f.EdtSearch->SetText(QStringLiteral("fruit"));  // details compare with case
+    f.EdtSearchChange();
+    EXPECT_EQ(shown(), QStringList());
+    f.EdtSearch->SetText(QString());
+    f.EdtSearchChange();
+    EXPECT_EQ(shown().size(), 3);
+}
+
+// ------------------------------------------------------------------ picking
+
+TEST_F(TemplateList, PickTable)
+{
+    int threadEntries = 0;
+    int guideHandBacks = 0;
+    TemplateScreens().ShowThreadEntry = [&](T_FrmBaseTemplateForm &) { ++threadEntries; };
+    TemplateScreens().GuideToThreadForm = [&](toolkit::TForm &) { ++guideHandBacks; };
+    toolkit::TForm threadForm(nullptr);
+    threadForm.setObjectName(QStringLiteral("threadForm"));
+
+    const struct {
+        const char *what;
+        int kind;
+        host::TFormDisplayType display;
+        const char *hookAnswer;  // "go": the products hook lets the pick go on
+        int threadEntries, guideHandBacks, hookRuns;
+        bool stillClicked;
+    } rows[] = {
+        {"single, no hook", services::ftItems, host::fdtSingle, "", 1, 0, 0, true},
+        {"single, hook goes on", services::ftProducts, host::fdtSingle, "go", 1, 0, 1, true},
+        {"single, hook cancels", services::ftProducts, host::fdtSingle, "stop", 0, 0, 1, false},
+        {"guide, no hook", services::ftItems, host::fdtGuide, "", 0, 0, 0, true},
+        {"guide, hook cancels: released", services::ftProducts, host::fdtGuide, "stop", 0, 0, 1, false},
+        {"none, no hook: nothing", services::ftItems, host::fdtNone, "", 0, 0, 0, true},
+        {"none, hook runs only", services::ftProducts, host::fdtNone, "go", 0, 0, 1, true},
+    };
+    for (const auto &row : rows) {
+        SCOPED_TRACE(row.what);
+        threadEntries = guideHandBacks = 0;
+        app().fGlobalVariableInteger = 0;
+        app().fGlobalVariableString = QLatin1String(row.hookAnswer);
+        T_FrmBaseTemplateForm &f = open(row.kind, row.display);
+        f.BackForm = &threadForm;
+        clickRow(0);
+        EXPECT_EQ(threadEntries, row.threadEntries);
+        EXPECT_EQ(guideHandBacks, row.guideHandBacks);
+        EXPECT_EQ(app().fGlobalVariableInteger, row.hookRuns);
+        EXPECT_EQ(f.IsFormItemClicked(), row.stillClicked);
+        if (row.display != host::fdtNone) {
+            EXPECT_EQ(f.FormGUIDFieldValue, f.FormListView->Items()->Item(0)->Detail().section(u';', 0, 0));
+            EXPECT_EQ(f.FormSelectedFilter, f.FieldNames().GUID + QStringLiteral(" = '") + f.FormGUIDFieldValue + u'\'');
+            ASSERT_TRUE(f.FrmProgressScreenBaseTemplate);
+            EXPECT_FALSE(f.FrmProgressScreenBaseTemplate->Visible());
+        }
+    }
+    EXPECT_TRUE(clock.sleeps().contains(50));
+    EXPECT_EQ(services::SelectedInfo->Rec_Product_Name, QStringLiteral("Bread"));
+}
+
+TEST_F(TemplateList, TwoClicksWithinOneSecondOpenTheRecordOnce)
+{
+    int threadEntries = 0;
+    TemplateScreens().ShowThreadEntry = [&](T_FrmBaseTemplateForm &) { ++threadEntries; };
+    T_FrmBaseTemplateForm &f = open(services::ftItems, host::fdtSingle);
+    clickRow(0);
+    clickRow(1);
+    EXPECT_EQ(threadEntries, 1);
+    ASSERT_TRUE(f.ClickGuardTimer());
+    for (int tick = 0; tick < 9; ++tick)
+        f.ClickGuardTimer()->OnTimer.fire(f.ClickGuardTimer());
+    clickRow(1);
+    EXPECT_EQ(threadEntries, 1);
+    f.ClickGuardTimer()->OnTimer.fire(f.ClickGuardTimer());  // one second
+    EXPECT_FALSE(f.ClickGuardTimer()->Enabled());
+    clickRow(1);
+    EXPECT_EQ(threadEntries, 2);
+    EXPECT_EQ(f.FormCodeFieldValue, QStringLiteral("B2"));
+}
+
+TEST_F(TemplateList, EditButtonAndAddButtonOpenTheDetailForm)
+{
+    QStringList opened;
+    TemplateScreens().ShowTemplateDetail = [&](T_FrmBaseTemplateForm &caller) { opened << caller.EditGUIDFieldValue; };
+    T_FrmBaseTemplateForm &f = open(services::ftItems, host::fdtSingle, host::loDefault, host::froAddNewDetail);
+    EXPECT_TRUE(f.BtnAddNewRecord->Visible());
+    clickRow(2, "BTN_EDIT");
+    f.BtnAddNewRecordClick();
+    EXPECT_EQ(opened, (QStringList{kQuince, QString()}));
+    // Members never offer the add button.
+    EXPECT_FALSE(open(services::ftMembers, host::fdtNone, host::loDefault, host::froAddNew).BtnAddNewRecord->Visible());
+}
+
+TEST_F(TemplateList, UserActionsRunTheirScripts)
+{
+    T_FrmBaseTemplateForm &f = open(services::ftItems, host::fdtNone);
+    EXPECT_EQ(f.UserActionNames(), (QStringList{"MARK", "EMPTY"}));
+    EXPECT_TRUE(f.PnlFormActions->Visible());
+    f.CmbUserActionList->SetItemIndex(1);
+    f.BtnUserActionsClick();
+    EXPECT_EQ(app().fGlobalVariableString, QString());
+    f.CmbUserActionList->SetItemIndex(0);
+    f.BtnUserActionsClick();
+    EXPECT_EQ(app().fGlobalVariableString, QStringLiteral("marked"));
+    EXPECT_FALSE(open(services::ftProducts, host::fdtNone).PnlFormActions->Visible());
+}
+
+// ------------------------------------------------------------------- basket
+
+class TemplateBasket : public TemplateList, public ::testing::WithParamInterface<bool> {
+protected:
+    void SetUp() override
+    {
+        rtl::setDefaultFormatSettings(GetParam() ? rtl::turkishFormatSettings() : rtl::englishFormatSettings());
+    }
+    void TearDown() override { rtl::setDefaultFormatSettings(saved); }
+    rtl::FormatSettings saved = rtl::defaultFormatSettings();
+
+    T_FrmBaseTemplateForm &openBasket()
+    {
+        form.reset(CreateTemplateForm(services::ftItems, nullptr));
+        form->CallListObject = host::loAlListView;
+        form->BackFormSelectedFilter = QStringLiteral("Customer_GUID = '%1'").arg(kShop);
+        services::SetSelectedInfo(*services::SelectedInfo, services::ftCustomers, kShop, QStringLiteral("C1"),
+                                  QStringLiteral("Corner shop"));
+        form->SetFormOptions();
+        form->LoadFormOnStyle(host::fdtBasket);
+        return *form;
+    }
+    void type(int row, const char *edit, const QString &text)
+    {
+        auto *control = qobject_cast<host::controls::TSkinFMXEdit *>(
+            form->FormListBasket->ListItems(row)->FindComponent(QLatin1String(edit)));
+        control->SetText(text);
+        control->OnChangeTracking.fire(control);
+    }
+    // Thread amounts of the shop's threads by item.
+    QMap<QString, double> shopAmounts() const
+    {
+        QMap<QString, double> amounts;
+        auto threads = services::ListOfFirmProjectThreads(QString(), QStringLiteral("Customer_GUID = '%1'").arg(kShop));
+        for (threads->first(); !threads->eof(); threads->next())
+            amounts[threads->fieldByName(QStringLiteral("Thread_Item_GUID")).asString()] =
+                threads->fieldByName(QStringLiteral("Thread_Amount")).asFloat();
+        return amounts;
+    }
+    QString mark() const { return GetParam() ? QStringLiteral(",") : QStringLiteral("."); }
+};
+
+TEST_P(TemplateBasket, RowsArePrefilledAndTheTotalFollowsTheAmounts)
+{
+    T_FrmBaseTemplateForm &f = openBasket();
+    ASSERT_EQ(f.FormListBasket->Count(), 3);
+    const std::vector<TBasketRowValues> rows = f.BasketRows();
+    EXPECT_EQ(rows[1].RecordGUID, kPear);
+    EXPECT_EQ(BasketNumber(rows[1].Amount), 4);
+    EXPECT_EQ(BasketNumber(rows[1].Quantity), 2);
+    EXPECT_EQ(rows[0].Amount, QString());
+    type(0, "EdtQuantity", QStringLiteral("7"));
+    EXPECT_EQ(f.LblTotal->Text(), QString());
+    type(0, "EdtAmount", QStringLiteral("1") + mark() + QStringLiteral("5"));
+    EXPECT_EQ(f.LblTotal->Text(), QStringLiteral("Total : 5") + mark() + QStringLiteral("5"));
+}
+
+TEST_P(TemplateBasket, PostUpdatesExistingRowsAndAddsPositiveOnes)
+{
+    T_FrmBaseTemplateForm &f = openBasket();
+    type(0, "EdtAmount", QStringLiteral("2") + mark() + QStringLiteral("5"));
+    type(1, "EdtAmount", QStringLiteral("0"));
+    clearRequests();
+    f.BtnPostClick();
+    EXPECT_EQ(procedures(), (QStringList{"InsertUpdatePThread", "ListOfFirmProjectThreads"}));
+    EXPECT_TRUE(dialogs.messages().isEmpty()) << dialogs.messages().join(u'\n').toStdString();
+    const QMap<QString, double> amounts = shopAmounts();
+    EXPECT_EQ(amounts.size(), 2);
+    EXPECT_DOUBLE_EQ(amounts.value(kApple), 2.5);
+    EXPECT_DOUBLE_EQ(amounts.value(kPear), 0);
+    ASSERT_TRUE(f.TemplateSuccessScreen);
+
+    // The apple row now exists: a second post updates it, adds no other.
+    type(0, "EdtAmount", QStringLiteral("3"));
+    f.BtnPostClick();
+    EXPECT_EQ(shopAmounts().size(), 2);
+    EXPECT_DOUBLE_EQ(shopAmounts().value(kApple), 3);
+}
+
+TEST_P(TemplateBasket, WithoutACallingRecordNoOtherThreadIsRewritten)
+{
+    form.reset(CreateTemplateForm(services::ftItems, nullptr));
+    form->CallListObject = host::loAlListView;
+    form->SetFormOptions();
+    form->LoadFormOnStyle(host::fdtBasket);
+    EXPECT_EQ(form->FormThreadDataQry(), nullptr);
+    EXPECT_EQ(form->BasketRows()[1].Amount, QString());
+    type(1, "EdtAmount", QStringLiteral("9"));
+    form->BtnPostClick();
+    // The shop's pear thread keeps its amount; a new thread is made.
+    EXPECT_DOUBLE_EQ(shopAmounts().value(kPear), 4);
+}
+
+TEST_P(TemplateBasket, AFailedPostKeepsTheInput)
+{
+    T_FrmBaseTemplateForm &f = openBasket();
+    type(0, "EdtAmount", QStringLiteral("5"));
+    setSetting(services::kProbePort, 0);
+    f.BtnPostClick();
+    EXPECT_FALSE(f.TemplateSuccessScreen);
+    EXPECT_TRUE(dialogs.messages().contains(QStringLiteral("Error")));
+    EXPECT_EQ(f.BasketRows()[0].Amount, QStringLiteral("5"));
+}
+
+INSTANTIATE_TEST_SUITE_P(Locales, TemplateBasket, ::testing::Values(false, true),
+                         [](const auto &info) { return info.param ? "Turkish" : "English"; });
+
+// --------------------------------------------------------------------- CSV
+
+TEST_F(TemplateList, CsvExportOfThePlainListAndOfTheBasket)
+{
+    QList<QUrl> openedFiles;
+    toolkit::TScopedUrlOpener opener([&](const QUrl &url) {
+        openedFiles << url;
+        return true;
+    });
+    T_FrmBaseTemplateForm &f = open(services::ftItems, host::fdtNone);
+    f.LblBrowse->SetText(QStringLiteral("North\\..\\Items"));
+    f.ListViewToExcel();
+    const QString path = app().fAppFilesPath + QStringLiteral("North___Items.csv");
+    ASSERT_EQ(openedFiles, QList<QUrl>{QUrl::fromLocalFile(path)});
+    QFile file(path);
+    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+    const QByteArray expected = QStringLiteral(
+        "Apple;\"Fruit; red\";12 kg;;;;%1;A1\r\n"
+        "Pear Williams;B2;;;%2;;%3;B2\r\n"
+        "Quince;C3;;;%4;;%5;C3\r\n")
+        .arg(kApple, QString(51, u'x'), kPear, QString(50, u'y'), kQuince).toUtf8();
+    EXPECT_EQ(file.readAll(), expected);
+
+    // The styled list writes nothing.
+    openedFiles.clear();
+    open(services::ftItems, host::fdtNone, host::loProListView).ListViewToExcel();
+    EXPECT_TRUE(openedFiles.isEmpty());
+
+    // The basket: the six texts and the amount, named after the kind.
+    T_FrmBaseTemplateForm &basket = open(services::ftItems, host::fdtBasket, host::loAlListView);
+    basket.ListViewToExcel();
+    QFile basketFile(app().fAppFilesPath + QStringLiteral("Item List.csv"));
+    ASSERT_TRUE(basketFile.open(QIODevice::ReadOnly));
+    EXPECT_EQ(basketFile.readAll().split('\n').first(), QByteArray("Apple;\"Fruit; red\";12 kg;;;;\r"));
+}
+
+} // namespace
+} // namespace shell::templates

@@ -214,9 +214,12 @@ void T_FrmBaseTemplateForm::buildLists()
     FormListBasket->SetAlign(TAlignLayout::Client);
     FormListBasket->SetItemHeight(kBasketItemHeight);
     FormListBasket->SetVisible(false);
-    FormSearchBox = NamedPart<toolkit::TSearchBox>(this, FormListBasket, "FormSearchBox");
+    // Above the basket rather than inside it: the list box lays its rows
+    // out from its top edge.
+    FormSearchBox = NamedPart<toolkit::TSearchBox>(this, RecBody, "FormSearchBox");
     FormSearchBox->SetAlign(TAlignLayout::Top);
     FormSearchBox->SetHeight(30);
+    FormSearchBox->SetVisible(false);
 
     BtnAddNewRecord = NamedPart<toolkit::TButton>(this, RecBody, "BtnAddNewRecord");
     BtnAddNewRecord->SetBounds(570, 20, 50, 50);
@@ -242,6 +245,9 @@ void T_FrmBaseTemplateForm::buildPlainListAppearance()
         object->SetHeight(height);
         object->PlaceOffset()->SetX(x);
         object->PlaceOffset()->SetY(y);
+        // Offsets count from the row's top left corner.
+        object->SetAlign(Align::Leading);
+        object->SetVertAlign(Align::Leading);
         return object;
     };
     const auto text = [&](const char *name, float width, float height, float x, float y) {
@@ -263,16 +269,16 @@ void T_FrmBaseTemplateForm::buildPlainListAppearance()
         side->SetAlign(Align::Trailing);
     }
     place(objects->AddImage(QStringLiteral("IMG_CONTENT")), 1, 50, 25, 25);
-    auto *footer = text("FOOTER_TEXT", 547, 25, 0, 0);
+    // Below the sub text, at the bottom of a row of the standard height.
+    auto *footer = text("FOOTER_TEXT", 547, 25, 0, 88);
     footer->SetTextAlign(toolkit::TTextAlign::Leading);
     footer->SetWordWrap(true);
-    footer->SetVertAlign(Align::Trailing);
     auto *edit = objects->AddTextButton(QStringLiteral("BTN_EDIT"));
     place(edit, 65, 25, 0, 0);
     edit->SetText(QStringLiteral("Edit"));
     edit->SetTintColor(0xFF00BFFF);
     edit->SetAlign(Align::Trailing);
-    edit->SetVertAlign(Align::Trailing);
+    edit->SetVertAlign(Align::Center);
     FormListView->OnItemClickEx = toolkit::TListViewItemClickEx(
         [this](QObject *, int index, const toolkit::TPointF &, toolkit::TListItemDrawable *clicked) {
             FormListViewItemClickEx(index, clicked);
@@ -552,6 +558,7 @@ void T_FrmBaseTemplateForm::LoadFormOnStyle(host::TFormDisplayType DisplayType)
     default:
         break;
     }
+    FormSearchBox->SetVisible(FormListBasket->Visible());
     CallDisplayType = DisplayType;
     loadRecords();
     if (DisplayType == host::fdtBasket || DisplayType == host::fdtBasketPopup)
@@ -753,6 +760,9 @@ void T_FrmBaseTemplateForm::addBasketRow(const TPListViewInfo &row)
     item->SetParent(FormListBasket);
     item->SetTag(0);
     item->SetText(row.Rec_Name);
+    // The row's parts show the texts; the item's own stays unpainted.
+    item->SetStyledSettings(item->StyledSettings() & ~toolkit::TStyledSettings(toolkit::TStyledSetting::FontColor));
+    item->SetFontColor(0x00000000);
     item->SetTagString(row.DetailText());
     item->SetHeight(kBasketItemHeight);
     const auto label = [item](const char *name, toolkit::TFmxObject *parent, TAlignLayout align, const QString &text) {
@@ -779,8 +789,8 @@ void T_FrmBaseTemplateForm::addBasketRow(const TPListViewInfo &row)
                                          "Thread_Price"};
     for (int i = 0; i < 5; ++i) {
         auto *edit = NamedPart<host::controls::TSkinFMXEdit>(item, edits, kBasketEdits[i]);
+        edit->SetBounds(0, float(i) * 28, 130, 26);
         edit->SetAlign(TAlignLayout::Top);
-        edit->SetHeight(26);
         edit->SetFilterChar(BasketEditCharacters());
         edit->SetKeyboardType(toolkit::TVirtualKeyboardType::DecimalNumberPad);
         edit->TextSettings()->SetHorzAlign(toolkit::TTextAlign::Trailing);

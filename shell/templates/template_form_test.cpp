@@ -15,6 +15,7 @@
 #include "rtl/format_settings.h"
 #include "services/cloud/cloud_procedures.h"
 #include "services/cloud/project_params.h"
+#include "services/lang_texts.h"
 #include "services/selected_info.h"
 #include "services/service_settings.h"
 #include "services/session_globals.h"
@@ -604,6 +605,111 @@ TEST_F(TemplateList, CsvExportOfThePlainListAndOfTheBasket)
     QFile basketFile(app().fAppFilesPath + QStringLiteral("Item List.csv"));
     ASSERT_TRUE(basketFile.open(QIODevice::ReadOnly));
     EXPECT_EQ(basketFile.readAll().split('\n').first(), QByteArray("Apple;\"Fruit; red\";12 kg;;;;\r"));
+}
+
+} // namespace
+} // namespace shell::templates
+
+namespace shell::templates {
+namespace {
+
+// --------------------------------------------------------- progress screen
+
+TEST_F(TemplateList, ProgressScreenIsReplacedOnEachShowingAndKeptWhenHidden)
+{
+    T_FrmBaseTemplateForm &f = open(services::ftItems, host::fdtNone);
+    QPointer<TFrmProgressScreen> screen;
+    HideProgressScreen(screen);  // none shown yet: nothing happens
+    ShowProgressScreen(screen, f);
+    QPointer<TFrmProgressScreen> first = screen;
+    ASSERT_TRUE(first);
+    EXPECT_TRUE(first->Visible());
+    EXPECT_EQ(first->Owner(), &f);
+    EXPECT_EQ(first->Align(), toolkit::TAlignLayout::Contents);
+    HideProgressScreen(screen);
+    EXPECT_TRUE(first);
+    EXPECT_FALSE(first->Visible());
+    ShowProgressScreen(screen, f);
+    EXPECT_FALSE(first);
+    EXPECT_TRUE(screen->Visible());
+    EXPECT_EQ(screen->RecBody->Opacity(), 0.9f);
+    EXPECT_EQ(screen->LytCenter->Width(), 220);
+}
+
+// ------------------------------------------------------------ opening road
+
+// A script opens the items list through the application object; the test's
+// opener makes the form as the project's opener does and keeps it open.
+TEST_F(TemplateList, AScriptOpensTheItemsListAndPicksARecordForAThread)
+{
+    int threadEntries = 0;
+    TemplateScreens().ShowThreadEntry = [&](T_FrmBaseTemplateForm &list) {
+        ++threadEntries;
+        app().fGlobalVariableString = list.FormNameFieldValue;
+    };
+    app().OpenFormEvent = [this](int kind, int display, int record, int filter) {
+        form.reset(CreateTemplateForm(kind, nullptr));
+        form->SetCaption(services::PickLangText(TemplateFormCaption(kind)));
+        form->CallRecordOption = host::TFormRecordOption(record);
+        form->CallFilterOption = host::TFormFilterOption(filter);
+        form->SetFormOptions();
+        form->LoadFormOnStyle(host::TFormDisplayType(display));
+        form->Show();
+    };
+    ASSERT_TRUE(app().ExecScriptInNewScripter(QStringLiteral("begin\r\n  Morvane.OpenForm(1, 1, 0, 0);\r\nend;")));
+    ASSERT_TRUE(form);
+    EXPECT_EQ(form->Caption(), QStringLiteral("Items"));
+    ASSERT_EQ(form->FormListView->Items()->Count(), 3);
+    form->ListViewSearchBox->SetText(QStringLiteral("quince"));
+    form->BtnSortDataClick();
+    EXPECT_EQ(plainTexts("MAIN_TEXT").first(), QStringLiteral("Quince"));
+    clickRow(0);
+    EXPECT_EQ(threadEntries, 1);
+    EXPECT_EQ(app().fGlobalVariableString, QStringLiteral("Quince"));
+    EXPECT_EQ(services::SelectedInfo->Rec_Item_GUID, kQuince);
+    form->Hide();
+}
+
+// --------------------------------------------------------------- pictures
+
+QImage shoot(T_FrmBaseTemplateForm &form, const char *name)
+{
+    form.Show();
+    const QImage picture = form.window()->grab().toImage();
+    QDir().mkpath(QStringLiteral(MORVANE_TEST_WORK "/screenshots"));
+    picture.save(QStringLiteral(MORVANE_TEST_WORK "/screenshots/") + QLatin1String(name));
+    form.Hide();
+    return picture;
+}
+
+// Whether a pixel of about that colour lies in the rectangle.
+bool holdsColour(const QImage &picture, const QRect &area, QColor colour)
+{
+    for (int y = qMax(0, area.top()); y <= qMin(picture.height() - 1, area.bottom()); ++y)
+        for (int x = qMax(0, area.left()); x <= qMin(picture.width() - 1, area.right()); ++x) {
+            const QColor pixel = picture.pixelColor(x, y);
+            if (qAbs(pixel.red() - colour.red()) < 30 && qAbs(pixel.green() - colour.green()) < 30 &&
+                qAbs(pixel.blue() - colour.blue()) < 30)
+                return true;
+        }
+    return false;
+}
+
+TEST_F(TemplateList, PicturesOfThePlainStyledAndBasketLists)
+{
+    T_FrmBaseTemplateForm &plain = open(services::ftItems, host::fdtNone);
+    const QImage plainPicture = shoot(plain, "template_list_plain.png");
+    // The apple's red symbol sits at the left of the first row.
+    const QPoint list = plain.FormListView->view()->mapTo(plain.window(), QPoint(0, 0));
+    EXPECT_TRUE(holdsColour(plainPicture, QRect(list.x(), list.y() + 30, 40, 115), QColor(255, 0, 0)));
+
+    shoot(open(services::ftItems, host::fdtNone, host::loProListView), "template_list_styled.png");
+
+    T_FrmBaseTemplateForm &basket = open(services::ftItems, host::fdtBasket, host::loAlListView);
+    const QImage basketPicture = shoot(basket, "template_basket.png");
+    EXPECT_TRUE(basket.RecBottomBar->Visible());
+    const QPoint bottom = basket.RecBottomBar->view()->mapTo(basket.window(), QPoint(0, 0));
+    EXPECT_TRUE(holdsColour(basketPicture, QRect(bottom.x(), bottom.y() + 10, 40, 20), QColor(0xE0, 0xE0, 0xE0)));
 }
 
 } // namespace

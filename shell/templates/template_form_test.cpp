@@ -453,7 +453,7 @@ TEST_F(TemplateList, EditButtonAndAddButtonOpenTheDetailForm)
 TEST_F(TemplateList, UserActionsRunTheirScripts)
 {
     T_FrmBaseTemplateForm &f = open(services::ftItems, host::fdtNone);
-    EXPECT_EQ(f.UserActionNames(), (QStringList{"MARK", "EMPTY"}));
+    EXPECT_EQ(f.UserActionNames(), (QStringList{"MARK", "EMPTY", "BROKEN"}));
     EXPECT_TRUE(f.PnlFormActions->Visible());
     f.CmbUserActionList->SetItemIndex(1);
     f.BtnUserActionsClick();
@@ -710,6 +710,59 @@ TEST_F(TemplateList, PicturesOfThePlainStyledAndBasketLists)
     EXPECT_TRUE(basket.RecBottomBar->Visible());
     const QPoint bottom = basket.RecBottomBar->view()->mapTo(basket.window(), QPoint(0, 0));
     EXPECT_TRUE(holdsColour(basketPicture, QRect(bottom.x(), bottom.y() + 10, 40, 20), QColor(0xE0, 0xE0, 0xE0)));
+}
+
+} // namespace
+} // namespace shell::templates
+
+namespace shell::templates {
+namespace {
+
+TEST_F(TemplateList, AFormGoneBeforeTheDelayedPickIsNotTouched)
+{
+    int threadEntries = 0;
+    TemplateScreens().ShowThreadEntry = [&](T_FrmBaseTemplateForm &) { ++threadEntries; };
+    T_FrmBaseTemplateForm &f = open(services::ftItems, host::fdtSingle);
+    f.FormListViewItemClickEx(0, nullptr);
+    form.reset();
+    platform::waitForTasks();
+    EXPECT_EQ(threadEntries, 0);
+}
+
+TEST_F(TemplateList, CustomRecordsComeFromTheCustomDataSource)
+{
+    host::TOpenFormParams params;
+    params.CustomFormDisplayName = QStringLiteral("Stock List");
+    params.CustomFormGUIDFieldName = QStringLiteral("Stock_GUID");
+    params.CustomFormNameFieldName = QStringLiteral("Stock_Name");
+    params.CustomFormCodeFieldName = QStringLiteral("Stock_Code");
+    params.CustomFormReferenceFieldName = QStringLiteral("Stock_Ref");
+    params.CustomParamID = QStringLiteral(".S1");
+    services::TMvJSONQuery source;
+    source.LoadFromJSONText(QStringLiteral(R"([{"Stock_GUID":"S-1","Stock_Name":"Shelf","Stock_Code":"SH"}])"));
+    params.CustomDataSource = &source;
+
+    form.reset(CreateTemplateForm(services::ftBaseCustoms, nullptr));
+    EXPECT_EQ(form->fFormTemplateName(), QString());
+    form->CustomOpenParams = &params;
+    form->SetupTemplate(services::ftBaseCustoms);
+    EXPECT_EQ(form->fFormTemplateName(), QStringLiteral("BaseCustoms.S1"));
+    EXPECT_EQ(form->FieldNames().Reference, QStringLiteral("Stock_Ref"));
+    clearRequests();
+    form->SetFormOptions();
+    form->LoadFormOnStyle(host::fdtNone);
+    EXPECT_EQ(procedures(), QStringList());
+    EXPECT_EQ(plainTexts("MAIN_TEXT"), QStringList{"Shelf"});
+    EXPECT_EQ(form->FormListView->Items()->Item(0)->Detail(), QStringLiteral("S-1;SH"));
+}
+
+TEST_F(TemplateList, AFailingUserActionShowsTheScriptLog)
+{
+    T_FrmBaseTemplateForm &f = open(services::ftItems, host::fdtNone);
+    f.CmbUserActionList->SetItemIndex(2);
+    f.BtnUserActionsClick();
+    ASSERT_FALSE(dialogs.messages().isEmpty());
+    EXPECT_EQ(dialogs.messages().last(), app().LocalScripterLog);
 }
 
 } // namespace

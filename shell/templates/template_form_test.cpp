@@ -44,32 +44,28 @@
 namespace shell::templates {
 namespace {
 
-const QString kFirm = QStringLiteral("F1000000-0000-4000-8000-0000000000F1");
-const QString kProject = QStringLiteral("D1000000-0000-4000-8000-0000000000D1");
+const QString kFirm = QStringLiteral("F7000000-0000-4000-8000-0000000000F7");
+const QString kProject = QStringLiteral("D7000000-0000-4000-8000-0000000000D7");
 const QString kApple = QStringLiteral("1E000000-0000-4000-8000-000000000001");
 const QString kPear = QStringLiteral("1E000000-0000-4000-8000-000000000002");
 const QString kQuince = QStringLiteral("1E000000-0000-4000-8000-000000000003");
 const QString kShop = QStringLiteral("3E000000-0000-4000-8000-000000000001");
 
-class TemplateList : public ::testing::Test {
+// The shell's stand-in with the templates' project added (items,
+// products, a customer with a thread, sort, hook and action parameters),
+// signed in as Ana with that project open.
+class TemplateList : public shelltest::ShellStandInTest {
 protected:
-    TemplateList()
-        : cloud(hosttest::sharedStandIn(QStringLiteral(MORVANE_TEST_DATA "/templates/testdata/templates_seed.json"))),
-          previousDir(QDir::currentPath())
+    TemplateList() : previousDir(QDir::currentPath())
     {
-        cloud.reset();
-        cloud.configure(settings);
-        shelltest::resetShellGlobals();
+        QFile seed(QStringLiteral(MORVANE_TEST_DATA "/templates/testdata/templates_seed.json"));
+        seed.open(QIODevice::ReadOnly);
+        cloud.control("POST", QStringLiteral("seed"), cloudtest::ControlJson::parse(seed.readAll().toStdString()));
         QDir::setCurrent(dir.path());
-        QDir(dir.path()).mkpath(QStringLiteral("work/Media"));
-        services::AppPath = dir.filePath(QStringLiteral("work")) + u'/';
-        services::MediaPath = dir.filePath(QStringLiteral("work/Media")) + u'/';
-        services::SetWindowsDeviceInfo();
         services::ActiveFirmGUID = kFirm;
         services::ActiveProjectGUID = kProject;
         host::InitScriptHost();
-        if (!auth.UserLogin(shelltest::kAnaMail, shelltest::kAnaPassword, services::cltNormal))
-            ADD_FAILURE() << "the stand-in refused the sign-in";
+        signIn(shelltest::kAnaMail, shelltest::kAnaPassword);
         app().Project_GUID = kProject;
         app().LoadByProject();
         services::LoadProjectParams(QString(), QString());
@@ -82,26 +78,16 @@ protected:
         form.reset();
         TemplateScreens() = TTemplateScreens();
         host::ReleaseScriptHost();
-        shelltest::resetShellGlobals();
         QDir::setCurrent(previousDir);
     }
 
     static host::TMrvApp &app() { return *host::MrvApp(); }
-    void setSetting(const platform::SettingKey &key, const QVariant &value)
-    {
-        settings.setValue(QString::fromLatin1(key.name), value);
-    }
     void clearRequests() const { cloud.control("DELETE", QStringLiteral("requests")); }
     // Procedure names (without the common prefix) and commands sent since
     // the last clear.
     QStringList procedures() const
     {
-        QStringList names;
-        for (const auto &request : cloud.requests())
-            if (request.contains("procedure") && request["procedure"].is_string())
-                names.append(QString::fromStdString(request["procedure"].get<std::string>())
-                                 .remove(QStringLiteral("PrgProc_QD_Cloud_")));
-        return names;
+        return proceduresCalled().replaceInStrings(QStringLiteral("PrgProc_QD_Cloud_"), QString());
     }
     QStringList commands() const
     {
@@ -142,17 +128,7 @@ protected:
         platform::waitForTasks();
     }
 
-    cloudtest::StandInCloud &cloud;
-    QTemporaryDir dir;
     QString previousDir;
-    platform::Settings settings{dir.filePath(QStringLiteral("morvane.ini"))};
-    platform::ScopedSettings installedSettings{settings};
-    platform::ScriptedDialogs dialogs;
-    platform::ScopedDialogs installedDialogs{dialogs};
-    platform::ManualClock clock;
-    platform::ScopedClock installedClock{clock};
-    services::TAuthService auth;
-    services::ScopedAuthService installedAuth{auth};
     std::unique_ptr<T_FrmBaseTemplateForm> form;
 };
 

@@ -11,6 +11,7 @@
 #include "host/controls/styled/pro_controls.h"
 #include "host/controls/styled/pro_edit.h"
 #include "host/forms/named_part.h"
+#include "host/forms/unique_form_name.h"
 #include "host/overlays/overlay_frames.h"
 #include "platform/clock.h"
 #include "platform/tasks.h"
@@ -52,6 +53,7 @@ namespace shell::templates {
 
 using namespace detail;
 using host::NamedPart;
+using host::UniqueFormName;
 using services::PickLangText;
 
 // ============================================================== creation
@@ -59,7 +61,7 @@ using services::PickLangText;
 T_FrmBaseTemplateForm::T_FrmBaseTemplateForm(toolkit::TComponent *AOwner, services::TFormTemplate kind)
     : TForm(AOwner)
 {
-    SetName(QStringLiteral("FrmBaseTemplateForm"));
+    SetName(UniqueFormName(AOwner, QStringLiteral("FrmBaseTemplateForm")));
     SetCaption(QStringLiteral("Template"));
     SetClientWidth(640);
     SetClientHeight(700);

@@ -743,3 +743,19 @@ TEST_F(TemplateList, AFailingUserActionShowsTheScriptLog)
 
 } // namespace
 } // namespace shell::templates
+
+namespace shell::templates {
+namespace {
+
+TEST_F(TemplateList, ListFormsOfOneOwnerTakeDistinctNames)
+{
+    toolkit::TComponent owner(nullptr);
+    T_FrmBaseTemplateForm *items = CreateTemplateForm(services::ftItems, &owner);
+    T_FrmBaseTemplateForm *customers = CreateTemplateForm(services::ftCustomers, &owner);
+    EXPECT_EQ(items->Name(), QStringLiteral("FrmBaseTemplateForm"));
+    EXPECT_EQ(customers->Name(), QStringLiteral("FrmBaseTemplateForm_1"));
+    EXPECT_EQ(items->Owner(), &owner);
+}
+
+} // namespace
+} // namespace shell::templates

@@ -3,6 +3,7 @@
 
 #include "host/forms/basis/basis_form.h"
 #include "host/forms/named_part.h"
+#include "host/forms/unique_form_name.h"
 
 #include "host/app/delayed_calls.h"
 #include "host/app/mrv_app.h"
@@ -41,24 +42,6 @@ namespace host {
 namespace {
 
 const QString kBasisFormHeader = QStringLiteral("BasisForm");
-
-// The name a new form of that class takes: the class's form name, with
-// "_1", "_2"... when a form of that name exists already.
-QString uniqueFormName(toolkit::TComponent *owner, const QString &base)
-{
-    const auto taken = [owner](const QString &name) {
-        if (owner && owner->FindComponent(name))
-            return true;
-        const auto &forms = toolkit::TCommonCustomForm::allForms();
-        return std::any_of(forms.begin(), forms.end(), [&](const toolkit::TCommonCustomForm *form) {
-            return form->Name().compare(name, Qt::CaseInsensitive) == 0;
-        });
-    };
-    QString name = base;
-    for (int i = 1; taken(name); ++i)
-        name = base + QLatin1Char('_') + QString::number(i);
-    return name;
-}
 
 QString nameOf(const QObject *object)
 {
@@ -99,7 +82,7 @@ ISideMenu::~ISideMenu() = default;
 
 TFrmMorvaneBasisForm::TFrmMorvaneBasisForm(toolkit::TComponent *AOwner) : TForm(AOwner)
 {
-    SetName(uniqueFormName(AOwner, QStringLiteral("FrmMorvaneBasisForm")));
+    SetName(UniqueFormName(AOwner, QStringLiteral("FrmMorvaneBasisForm")));
     createComponents();
     hookFormEvents();
     FormCreate(this);
@@ -719,7 +702,7 @@ void TFrmMorvaneBasisForm::ShowShareSheetBeforeExecute(QObject *)
 
 TAppMainForm::TAppMainForm(toolkit::TComponent *AOwner) : TFrmMorvaneBasisForm(AOwner)
 {
-    SetName(uniqueFormName(AOwner, QStringLiteral("AppMainForm")));
+    SetName(UniqueFormName(AOwner, QStringLiteral("AppMainForm")));
 }
 
 } // namespace host

@@ -14,7 +14,6 @@
 
 #include <QFileInfo>
 
-#include <cmath>
 #include <vector>
 
 namespace host {
@@ -53,13 +52,7 @@ void clearNames(toolkit::TStringList &names)
 
 } // namespace
 
-QImage ChooserPictureSize(const QImage &picture)
-{
-    if (picture.width() <= kMaxPictureWidth)
-        return picture;
-    const int height = int(std::lround(double(picture.height()) * kMaxPictureWidth / picture.width()));
-    return picture.scaled(kMaxPictureWidth, height, Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
-}
+QImage ChooserPictureSize(const QImage &picture) { return PictureNoWiderThan(picture, kMaxPictureWidth); }
 
 TFrameImageChooser::TFrameImageChooser(toolkit::TComponent *AOwner)
     : TLayout(AOwner), rawBitmap_(std::make_unique<toolkit::TBitmap>()),

@@ -2,6 +2,8 @@
 
 #include <QFileDialog>
 
+#include <cmath>
+
 namespace host {
 
 namespace {
@@ -26,6 +28,14 @@ IPermissionService::~IPermissionService() = default;
 
 IPictureFileDialog &PictureFileDialog() { return PictureFileDialogHook::getOr<DesktopPictureFileDialog>(); }
 IPermissionService &PermissionService() { return PermissionServiceHook::getOr<DesktopPermissions>(); }
+
+QImage PictureNoWiderThan(const QImage &picture, int maxWidth)
+{
+    if (picture.width() <= maxWidth)
+        return picture;
+    const int height = int(std::lround(double(picture.height()) * maxWidth / picture.width()));
+    return picture.scaled(maxWidth, height, Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
+}
 
 QString QtFileFilter(const QString &platformFilter)
 {

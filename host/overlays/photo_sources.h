@@ -6,6 +6,7 @@
 
 #include "platform/installed_hook.h"
 
+#include <QImage>
 #include <QString>
 #include <QStringList>
 
@@ -30,6 +31,10 @@ public:
 };
 using PermissionServiceHook = platform::InstalledHook<IPermissionService>;
 IPermissionService &PermissionService();
+
+// A picture wider than maxWidth scaled down to it, aspect kept (the height
+// rounded); any other picture as it is.
+QImage PictureNoWiderThan(const QImage &picture, int maxWidth);
 
 // "jpeg|*.jpg;*.jpeg|bitmap|*.bmp" as a Qt file-dialog filter.
 QString QtFileFilter(const QString &platformFilter);

@@ -1,16 +1,16 @@
 #include "host/drawing/draw_form.h"
 
+#include "host/app/delayed_calls.h"
+#include "host/controls/lists/mv_list_view.h"
 #include "host/controls/skin/picture_source.h"
+#include "host/controls/wrappers/plain_wrappers.h"
 #include "host/drawing/color_box.h"
 #include "host/drawing/draw_form_pictures.h"
 #include "host/drawing/paint_box.h"
 #include "host/drawing/save_dialog.h"
 #include "host/forms/basis/basis_actions.h"
-#include "host/controls/lists/mv_list_view.h"
-#include "host/controls/wrappers/plain_wrappers.h"
 #include "host/forms/named_part.h"
 #include "host/overlays/photo_sources.h"
-#include "host/app/delayed_calls.h"
 #include "platform/dialogs.h"
 #include "services/lang_texts.h"
 #include "toolkit/controls/button.h"
@@ -72,6 +72,15 @@ void lightText(toolkit::TTextLook &text)
     text.SetFontColor(kWhite);
 }
 
+// The form keeps the order of its children but does not restack their
+// views: the view is raised here too.
+void bringToFront(toolkit::TControl *control)
+{
+    control->BringToFront();
+    if (QWidget *view = control->existingView())
+        view->raise();
+}
+
 } // namespace
 
 TmvDrawForm::TmvDrawForm(toolkit::TComponent *AOwner) : TmvStyleForm(AOwner)
@@ -80,6 +89,8 @@ TmvDrawForm::TmvDrawForm(toolkit::TComponent *AOwner) : TmvStyleForm(AOwner)
     SetClientHeight(kDesignedClientHeight);
     // The drawing takes the client area; the base form's list stays unused.
     FormMvListView->SetVisible(false);
+    // Made first, so that every other part is drawn above it.
+    createPaintBox();
     createTopBar();
     createStampList();
     createBottomBar();
@@ -91,10 +102,10 @@ TmvDrawForm::TmvDrawForm(toolkit::TComponent *AOwner) : TmvStyleForm(AOwner)
     TakePhotoFromCameraAction->OnExecute = toolkit::TNotifyEvent(
         [this](QObject *) { PhotoTaken(TakePhotoFromCameraAction->Bitmap()->image()); }, this,
         QStringLiteral("TakePhotoFromCameraActionDidFinishTaking"));
-    createPaintBox();
+    takeColoursAndThickness();
     hookEvents();
-    PanelMenu->BringToFront();
-    Toolbar->BringToFront();
+    bringToFront(PanelMenu);
+    bringToFront(Toolbar);
     DrawApp(false);
 }
 
@@ -106,15 +117,15 @@ void TmvDrawForm::createTopBar()
 {
     ToolBarTop = NamedPart<toolkit::TLayout>(this, LytTopBar, "ToolBarTop");
     ToolBarTop->SetAlign(toolkit::TAlignLayout::Center);
-    ToolBarTop->SetBounds(0, 0, 200, 44);
-    TakePhotoButton = NamedPart<toolkit::TSpeedButton>(this, ToolBarTop, "TakePhotoButton");
+    ToolBarTop->SetBounds(0, 0, 220, 44);
+    TakePhotoButton = NamedPart<toolkit::TButton>(this, ToolBarTop, "TakePhotoButton");
     TakePhotoButton->SetText(QStringLiteral("Photo"));
     TakePhotoButton->SetAlign(toolkit::TAlignLayout::Left);
-    TakePhotoButton->SetWidth(56);
-    ScreenshotButton = NamedPart<toolkit::TSpeedButton>(this, ToolBarTop, "ScreenshotButton");
+    TakePhotoButton->SetWidth(64);
+    ScreenshotButton = NamedPart<toolkit::TButton>(this, ToolBarTop, "ScreenshotButton");
     ScreenshotButton->SetText(QStringLiteral("Save"));
     ScreenshotButton->SetAlign(toolkit::TAlignLayout::Right);
-    ScreenshotButton->SetWidth(56);
+    ScreenshotButton->SetWidth(64);
     LblAppName = NamedPart<toolkit::TLabel>(this, ToolBarTop, "LblAppName");
     LblAppName->SetText(QStringLiteral("Draw"));
     LblAppName->SetAlign(toolkit::TAlignLayout::Client);
@@ -127,6 +138,7 @@ void TmvDrawForm::createStampList()
     IconsListBox->SetAlign(toolkit::TAlignLayout::Left);
     IconsListBox->SetWidth(kStampListWidth);
     IconsListBox->SetItemHeight(kStampListWidth);
+    IconsListBox->SetShowScrollBars(false);
     for (const char *name : kStampNames)
         addStamp(DrawFormStampPicture(QLatin1String(name)), QLatin1String(name),
                  QLatin1String(name) == QLatin1String("Text") ? kTextStampTag : 0);
@@ -170,11 +182,15 @@ void TmvDrawForm::createBottomBar()
     LblLineWidth = NamedPart<toolkit::TLabel>(this, Toolbar, "LblLineWidth");
     LblLineWidth->SetText(QStringLiteral("Line Width:"));
     LblLineWidth->SetWidth(72);
+    float left = 0;
     for (toolkit::TControl *control : std::initializer_list<toolkit::TControl *>{
              ForegroundColorBox, BackgroundColorBox, ImageMenu, LblLineWidth}) {
-        control->SetAlign(toolkit::TAlignLayout::Left);
+        // Placed one after the other: bands on one side follow their places.
         if (control != LblLineWidth)
             control->SetWidth(40);
+        control->Position()->SetX(left);
+        control->SetAlign(toolkit::TAlignLayout::Left);
+        left += control->Width();
     }
     LineThicknessTB = NamedPart<toolkit::TTrackBar>(this, Toolbar, "LineThicknessTB");
     LineThicknessTB->SetAlign(toolkit::TAlignLayout::Client);
@@ -190,6 +206,10 @@ void TmvDrawForm::createPaintBox()
     paintBox_->SendToBack();
     paintBox_->SetAlign(toolkit::TAlignLayout::Client);
     paintBox_->Margins()->SetRect({10, 10, 5, 10});
+}
+
+void TmvDrawForm::takeColoursAndThickness()
+{
     paintBox_->SetBackgroundColor(BackgroundColorBox->Color());
     paintBox_->SetForegroundColor(ForegroundColorBox->Color());
     paintBox_->SetThickness(LineThicknessTB->Value());
@@ -283,10 +303,11 @@ void TmvDrawForm::DrawApp(bool aVisible)
 void TmvDrawForm::showMenu(bool visible)
 {
     if (visible) {
-        // Above the bottom bar, beside the stamps.
+        // Above the bottom bar, beside the stamps, below the top bar.
+        const float top = LytTopBar ? LytTopBar->Height() : 0;
         PanelMenu->Position()->SetPoint(
-            {kStampListWidth, std::max(0.0f, float(ClientHeight()) - Toolbar->Height() - PanelMenu->Height())});
-        PanelMenu->BringToFront();
+            {kStampListWidth, std::max(top, float(ClientHeight()) - Toolbar->Height() - PanelMenu->Height())});
+        bringToFront(PanelMenu);
     }
     PanelMenu->SetVisible(visible);
 }
@@ -355,7 +376,7 @@ void TmvDrawForm::StampMouseDown(toolkit::TListBoxItem *Item, float X, float Y)
     DragImage->Position()->SetPoint({at.X - kDragImageSide / 2, at.Y - kDragImageSide / 2});
     DragImage->SetTag(Item->Tag());
     DragImage->SetVisible(true);
-    DragImage->BringToFront();
+    bringToFront(DragImage);
 }
 
 void TmvDrawForm::IconsListBoxMouseMove(float X, float Y)

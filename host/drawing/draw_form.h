@@ -24,7 +24,7 @@ class TListBox;
 class TListBoxItem;
 class TPanel;
 class TRectangle;
-class TSpeedButton;
+class TButton;
 class TTrackBar;
 } // namespace toolkit
 
@@ -70,8 +70,8 @@ public:
 
     QPointer<toolkit::TLayout> ToolBarTop;
     QPointer<toolkit::TLabel> LblAppName;
-    QPointer<toolkit::TSpeedButton> ScreenshotButton;
-    QPointer<toolkit::TSpeedButton> TakePhotoButton;
+    QPointer<toolkit::TButton> ScreenshotButton;
+    QPointer<toolkit::TButton> TakePhotoButton;
     QPointer<toolkit::TListBox> IconsListBox;
     QPointer<toolkit::TImage> DragImage;
     QPointer<toolkit::TRectangle> PanelMenu;
@@ -91,6 +91,7 @@ private:
     void createToolMenu();
     void createBottomBar();
     void createPaintBox();
+    void takeColoursAndThickness();
     void hookEvents();
     toolkit::TListBoxItem *addStamp(const QImage &picture, const QString &name, int tag);
     void showMenu(bool visible);

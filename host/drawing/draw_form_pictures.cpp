@@ -93,7 +93,8 @@ void drawStamp(QPainter &p, const QString &name)
 
 void drawTool(QPainter &p, const QString &tool)
 {
-    const QColor stroke(0xF0, 0xF0, 0xF0);
+    // Mid grey: seen on the dark menu and on light and dark bars alike.
+    const QColor stroke(0xA0, 0xA0, 0xA0);
     const QRectF box(6, 8, 20, 16);
     p.setPen(QPen(stroke, 2, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin));
     p.setBrush(Qt::NoBrush);

@@ -12,7 +12,7 @@ namespace host {
 
 // A 48 by 48 picture; transparent for a name it does not know.
 QImage DrawFormStampPicture(const QString &name);
-// A 32 by 32 picture in light strokes (for the dark menu and bars).
+// A 32 by 32 picture in grey strokes (for the dark menu and either bar).
 QImage DrawFormToolPicture(const QString &tool);
 
 } // namespace host

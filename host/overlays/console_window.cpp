@@ -1,14 +1,19 @@
 #include "host/overlays/console_window.h"
 
 #include "host/controls/wrappers/syntax_memo.h"
+#include "host/overlays/source_font.h"
+#include "toolkit/forms/application.h"
+#include "toolkit/forms/form.h"
 
 #include <QFont>
-#include <QFontDatabase>
+#include <QGuiApplication>
 #include <QHBoxLayout>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <QScreen>
+#include <QShowEvent>
 #include <QVBoxLayout>
 
 namespace host {
@@ -22,11 +27,8 @@ TFrmmvConsole::TFrmmvConsole(QWidget *parent) : QWidget(parent, Qt::Window)
     output_ = new QPlainTextEdit(this);
     output_->setObjectName(QStringLiteral("MemConsole"));
     output_->setLineWrapMode(QPlainTextEdit::NoWrap);
-    QFont font(QStringLiteral("Consolas"));
+    QFont font(SourceFontFamily());
     font.setStyleHint(QFont::Monospace);
-    font.setFixedPitch(true);
-    if (!QFontInfo(font).fixedPitch())
-        font = QFontDatabase::systemFont(QFontDatabase::FixedFont);
     output_->setFont(font);
     new controls::TScriptHighlighter(output_->document());
     output_->installEventFilter(this);
@@ -64,6 +66,31 @@ QWidget *TFrmmvConsole::createTopBar()
     layout->addWidget(header_, 1);
     layout->addWidget(menu_);
     return bar;
+}
+
+QRect TFrmmvConsole::OwnerArea() const
+{
+    if (const QWidget *owner = parentWidget())
+        return owner->window()->geometry();
+    if (toolkit::TCommonCustomForm *main = toolkit::Application()->MainForm(); main && main->window())
+        if (main->window()->isVisible())
+            return main->window()->geometry();
+    if (const QScreen *screen = QGuiApplication::primaryScreen())
+        return screen->availableGeometry();
+    return QRect();
+}
+
+void TFrmmvConsole::showEvent(QShowEvent *event)
+{
+    // Placed once, when first shown; where the user moves it, it stays.
+    if (!placed_ && !event->spontaneous()) {
+        placed_ = true;
+        const QRect area = OwnerArea();
+        if (area.isValid())
+            setGeometry(area.left() + (area.width() - width()) / 2, area.top() + (area.height() - height()) / 2,
+                        width(), height());
+    }
+    QWidget::showEvent(event);
 }
 
 bool TFrmmvConsole::LastLineIsExit(const QString &text)

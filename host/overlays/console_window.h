@@ -1,7 +1,10 @@
 #pragma once
 // The console window (TFrmmvConsole): a top bar with the back and menu
 // buttons and the header label, the console text in a source editor, and a
-// hidden backing text; the script console fills them. Created hidden; the
+// hidden backing text; the script console fills them. When first shown it is
+// centred on its owner: the window it was given as parent, else the
+// application's main form while that is on screen, else the screen. Created
+// hidden; the
 // back button hides it, and so does Enter when the last line reads "EXIT"
 // (any case), so a user who typed into the console can leave it from the
 // keyboard.
@@ -28,9 +31,12 @@ public:
 
     // Whether the text's last line, upper-cased, is "EXIT".
     static bool LastLineIsExit(const QString &text);
+    // The rectangle the window is centred on (see above).
+    QRect OwnerArea() const;
 
 protected:
     bool eventFilter(QObject *watched, QEvent *event) override;
+    void showEvent(QShowEvent *event) override;
 
 private:
     QWidget *createTopBar();
@@ -40,6 +46,7 @@ private:
     QPushButton *menu_ = nullptr;
     QPlainTextEdit *output_ = nullptr;
     QPlainTextEdit *backing_ = nullptr;
+    bool placed_ = false;
 };
 
 } // namespace host

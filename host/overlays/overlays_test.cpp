@@ -17,6 +17,7 @@
 #include "host/overlays/mv_unit.h"
 #include "host/overlays/overlay_frames.h"
 #include "host/overlays/photo_sources.h"
+#include "host/overlays/source_font.h"
 #include "host/overlays/syntax_form.h"
 #include "toolkit/controls/bitmap_list_animation.h"
 #include "toolkit/controls/button.h"
@@ -24,10 +25,17 @@
 #include "toolkit/controls/image.h"
 #include "toolkit/controls/shapes.h"
 #include "toolkit/data/string_list.h"
+#include "toolkit/forms/application.h"
+#include "toolkit/forms/form.h"
+#include "toolkit/graphics/font.h"
 #include "toolkit/graphics/bitmap.h"
 
 #include <QDir>
 #include <QFile>
+#include <QFontDatabase>
+#include <QFontInfo>
+#include <QGuiApplication>
+#include <QScreen>
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QTest>
@@ -358,6 +366,49 @@ TEST(ConsoleWindow, ExitOnTheLastLineAndEnterHideIt)
     EXPECT_EQ(window.windowTitle(), QStringLiteral("Console"));
 }
 
+TEST(ConsoleWindow, FirstShownCentredOnItsOwner)
+{
+    const auto centreOf = [](const QWidget &window) { return window.geometry().center(); };
+    // Given a parent window: on that.
+    QWidget owner;
+    owner.setGeometry(300, 200, 800, 600);
+    owner.show();
+    {
+        host::TFrmmvConsole window(&owner);
+        window.show();
+        EXPECT_EQ(window.size(), QSize(643, 530));
+        EXPECT_LE((centreOf(window) - centreOf(owner)).manhattanLength(), 1);
+        window.hide();
+        window.move(10, 10);
+        window.show();
+        EXPECT_EQ(window.pos(), QPoint(10, 10)) << "placed once: where the user put it, it stays";
+    }
+    // Without one: on the application's main form while it is shown, else
+    // on the screen.
+    toolkit::TForm main(nullptr);
+    main.SetLeft(40);
+    main.SetTop(60);
+    main.SetClientWidth(900);
+    main.SetClientHeight(700);
+    toolkit::Application()->SetMainForm(&main);
+    {
+        host::TFrmmvConsole window;
+        EXPECT_EQ(window.OwnerArea(), QGuiApplication::primaryScreen()->availableGeometry())
+            << "a main form not on screen is no owner";
+        main.Show();
+        window.show();
+        EXPECT_LE((centreOf(window) - centreOf(*main.window())).manhattanLength(), 1);
+    }
+    toolkit::Application()->SetMainForm(nullptr);
+}
+
+TEST(ConsoleWindow, ShowsTextInTheSourceFont)
+{
+    host::TFrmmvConsole window;
+    EXPECT_EQ(window.MemConsole()->font().family(), host::SourceFontFamily());
+    EXPECT_TRUE(QFontInfo(window.MemConsole()->font()).fixedPitch());
+}
+
 // ---- guide form ----
 
 TEST_F(Overlays, TheGuideWritesTheChosenValueIntoTheAskingEdit)
@@ -393,6 +444,21 @@ TEST_F(Overlays, SyntaxFormLanguagesChooseTheirColouring)
         form.CmbLanguageChange();
         EXPECT_EQ(form.SyntaxMemo->Highlighter(), colourings[index]) << index;
     }
+}
+
+TEST_F(Overlays, SyntaxFormShowsSourceInTheFixedWidthFont)
+{
+    // Consolas where it is installed, else the system's fixed-width font.
+    const QString family = host::SourceFontFamily();
+    if (QFontDatabase::families().contains(QStringLiteral("Consolas"), Qt::CaseInsensitive))
+        EXPECT_EQ(family, QStringLiteral("Consolas"));
+    else
+        EXPECT_EQ(family, QFontDatabase::systemFont(QFontDatabase::FixedFont).family());
+    auto &form = newForm<host::TmvSyntaxForm>();
+    EXPECT_EQ(form.SyntaxMemo->Font()->Family(), family);
+    const QFont shown = form.SyntaxMemo->view()->font();
+    EXPECT_EQ(shown.family(), family);
+    EXPECT_TRUE(QFontInfo(shown).fixedPitch());
 }
 
 TEST_F(Overlays, SyntaxFormRunsSavesAndLoads)

@@ -7,10 +7,12 @@
 #include "host/controls/skin/picture_source.h"
 #include "host/controls/wrappers/plain_wrappers.h"
 #include "host/forms/basis/device_standins.h"
+#include "host/overlays/source_font.h"
 #include "toolkit/controls/button.h"
 #include "toolkit/controls/combo_box.h"
 #include "toolkit/controls/layout.h"
 #include "toolkit/data/strings.h"
+#include "toolkit/graphics/font.h"
 
 #include <QDir>
 #include <QHash>
@@ -69,6 +71,9 @@ TmvSyntaxForm::TmvSyntaxForm(toolkit::TComponent *AOwner) : TFrmMorvaneBasisForm
     SyntaxMemo->SetHighlighter(QStringLiteral("Pascal"));
     SyntaxMemo->SetAlign(toolkit::TAlignLayout::Client);
     SyntaxMemo->SetWordWrap(false);
+    SyntaxMemo->Font()->SetFamily(SourceFontFamily());
+    SyntaxMemo->SetStyledSettings(SyntaxMemo->StyledSettings()
+                                  & ~toolkit::TStyledSettings(toolkit::TStyledSetting::Family));
     SyntaxMemo->SetText(QStringLiteral("ShowMessage('Hello World');"));
     AndroidMemo = NamedPart<toolkit::TMemo>(this, this, "AndroidMemo");
     AndroidMemo->SetVisible(false);

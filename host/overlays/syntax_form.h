@@ -1,7 +1,8 @@
 #pragma once
-// TmvSyntaxForm: a script form where the user types a script (in the source
-// font, fixed-width), colours it in the language chosen, runs it (Run or F5) in a new scripter, and saves it to
-// or loads it from "Source.Txt" in the project's files folder.
+// TmvSyntaxForm: a script form where the user types a script in the source
+// font (fixed width), colours it in the language chosen, runs it (Run or F5)
+// in a new scripter, and saves it to or loads it from "Source.Txt" in the
+// project's files folder.
 
 #include "host/controls/wrappers/syntax_memo.h"
 #include "host/forms/basis/basis_form.h"

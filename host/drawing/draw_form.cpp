@@ -201,8 +201,8 @@ void TmvDrawForm::createBottomBar()
 
 void TmvDrawForm::createPaintBox()
 {
+    // Unnamed: the form's scripts do not see it.
     paintBox_ = new TmvPaintBox(this);
-    paintBox_->SetName(QStringLiteral("PaintBox"));
     paintBox_->SendToBack();
     paintBox_->SetAlign(toolkit::TAlignLayout::Client);
     paintBox_->Margins()->SetRect({10, 10, 5, 10});
@@ -219,20 +219,40 @@ void TmvDrawForm::takeColoursAndThickness()
 void TmvDrawForm::hookEvents()
 {
     paintBox_->OnMouseDown = toolkit::TMouseEvent(
-        [this](QObject *, toolkit::TMouseButton, toolkit::TShiftState, float, float) { showMenu(false); }, this,
+        [this](QObject *, toolkit::TMouseButton, toolkit::TShiftState, float, float) {
+            if (whole())
+                showMenu(false);
+        },
+        this,
         QStringLiteral("PaintBoxMouseDown"));
     DrawListBox->OnChange = notify(this, &TmvDrawForm::DrawListBoxChange, "DrawListBoxChange");
     DrawListBox->OnItemClick = toolkit::TListBoxItemEvent(
-        [this](QObject *, toolkit::TListBoxItem *) { showMenu(false); }, this, QStringLiteral("DrawListBoxItemClick"));
+        [this](QObject *, toolkit::TListBoxItem *) {
+            if (whole())
+                showMenu(false);
+        },
+        this, QStringLiteral("DrawListBoxItemClick"));
     ImageMenu->OnClick = notify(this, &TmvDrawForm::ImageMenuClick, "ImageMenuClick");
     ForegroundColorBox->OnChange = toolkit::TNotifyEvent(
-        [this](QObject *) { paintBox_->SetForegroundColor(ForegroundColorBox->Color()); }, this,
+        [this](QObject *) {
+            if (whole())
+                paintBox_->SetForegroundColor(ForegroundColorBox->Color());
+        },
+        this,
         QStringLiteral("ForegroundColorBoxChange"));
     BackgroundColorBox->OnChange = toolkit::TNotifyEvent(
-        [this](QObject *) { paintBox_->SetBackgroundColor(BackgroundColorBox->Color()); }, this,
+        [this](QObject *) {
+            if (whole())
+                paintBox_->SetBackgroundColor(BackgroundColorBox->Color());
+        },
+        this,
         QStringLiteral("BackgroundColorBoxChange"));
     LineThicknessTB->OnChange = toolkit::TNotifyEvent(
-        [this](QObject *) { paintBox_->SetThickness(LineThicknessTB->Value()); }, this,
+        [this](QObject *) {
+            if (whole())
+                paintBox_->SetThickness(LineThicknessTB->Value());
+        },
+        this,
         QStringLiteral("LineThicknessTBChange"));
     ScreenshotButton->OnClick = notify(this, &TmvDrawForm::ScreenshotButtonClick, "ScreenshotButtonClick");
     TakePhotoButton->OnClick = notify(this, &TmvDrawForm::TakePhotoButtonClick, "TakePhotoButtonClick");
@@ -248,7 +268,8 @@ void TmvDrawForm::hookEvents()
     // form's own mouse handling follows.
     OnMouseMove = toolkit::TMouseMoveEvent(
         [this](QObject *sender, toolkit::TShiftState shift, float x, float y) {
-            paintBox_->MouseLeave();
+            if (whole())
+                paintBox_->MouseLeave();
             FormMouseMove(sender, shift, x, y);
         },
         this, QStringLiteral("FormMouseMove"));
@@ -265,7 +286,7 @@ toolkit::TListBoxItem *TmvDrawForm::addStamp(const QImage &picture, const QStrin
     // drop arrive there; they are passed on in the list's coordinates.
     QPointer<toolkit::TListBoxItem> guarded(item);
     const auto inList = [this, guarded](float x, float y) {
-        if (!guarded)
+        if (!guarded || !IconsListBox)
             return QPointF(x, y);
         const toolkit::TPointF point = IconsListBox->AbsoluteToLocal(guarded->LocalToAbsolute({x, y}));
         return QPointF(point.X, point.Y);
@@ -292,8 +313,17 @@ toolkit::TListBoxItem *TmvDrawForm::addStamp(const QImage &picture, const QStrin
 
 // ---- showing ----------------------------------------------------------------------------------------------
 
+bool TmvDrawForm::whole() const
+{
+    return paintBox_ && ToolBarTop && IconsListBox && DragImage && PanelMenu && DrawListBox && Toolbar
+        && ForegroundColorBox && BackgroundColorBox && ImageMenu && LineThicknessTB && LblLineWidth && SaveDialog1
+        && TakePhotoFromCameraAction;
+}
+
 void TmvDrawForm::DrawApp(bool aVisible)
 {
+    if (!whole())
+        return;
     paintBox_->SetVisible(aVisible);
     Toolbar->SetVisible(aVisible);
     IconsListBox->SetVisible(aVisible);
@@ -312,13 +342,17 @@ void TmvDrawForm::showMenu(bool visible)
     PanelMenu->SetVisible(visible);
 }
 
-void TmvDrawForm::ImageMenuClick(QObject *) { showMenu(!PanelMenu->Visible()); }
+void TmvDrawForm::ImageMenuClick(QObject *)
+{
+    if (whole())
+        showMenu(!PanelMenu->Visible());
+}
 
 // ---- tools ------------------------------------------------------------------------------------------------
 
 void TmvDrawForm::DrawListBoxChange(QObject *)
 {
-    toolkit::TListBoxItem *item = DrawListBox->Selected();
+    toolkit::TListBoxItem *item = whole() ? DrawListBox->Selected() : nullptr;
     if (!item)
         return;
     ImageMenu->Bitmap()->Assign(item->ItemData()->Bitmap());
@@ -348,24 +382,28 @@ void TmvDrawForm::DrawListBoxChange(QObject *)
 
 // ---- stamps -------------------------------------------------------------------------------------------------
 
-void TmvDrawForm::IconsListClear() { IconsListBox->Clear(); }
+void TmvDrawForm::IconsListClear()
+{
+    if (whole())
+        IconsListBox->Clear();
+}
 
 void TmvDrawForm::IconsListAddNewItem(const QString &AUrlFile)
 {
     toolkit::TBitmap picture;
-    if (controls::LoadLibraryPicture(controls::ImageCachePath(), AUrlFile, picture))
+    if (whole() && controls::LoadLibraryPicture(controls::ImageCachePath(), AUrlFile, picture))
         addStamp(picture.image(), QString(), 0);
 }
 
 void TmvDrawForm::IconsListAddNewItemByBitmap(toolkit::TBitmap *aBitmap)
 {
-    if (aBitmap && !aBitmap->IsEmpty())
+    if (whole() && aBitmap && !aBitmap->IsEmpty())
         addStamp(aBitmap->image(), QString(), 0);
 }
 
 void TmvDrawForm::StampMouseDown(toolkit::TListBoxItem *Item, float X, float Y)
 {
-    if (!Item)
+    if (!Item || !whole())
         return;
     const QImage picture = Item->ItemData()->Bitmap()->image();
     DragImage->Bitmap()->setImage(
@@ -381,6 +419,8 @@ void TmvDrawForm::StampMouseDown(toolkit::TListBoxItem *Item, float X, float Y)
 
 void TmvDrawForm::IconsListBoxMouseMove(float X, float Y)
 {
+    if (!whole())
+        return;
     const toolkit::TPointF at = IconsListBox->LocalToAbsolute({X, Y});
     DragImage->Position()->SetPoint({at.X - kDragImageSide / 2, at.Y - kDragImageSide / 2});
 }
@@ -393,6 +433,8 @@ void TmvDrawForm::IconsListBoxMouseUp(float X, float Y)
 
 void TmvDrawForm::stampDropped(QPointF atInList)
 {
+    if (!whole())
+        return;
     const float x = float(atInList.x()) - IconsListBox->Width();
     const float y = float(atInList.y());
     if (DragImage->Visible() && DragImage->Tag() == kTextStampTag) {
@@ -412,12 +454,14 @@ void TmvDrawForm::stampDropped(QPointF atInList)
 
 void TmvDrawForm::ScreenshotButtonClick(QObject *)
 {
-    if (SaveDialog1->Execute())
+    if (whole() && SaveDialog1->Execute())
         paintBox_->SaveToFile(SaveDialog1->FileName);
 }
 
 void TmvDrawForm::TakePhotoButtonClick(QObject *)
 {
+    if (!whole())
+        return;
     const QStringList permissions = {permissionCamera_, permissionReadStorage_, permissionWriteStorage_};
     const QString rationale =
         services::PickLangText(QStringLiteral("The app needs to access the camera to take a photo|Fotoğraf çekmek "
@@ -435,7 +479,7 @@ void TmvDrawForm::TakePhotoButtonClick(QObject *)
 
 void TmvDrawForm::PhotoTaken(const QImage &picture)
 {
-    if (picture.isNull())
+    if (picture.isNull() || !whole())
         return;
     toolkit::TBitmap photo;
     const int width = int(paintBox_->Width());

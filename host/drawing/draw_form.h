@@ -8,7 +8,9 @@
 // from the list onto the picture; the "Text" stamp asks for a text. A photo
 // from the camera joins the stamps and is drawn into the picture.
 //
-// The surface stays hidden until a script calls DrawApp(true).
+// The surface stays hidden until a script calls DrawApp(true). The form's
+// scripts reach its named parts and may free them: a form that lost a part
+// does nothing more.
 
 #include "host/drawing/style_form.h"
 
@@ -86,6 +88,8 @@ public:
     QPointer<TTakePhotoAction> TakePhotoFromCameraAction;
 
 private:
+    // Every part still there.
+    bool whole() const;
     void createTopBar();
     void createStampList();
     void createToolMenu();

@@ -383,6 +383,26 @@ TEST_F(DrawForm, BothStylesOnScreen)
     }
 }
 
+TEST_F(DrawForm, AFormThatLostAPartDoesNothingMore)
+{
+    box().FillColor(kWhite);
+    delete form->ForegroundColorBox.data();
+    chooseTool("Erase Rectangle");
+    EXPECT_EQ(box().FuncDraw(), TmvPaintBox::fdPen);
+    form->ImageMenuClick(form);
+    EXPECT_FALSE(form->PanelMenu->Visible());
+    dropStamp(stamp("Heart"), 150, 100);
+    EXPECT_EQ(pixel(101, 100), kWhite);
+    form->TakePhotoButtonClick(form);
+    form->DrawApp(false);
+    EXPECT_TRUE(box().Visible());
+    quint16 key = 0;
+    QChar keyChar;
+    form->OnKeyDown.fire(form, key, keyChar, toolkit::TShiftState{});
+    form->OnMouseMove.fire(form, toolkit::TShiftState{}, 5, 5);
+    EXPECT_TRUE(dialogs.shown().empty());
+}
+
 TEST_F(DrawForm, ScriptsOpenTheFormAndSwitchItsStyle)
 {
     auto scripter = std::make_unique<KSTScripter>(slPascal);

@@ -8,6 +8,7 @@
 #include "shell/frm_main.h"
 #include "shell/launch_options.h"
 #include "shell/login/sign_in_road.h"
+#include "shell/opening/project_opener.h"
 #include "shell/projects/project_list_road.h"
 #include "shell/shell_screens.h"
 #include "shell/window_dialogs.h"
@@ -52,6 +53,7 @@ int RunProgram(int argc, char **argv)
     ShellScreens().ShowSignInForm = ShowSignInForm;
     ShellScreens().ShowProjectListForm = ShowProjectListForm;
     ShellScreens().ProjectListAppShow = ProjectListAppShow;
+    InstallProjectOpening();
 
     TMainFormSetup setup;
     setup.environment = services::CurrentStartupEnvironment();

@@ -10,11 +10,15 @@
 #include "host/app/script_console.h"
 #include "host/app/script_host.h"
 #include "host/controls/lists/mv_pro_list_view.h"
+#include "host/controls/styled/pro_edit.h"
 #include "host/overlays/console_window.h"
 #include "platform/tasks.h"
+#include "services/lang_texts.h"
 #include "services/session_globals.h"
 #include "shell/loading/frm_loading_screen.h"
 #include "shell/opening/project_timers.h"
+#include "shell/opening/template_form_opener.h"
+#include "shell/opening/testsupport/test_template_screens.h"
 #include "shell/projects/frm_project_list.h"
 #include "shell/shell_screens.h"
 #include "shell/testsupport/shell_standin.h"
@@ -35,10 +39,13 @@
 namespace {
 
 using namespace shelltest;
+using shelltest::TTestFactory;
+using shelltest::TTestTemplateScreen;
 
 const QString kNorth = QStringLiteral("F1000000-0000-4000-8000-0000000000F1");
 const QString kEcho = QStringLiteral("E1000000-0000-4000-8000-0000000000E1");
 const QString kFoxtrot = QStringLiteral("E2000000-0000-4000-8000-0000000000E2");
+const QString kGolf = QStringLiteral("E3000000-0000-4000-8000-0000000000E3");
 const std::string kParamsProcedure = "PrgProc_QD_Cloud_ListOfFirmProjectParams";
 
 // A library unit the cloud marks as Kestrel; units are compiled as the base
@@ -67,6 +74,14 @@ const char *kEchoMain = "uses EchoLib;\r\n\r\n"
                         "  Form.Show;\r\n"
                         "end.\r\n";
 const char *kCountTick = "begin Morvane.GlobalVariableInteger := Morvane.GlobalVariableInteger + 1; end;";
+// Opens two template screens: one by kind and options, one by a parameter
+// object.
+const char *kTemplatesMain = "begin\r\n"
+                             "  Morvane.OpenForm(4, 3, 1, 2);\r\n"
+                             "  Morvane.OpenFormParams.OpenFormTemplate := 14;\r\n"
+                             "  Morvane.OpenFormParams.OpenListObject := 1;\r\n"
+                             "  Morvane.RunOpenForm(Morvane.OpenFormParams);\r\n"
+                             "end.\r\n";
 const char *kFailingMain = "var\r\n  x: Integer;\r\nbegin\r\n  x := 0;\r\n  x := 1 div x;\r\nend.\r\n";
 
 cloudtest::ControlJson param(const char *module, const char *name, const char *str, const char *text, int integer)
@@ -100,7 +115,9 @@ protected:
             {{{"name", "EchoLib"}, {"text", kEchoUnit}}});
         cloudtest::ControlJson foxtrot =
             project(kFoxtrot, "Foxtrot", {param("PROJECT.SCRIPT", "MAIN", "", kFailingMain, 0)});
-        cloud.control("POST", QStringLiteral("seed"), {{"projects", {echo, foxtrot}}});
+        cloudtest::ControlJson golf =
+            project(kGolf, "Golf", {param("PROJECT.SCRIPT", "MAIN", "", kTemplatesMain, 0)});
+        cloud.control("POST", QStringLiteral("seed"), {{"projects", {echo, foxtrot, golf}}});
         shell::InstallProjectOpening();
         signIn(kAnaMail, kAnaPassword);
         services::UserInfo.userDisplayName = QStringLiteral("Ana");
@@ -299,6 +316,37 @@ TEST_F(ProjectOpening, AProjectWhoseGUIDsAreNoGUIDsIsRefusedBeforeAnyDownload)
     EXPECT_TRUE(dialogs.messages().front().contains(QStringLiteral("not a GUID")));
     EXPECT_FALSE(list->loadingScreen->Visible());
     EXPECT_FALSE(QDir(dir.filePath(QStringLiteral("escape"))).exists());
+}
+
+TEST_F(ProjectOpening, TheMainScriptOpensTemplateScreensThroughTheList)
+{
+    TTestFactory factory;
+    shell::TemplateScreenFactoryHook::Scoped installedFactory{factory};
+    struct Seen {
+        QString className, caption;
+        bool scriptRunning;
+        std::vector<int> options;
+    };
+    std::vector<Seen> seen;
+    factory.OnMade = [&](TTestTemplateScreen &screen) {
+        screen.WhileShown = [&](TTestTemplateScreen &shown) {
+            seen.push_back({shown.ClassName, shown.Caption(), list->InOpenMyFormEvent, shown.Options});
+        };
+    };
+    list->EdtSearch->SetText(QStringLiteral("Gol"));
+    openProject(QStringLiteral("Golf"));
+    EXPECT_TRUE(consoleText().isEmpty()) << qPrintable(consoleText());
+    ASSERT_EQ(seen.size(), 2u);
+    EXPECT_EQ(seen[0].className, QStringLiteral("TFrmTask"));
+    EXPECT_EQ(seen[0].caption, QStringLiteral("Golf/") + services::PickLangText(QStringLiteral("Tasks|Görevler")));
+    EXPECT_TRUE(seen[0].scriptRunning);
+    EXPECT_EQ(seen[0].options, (std::vector<int>{1, 2, 0}));
+    EXPECT_EQ(seen[1].className, QStringLiteral("TFrmThreadsView"));
+    EXPECT_EQ(seen[1].options, (std::vector<int>{0, 0, 1}));
+    EXPECT_TRUE(seen[1].scriptRunning);
+    EXPECT_TRUE(list->EdtSearch->Text().isEmpty());
+    EXPECT_FALSE(list->InOpenMyFormEvent);
+    EXPECT_EQ(factory.Made.size(), 2u);
 }
 
 TEST_F(ProjectOpening, ComingBackToTheListWhileTheMainScriptRunsKeepsTheProject)

@@ -347,6 +347,43 @@ TEST(StyleBook, TheDarkThemeReachesTheFormAndGoesWithTheBook)
     EXPECT_TRUE(form.window()->styleSheet().isEmpty());
 }
 
+TEST(StyleBook, ControlsMadeUnderOneThemeTakeTheTextColourOfTheNext)
+{
+    TForm form;
+    auto *dark = new TStyleBook(&form);
+    dark->SetTheme(TStyleTheme::Dark);
+    auto *light = new TStyleBook(&form);
+    form.SetStyleBook(dark);
+    auto *panel = new TPanel(&form);
+    panel->SetParent(&form);
+    auto *button = new TButton(&form);
+    button->SetParent(panel);
+    auto *edit = new TEdit(&form);
+    edit->SetParent(panel);
+    auto *memo = new TMemo(&form);
+    memo->SetParent(&form);
+    // The widget that shows the text: the view itself or its line or text edit.
+    auto textColour = [](TControl *control, QPalette::ColorRole role) {
+        QWidget *view = control->view();
+        if (auto *line = view->findChild<QLineEdit *>())
+            view = line;
+        else if (auto *text = view->findChild<QPlainTextEdit *>())
+            view = text;
+        else if (qobject_cast<QLineEdit *>(view) == nullptr && qobject_cast<QPlainTextEdit *>(view) == nullptr)
+            role = QPalette::ButtonText;
+        return view->palette().color(role);
+    };
+    const QColor darkText = ToQColor(TStyleBook::defaultTextColor(TStyleTheme::Dark));
+    const QColor lightText = ToQColor(TStyleBook::defaultTextColor(TStyleTheme::Light));
+    ASSERT_NE(darkText, lightText);
+    for (TControl *control : {static_cast<TControl *>(button), static_cast<TControl *>(edit), static_cast<TControl *>(memo)})
+        EXPECT_EQ(textColour(control, QPalette::Text), darkText) << control->metaObject()->className();
+
+    form.SetStyleBook(light);
+    for (TControl *control : {static_cast<TControl *>(button), static_cast<TControl *>(edit), static_cast<TControl *>(memo)})
+        EXPECT_EQ(textColour(control, QPalette::Text), lightText) << control->metaObject()->className();
+}
+
 TEST(AniIndicator, TurnsOnlyWhileEnabledAndVisible)
 {
     TAniIndicator indicator;

@@ -60,6 +60,8 @@ public:
     TEventSlot<TNotifyEvent> OnChangeTracking{this, "OnChangeTracking"};
     TEventSlot<TNotifyEvent> OnTyping{this, "OnTyping"};
 
+    void StyleThemeChanged() override { applyTextLook(); }
+
 protected:
     QWidget *createView() override;
     void applyViewState() override;

@@ -79,6 +79,8 @@ public:
     TEventSlot<TNotifyEvent> OnChange{this, "OnChange"};
     TEventSlot<TNotifyEvent> OnChangeTracking{this, "OnChangeTracking"};
 
+    void StyleThemeChanged() override { applyTextLook(); }
+
 protected:
     QWidget *createView() override;
     QWidget *inputWidget() override;

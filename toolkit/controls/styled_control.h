@@ -27,6 +27,9 @@ public:
     void SetStyleLookup(const QString &value) { styleLookup_ = value; }
     // The theme of the style book of the form the control is on.
     TStyleTheme styleTheme() const;
+    // The form's style book changed: texts that take their colour from the
+    // theme take it again.
+    virtual void StyleThemeChanged() {}
 
 private:
     QString styleLookup_;
@@ -102,6 +105,7 @@ public:
 
     QFont effectiveFont() const { return styledFont(); }
     TAlphaColor effectiveFontColor() const { return styledFontColor(styleTheme()); }
+    void StyleThemeChanged() override { textLookChanged(); }
 
 protected:
     // After Text changed; views show it.

@@ -2,6 +2,7 @@
 
 #include "toolkit/control.h"
 #include "toolkit/controls/style_book.h"
+#include "toolkit/controls/styled_control.h"
 #include "toolkit/controls/touch_manager.h"
 #include "toolkit/errors.h"
 #include "toolkit/forms/application.h"
@@ -14,6 +15,7 @@
 #include <QScreen>
 
 #include <algorithm>
+#include <functional>
 
 namespace toolkit {
 
@@ -211,6 +213,16 @@ void TCommonCustomForm::applyStyle()
     if (!window_)
         return;
     window_->setStyleSheet(styleBook_ ? styleBook_->effectiveStyleSheet() : QString());
+    // Controls made under the old book keep the text colour of its theme
+    // until they are told.
+    std::function<void(const TFmxObject &)> restyle = [&restyle](const TFmxObject &parent) {
+        for (TFmxObject *child : parent.children()) {
+            if (auto *control = qobject_cast<TStyledControl *>(child))
+                control->StyleThemeChanged();
+            restyle(*child);
+        }
+    };
+    restyle(*this);
     window_->update();
 }
 

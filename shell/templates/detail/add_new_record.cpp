@@ -1,0 +1,251 @@
+#include "shell/templates/detail/add_new_record.h"
+
+#include "host/app/mrv_app.h"
+#include "host/app/script_host.h"
+#include "host/controls/styled/pro_image_list.h"
+#include "host/controls/wrappers/plain_wrappers.h"
+#include "host/controls/wrappers/text_wrappers.h"
+#include "host/export/media_upload.h"
+#include "host/forms/named_part.h"
+#include "host/overlays/image_chooser.h"
+#include "rtl/exception.h"
+#include "services/base_dialogs.h"
+#include "services/base_text.h"
+#include "services/cloud/cloud_procedures.h"
+#include "services/form_template.h"
+#include "services/lang_texts.h"
+#include "shell/templates/detail/record_json.h"
+#include "toolkit/controls/shapes.h"
+#include "toolkit/data/string_list.h"
+#include "toolkit/graphics/bitmap.h"
+
+#include <nlohmann/json.hpp>
+
+namespace shell::templates {
+
+namespace {
+
+using host::NamedPart;
+using host::controls::TMvButton;
+using toolkit::TAlignLayout;
+
+QPointer<TFrmAddNewRecord> currentFrame;
+
+const QString kFromCloud = QStringLiteral(";FROMCLOUD:");
+
+// The members of SelectedInfoThreadJSON's text, in order.
+TRecordMembers threadMembers(const services::TPSelectedInfo &info)
+{
+    TRecordMembers members;
+    const auto object =
+        nlohmann::ordered_json::parse((u'{' + services::SelectedInfoThreadJSON(info) + u'}').toStdString());
+    for (auto member = object.begin(); member != object.end(); ++member)
+        members.emplace_back(QString::fromStdString(member.key()),
+                             member.value().is_string() ? QString::fromStdString(member.value().get<std::string>())
+                                                        : QString::fromStdString(member.value().dump()));
+    return members;
+}
+
+// Kinds without an insert of their own.
+bool kindCanBeAdded(int kind)
+{
+    return kind > services::ftNone && kind <= services::ftPollexs && kind != services::ftBaseCustoms &&
+           kind != services::ftThreadsView;
+}
+
+} // namespace
+
+QString QuickAddRecordJSON(const TRecordOptions &options, const QString &code, const QString &name,
+                           const QString &pictureList, const QString &location)
+{
+    TRecordMembers members{{options.FormCodeFieldName, code}, {options.FormNameFieldName, name}};
+    if (!options.BackFormGUIDFiledValue.isEmpty())
+        members.emplace_back(options.FormReferenceFieldName, options.BackFormGUIDFiledValue);
+    if (!pictureList.isEmpty())
+        members.emplace_back(options.FieldNamePrefixStr + QStringLiteral("_Images_List"), pictureList);
+    if (options.CallTemplate == services::ftThreadsView && options.GlobalSelectedInfo)
+        for (auto &member : threadMembers(*options.GlobalSelectedInfo))
+            members.push_back(std::move(member));
+    if (location.size() >= 4)
+        members.emplace_back(QStringLiteral("Rec_Location"), location);
+    return RecordArrayJSON(members);
+}
+
+TFrmAddNewRecord::TFrmAddNewRecord(toolkit::TComponent *AOwner) : TLayout(AOwner)
+{
+    SetName(QStringLiteral("FrmAddNewRecord"));
+    imgStringList_ = std::make_unique<toolkit::TStringList>();
+    ImgStringList = imgStringList_.get();
+    buildParts();
+}
+
+TFrmAddNewRecord::~TFrmAddNewRecord() = default;
+
+void TFrmAddNewRecord::buildParts()
+{
+    RecBody = NamedPart<toolkit::TRectangle>(this, this, "RecBody");
+    RecBody->SetAlign(TAlignLayout::Contents);
+    RecBody->Fill()->SetColor(0x80000000);
+    RecBody->OnClick = toolkit::TNotifyEvent([this](QObject *) { RecBodyClick(); });
+    LytBottomReference = NamedPart<toolkit::TLayout>(this, this, "LytBottomReference");
+    LytBottomReference->SetAlign(TAlignLayout::Bottom);
+    LytBottomReference->SetHeight(0);
+
+    RecMenuContainer = NamedPart<toolkit::TRectangle>(this, this, "RecMenuContainer");
+    RecMenuContainer->SetHeight(130);
+    RecMenuContainer->Fill()->SetColor(0xFFFFFFFF);
+    DefaultImage = NamedPart<host::controls::TMvImage>(this, RecMenuContainer, "DefaultImage");
+    DefaultImage->SetVisible(false);
+    LytRight = NamedPart<toolkit::TLayout>(this, RecMenuContainer, "LytRight");
+    LytRight->SetAlign(TAlignLayout::Right);
+    LytRight->SetWidth(90);
+    BtnPostNewRecord = NamedPart<TMvButton>(this, LytRight, "BtnPostNewRecord");
+    BtnPostNewRecord->SetAlign(TAlignLayout::Top);
+    BtnPostNewRecord->SetHeight(50);
+    BtnPostNewRecord->SetCaption(QStringLiteral("OK"));
+    BtnPostNewRecord->OnClick = toolkit::TNotifyEvent([this](QObject *) { BtnPostNewRecordClick(); });
+    BtnTakeImg = NamedPart<TMvButton>(this, LytRight, "BtnTakeImg");
+    BtnTakeImg->SetAlign(TAlignLayout::Bottom);
+    BtnTakeImg->SetHeight(50);
+    BtnTakeImg->SetCaption(QStringLiteral("Photo"));
+    BtnTakeImg->OnClick = toolkit::TNotifyEvent([this](QObject *) { BtnTakeImgClick(); });
+    NewImgList = NamedPart<host::controls::TMvProImageListViewer>(this, RecMenuContainer, "NewImgList");
+    NewImgList->SetAlign(TAlignLayout::Left);
+    NewImgList->SetWidth(70);
+    NewImgList->SetHeight(70);
+    LytAddRecord = NamedPart<toolkit::TLayout>(this, RecMenuContainer, "LytAddRecord");
+    LytAddRecord->SetAlign(TAlignLayout::Client);
+    LytAddRecord->Padding()->SetRect({8, 8, 8, 8});
+    Record_Code = NamedPart<host::controls::TMvSkinFMXEdit>(this, LytAddRecord, "Record_Code");
+    Record_Code->SetAlign(TAlignLayout::Top);
+    Record_Code->SetHeight(40);
+    Record_Name = NamedPart<host::controls::TMvSkinFMXEdit>(this, LytAddRecord, "Record_Name");
+    Record_Name->SetAlign(TAlignLayout::Top);
+    Record_Name->Position()->SetY(60);
+    Record_Name->SetHeight(40);
+    ImgList = NamedPart<host::controls::TMvProImageList>(this, "ImgList");
+    NewImgList->SetImageList(ImgList);
+}
+
+void TFrmAddNewRecord::slideTo(float y)
+{
+    RecMenuContainer->Position()->SetY(y);
+    RecMenuContainer->SetWidth(Width());
+}
+
+void TFrmAddNewRecord::Show()
+{
+    SetVisible(true);
+    BringToFront();
+    LayoutStartPosition = RecMenuContainer->Height() + LytBottomReference->Position()->Y() + 30;
+    isOnClose = false;
+    slideTo(LytBottomReference->Position()->Y() / 2 - RecMenuContainer->Height());
+    BtnTakeImg->SetVisible(FrmRecordOptions.ParamAddNewImageIsActive);
+    NewImgList->SetVisible(FrmRecordOptions.ParamAddNewImageIsActive);
+    BtnPostNewRecord->SetEnabled(true);
+    Record_Code->SetText(QString());
+    Record_Name->SetText(QString());
+    Record_Code->SetText(services::NewGUIDCode(10, QString()));
+    Record_Code->SetFocus();
+    ImgList->SetTag(0);
+    ImgList->Clear();
+    DefaultImage->Bitmap()->Clear(0x00000000);
+    ImgList->Add(DefaultImage->Bitmap());
+    NewImgList->SetItemIndex(0);
+}
+
+void TFrmAddNewRecord::RecBodyClick()
+{
+    isOnClose = true;
+    slideTo(LayoutStartPosition);
+    SetVisible(false);
+}
+
+void TFrmAddNewRecord::BtnTakeImgClick()
+{
+    host::ShowImageListChooser(CallerFrm ? static_cast<toolkit::TComponent *>(CallerFrm.data()) : this, ImgList,
+                               ImgStringList,
+                               toolkit::TNotifyEvent([this](QObject *) { BtnAfterOkeyClick(); }));
+}
+
+void TFrmAddNewRecord::BtnAfterOkeyClick()
+{
+    if (ImgList->Count() == 0) {
+        ImgList->Add(DefaultImage->Bitmap());
+        NewImgList->SetItemIndex(0);
+        return;
+    }
+    NewImgList->SetItemIndex(ImgList->Count() - 1);
+}
+
+QString TFrmAddNewRecord::pictureList()
+{
+    if (!NewImgList->Visible() || ImgStringList->Count() == 0)
+        return {};
+    host::TMediaUploadTarget target = host::CurrentMediaUploadTarget();
+    target.tagSuffix = QStringLiteral("BOS");
+    QStringList ids;
+    for (int index = 0; index < ImgList->Count() && index < ImgStringList->Count(); ++index) {
+        const QString line = ImgStringList->Strings(index);
+        const qsizetype marker = line.indexOf(kFromCloud);
+        const QString id = marker >= 0 ? line.left(marker)
+                                       : host::UploadBitmapToMediaServer(ImgList->Picture(index), target);
+        if (!id.isEmpty())
+            ids.append(id);
+    }
+    return ids.join(u',');
+}
+
+void TFrmAddNewRecord::BtnPostNewRecordClick()
+{
+    using services::PickLangText;
+    if (Record_Name->Text().trimmed().isEmpty()) {
+        services::BtMes(PickLangText(QStringLiteral("Name field could not be empty.|isim giriniz")));
+        return;
+    }
+    if (!kindCanBeAdded(FrmRecordOptions.CallTemplate)) {
+        services::BtMes(PickLangText(
+            QStringLiteral("Records of this kind cannot be added here|Bu tür kayıtlar buradan eklenemez")));
+        return;
+    }
+    bool posted = false;
+    try {
+        const QString location = host::MrvApp() ? host::MrvApp()->fLocationValue : QString();
+        const QString json =
+            QuickAddRecordJSON(FrmRecordOptions, Record_Code->Text(), Record_Name->Text(), pictureList(), location);
+        posted = services::CloudInsertUpdateRecord(FrmRecordOptions.CallTemplate, json);
+    } catch (const rtl::Exception &) {
+        posted = false;
+    }
+    if (!posted) {
+        services::BtMes(PickLangText(QStringLiteral("Post Failed!|Kaydetmede hata!")));
+        return;
+    }
+    Record_Code->SetText(QString());
+    Record_Name->SetText(QString());
+    if (ReloadCaller)
+        ReloadCaller(FrmRecordOptions.CallDisplayType);
+    RecBodyClick();
+}
+
+TFrmAddNewRecord *AddNewRecord(toolkit::TForm *listForm, const TRecordOptions &options,
+                               std::function<void(int displayType)> reloadCaller)
+{
+    if (currentFrame)
+        delete currentFrame.data();
+    auto *frame = new TFrmAddNewRecord(listForm);
+    frame->SetParent(listForm);
+    frame->SetAlign(TAlignLayout::Contents);
+    frame->SetVisible(false);
+    frame->ImgStringList->Clear();
+    frame->Record_Code->SetTextPrompt(services::PickLangText(QStringLiteral("Code ID (Optional)|Kod (istenirse)")));
+    frame->Record_Name->SetTextPrompt(services::PickLangText(QStringLiteral("Name/Description|isim/detay")));
+    frame->FrmRecordOptions = options;
+    frame->CallerFrm = listForm;
+    frame->ReloadCaller = std::move(reloadCaller);
+    currentFrame = frame;
+    frame->Show();
+    return frame;
+}
+
+} // namespace shell::templates

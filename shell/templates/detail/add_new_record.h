@@ -1,0 +1,105 @@
+#pragma once
+// TFrmAddNewRecord: the small frame that slides up over a template list
+// when the user presses "+" on a list that allows quick adds. It asks for a
+// code (a fresh one is proposed) and a name, optionally takes pictures, and
+// creates the record with one insert of the kind; the list then reloads.
+//
+// Pictures are uploaded first; one that the media server does not take adds
+// no id. Nothing is sent when an upload cannot reach the server, and a
+// refused insert keeps the entries.
+
+#include "services/selected_info.h"
+#include "toolkit/controls/layout.h"
+#include "toolkit/forms/form.h"
+
+#include <QPointer>
+
+#include <functional>
+#include <memory>
+
+namespace host::controls {
+class TMvButton;
+class TMvImage;
+class TMvProImageList;
+class TMvProImageListViewer;
+class TMvSkinFMXEdit;
+} // namespace host::controls
+
+namespace toolkit {
+class TRectangle;
+class TStringList;
+} // namespace toolkit
+
+namespace shell::templates {
+
+// What the list form hands over, in this order.
+struct TRecordOptions {
+    QString FormReferenceFieldName;
+    QString BackFormGUIDFiledValue;
+    QString FormCodeFieldName;
+    QString FormNameFieldName;
+    QString FieldNamePrefixStr;
+    int CallTemplate = 0;
+    QPointer<services::TPSelectedInfo> GlobalSelectedInfo;
+    int CallDisplayType = 0;
+    bool ParamAddNewImageIsActive = false;
+};
+
+// The record text of a quick add: code, name, the reference when there is
+// one, the picture list when there are pictures, the selected records of a
+// threads-view list (kind 14), and the place when it has at least 4
+// characters; all texts.
+QString QuickAddRecordJSON(const TRecordOptions &options, const QString &code, const QString &name,
+                           const QString &pictureList, const QString &location);
+
+class TFrmAddNewRecord final : public toolkit::TLayout {
+    Q_OBJECT
+    Q_CLASSINFO("ScriptName", "TFrmAddNewRecord")
+
+public:
+    explicit TFrmAddNewRecord(toolkit::TComponent *AOwner);
+    ~TFrmAddNewRecord() override;
+
+    void Show();
+    Q_INVOKABLE void BtnAfterOkeyClick();
+    void BtnPostNewRecordClick();
+    void BtnTakeImgClick();
+    void RecBodyClick();
+
+    TRecordOptions FrmRecordOptions;
+    float LayoutStartPosition = 0;
+    bool isOnClose = false;
+    toolkit::TStringList *ImgStringList = nullptr;
+    QPointer<toolkit::TForm> CallerFrm;
+    // Reloads the caller's list (LoadFormOnStyle with the display type).
+    std::function<void(int displayType)> ReloadCaller;
+
+    toolkit::TRectangle *RecBody = nullptr;
+    toolkit::TRectangle *RecMenuContainer = nullptr;
+    host::controls::TMvImage *DefaultImage = nullptr;
+    toolkit::TLayout *LytAddRecord = nullptr;
+    host::controls::TMvSkinFMXEdit *Record_Code = nullptr;
+    host::controls::TMvSkinFMXEdit *Record_Name = nullptr;
+    host::controls::TMvProImageListViewer *NewImgList = nullptr;
+    toolkit::TLayout *LytRight = nullptr;
+    host::controls::TMvButton *BtnTakeImg = nullptr;
+    host::controls::TMvButton *BtnPostNewRecord = nullptr;
+    toolkit::TLayout *LytBottomReference = nullptr;
+    host::controls::TMvProImageList *ImgList = nullptr;
+
+private:
+    void buildParts();
+    // The ids of the pictures, separated by ","; raises when an upload
+    // cannot reach the media server.
+    QString pictureList();
+    void slideTo(float y);
+
+    std::unique_ptr<toolkit::TStringList> imgStringList_;
+};
+
+// Frees the frame of the previous opening, makes a new one on the list
+// form (owner and parent), copies the options in and shows it.
+TFrmAddNewRecord *AddNewRecord(toolkit::TForm *listForm, const TRecordOptions &options,
+                               std::function<void(int displayType)> reloadCaller);
+
+} // namespace shell::templates

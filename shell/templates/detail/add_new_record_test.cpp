@@ -1,0 +1,243 @@
+// The quick-add frame: the record text it builds, the proposed code, the
+// insert against the stand-in cloud with its refusals, and the pictures
+// uploaded to the media server on the way.
+#include "shell/templates/detail/add_new_record.h"
+
+#include "host/controls/styled/pro_image_list.h"
+#include "host/controls/wrappers/text_wrappers.h"
+#include "services/form_template.h"
+#include "services/session_globals.h"
+#include "shell/templates/detail/testsupport/detail_fixture.h"
+#include "toolkit/data/string_list.h"
+#include "toolkit/graphics/bitmap.h"
+
+#include <QDir>
+#include <QRegularExpression>
+#include <QUrl>
+
+#include "host/controls/styled/pro_edit.h"
+
+#include <nlohmann/json.hpp>
+
+namespace {
+
+using namespace detailtest;
+using namespace shell::templates;
+
+TRecordOptions itemOptions()
+{
+    TRecordOptions options;
+    options.FormReferenceFieldName = QStringLiteral("Rec_Reference_GUID");
+    options.FormCodeFieldName = QStringLiteral("Item_Code");
+    options.FormNameFieldName = QStringLiteral("Item_Name");
+    options.FieldNamePrefixStr = QStringLiteral("Item");
+    options.CallTemplate = services::ftItems;
+    options.CallDisplayType = 1;
+    return options;
+}
+
+std::vector<std::string> keys(const QString &json)
+{
+    std::vector<std::string> names;
+    const auto rows = nlohmann::ordered_json::parse(json.toStdString());
+    for (auto member = rows.at(0).begin(); member != rows.at(0).end(); ++member)
+        names.push_back(member.key());
+    return names;
+}
+
+TEST(QuickAddRecordJSON, MembersComeInTheirOrderOnlyWhenTheyApply)
+{
+    services::TPSelectedInfo selected;
+    selected.Rec_Customer_GUID = QStringLiteral("C1");
+    struct Case {
+        const char *name;
+        QString reference;
+        QString pictures;
+        int kind;
+        QString location;
+        std::vector<std::string> members;
+    };
+    const Case cases[] = {
+        {"code and name", QString(), QString(), services::ftItems, QStringLiteral("0|0"), {"Item_Code", "Item_Name"}},
+        {"all", QStringLiteral("G1"), QStringLiteral("ID1,ID2"), services::ftItems, QStringLiteral("41.0|29.0"),
+         {"Item_Code", "Item_Name", "Rec_Reference_GUID", "Item_Images_List", "Rec_Location"}},
+        {"threads view adds the selected records", QString(), QString(), services::ftThreadsView,
+         QStringLiteral("1234"),
+         {"Item_Code", "Item_Name", "Thread_Customer_GUID", "Thread_Employee_GUID", "Thread_Item_GUID",
+          "Thread_Product_GUID", "Thread_Task_GUID", "Thread_Type_GUID", "Thread_Group_GUID", "Thread_Master_GUID",
+          "Thread_Activity_GUID", "Thread_Pollex_GUID", "Rec_Location"}},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        TRecordOptions options = itemOptions();
+        options.BackFormGUIDFiledValue = c.reference;
+        options.CallTemplate = c.kind;
+        options.GlobalSelectedInfo = &selected;
+        const QString json = QuickAddRecordJSON(options, QStringLiteral("C0DE"), QStringLiteral("Name"), c.pictures,
+                                                c.location);
+        const std::vector<std::string> found = keys(json);
+        if (c.kind == services::ftThreadsView) {
+            EXPECT_EQ(found.front(), "Item_Code");
+            EXPECT_EQ(found.back(), "Rec_Location");
+            EXPECT_EQ(found.size(), std::size_t(2 + 1) +
+                                        nlohmann::ordered_json::parse(
+                                            (u'{' + services::SelectedInfoThreadJSON(selected) + u'}').toStdString())
+                                            .size());
+        } else {
+            EXPECT_EQ(found, c.members);
+        }
+    }
+    EXPECT_EQ(QuickAddRecordJSON(itemOptions(), QStringLiteral("A\"1"), QStringLiteral("x\",\"Rec_Deleted\":\"1"),
+                                 QString(), QString()),
+              QStringLiteral("[{\"Item_Code\":\"A\\\"1\",\"Item_Name\":\"x\\\",\\\"Rec_Deleted\\\":\\\"1\"}]"));
+}
+
+class QuickAdd : public DetailCloudTest {
+protected:
+    QuickAdd() { listForm.SetName(QStringLiteral("ListForm")); }
+
+    TFrmAddNewRecord *open(const TRecordOptions &options = itemOptions())
+    {
+        return AddNewRecord(&listForm, options, [this](int displayType) { reloads.append(displayType); });
+    }
+    QStringList temporaryFiles() const
+    {
+        return QDir(app().fAppBasePath + QStringLiteral("Temporary")).entryList(QDir::Files);
+    }
+    void addNewPicture(TFrmAddNewRecord *frame, unsigned colour)
+    {
+        toolkit::TBitmap picture(8, 8);
+        picture.Clear(colour);
+        frame->ImgList->Add(&picture);
+        frame->ImgStringList->Add(QStringLiteral("new picture"));
+    }
+
+    toolkit::TForm listForm;
+    QList<int> reloads;
+};
+
+TEST_F(QuickAdd, ProposesATenCharacterCodeAndInsertsTheRecord)
+{
+    TFrmAddNewRecord *frame = open();
+    EXPECT_TRUE(frame->Visible());
+    EXPECT_TRUE(QRegularExpression(QStringLiteral("^[0-9A-F]{10}$")).match(frame->Record_Code->Text()).hasMatch())
+        << frame->Record_Code->Text().toStdString();
+    EXPECT_EQ(frame->Record_Name->TextPrompt(), QStringLiteral("Name/Description"));
+    EXPECT_FALSE(frame->BtnTakeImg->Visible());
+    const QString code = frame->Record_Code->Text();
+    frame->Record_Name->SetText(QStringLiteral("Cherry"));
+    frame->BtnPostNewRecordClick();
+    ASSERT_EQ(postedRecords().size(), 1);
+    EXPECT_EQ(postedRecords()[0], QStringLiteral("[{\"Item_Code\":\"%1\",\"Item_Name\":\"Cherry\",\"Rec_Location\":\"40.99|29.02\"}]").arg(code));
+    EXPECT_EQ(reloads, QList<int>{1});
+    EXPECT_FALSE(frame->Visible());
+    bool stored = false;
+    for (const auto &row : table(QStringLiteral("rec_items")))
+        stored = stored || row.value("Item_Name", "") == "Cherry";
+    EXPECT_TRUE(stored);
+}
+
+TEST_F(QuickAdd, RefusalsKeepTheEntries)
+{
+    struct Case {
+        const char *name;
+        int kind;
+        QString typed;
+        bool refuse;
+        QString message;
+    };
+    const Case cases[] = {
+        {"blank name", services::ftItems, QStringLiteral("   "), false, QStringLiteral("Name field could not be empty.")},
+        {"custom records", services::ftBaseCustoms, QStringLiteral("Plum"), false,
+         QStringLiteral("Records of this kind cannot be added here")},
+        {"cloud refuses", services::ftItems, QStringLiteral("Plum"), true, QStringLiteral("Post Failed!")},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        TRecordOptions options = itemOptions();
+        options.CallTemplate = c.kind;
+        TFrmAddNewRecord *frame = open(options);
+        frame->Record_Name->SetText(c.typed);
+        if (c.refuse)
+            refuseNext(QStringLiteral("InsertUpdatePItem"));
+        clearRequests();
+        frame->BtnPostNewRecordClick();
+        EXPECT_EQ(dialogs.messages().last(), c.message);
+        EXPECT_EQ(postedRecords().size(), c.refuse ? 1 : 0);
+        EXPECT_EQ(frame->Record_Name->Text(), c.typed);
+        EXPECT_TRUE(frame->Visible());
+        EXPECT_TRUE(reloads.isEmpty());
+    }
+}
+
+TEST_F(QuickAdd, PicturesAreUploadedWithTheQuickAddTagAndFailedOnesSkipped)
+{
+    TRecordOptions options = itemOptions();
+    options.ParamAddNewImageIsActive = true;
+    TFrmAddNewRecord *frame = open(options);
+    ASSERT_TRUE(frame->NewImgList->Visible());
+    frame->ImgList->Clear();
+    frame->ImgStringList->Clear();
+    toolkit::TBitmap kept(4, 4);
+    frame->ImgList->Add(&kept);
+    frame->ImgStringList->Add(QStringLiteral("ID5;FROMCLOUD:https://media/ID5.jpg"));
+    addNewPicture(frame, 0xFF2080C0);
+    frame->Record_Name->SetText(QStringLiteral("Fig"));
+    frame->BtnPostNewRecordClick();
+
+    const auto uploads = cloud.requests(QStringLiteral("/upload/"));
+    ASSERT_EQ(uploads.size(), 1u);
+    const QString path = QString::fromStdString(uploads[0]["path"].get<std::string>());
+    const QString expectedPath = QStringLiteral("/upload/") + auth.GetSessionGUID().remove(u'\'') + u';' +
+                                 auth.GetToken() + QStringLiteral(";P;;;MORVANE.TH:1.") + kFirm +
+                                 QStringLiteral(",2.") + kProject + QStringLiteral(",3.BOS");
+    EXPECT_EQ(QUrl::fromPercentEncoding(path.toUtf8()), expectedPath);
+    ASSERT_EQ(postedRecords().size(), 1);
+    const auto row = nlohmann::json::parse(postedRecords()[0].toStdString()).at(0);
+    const QString pictures = QString::fromStdString(row.value("Item_Images_List", ""));
+    EXPECT_TRUE(pictures.startsWith(QStringLiteral("ID5,") + kFirm + u'/' + kProject + u'/')) << pictures.toStdString();
+    EXPECT_TRUE(temporaryFiles().isEmpty());
+
+    // The server's answers: the text before ";1" for 200, nothing for 500.
+    struct Case {
+        int status;
+        const char *body;
+        QString list;
+    };
+    for (const Case &c : {Case{200, "ID7;1;x", QStringLiteral("ID5,ID7")}, Case{500, "ID8;1;broken", QStringLiteral("ID5")}}) {
+        SCOPED_TRACE(c.status);
+        clearRequests();
+        cloud.queueCanned({{"path", path.toStdString()}, {"status", c.status}, {"body", c.body}});
+        frame = open(options);
+        frame->ImgList->Clear();
+        frame->ImgStringList->Clear();
+        frame->ImgList->Add(&kept);
+        frame->ImgStringList->Add(QStringLiteral("ID5;FROMCLOUD:https://media/ID5.jpg"));
+        addNewPicture(frame, 0xFF000000);
+        frame->Record_Name->SetText(QStringLiteral("Fig"));
+        frame->BtnPostNewRecordClick();
+        ASSERT_EQ(postedRecords().size(), 1);
+        const auto posted = nlohmann::json::parse(postedRecords()[0].toStdString()).at(0);
+        EXPECT_EQ(QString::fromStdString(posted.value("Item_Images_List", "")), c.list);
+        EXPECT_TRUE(temporaryFiles().isEmpty());
+    }
+}
+
+TEST_F(QuickAdd, ADeadMediaServerSendsNothing)
+{
+    settings.setValue(QString::fromLatin1(host::controls::kMediaServerURL.name), QStringLiteral("https://127.0.0.1:1"));
+    TRecordOptions options = itemOptions();
+    options.ParamAddNewImageIsActive = true;
+    TFrmAddNewRecord *frame = open(options);
+    frame->ImgList->Clear();
+    frame->ImgStringList->Clear();
+    addNewPicture(frame, 0xFF00FF00);
+    frame->Record_Name->SetText(QStringLiteral("Date"));
+    frame->BtnPostNewRecordClick();
+    EXPECT_TRUE(postedRecords().isEmpty());
+    EXPECT_EQ(dialogs.messages().last(), QStringLiteral("Post Failed!"));
+    EXPECT_EQ(frame->Record_Name->Text(), QStringLiteral("Date"));
+    EXPECT_TRUE(temporaryFiles().isEmpty());
+}
+
+} // namespace

@@ -1,0 +1,721 @@
+#include "shell/templates/detail/frm_template_detail.h"
+
+#include "host/app/mrv_app.h"
+#include "host/app/script_host.h"
+#include "host/binding/form_binding.h"
+#include "host/binding/input_controls_state.h"
+#include "host/controls/skin/picture_source.h"
+#include "host/controls/wrappers/data_wrappers.h"
+#include "host/controls/wrappers/plain_wrappers.h"
+#include "host/controls/wrappers/text_wrappers.h"
+#include "host/export/media_upload.h"
+#include "host/forms/named_part.h"
+#include "host/overlays/image_chooser.h"
+#include "host/overlays/overlay_frames.h"
+#include "languages/app_scripter.h"
+#include "engine/compiler/script.h"
+#include "platform/clock.h"
+#include "platform/dialogs.h"
+#include "platform/tasks.h"
+#include "rtl/exception.h"
+#include "services/base_dialogs.h"
+#include "services/base_text.h"
+#include "services/cloud/cloud_procedures.h"
+#include "services/cloud/exception_report.h"
+#include "services/cloud/project_params.h"
+#include "services/json_query.h"
+#include "services/lang_texts.h"
+#include "services/template_kinds.h"
+#include "shell/templates/detail/combo_items.h"
+#include "shell/templates/detail/record_json.h"
+#include "shell/templates/detail/selected_record.h"
+#include "services/session_globals.h"
+#include "toolkit/controls/date_time_edit.h"
+#include "toolkit/controls/grid.h"
+#include "toolkit/controls/layout.h"
+#include "toolkit/controls/memo.h"
+#include "toolkit/controls/panel.h"
+#include "toolkit/controls/tab_control.h"
+#include "toolkit/data/strings.h"
+#include "toolkit/graphics/bitmap.h"
+
+namespace shell::templates {
+
+namespace {
+
+using host::NamedPart;
+using host::controls::TMvButton;
+using host::controls::TMvImage;
+using host::controls::TMvLabel;
+using host::controls::TMvOrButton;
+using host::controls::TMvSkinFMXEdit;
+using toolkit::TAlignLayout;
+
+QPointer<T_FrmBaseTemplateXDetail> currentDetail;
+
+// Matches no record: only the columns come back.
+const QString kStructureFilter = QStringLiteral("C20070707Y");
+const QString kProfileFields = QStringLiteral("PMember_GUID,PMember_Name,PMember_EMail,PMember_Phone");
+constexpr int kPostPauseMs = 1500;
+
+services::TParamValue param(const QString &module, const QString &name)
+{
+    return services::GetProjectParam(module, name);
+}
+
+QString fieldText(services::TMvJSONQuery &row, const QString &name)
+{
+    platform::Field *field = row.findField(name);
+    return field ? field->asString() : QString();
+}
+
+void setFieldText(services::TMvJSONQuery &row, const QString &name, const QString &value)
+{
+    if (platform::Field *field = row.findField(name))
+        field->setValue(value);
+}
+
+// A one-row dataset of the JSON object's inside, as the captions and
+// defaults parameters hold it.
+std::unique_ptr<services::TMvJSONQuery> objectRow(const QString &inside)
+{
+    auto row = std::make_unique<services::TMvJSONQuery>();
+    row->LoadFromJSONText(QStringLiteral("[{") + inside + QStringLiteral("}]"));
+    row->first();
+    return row;
+}
+
+QString controlText(toolkit::TControl *control)
+{
+    if (auto *edit = qobject_cast<toolkit::TEdit *>(control))
+        return edit->Text();
+    return {};
+}
+
+} // namespace
+
+T_FrmBaseTemplateXDetail *CurrentTemplateDetail() { return currentDetail.data(); }
+
+T_FrmBaseTemplateXDetail::T_FrmBaseTemplateXDetail(toolkit::TComponent *AOwner) : TForm(AOwner)
+{
+    SetName(QStringLiteral("T_FrmBaseTemplateXDetail"));
+    SetClientWidth(480);
+    SetClientHeight(640);
+    buildParts();
+    OpenGuide = [](int kind) {
+        if (host::TMrvApp *app = host::MrvApp())
+            app->OpenForm(kind, /*fdtGuide*/ 3, /*froReadOnly*/ 0, /*ffoNoFilter*/ 0);
+    };
+}
+
+T_FrmBaseTemplateXDetail::~T_FrmBaseTemplateXDetail() = default;
+
+void T_FrmBaseTemplateXDetail::buildParts()
+{
+    LytTopBar = NamedPart<toolkit::TLayout>(this, this, "LytTopBar");
+    LytTopBar->SetAlign(TAlignLayout::Top);
+    LytTopBar->SetHeight(44);
+    const auto topButton = [this](const char *name, const QString &caption, const QString &hint,
+                                  TAlignLayout align, std::function<void()> click) {
+        auto *button = NamedPart<TMvButton>(this, LytTopBar, name);
+        button->SetAlign(align);
+        button->SetWidth(caption.size() > 2 ? 70 : 44);
+        button->SetCaption(caption);
+        button->SetHint(hint);
+        button->OnClick = toolkit::TNotifyEvent([click = std::move(click)](QObject *) { click(); });
+        return button;
+    };
+    BtnGoBack = topButton("BtnGoBack", QStringLiteral("<"), QStringLiteral("Back"), TAlignLayout::Left,
+                          [this] { BtnGoBackClick(); });
+    BtnPostDetail = topButton("BtnPostDetail", QStringLiteral("Post"), QStringLiteral("Post All Records"),
+                              TAlignLayout::Right, [this] { BtnPostDetailClick(); });
+    BtnAddNewRecord = topButton("BtnAddNewRecord", QStringLiteral("+"), QStringLiteral("Add New"),
+                                TAlignLayout::Right, [this] { BtnAddNewRecordClick(); });
+    BtnDelete = topButton("BtnDelete", QStringLiteral("Delete"), QStringLiteral("Delete"), TAlignLayout::Right,
+                          [this] { BtnDeleteClick(); });
+
+    PnlImageUpload = NamedPart<toolkit::TPanel>(this, this, "PnlImageUpload");
+    PnlImageUpload->SetAlign(TAlignLayout::Bottom);
+    PnlImageUpload->SetHeight(96);
+    Record_Image = NamedPart<TMvImage>(this, PnlImageUpload, "Record_Image");
+    Record_Image->SetAlign(TAlignLayout::Center);
+    Record_Image->SetWidth(100);
+    Record_Image->SetHeight(85);
+    Record_Image->OnClick = toolkit::TNotifyEvent([this](QObject *) { Record_ImageClick(); });
+    DefaultImage = NamedPart<TMvImage>(this, PnlImageUpload, "DefaultImage");
+    DefaultImage->SetVisible(false);
+
+    PnlBack = NamedPart<toolkit::TPanel>(this, this, "PnlBack");
+    PnlBack->SetAlign(TAlignLayout::Client);
+    PageControl = NamedPart<toolkit::TTabControl>(this, PnlBack, "PageControl");
+    PageControl->SetAlign(TAlignLayout::Client);
+    for (const TDetailPage &page : DetailPages())
+        buildPage(page);
+}
+
+void T_FrmBaseTemplateXDetail::buildPage(const TDetailPage &page)
+{
+    auto *tab = NamedPart<toolkit::TTabItem>(this, PageControl, page.tabName);
+    tab->SetText(QLatin1String(page.tabName).mid(3));
+    pages_[page.kind] = tab;
+    float top = 8;
+    for (const TDetailField &field : page.fields) {
+        const bool tall = field.kind == TDetailFieldKind::Memo;
+        buildField(page, field, tab, top);
+        top += tall ? 84 : 40;
+    }
+    if (page.kind == services::ftThreadDetails) {
+        StringGridDetail = NamedPart<toolkit::TStringGrid>(this, tab, "StringGridDetail");
+        StringGridDetail->Position()->SetY(top);
+        StringGridDetail->SetHeight(160);
+        StringGridDetail->SetAlign(TAlignLayout::Horizontal);
+        StringGridDetail->OnCellClick = toolkit::TCellClick(
+            [this](toolkit::TColumn *, int row) { StringGridDetailCellClick(row); });
+    }
+}
+
+void T_FrmBaseTemplateXDetail::buildField(const TDetailPage &page, const TDetailField &field,
+                                          toolkit::TControl *parent, float top)
+{
+    const QString name = QLatin1String(field.name);
+    auto *layout = new toolkit::TLayout(this);
+    layout->SetName(QStringLiteral("Lyt_") + name);
+    layout->SetParent(parent);
+    layout->Position()->SetY(top);
+    layout->SetHeight(field.kind == TDetailFieldKind::Memo ? 80 : 36);
+    layout->SetAlign(TAlignLayout::Horizontal);
+    layout->Padding()->SetRect({8, 2, 8, 2});
+
+    auto *label = new TMvLabel(this);
+    label->SetName(QStringLiteral("Lbl_") + name);
+    label->SetParent(layout);
+    label->SetAlign(TAlignLayout::Left);
+    label->SetWidth(150);
+    label->SetCaption(QString(name).replace(u'_', u' '));
+
+    toolkit::TControl *input = nullptr;
+    switch (field.kind) {
+    case TDetailFieldKind::Edit:
+    case TDetailFieldKind::Guid:
+    case TDetailFieldKind::GroupGuide:
+    case TDetailFieldKind::EmployeeGuide: {
+        auto *edit = new TMvSkinFMXEdit(this);
+        edit->SetReadOnly(field.kind != TDetailFieldKind::Edit);
+        input = edit;
+        if (field.kind == TDetailFieldKind::GroupGuide || field.kind == TDetailFieldKind::EmployeeGuide) {
+            const bool group = field.kind == TDetailFieldKind::GroupGuide;
+            auto *guide = new TMvOrButton(this);
+            guide->SetName(QStringLiteral("Btn") + QLatin1String(page.prefix) +
+                           (group ? QStringLiteral("Group") : QStringLiteral("Employee")));
+            guide->SetParent(layout);
+            guide->SetAlign(TAlignLayout::Right);
+            guide->SetWidth(36);
+            guide->SetCaption(QStringLiteral("..."));
+            edit->SetBtGuideButton(guide);
+            const int guided = group ? services::ftGroups : services::ftEmployees;
+            guide->OnClick = toolkit::TNotifyEvent([this, edit, guided](QObject *) { GuideButtonClick(edit, guided); });
+        }
+        if (name == page.codeColumn()) {
+            auto *scan = new TMvOrButton(this);
+            scan->SetName(QLatin1String(page.scanButton));
+            scan->SetParent(layout);
+            scan->SetAlign(TAlignLayout::Right);
+            scan->SetWidth(36);
+            scan->SetCaption(QStringLiteral("|||"));
+            scan->SetVisible(false);
+        }
+        break;
+    }
+    case TDetailFieldKind::Memo:
+        input = new toolkit::TMemo(this);
+        break;
+    case TDetailFieldKind::PlainCombo:
+    case TDetailFieldKind::StyledCombo: {
+        toolkit::TComboBox *combo = field.kind == TDetailFieldKind::StyledCombo
+                                        ? new host::controls::TMvProComboBox(this)
+                                        : new toolkit::TComboBox(this);
+        for (const QString &item : field.items)
+            combo->Items()->Add(item);
+        combo->SetItemIndex(field.preset.isEmpty() ? -1 : int(field.items.indexOf(field.preset)));
+        combo->SetTagString(field.preset);
+        input = combo;
+        break;
+    }
+    case TDetailFieldKind::DateTime:
+        input = new toolkit::TDateEdit(this);
+        break;
+    }
+    input->SetName(name);
+    input->SetParent(layout);
+    input->SetAlign(TAlignLayout::Client);
+    label->SetBtFocusControl(input);
+}
+
+QString T_FrmBaseTemplateXDetail::TemplateWord() const { return services::FormTypeTableName(CallTemplateDetail); }
+
+toolkit::TControl *T_FrmBaseTemplateXDetail::Input(const QString &name) const
+{
+    return qobject_cast<toolkit::TControl *>(FindComponent(name));
+}
+
+toolkit::TTabItem *T_FrmBaseTemplateXDetail::Page(int kind) const
+{
+    const auto found = pages_.find(kind);
+    return found == pages_.end() ? nullptr : found->second;
+}
+
+// ---- set-up ---------------------------------------------------------------------------------
+
+void T_FrmBaseTemplateXDetail::SetFormOptions()
+{
+    const QString word = TemplateWord();
+    ParamAddNewImageIsActive = param(word + QStringLiteral(".DetailAddImage"), QStringLiteral("Active")).Value_Integer == 1;
+    Record_Image->SetVisible(ParamAddNewImageIsActive);
+    PnlImageUpload->SetVisible(ParamAddNewImageIsActive);
+    ParamRESTRICT_RECORDS = param(word, QStringLiteral("RESTRICT_RECORDS")).Value_Integer;
+    ParamEnableFieldsForTopUserOnEdit =
+        ParamRESTRICT_RECORDS == 2 || ParamRESTRICT_RECORDS == 3
+            ? param(word, QStringLiteral("EnableFieldsForTopUserOnEdit")).Value_Text
+            : QString();
+}
+
+void T_FrmBaseTemplateXDetail::SetComboxItems()
+{
+    const QString word = TemplateWord();
+    const toolkit::TTabItem *page = Page(CallTemplateDetail);
+    for (int index = 0; index < ComponentCount(); ++index) {
+        auto *combo = qobject_cast<host::controls::TMvProComboBox *>(Components(index));
+        // Only the combos of the shown page count as visible.
+        if (!combo || !combo->Visible() || !page || !combo->ParentControl() ||
+            combo->ParentControl()->ParentControl() != page)
+            continue;
+        combo->Items()->Clear();
+        for (const QString &item :
+             ComboItemsFromParam(param(word + u'.' + combo->Name(), QStringLiteral("Items")), combo->Name()))
+            combo->Items()->Add(item);
+        combo->SetItemIndex(int(combo->Items()->IndexOf(combo->TagString())));
+    }
+}
+
+void T_FrmBaseTemplateXDetail::ClearForm()
+{
+    host::ClearInputControls(*this);
+    if (ParamFieldDefaultsMemTable && ParamFieldDefaultsMemTable->active())
+        host::DataSetToFormControls(*this, *ParamFieldDefaultsMemTable);
+    Record_Image->Bitmap()->Assign(DefaultImage->Bitmap());
+    Record_Image->SetTag(0);
+}
+
+void T_FrmBaseTemplateXDetail::PageControlShowPage()
+{
+    for (const auto &[kind, tab] : pages_)
+        tab->SetVisible(kind == CallTemplateDetail);
+    toolkit::TTabItem *page = Page(CallTemplateDetail);
+    if (page)
+        page->SetText(PageTitle);
+    if (CallTemplateDetail == services::ftThreadDetails)
+        loadThreadDetails();
+
+    TemplateDataQry = services::CloudListOfRecords(CallTemplateDetail, CommonGUIDFieldValue, QString());
+    if (TemplateDataQry && TemplateDataQry->GetFound() && !CommonGUIDFieldValue.isEmpty()) {
+        host::DataSetToFormControls(*this, *TemplateDataQry);
+        if (ParamRESTRICT_RECORDS == 2 || ParamRESTRICT_RECORDS == 3) {
+            services::TMvJSONQuery &row = *TemplateDataQry;
+            const bool byTopUser = fieldText(row, QStringLiteral("Rec_IsTopUserModified")) == QLatin1String("1");
+            if (byTopUser && row.IfFieldExists(QStringLiteral("Rec_IsRecordModifier")) &&
+                fieldText(row, QStringLiteral("Rec_IsRecordModifier")) == QLatin1String("0")) {
+                BtnAddNewRecord->SetVisible(false);
+                BtnPostDetail->SetVisible(false);
+                if (page)
+                    page->SetEnabled(false);
+            }
+            if (row.IfFieldExists(QStringLiteral("Rec_IsRecordOwner")) &&
+                fieldText(row, QStringLiteral("Rec_IsRecordOwner")) == QLatin1String("0") &&
+                !ParamEnableFieldsForTopUserOnEdit.isEmpty())
+                host::EnableInputControls(*this, ParamEnableFieldsForTopUserOnEdit);
+        }
+        const QString link = fieldText(*TemplateDataQry, QStringLiteral("MetaFile_LINK"));
+        if (Record_Image->Visible() && !link.isEmpty() && host::MrvApp())
+            host::controls::LoadLibraryPicture(host::MrvApp()->fAppFilesPath, link, *Record_Image->Bitmap());
+    }
+    if (const TDetailPage *shown = DetailPageOf(CallTemplateDetail)) {
+        CommonGUID = qobject_cast<TMvSkinFMXEdit *>(FindComponent(shown->guidColumn()));
+        if (CommonGUID)
+            CommonGUID->SetText(CommonGUIDFieldValue);
+        PageControl->SetActiveTab(page);
+    }
+}
+
+void T_FrmBaseTemplateXDetail::loadThreadDetails()
+{
+    GridDataQry = services::CloudListOfRecords(services::ftThreadDetails, QString(),
+                                               QStringLiteral("ThreadDetails.Rec_Reference_GUID=") +
+                                                   services::WideQuotedStr(BackFormGUIDFiledValue));
+    StringGridDetail->ClearColumns();
+    if (!GridDataQry || !GridDataQry->active())
+        return;
+    services::TMvJSONQuery &rows = *GridDataQry;
+    std::vector<std::vector<QString>> cells(std::size_t(rows.fieldCount()));
+    for (int col = 0; col < rows.fieldCount(); ++col) {
+        auto *column = new toolkit::TStringColumn(this);
+        column->SetHeader(rows.field(col).name());
+        column->SetParent(StringGridDetail);
+        column->SetWidth(100);
+        column->SetVisible(col == 0);
+        for (int row = 0; row < rows.recordCount(); ++row)
+            cells[std::size_t(col)].push_back(rows.textAt(row, col));
+    }
+    StringGridDetail->SetRowCount(rows.recordCount());
+    StringGridDetail->assignCells(std::move(cells));
+}
+
+void T_FrmBaseTemplateXDetail::SetBarcodeButton()
+{
+    for (const TDetailPage &page : DetailPages())
+        if (auto *scan = qobject_cast<toolkit::TControl *>(FindComponent(QLatin1String(page.scanButton))))
+            scan->SetVisible(false);
+    BarcodeTargetEdit = nullptr;
+    const TDetailPage *page = DetailPageOf(CallTemplateDetail == services::ftThreads ? services::ftThreadDetails
+                                                                                       : CallTemplateDetail);
+    if (!page || CallTemplateDetail == services::ftThreadDetails)
+        return;
+    if (auto *scan = qobject_cast<toolkit::TControl *>(FindComponent(QLatin1String(page->scanButton))))
+        scan->SetVisible(param(QStringLiteral("USERDEFINEDPARAMS"), QStringLiteral("AddCodeByBarcode")).Value_Integer == 1);
+    BarcodeTargetEdit = qobject_cast<TMvSkinFMXEdit *>(FindComponent(page->codeColumn()));
+}
+
+// ---- guides, grid, picture ---------------------------------------------------------------
+
+void T_FrmBaseTemplateXDetail::GuideButtonClick(TMvSkinFMXEdit *guideField, int guidedKind)
+{
+    GuideCallerEdit = guideField;
+    GuideCalledTemplate = guidedKind;
+    if (OpenGuide)
+        OpenGuide(guidedKind);
+}
+
+void T_FrmBaseTemplateXDetail::GuideCallAfterDo()
+{
+    const int kind = GuideCalledTemplate;
+    const bool guided = (kind >= services::ftItems && kind <= services::ftEmployees) ||
+                        (kind >= services::ftTypes && kind <= services::ftActivities);
+    if (!guided || !GuideCallerEdit || !host::MrvApp())
+        return;
+    if (!services::SelectedInfo)
+        return;
+    const TSelectedRecord record = SelectedRecordOf(*services::SelectedInfo, kind);
+    GuideCallerEdit->SetText(record.Name);
+    GuideCallerEdit->SetTagString(record.GUID);
+}
+
+void T_FrmBaseTemplateXDetail::StringGridDetailCellClick(int row)
+{
+    if (!GridDataQry || row < 0 || row >= GridDataQry->recordCount())
+        return;
+    GridDataQry->setRecNo(row + 1);
+    if (auto *guid = qobject_cast<toolkit::TEdit *>(FindComponent(QStringLiteral("Detail_GUID"))))
+        guid->SetText(GridDataQry->textAt(row, 0));
+    host::DataSetToFormControls(*this, *GridDataQry);
+}
+
+void T_FrmBaseTemplateXDetail::BtnAddNewRecordClick() { host::ClearInputControls(*this); }
+
+void T_FrmBaseTemplateXDetail::Record_ImageClick()
+{
+    host::ShowImageChooser(this, Record_Image);
+}
+
+void T_FrmBaseTemplateXDetail::BtnGoBackClick() { Hide(); }
+
+void T_FrmBaseTemplateXDetail::goBack()
+{
+    Hide();
+}
+
+// ---- posting -----------------------------------------------------------------------------
+
+void T_FrmBaseTemplateXDetail::BtnPostDetailClick()
+{
+    if (!BtnPostDetail->Enabled())
+        return;
+    QString storedPath;
+    toolkit::TBitmap *picture = Record_Image->Bitmap();
+    if (Record_Image->Visible() && picture && !picture->IsEmpty() && Record_Image->Tag() == 1) {
+        try {
+            storedPath = host::UploadBitmapToMediaServer(picture);
+        } catch (const rtl::Exception &) {
+            // The media server is out of reach: nothing is sent, the input stays.
+            postFailed(QStringLiteral("Error while posting the Template Record|Kayıt Yapılırken Hata Oluştu"));
+            return;
+        }
+    }
+    BtnPostDetail->SetEnabled(false);
+    bool send = false;
+    try {
+        send = preparePostedRow(storedPath) && runPostHook();
+    } catch (const rtl::Exception &error) {
+        if (TemplateDataQry && TemplateDataQry->active() && TemplateDataQry->state() != platform::DataSet::State::Browse)
+            TemplateDataQry->cancel();
+        services::BtMes(error.message());
+    }
+    if (!send) {
+        BtnPostDetail->SetEnabled(true);
+        return;
+    }
+    sendRecord(TemplateDataQry->GetJSONString());
+}
+
+bool T_FrmBaseTemplateXDetail::prepareNewRow()
+{
+    TemplateDataQry = services::CloudListOfRecords(CallTemplateDetail, kStructureFilter, QString());
+    if (!TemplateDataQry || !TemplateDataQry->active())
+        return false;
+    TemplateDataQry->emptyDataSet();
+    TemplateDataQry->append();
+    return true;
+}
+
+bool T_FrmBaseTemplateXDetail::prepareRowToEdit()
+{
+    TemplateDataQry->first();
+    TemplateDataQry->edit();
+    return true;
+}
+
+bool T_FrmBaseTemplateXDetail::preparePostedRow(const QString &storedPicturePath)
+{
+    bool isNew = false;
+    if (CallTemplateDetail == services::ftThreadDetails) {
+        const QString detailGUID = controlText(Input(QStringLiteral("Detail_GUID")));
+        isNew = detailGUID.isEmpty();
+        if (isNew) {
+            if (!prepareNewRow())
+                return false;
+            setFieldText(*TemplateDataQry, QStringLiteral("Detail_Thread_GUID"), BackFormGUIDFiledValue);
+        } else {
+            TemplateDataQry = services::CloudListOfRecords(services::ftThreadDetails, detailGUID, QString());
+            if (!TemplateDataQry || !TemplateDataQry->GetFound())
+                return false;
+            prepareRowToEdit();
+        }
+    } else {
+        const QString shownGUID = CommonGUID ? CommonGUID->Text() : QString();
+        if (shownGUID.isEmpty()) {
+            isNew = true;
+            if (!prepareNewRow())
+                return false;
+        } else {
+            const QString column = CommonGUID->Name();
+            // The page may show another record than the one loaded (a
+            // record picked in the grid or set by a script): load that one.
+            if (!TemplateDataQry || !TemplateDataQry->GetFound() ||
+                fieldText(*TemplateDataQry, column) != shownGUID)
+                TemplateDataQry = services::CloudListOfRecords(CallTemplateDetail, shownGUID, QString());
+            if (!TemplateDataQry || !TemplateDataQry->GetFound())
+                throw rtl::Exception(QStringLiteral("The record to change was not found|Değiştirilecek kayıt bulunamadı"));
+            prepareRowToEdit();
+        }
+    }
+    services::TMvJSONQuery &row = *TemplateDataQry;
+    if (storedPicturePath.size() > 2)
+        setFieldText(row, FieldNamePrefixStr + QStringLiteral("_Images_List"), storedPicturePath);
+    setFieldText(row, QStringLiteral("Rec_Reference_GUID"), BackFormGUIDFiledValue);
+    setFieldText(row, QStringLiteral("Rec_Date"), QString());
+    setFieldText(row, QStringLiteral("Rec_UpDate"), QString());
+    const QString location = host::MrvApp() ? host::MrvApp()->fLocationValue : QString();
+    if (isNew)
+        setFieldText(row, QStringLiteral("Rec_Location"), location);
+    setFieldText(row, QStringLiteral("Rec_UpLocation"), location);
+    host::FormControlsToDataSet(*this, row);
+    row.Post(true);
+    return true;
+}
+
+bool T_FrmBaseTemplateXDetail::runPostHook()
+{
+    const QString text =
+        param(TemplateWord() + QStringLiteral(".SCRIPT.BtnPostDetail"), QStringLiteral("OnBeforeClick")).Value_Text;
+    host::TMrvApp *app = host::MrvApp();
+    KSTScripter *global = host::GlobalScripter();
+    if (text.trimmed().isEmpty() || !app || !global)
+        return true;
+    app->fResumeLocalEvent = true;
+    // The global scripter may still be prepared for a form that is gone.
+    app->PrepareScripter(*global, this, TemplateWord() + QStringLiteral("EditForm"));
+    try {
+        global->CurrentScript->SetSourceText(text);
+        global->CurrentScript->Compile();
+        global->Execute();
+    } catch (const std::exception &error) {
+        services::ReportScriptException(error, this, QStringLiteral("BtnPostDetail.OnBeforeClick"));
+        return false;
+    }
+    return app->fResumeLocalEvent;
+}
+
+void T_FrmBaseTemplateXDetail::sendRecord(const QString &json)
+{
+    const int kind = CallTemplateDetail;
+    const services::TProjectScope scope = services::ActiveProjectScope();
+    QPointer<T_FrmBaseTemplateXDetail> self(this);
+    platform::startTask([self, kind, json, scope] {
+        bool posted = false;
+        try {
+            posted = services::CloudInsertUpdateRecord(kind, json, scope);
+        } catch (const rtl::Exception &) {
+            posted = false;
+        }
+        if (!posted) {
+            platform::runOnMain([self] {
+                if (self)
+                    self->postFailed(QStringLiteral("Error while posting the Template Record|Kayıt Yapılırken Hata Oluştu"));
+            });
+            return;
+        }
+        platform::runOnMain([self] {
+            if (self)
+                host::ShowSuccessfulFrame(self, self->DetailSuccessScreen,
+                                          services::PickLangText(QStringLiteral("Successfuly|Başarılı")));
+        });
+        platform::clock().sleep(kPostPauseMs);
+        platform::runOnMain([self] {
+            if (!self)
+                return;
+            if (self->RefreshCaller)
+                self->RefreshCaller();
+            self->goBack();
+        });
+    });
+}
+
+void T_FrmBaseTemplateXDetail::postFailed(const QString &message)
+{
+    host::ShowFailedFrame(this, DetailFailedScreen, services::PickLangText(message));
+    BtnPostDetail->SetEnabled(true);
+}
+
+// ---- deleting ----------------------------------------------------------------------------
+
+void T_FrmBaseTemplateXDetail::BtnDeleteClick()
+{
+    if (param(QStringLiteral("USERDEFINEDPARAMS"), QStringLiteral("CanDelete")).Value_Integer != 1)
+        return;
+    const TDeleteColumns columns = DeleteColumnsOf(CallTemplateDetail);
+    if (columns.guid.isEmpty())
+        return;
+    const QString guid = controlText(Input(columns.guid));
+    const QString name = controlText(Input(columns.name));
+    if (guid.size() < 2)
+        return;
+    if (!services::Ask(services::PickLangText(
+            QStringLiteral("Are you sure you want to delete the record?|Kayıt Silinecek Emin Misiniz?"))))
+        return;
+    bool deleted = false;
+    try {
+        deleted = services::CloudInsertUpdateRecord(CallTemplateDetail,
+                                                    DeleteRecordJSON(columns.guid, guid, columns.name, name));
+    } catch (const rtl::Exception &) {
+        deleted = false;
+    }
+    if (!deleted) {
+        services::BtMes(services::PickLangText(QStringLiteral("Failed|Başarsız")));
+        return;
+    }
+    ClearForm();
+    services::BtMes(services::PickLangText(QStringLiteral("Deleted|Silindi")));
+    if (RefreshCaller)
+        RefreshCaller();
+    goBack();
+}
+
+// ---- opening ---------------------------------------------------------------------------
+
+T_FrmBaseTemplateXDetail *ShowTemplateDetail(const TDetailCaller &caller)
+{
+    host::TMrvApp *app = host::MrvApp();
+    toolkit::TForm *owner = app ? app->FormMain() : nullptr;
+    // The form shown before goes: nothing else holds it. It may be in one
+    // of its own handlers, so it is freed from the event loop, nameless
+    // meanwhile so that the new form can take the name.
+    if (currentDetail) {
+        currentDetail->Hide();
+        currentDetail->SetName(QString());
+        currentDetail->deleteLater();
+    }
+    auto *form = new T_FrmBaseTemplateXDetail(owner);
+    currentDetail = form;
+    form->Show();
+    form->BtnDelete->SetVisible(param(QStringLiteral("USERDEFINEDPARAMS"), QStringLiteral("CanDelete")).Value_Integer == 1);
+    form->PageTitle.clear();
+    form->BackFormGUIDFiledValue.clear();
+    form->BtnAddNewRecord->SetVisible(false);
+    switch (caller.role) {
+    case TDetailCallerRole::Profile:
+        form->SetCaption(services::PickLangText(QStringLiteral("My Profile Detail|Profil Bilgilerim")));
+        form->CallTemplateDetail = services::ftMembers;
+        form->CommonGUIDFieldValue = app ? app->fAppUserGUID : QString();
+        form->FieldNamePrefixStr = QStringLiteral("PMember");
+        break;
+    case TDetailCallerRole::TemplateList:
+        form->SetCaption(caller.caption + QStringLiteral(" Detail"));
+        form->CallTemplateDetail = caller.callTemplate;
+        form->CommonGUIDFieldValue = caller.editGUID;
+        form->BackFormGUIDFiledValue = caller.backFormGUID;
+        form->FieldNamePrefixStr = caller.prefix;
+        break;
+    case TDetailCallerRole::ThreadForm:
+        form->SetCaption(caller.caption + QStringLiteral(" Detail"));
+        form->CallTemplateDetail = services::ftThreadDetails;
+        form->CommonGUIDFieldValue.clear();
+        form->BackFormGUIDFiledValue = caller.backFormGUID;
+        form->FieldNamePrefixStr = QStringLiteral("Detail");
+        form->BtnAddNewRecord->SetVisible(true);
+        break;
+    }
+    form->BackForm = caller.form;
+    form->RefreshCaller = caller.refreshCaller;
+    const QString word = form->TemplateWord();
+    try {
+        form->SetComboxItems();
+    } catch (const rtl::Exception &error) {
+        services::ReportScriptException(error, nullptr, QStringLiteral("ShowTemplateDetail"));
+    }
+    form->SetFormOptions();
+
+    if (app) {
+        if (KSTScripter *global = host::GlobalScripter())
+            app->PrepareScripter(*global, form, word + QStringLiteral("EditForm"));
+        const QString onCreate = param(word + QStringLiteral(".SCRIPT.EditForm"), QStringLiteral("OnCreate")).Value_Text;
+        if (!onCreate.trimmed().isEmpty())
+            app->ExecScriptInNewScripter(onCreate, form, word + QStringLiteral("EditForm"));
+    }
+    const QString fields = caller.role == TDetailCallerRole::Profile
+                               ? kProfileFields
+                               : param(word, QStringLiteral("INPUTFIELDS")).Value_Text;
+    host::ShowAllInputControls(*form);
+    if (!fields.isEmpty())
+        host::SetInputControlsState(*form, fields, 0, false);
+    const QString disabled = param(word, QStringLiteral("DISABLEINPUTS")).Value_Text;
+    if (!disabled.isEmpty())
+        host::DisableInputControls(*form, disabled);
+    try {
+        const QString captions = param(word, QStringLiteral("FIELDCAPTIONS")).Value_Text;
+        if (!captions.isEmpty()) {
+            std::unique_ptr<services::TMvJSONQuery> row = objectRow(captions);
+            host::DataSetToDetailPrompts(*form, *row);
+            if (row->IfFieldExists(QStringLiteral("Page_Title")))
+                form->PageTitle = fieldText(*row, QStringLiteral("Page_Title")).trimmed();
+        }
+        const QString defaults = param(word, QStringLiteral("FIELDDEFAULTS")).Value_Text;
+        if (!defaults.isEmpty())
+            form->ParamFieldDefaultsMemTable = objectRow(defaults);
+    } catch (const std::exception &error) {
+        services::ReportScriptException(error, nullptr, QStringLiteral("ShowTemplateDetail"));
+    }
+    form->ClearForm();
+    form->PageControlShowPage();
+    form->SetBarcodeButton();
+    return form;
+}
+
+} // namespace shell::templates

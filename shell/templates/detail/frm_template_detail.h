@@ -1,0 +1,140 @@
+#pragma once
+// T_FrmBaseTemplateXDetail: one record of a firm's kind as a page of input
+// fields named exactly like the record's columns, so that the form field
+// binding moves values between the record and the page by name. The user
+// changes or enters the record, posts it, deletes it, picks related records
+// through guide lists and attaches a picture. Project parameters of the
+// kind's table word choose the shown, disabled, captioned and preset fields
+// and carry the script hooks.
+//
+// A failed or cancelled post keeps the page and its input and enables the
+// post button again; the record is sent by the JSON writer of the dataset.
+
+#include "shell/templates/detail/detail_caller.h"
+#include "shell/templates/detail/detail_pages.h"
+
+#include <QPointer>
+
+#include <map>
+#include <memory>
+
+namespace host {
+class TFrameMorvaneFailed;
+class TFrameMorvaneSuccessful;
+namespace controls {
+class TMvImage;
+class TMvSkinFMXEdit;
+class TMvButton;
+} // namespace controls
+} // namespace host
+
+namespace services {
+class TMvJSONQuery;
+}
+
+namespace toolkit {
+class TLayout;
+class TPanel;
+class TStringGrid;
+class TTabControl;
+class TTabItem;
+} // namespace toolkit
+
+namespace shell::templates {
+
+class T_FrmBaseTemplateXDetail final : public toolkit::TForm {
+    Q_OBJECT
+    Q_CLASSINFO("ScriptName", "T_FrmBaseTemplateXDetail")
+
+public:
+    explicit T_FrmBaseTemplateXDetail(toolkit::TComponent *AOwner);
+    ~T_FrmBaseTemplateXDetail() override;
+
+    // ---- published operations
+    Q_INVOKABLE void ClearForm();
+    Q_INVOKABLE void GuideCallAfterDo();
+    Q_INVOKABLE void SetComboxItems();
+    // ---- public operations
+    void SetFormOptions();
+    void PageControlShowPage();
+    void SetBarcodeButton();
+
+    // ---- handlers
+    void BtnGoBackClick();
+    void BtnPostDetailClick();
+    void BtnAddNewRecordClick();
+    void BtnDeleteClick();
+    void GuideButtonClick(host::controls::TMvSkinFMXEdit *guideField, int guidedKind);
+    void Record_ImageClick();
+    void StringGridDetailCellClick(int row);
+
+    // The table word W of the shown kind.
+    QString TemplateWord() const;
+    // The input named like a column of the shown record; nullptr when none.
+    toolkit::TControl *Input(const QString &name) const;
+    toolkit::TTabItem *Page(int kind) const;
+
+    // ---- fields
+    int CallTemplateDetail = 0;
+    QString CommonGUIDFieldValue;
+    QString BackFormGUIDFiledValue;
+    QString FieldNamePrefixStr;
+    QPointer<toolkit::TForm> BackForm;
+    std::unique_ptr<services::TMvJSONQuery> TemplateDataQry;
+    std::unique_ptr<services::TMvJSONQuery> GridDataQry;
+    std::unique_ptr<services::TMvJSONQuery> ParamFieldDefaultsMemTable;
+    QPointer<host::controls::TMvSkinFMXEdit> CommonGUID;
+    QPointer<host::controls::TMvSkinFMXEdit> GuideCallerEdit;
+    int GuideCalledTemplate = 0;
+    QPointer<host::controls::TMvSkinFMXEdit> BarcodeTargetEdit;
+    bool ParamAddNewImageIsActive = false;
+    int ParamRESTRICT_RECORDS = 0;
+    QString ParamEnableFieldsForTopUserOnEdit;
+    QPointer<host::TFrameMorvaneSuccessful> DetailSuccessScreen;
+    QPointer<host::TFrameMorvaneFailed> DetailFailedScreen;
+    QString PageTitle;
+    // Presses the calling list's ImgRefresh (from the caller).
+    std::function<void()> RefreshCaller;
+    // Opens the guide list of a kind; the default asks the application
+    // object (OpenForm, guide display, read only, no filter).
+    std::function<void(int kind)> OpenGuide;
+
+    // ---- screen
+    toolkit::TLayout *LytTopBar = nullptr;
+    host::controls::TMvButton *BtnGoBack = nullptr;
+    host::controls::TMvButton *BtnPostDetail = nullptr;
+    host::controls::TMvButton *BtnAddNewRecord = nullptr;
+    host::controls::TMvButton *BtnDelete = nullptr;
+    toolkit::TPanel *PnlBack = nullptr;
+    toolkit::TTabControl *PageControl = nullptr;
+    toolkit::TPanel *PnlImageUpload = nullptr;
+    host::controls::TMvImage *Record_Image = nullptr;
+    host::controls::TMvImage *DefaultImage = nullptr;
+    toolkit::TStringGrid *StringGridDetail = nullptr;
+
+private:
+    void buildParts();
+    void buildPage(const TDetailPage &page);
+    void buildField(const TDetailPage &page, const TDetailField &field, toolkit::TControl *parent, float top);
+    // Steps 1 to 7 of a post on the main thread: the row to send, or false
+    // when nothing is to be sent.
+    bool preparePostedRow(const QString &storedPicturePath);
+    bool prepareRowToEdit();
+    bool prepareNewRow();
+    bool runPostHook();
+    void sendRecord(const QString &json);
+    void postFailed(const QString &message);
+    void goBack();
+    void loadThreadDetails();
+
+    std::map<int, toolkit::TTabItem *> pages_;
+};
+
+// Creates, fills and shows a new detail form for the caller, owned by the
+// application's main form; the detail form shown before is freed. The
+// profile caller shows the signed-in member's record.
+T_FrmBaseTemplateXDetail *ShowTemplateDetail(const TDetailCaller &caller);
+// The detail form shown now, or nullptr.
+T_FrmBaseTemplateXDetail *CurrentTemplateDetail();
+
+} // namespace shell::templates

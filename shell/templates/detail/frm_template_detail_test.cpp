@@ -1,0 +1,358 @@
+// The template detail form against the stand-in cloud: its three callers,
+// the parameters that shape the page, the post sequence with the record it
+// sends, the restricted records and the delete.
+#include "shell/templates/detail/frm_template_detail.h"
+
+#include "host/controls/wrappers/data_wrappers.h"
+#include "host/controls/wrappers/plain_wrappers.h"
+#include "host/controls/wrappers/text_wrappers.h"
+#include "host/overlays/overlay_frames.h"
+#include "services/form_template.h"
+#include "shell/templates/detail/testsupport/detail_fixture.h"
+#include "toolkit/controls/memo.h"
+#include "toolkit/controls/tab_control.h"
+#include "toolkit/data/strings.h"
+#include "toolkit/graphics/bitmap.h"
+
+#include "services/selected_info.h"
+#include "services/session_globals.h"
+
+#include <QCoreApplication>
+#include <QEvent>
+
+#include <nlohmann/json.hpp>
+
+namespace {
+
+using namespace detailtest;
+using namespace shell::templates;
+using host::controls::TMvLabel;
+using host::controls::TMvSkinFMXEdit;
+
+class TemplateDetail : public DetailCloudTest {
+protected:
+    T_FrmBaseTemplateXDetail *openItem(const QString &guid, const QString &back = {})
+    {
+        TDetailCaller caller;
+        caller.role = TDetailCallerRole::TemplateList;
+        caller.caption = QStringLiteral("Items");
+        caller.callTemplate = services::ftItems;
+        caller.editGUID = guid;
+        caller.backFormGUID = back;
+        caller.prefix = QStringLiteral("Item");
+        caller.refreshCaller = [this] { ++refreshes; };
+        return ShowTemplateDetail(caller);
+    }
+    static TMvSkinFMXEdit &edit(T_FrmBaseTemplateXDetail *form, const char *name)
+    {
+        auto *found = qobject_cast<TMvSkinFMXEdit *>(form->FindComponent(QLatin1String(name)));
+        if (!found)
+            throw std::runtime_error(std::string("no edit ") + name);
+        return *found;
+    }
+    static bool shown(T_FrmBaseTemplateXDetail *form, const char *name)
+    {
+        auto *control = qobject_cast<toolkit::TControl *>(form->FindComponent(QLatin1String(name)));
+        return control && control->Visible();
+    }
+    static nlohmann::ordered_json onlyRow(const QString &posted)
+    {
+        const auto rows = nlohmann::ordered_json::parse(posted.toStdString());
+        return rows.size() == 1 ? rows.at(0) : nlohmann::ordered_json();
+    }
+
+    int refreshes = 0;
+};
+
+TEST_F(TemplateDetail, EachCallerSetsCaptionKindRecordAndPrefix)
+{
+    struct Case {
+        const char *name;
+        TDetailCallerRole role;
+        QString caption;
+        int kind;
+        QString guid;
+        QString prefix;
+        QString firstCommand;
+        const char *page;
+    };
+    const Case cases[] = {
+        {"profile", TDetailCallerRole::Profile, QStringLiteral("My Profile Detail"), services::ftMembers, kAlice,
+         QStringLiteral("PMember"), QStringLiteral("ListOfFirmProjectMembers"), "TabMember"},
+        {"list", TDetailCallerRole::TemplateList, QStringLiteral("Items Detail"), services::ftItems, kApple,
+         QStringLiteral("Item"), QStringLiteral("ListOfFirmProjectItems"), "TabItem"},
+        {"thread", TDetailCallerRole::ThreadForm, QStringLiteral("Threads Detail"), services::ftThreadDetails, QString(),
+         QStringLiteral("Detail"), QStringLiteral("ListOfFirmProjectThreadDetails"), "TabThreadDetail"},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        clearRequests();
+        TDetailCaller caller;
+        caller.role = c.role;
+        caller.caption = c.role == TDetailCallerRole::ThreadForm ? QStringLiteral("Threads") : QStringLiteral("Items");
+        caller.callTemplate = services::ftItems;
+        caller.editGUID = kApple;
+        caller.backFormGUID = kFirstThread;
+        caller.prefix = QStringLiteral("Item");
+        T_FrmBaseTemplateXDetail *form = ShowTemplateDetail(caller);
+        EXPECT_EQ(form->Caption(), c.caption);
+        EXPECT_EQ(form->CallTemplateDetail, c.kind);
+        EXPECT_EQ(form->CommonGUIDFieldValue, c.guid);
+        EXPECT_EQ(form->FieldNamePrefixStr, c.prefix);
+        EXPECT_EQ(procedures().value(0), c.firstCommand);
+        EXPECT_EQ(form->BtnAddNewRecord->Visible(), c.role == TDetailCallerRole::ThreadForm);
+        EXPECT_EQ(form->PageControl->ActiveTab(), form->FindComponent(QLatin1String(c.page)));
+        for (const TDetailPage &page : DetailPages())
+            EXPECT_EQ(form->Page(page.kind)->Visible(), page.kind == c.kind) << page.tabName;
+    }
+    // The profile shows exactly the four member fields, filled from the cloud.
+    TDetailCaller profile;
+    profile.role = TDetailCallerRole::Profile;
+    T_FrmBaseTemplateXDetail *form = ShowTemplateDetail(profile);
+    for (const char *name : {"PMember_GUID", "PMember_Name", "PMember_EMail", "PMember_Phone"})
+        EXPECT_TRUE(shown(form, name)) << name;
+    for (const char *name : {"PMember_Code", "PMember_Group_GUID"})
+        EXPECT_FALSE(shown(form, name)) << name;
+    EXPECT_EQ(edit(form, "PMember_GUID").Text(), kAlice);
+    EXPECT_EQ(edit(form, "PMember_Name").Text(), QStringLiteral("Alice"));
+}
+
+TEST_F(TemplateDetail, ReplacedFormsAreFreed)
+{
+    QPointer<T_FrmBaseTemplateXDetail> first = openItem(kApple);
+    T_FrmBaseTemplateXDetail *second = openItem(kApple);
+    settle();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    EXPECT_TRUE(first.isNull());
+    EXPECT_EQ(CurrentTemplateDetail(), second);
+}
+
+TEST_F(TemplateDetail, InputFieldsDisabledInputsAndCaptionsShapeThePage)
+{
+    setParams({{QStringLiteral("ITEMS"), QStringLiteral("INPUTFIELDS"), QStringLiteral("Item_Code,Item_Name")},
+               {QStringLiteral("ITEMS"), QStringLiteral("DISABLEINPUTS"), QStringLiteral("Item_Code")},
+               {QStringLiteral("ITEMS"), QStringLiteral("FIELDCAPTIONS"),
+                QStringLiteral("\"Item_Name\":\"Fruit name\",\"Page_Title\":\"  Fruits  \"")},
+               {QStringLiteral("ITEMS"), QStringLiteral("FIELDDEFAULTS"), QStringLiteral("\"Item_Code\":\"NEW\"")}});
+    T_FrmBaseTemplateXDetail *form = openItem(QString());
+    struct Case {
+        const char *name;
+        bool visible;
+        bool enabled;
+    };
+    for (const Case &c : {Case{"Item_GUID", false, true}, Case{"Item_Group_GUID", false, true},
+                          Case{"Item_Code", true, false}, Case{"Item_Name", true, true}}) {
+        SCOPED_TRACE(c.name);
+        EXPECT_EQ(shown(form, c.name), c.visible);
+        EXPECT_EQ(edit(form, c.name).Enabled(), c.enabled);
+        EXPECT_EQ(shown(form, (std::string("Lbl_") + c.name).c_str()), c.visible);
+    }
+    EXPECT_FALSE(shown(form, "BtnItemGroup")) << "the guide button goes with its field";
+    auto *label = qobject_cast<TMvLabel *>(form->FindComponent(QStringLiteral("Lbl_Item_Name")));
+    EXPECT_EQ(label->Text(), QStringLiteral("Fruit name"));
+    EXPECT_EQ(form->PageTitle, QStringLiteral("Fruits"));
+    EXPECT_EQ(form->Page(services::ftItems)->Text(), QStringLiteral("Fruits"));
+    EXPECT_EQ(edit(form, "Item_Code").Text(), QStringLiteral("NEW")) << "a new record starts from the defaults";
+
+    // Broken captions are reported and the form still opens.
+    setParams({{QStringLiteral("ITEMS"), QStringLiteral("FIELDCAPTIONS"), QStringLiteral("\"Item_Name\":")}});
+    T_FrmBaseTemplateXDetail *second = openItem(kApple);
+    EXPECT_EQ(edit(second, "Item_Name").Text(), QStringLiteral("Apple"));
+}
+
+TEST_F(TemplateDetail, StyledCombosTakeTheirItemsFromTheKindsParameters)
+{
+    setParams({{QStringLiteral("TASKS.Task_Status"), QStringLiteral("Items"), QStringLiteral("Open;High;Closed"), 0,
+                QStringLiteral(";")},
+               {QStringLiteral("TASKS.Task_Priorty"), QStringLiteral("Items"),
+                QStringLiteral("{\"ItemString\":\"Urgent\"}"), 0, QStringLiteral("JSON")}});
+    TDetailCaller caller;
+    caller.callTemplate = services::ftTasks;
+    caller.caption = QStringLiteral("Tasks");
+    caller.prefix = QStringLiteral("Task");
+    T_FrmBaseTemplateXDetail *form = ShowTemplateDetail(caller);
+    auto *status = qobject_cast<host::controls::TMvProComboBox *>(form->FindComponent(QStringLiteral("Task_Status")));
+    ASSERT_NE(status, nullptr);
+    EXPECT_EQ(status->Items()->Count(), 3);
+    EXPECT_EQ(status->Items()->Strings(1), QStringLiteral("High"));
+    EXPECT_EQ(status->ItemIndex(), 1) << "the designed preset stays chosen when it is still an item";
+    auto *priority = qobject_cast<host::controls::TMvProComboBox *>(form->FindComponent(QStringLiteral("Task_Priorty")));
+    EXPECT_EQ(priority->Items()->Count(), 1);
+    EXPECT_EQ(priority->ItemIndex(), -1);
+    auto *sendMail = qobject_cast<host::controls::TMvProComboBox *>(form->FindComponent(QStringLiteral("Task_SendEmail")));
+    EXPECT_EQ(sendMail->Items()->Count(), 0) << "no parameter: one line of nothing";
+}
+
+TEST_F(TemplateDetail, PostSendsTheRowAndGoesBack)
+{
+    struct Case {
+        const char *name;
+        QString guid;          // the record opened; empty: a new one
+        QString typedName;     // empty: left as loaded
+        QString hook;          // the post's OnBeforeClick
+        bool refuse;           // the cloud refuses the record
+        bool sent;
+        bool wentBack;
+    };
+    const Case cases[] = {
+        {"new", QString(), QStringLiteral("Quince"), QString(), false, true, true},
+        {"unchanged edit", kApple, QString(), QString(), false, true, true},
+        {"edit", kApple, QStringLiteral("Green apple"), QString(), false, true, true},
+        {"hook cancels", kApple, QStringLiteral("Kept"),
+         QStringLiteral("begin Morvane.ResumeLocalEvent := False; end."), false, false, false},
+        {"cloud refuses", kApple, QStringLiteral("Refused"), QString(), true, true, false},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        setParams({{QStringLiteral("ITEMS.SCRIPT.BtnPostDetail"), QStringLiteral("OnBeforeClick"), c.hook}});
+        refreshes = 0;
+        T_FrmBaseTemplateXDetail *form = openItem(c.guid, kFruitGroup);
+        if (!c.typedName.isEmpty())
+            edit(form, "Item_Name").SetText(c.typedName);
+        if (c.refuse)
+            refuseNext(QStringLiteral("InsertUpdatePItem"));
+        clearRequests();
+        const qsizetype pausesBefore = clock.sleeps().size();
+        form->BtnPostDetailClick();
+        settle();
+        const QStringList posted = postedRecords();
+        ASSERT_EQ(posted.size(), c.sent ? 1 : 0);
+        EXPECT_EQ(form->Visible(), !c.wentBack);
+        EXPECT_EQ(refreshes, c.wentBack ? 1 : 0);
+        EXPECT_EQ(clock.sleeps().mid(pausesBefore), c.wentBack ? QList<int>{1500} : QList<int>{});
+        EXPECT_TRUE(form->BtnPostDetail->Enabled() || c.wentBack) << "a post that did not go through can be repeated";
+        if (!c.typedName.isEmpty())
+            EXPECT_EQ(edit(form, "Item_Name").Text(), c.typedName) << "the input stays";
+        if (c.refuse)
+            EXPECT_FALSE(form->DetailFailedScreen.isNull());
+        if (c.wentBack)
+            EXPECT_FALSE(form->DetailSuccessScreen.isNull());
+        if (!c.sent)
+            continue;
+        const auto row = onlyRow(posted[0]);
+        EXPECT_EQ(row.value("Item_Name", ""), (c.typedName.isEmpty() ? QStringLiteral("Apple") : c.typedName).toStdString());
+        EXPECT_EQ(row.value("Rec_Reference_GUID", ""), kFruitGroup.toStdString());
+        EXPECT_EQ(row.value("Rec_Date", "x"), "");
+        EXPECT_EQ(row.value("Rec_UpDate", "x"), "");
+        EXPECT_EQ(row.value("Rec_UpLocation", ""), "40.99|29.02");
+        // A new row takes the place; an edited one keeps its own.
+        EXPECT_EQ(row.value("Rec_Location", ""), c.guid.isEmpty() ? "40.99|29.02" : "41.0|29.0");
+        EXPECT_EQ(row.value("Item_GUID", "x"), c.guid.toStdString());
+        EXPECT_EQ(row.begin().key(), "Item_GUID") << "the columns keep the cloud's order";
+    }
+}
+
+TEST_F(TemplateDetail, RestrictedRecordsOfTopUsersAreReadOnlyForOthers)
+{
+    const QString locked = QStringLiteral("1E000000-0000-4000-8000-000000000009");
+    // A record a top user changed last, listed for someone who neither owns
+    // nor last changed it.
+    const std::string row = R"([{"Item_GUID":"1E000000-0000-4000-8000-000000000009","Item_Code":"L1",)"
+                            R"("Item_Name":"Locked plum","Rec_IsTopUserModified":1,"Rec_IsRecordOwner":0,)"
+                            R"("Rec_IsRecordModifier":0}])";
+    for (int restrict : {0, 2, 3}) {
+        SCOPED_TRACE(restrict);
+        setParams({{QStringLiteral("ITEMS"), QStringLiteral("RESTRICT_RECORDS"), QString(), restrict},
+                   {QStringLiteral("ITEMS"), QStringLiteral("EnableFieldsForTopUserOnEdit"), QStringLiteral("Item_Name")},
+                   {QStringLiteral("ITEMS"), QStringLiteral("DISABLEINPUTS"), QStringLiteral("Item_Name")}});
+        cloud.queueCanned({{"path", kApiPath}, {"procedure", "PrgProc_QD_Cloud_ListOfFirmProjectItems"}, {"value", row}});
+        T_FrmBaseTemplateXDetail *form = openItem(locked);
+        const bool restricted = restrict != 0;
+        EXPECT_EQ(edit(form, "Item_Name").Text(), QStringLiteral("Locked plum"));
+        EXPECT_EQ(form->BtnPostDetail->Visible(), !restricted);
+        EXPECT_EQ(form->Page(services::ftItems)->Enabled(), !restricted);
+        EXPECT_EQ(edit(form, "Item_Name").Enabled(), restricted) << "enabled again for a record of someone else";
+        EXPECT_EQ(form->ParamEnableFieldsForTopUserOnEdit.isEmpty(), !restricted);
+    }
+}
+
+TEST_F(TemplateDetail, DeleteSendsTheGuidNameAndDeletedFlagAsJson)
+{
+    setParams({{QStringLiteral("USERDEFINEDPARAMS"), QStringLiteral("CanDelete"), QString(), 1}});
+    T_FrmBaseTemplateXDetail *form = openItem(kQuotedPear);
+    EXPECT_TRUE(form->BtnDelete->Visible());
+    ASSERT_TRUE(edit(form, "Item_Name").Text().startsWith(QStringLiteral("O'Neil")));
+    const QString shownName = edit(form, "Item_Name").Text();
+    dialogs.answerYes();
+    clearRequests();
+    form->BtnDeleteClick();
+    ASSERT_EQ(postedRecords().size(), 1);
+    // The name travels exactly as the field holds it, and adds no member.
+    const auto sent = nlohmann::ordered_json::parse(postedRecords()[0].toStdString());
+    ASSERT_EQ(sent.size(), 1u);
+    ASSERT_EQ(sent[0].size(), 3u);
+    auto member = sent[0].begin();
+    EXPECT_EQ(member.key(), "Item_GUID");
+    EXPECT_EQ(member.value(), kQuotedPear.toStdString());
+    EXPECT_EQ((++member).key(), "Item_Name");
+    EXPECT_EQ(QString::fromStdString(member.value().get<std::string>()), shownName);
+    EXPECT_EQ((++member).key(), "Rec_Deleted");
+    EXPECT_EQ(member.value(), "1");
+    EXPECT_EQ(dialogs.messages().last(), QStringLiteral("Deleted"));
+    EXPECT_EQ(refreshes, 1);
+    EXPECT_FALSE(form->Visible());
+
+    // A refused delete keeps the form; an empty GUID asks nothing.
+    form = openItem(kApple);
+    dialogs.answerYes();
+    refuseNext(QStringLiteral("InsertUpdatePItem"));
+    form->BtnDeleteClick();
+    EXPECT_EQ(dialogs.messages().last(), QStringLiteral("Failed"));
+    EXPECT_TRUE(form->Visible());
+    form = openItem(QString());
+    clearRequests();
+    form->BtnDeleteClick();
+    EXPECT_TRUE(postedRecords().isEmpty());
+    EXPECT_EQ(dialogs.unusedAnswers(), 0);
+}
+
+TEST_F(TemplateDetail, WithoutCanDeleteNothingIsDeleted)
+{
+    T_FrmBaseTemplateXDetail *form = openItem(kApple);
+    EXPECT_FALSE(form->BtnDelete->Visible());
+    clearRequests();
+    form->BtnDeleteClick();
+    EXPECT_TRUE(postedRecords().isEmpty());
+}
+
+TEST_F(TemplateDetail, AGroupGuideFillsItsFieldWithTheSelectedGroup)
+{
+    T_FrmBaseTemplateXDetail *form = openItem(kApple);
+    int guided = -1;
+    form->OpenGuide = [&](int kind) { guided = kind; };
+    auto *button = qobject_cast<toolkit::TControl *>(form->FindComponent(QStringLiteral("BtnItemGroup")));
+    ASSERT_NE(button, nullptr);
+    form->GuideButtonClick(&edit(form, "Item_Group_GUID"), services::ftGroups);
+    EXPECT_EQ(guided, services::ftGroups);
+    services::SetSelectedInfo(*services::SelectedInfo, services::ftGroups, kFruitGroup, QStringLiteral("G1"),
+                              QStringLiteral("Fruit"));
+    form->GuideCallAfterDo();
+    EXPECT_EQ(edit(form, "Item_Group_GUID").Text(), QStringLiteral("Fruit"));
+    EXPECT_EQ(edit(form, "Item_Group_GUID").TagString(), kFruitGroup);
+}
+
+TEST_F(TemplateDetail, ThreadDetailsListInTheGridAndPostForTheThread)
+{
+    TDetailCaller caller;
+    caller.role = TDetailCallerRole::ThreadForm;
+    caller.caption = QStringLiteral("Threads");
+    caller.backFormGUID = kFirstThread;
+    T_FrmBaseTemplateXDetail *form = ShowTemplateDetail(caller);
+    ASSERT_EQ(form->StringGridDetail->RowCount(), 1);
+    EXPECT_EQ(form->StringGridDetail->Cells(0, 0), QStringLiteral("DE000000-0000-4000-8000-000000000001"));
+    form->StringGridDetailCellClick(0);
+    EXPECT_EQ(edit(form, "Detail_Name").Text(), QStringLiteral("Box"));
+    form->BtnAddNewRecordClick();
+    EXPECT_EQ(edit(form, "Detail_GUID").Text(), QString());
+    edit(form, "Detail_Name").SetText(QStringLiteral("Crate"));
+    clearRequests();
+    form->BtnPostDetailClick();
+    settle();
+    ASSERT_EQ(postedRecords().size(), 1);
+    const auto row = onlyRow(postedRecords()[0]);
+    EXPECT_EQ(row.value("Detail_Name", ""), "Crate");
+    EXPECT_EQ(row.value("Detail_Thread_GUID", ""), kFirstThread.toStdString());
+    EXPECT_EQ(row.value("Rec_Reference_GUID", ""), kFirstThread.toStdString());
+}
+
+} // namespace

@@ -4,6 +4,7 @@
 #include "host/controls/styled/pro_edit.h"
 #include "host/testsupport/host_standin.h"
 #include "platform/tasks.h"
+#include "services/json_query.h"
 #include "services/session_globals.h"
 
 #include <QCoreApplication>
@@ -14,8 +15,10 @@ namespace detailtest {
 DetailCloudTest::DetailCloudTest()
     : cloud(hosttest::sharedStandIn(QStringLiteral(MORVANE_TEST_DATA "/templates/detail/testdata/detail_seed.json"))),
       previousDir(QDir::currentPath()),
-      previousOffline(services::AppInfo.AutoRunOffline)
+      previousOffline(services::AppInfo.AutoRunOffline),
+      previousFormat(rtl::defaultFormatSettings())
 {
+    rtl::setDefaultFormatSettings(rtl::englishFormatSettings());
     cloud.reset();
     cloud.configure(settings);
     settings.setValue(QString::fromLatin1(host::controls::kMediaServerURL.name),
@@ -40,11 +43,13 @@ DetailCloudTest::DetailCloudTest()
 DetailCloudTest::~DetailCloudTest()
 {
     settle();
+    services::ProjectParamsQuery.reset();
     host::ReleaseScriptHost();
     services::ActiveFirmGUID.clear();
     services::ActiveProjectGUID.clear();
     services::AppInfo.AutoRunOffline = previousOffline;
     QDir::setCurrent(previousDir);
+    rtl::setDefaultFormatSettings(previousFormat);
 }
 
 host::TMrvApp &DetailCloudTest::app() const { return *host::MrvApp(); }
@@ -62,6 +67,8 @@ void DetailCloudTest::setParams(const std::vector<Param> &params)
     if (rows.empty())
         rows.push_back({{"Module_Name", "NONE"}, {"Param_Name", "NONE"}});
     app().Global_ProjectParamJSON = QString::fromStdString(rows.dump());
+    services::ProjectParamsQuery = std::make_unique<services::TMvJSONQuery>();
+    services::ProjectParamsQuery->LoadFromJSONText(app().Global_ProjectParamJSON);
 }
 
 QStringList DetailCloudTest::procedures() const

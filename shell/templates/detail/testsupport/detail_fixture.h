@@ -7,6 +7,7 @@
 #include "platform/clock.h"
 #include "platform/scripted_dialogs.h"
 #include "platform/settings.h"
+#include "rtl/format_settings.h"
 #include "services/cloud/auth_service.h"
 #include "tests/cloud_client/standin_launcher.h"
 
@@ -68,6 +69,7 @@ protected:
     platform::ScopedClock installedClock{clock};
     services::TAuthService auth;
     services::ScopedAuthService installedAuth{auth};
+    rtl::FormatSettings previousFormat;
 };
 
 } // namespace detailtest

@@ -1,0 +1,763 @@
+#include "shell/templates/detail/frm_thread.h"
+
+#include "host/app/mrv_app.h"
+#include "host/app/script_host.h"
+#include "host/binding/form_binding.h"
+#include "host/binding/control_values.h"
+#include "host/binding/input_controls_state.h"
+#include "host/controls/skin/picture_source.h"
+#include "host/controls/skin/skin_edit.h"
+#include "host/controls/styled/pro_image_list.h"
+#include "host/controls/wrappers/data_wrappers.h"
+#include "host/controls/wrappers/plain_wrappers.h"
+#include "host/controls/wrappers/text_wrappers.h"
+#include "host/export/map_view.h"
+#include "host/export/media_upload.h"
+#include "host/export/pdf_export.h"
+#include "host/forms/named_part.h"
+#include "host/overlays/image_chooser.h"
+#include "host/overlays/overlay_frames.h"
+#include "platform/clock.h"
+#include "platform/tasks.h"
+#include "rtl/date_time.h"
+#include "rtl/exception.h"
+#include "services/base_dialogs.h"
+#include "services/base_text.h"
+#include "services/cloud/cloud_procedures.h"
+#include "services/cloud/project_params.h"
+#include "services/form_template.h"
+#include "services/json_query.h"
+#include "services/lang_texts.h"
+#include "services/session_globals.h"
+#include "services/template_kinds.h"
+#include "shell/templates/detail/record_json.h"
+#include "shell/templates/detail/selected_record.h"
+#include "shell/templates/detail/thread_fields.h"
+#include "toolkit/controls/date_time_edit.h"
+#include "toolkit/controls/label.h"
+#include "toolkit/controls/layout.h"
+#include "toolkit/controls/memo.h"
+#include "toolkit/controls/scroll_box.h"
+#include "toolkit/controls/shapes.h"
+#include "toolkit/data/string_list.h"
+#include "toolkit/graphics/bitmap.h"
+
+namespace shell::templates {
+
+namespace {
+
+using host::NamedPart;
+using host::controls::TMvButton;
+using host::controls::TMvLabel;
+using host::controls::TMvOrButton;
+using host::controls::TMvSkinFMXEdit;
+using toolkit::TAlignLayout;
+
+QPointer<TFrmThread> currentThreadForm;
+
+const QString kWord = QStringLiteral("THREADS");
+const QString kStructureFilter = QStringLiteral("C20070707Y");
+const QString kFromCloud = QStringLiteral(";FROMCLOUD:");
+const QString kPostFailed = QStringLiteral("Error while posting the Template Record|Kayıt Yapılırken Hata Oluştu");
+constexpr int kPostPauseMs = 1500;
+
+services::TParamValue param(const QString &module, const QString &name)
+{
+    return services::GetProjectParam(module, name);
+}
+
+void setFieldText(services::TMvJSONQuery &row, const QString &name, const QVariant &value)
+{
+    if (platform::Field *field = row.findField(name))
+        field->setValue(value);
+}
+
+// The user-action combo as the shared filler sees it.
+class UserActionCombo final : public services::IValueListCombo {
+public:
+    explicit UserActionCombo(host::controls::TMvComboBox &combo) : combo_(combo) {}
+    void ClearItemsAndValues() override { combo_.ClearItems(); }
+    void AddItemWithValue(const QString &item, const QString &value) override { combo_.AddItem(item, value); }
+
+private:
+    host::controls::TMvComboBox &combo_;
+};
+
+} // namespace
+
+TFrmThread *CurrentThreadForm() { return currentThreadForm.data(); }
+
+TFrmThread::TFrmThread(toolkit::TComponent *AOwner) : TForm(AOwner)
+{
+    SetName(QStringLiteral("FrmThread"));
+    SetClientWidth(480);
+    SetClientHeight(760);
+    imageList_ = std::make_unique<toolkit::TStringList>();
+    FImageList = imageList_.get();
+    buildParts();
+    OpenGuide = [](int kind, int recordOption) {
+        if (host::TMrvApp *app = host::MrvApp())
+            app->OpenForm(kind, /*fdtGuide*/ 3, recordOption, /*ffoNoFilter*/ 0);
+    };
+    OnShow = toolkit::TNotifyEvent([this](QObject *) { FormShow(); });
+}
+
+TFrmThread::~TFrmThread() = default;
+
+void TFrmThread::buildParts()
+{
+    RecTopBar = NamedPart<toolkit::TRectangle>(this, this, "RecTopBar");
+    RecTopBar->SetAlign(TAlignLayout::Top);
+    RecTopBar->SetHeight(44);
+    const auto button = [this](toolkit::TFmxObject *parent, const char *name, const QString &caption,
+                               const QString &hint, TAlignLayout align, std::function<void()> click) {
+        auto *made = NamedPart<TMvButton>(this, parent, name);
+        made->SetAlign(align);
+        made->SetWidth(caption.size() > 2 ? 64 : 40);
+        made->SetCaption(caption);
+        made->SetHint(hint);
+        made->OnClick = toolkit::TNotifyEvent([click = std::move(click)](QObject *) { click(); });
+        return made;
+    };
+    BtnGoBack = button(RecTopBar, "BtnGoBack", QStringLiteral("<"), QStringLiteral("Back"), TAlignLayout::Left,
+                       [this] { BtnGoBackClick(); });
+    BtnPostThread = button(RecTopBar, "BtnPostThread", QStringLiteral("Post"), QStringLiteral("Post Record"),
+                           TAlignLayout::Right, [this] { BtnPostThreadClick(); });
+    BtnExportPDF = button(RecTopBar, "BtnExportPDF", QStringLiteral("PDF"), QStringLiteral("Export PDF"),
+                          TAlignLayout::Right, [this] { BtnExportPDFClick(); });
+    BtnThreadDetails = button(RecTopBar, "BtnThreadDetails", QStringLiteral("Details"),
+                              QStringLiteral("Thread Details"), TAlignLayout::Right, [this] { BtnThreadDetailsClick(); });
+    BtnDeleteRecord = button(RecTopBar, "BtnDeleteRecord", QStringLiteral("Delete"), QStringLiteral("Delete"),
+                             TAlignLayout::Right, [this] { BtnDeleteRecordClick(); });
+    BtnAddNewRecord = button(RecTopBar, "BtnAddNewRecord", QStringLiteral("+"), QStringLiteral("Add New"),
+                             TAlignLayout::Right, [this] { BtnAddNewRecordClick(); });
+    LblProjectName = NamedPart<toolkit::TLabel>(this, RecTopBar, "LblProjectName");
+    LblProjectName->SetAlign(TAlignLayout::Client);
+    LblProjectName->SetText(QStringLiteral("----"));
+
+    LblBrowse = NamedPart<toolkit::TLabel>(this, this, "LblBrowse");
+    LblBrowse->SetAlign(TAlignLayout::Top);
+    LblBrowse->Position()->SetY(50);
+    LblBrowse->SetHeight(24);
+    LblRecordCount = NamedPart<toolkit::TLabel>(this, LblBrowse, "LblRecordCount");
+    LblRecordCount->SetAlign(TAlignLayout::Right);
+    LblRecordCount->SetWidth(60);
+
+    MvOrImageList = NamedPart<host::controls::TMvProImageList>(this, "MvOrImageList");
+    VertScrollBox = NamedPart<toolkit::TVertScrollBox>(this, this, "VertScrollBox");
+    VertScrollBox->SetAlign(TAlignLayout::Client);
+    LytThreadFields = NamedPart<toolkit::TLayout>(this, VertScrollBox, "LytThreadFields");
+    LytThreadFields->SetAlign(TAlignLayout::Top);
+    buildFields();
+}
+
+toolkit::TLayout *TFrmThread::makeFieldLayout(int number, float height)
+{
+    if (toolkit::TLayout *existing = FieldLayout(number))
+        return existing;
+    auto *layout = new toolkit::TLayout(this);
+    layout->SetName(QStringLiteral("LytField%1").arg(number));
+    layout->SetParent(LytThreadFields);
+    layout->SetAlign(TAlignLayout::Top);
+    layout->Position()->SetY(float(number) * 1000);
+    layout->SetHeight(height);
+    layout->Padding()->SetRect({8, 2, 8, 2});
+    return layout;
+}
+
+void TFrmThread::buildFields()
+{
+    for (const TThreadField &field : ThreadFields()) {
+        const QString column = QLatin1String(field.column);
+        toolkit::TLayout *layout = makeFieldLayout(field.layout, field.kind == TThreadFieldKind::Memo ? 80 : 36);
+        toolkit::TControl *input = nullptr;
+        switch (field.kind) {
+        case TThreadFieldKind::Edit:
+        case TThreadFieldKind::Guide: {
+            auto *edit = new TMvSkinFMXEdit(this);
+            edit->SetFilterChar(QLatin1String(field.filter));
+            edit->SetTextPrompt(QLatin1String(field.prompt));
+            if (field.kind == TThreadFieldKind::Guide) {
+                edit->SetReadOnly(true);
+                auto *guide = new TMvOrButton(this);
+                guide->SetName(QLatin1String(field.guideButton));
+                guide->SetParent(layout);
+                guide->SetAlign(TAlignLayout::Right);
+                guide->SetWidth(36);
+                guide->SetCaption(QStringLiteral("..."));
+                edit->SetBtGuideButton(guide);
+                const int kind = field.guideKind;
+                guide->OnClick = toolkit::TNotifyEvent(
+                    [this, kind, name = guide->Name()](QObject *) { CommonGuideCall(kind, name); });
+            }
+            input = edit;
+            break;
+        }
+        case TThreadFieldKind::DateTimePicker:
+            input = new toolkit::TDateEdit(this);
+            break;
+        case TThreadFieldKind::DateEdit:
+            input = new host::controls::TSkinFMXDateEdit(this);
+            break;
+        case TThreadFieldKind::Memo:
+            input = new toolkit::TMemo(this);
+            break;
+        }
+        input->SetName(column);
+        input->SetParent(layout);
+        input->SetAlign(column == QLatin1String("Thread_Total_Factor") ? TAlignLayout::Right : TAlignLayout::Client);
+        if (column == QLatin1String("Thread_Total_Factor"))
+            input->SetWidth(80);
+        input->OnEnter = toolkit::TNotifyEvent([this, column](QObject *) { FieldFocus(column, "OnEnter"); });
+        input->OnExit = toolkit::TNotifyEvent([this, column](QObject *) { FieldFocus(column, "OnExit"); });
+        if (*field.caption) {
+            auto *label = new TMvLabel(this);
+            label->SetName(QStringLiteral("Lbl_") + column);
+            label->SetParent(layout);
+            label->SetAlign(TAlignLayout::Left);
+            label->SetWidth(120);
+            label->SetCaption(QLatin1String(field.caption));
+            label->SetBtFocusControl(input);
+        }
+    }
+    toolkit::TLayout *first = FieldLayout(1);
+    BtnFirstThread = NamedPart<TMvButton>(this, first, "BtnFirstThread");
+    BtnPriorThread = NamedPart<TMvButton>(this, first, "BtnPriorThread");
+    BtnNextThread = NamedPart<TMvButton>(this, first, "BtnNextThread");
+    BtnLastThread = NamedPart<TMvButton>(this, first, "BtnLastThread");
+    const struct {
+        TMvButton *button;
+        const char *caption;
+        const char *hint;
+        const char *command;
+    } navigation[] = {{BtnFirstThread, "|<", "First Record", "FIRST_REC"},
+                      {BtnPriorThread, "<", "Prior Record", "PRIOR_REC"},
+                      {BtnNextThread, ">", "Next Record", "NEXT_REC"},
+                      {BtnLastThread, ">|", "Last Record", "LAST_REC"}};
+    float x = 1000;
+    for (const auto &nav : navigation) {
+        nav.button->SetAlign(TAlignLayout::Right);
+        nav.button->Position()->SetX(x += 10);
+        nav.button->SetWidth(36);
+        nav.button->SetCaption(QLatin1String(nav.caption));
+        nav.button->SetHint(QLatin1String(nav.hint));
+        nav.button->OnClick = toolkit::TNotifyEvent(
+            [this, command = QString::fromLatin1(nav.command)](QObject *) { Navigate(command); });
+    }
+    if (auto *guid = Edit(QStringLiteral("Thread_GUID")))
+        guid->OnChange = toolkit::TNotifyEvent([this](QObject *) { Thread_GUIDChange(); });
+    if (auto *location = Edit(QStringLiteral("Rec_Location")))
+        location->OnChange = toolkit::TNotifyEvent([this](QObject *) { Rec_LocationChange(); });
+    LblCoordinate = NamedPart<toolkit::TLabel>(this, FieldLayout(18), "LblCoordinate");
+    LblCoordinate->SetAlign(TAlignLayout::Right);
+    LblCoordinate->SetWidth(110);
+    LblCoordinate->SetText(QStringLiteral("00|00"));
+
+    toolkit::TLayout *pictures = makeFieldLayout(23, 110);
+    auto *imageGUID = NamedPart<TMvSkinFMXEdit>(this, pictures, "Thread_Img_GUID");
+    imageGUID->SetAlign(TAlignLayout::Bottom);
+    Thread_Img = NamedPart<host::controls::TMvImage>(this, pictures, "Thread_Img");
+    Thread_Img->SetAlign(TAlignLayout::Left);
+    Thread_Img->SetWidth(100);
+    ImgPlayer = NamedPart<host::controls::TMvProImageListViewer>(this, pictures, "ImgPlayer");
+    ImgPlayer->SetAlign(TAlignLayout::Client);
+    ImgPlayer->SetImageList(MvOrImageList);
+    DefaultImage = NamedPart<host::controls::TMvImage>(this, pictures, "DefaultImage");
+    DefaultImage->SetVisible(false);
+    DefaultImage->Bitmap()->SetSize(64, 64);
+    DefaultImage->Bitmap()->Clear(0xFFE0E0E0);
+    for (toolkit::TControl *picture : {static_cast<toolkit::TControl *>(Thread_Img),
+                                       static_cast<toolkit::TControl *>(imageGUID),
+                                       static_cast<toolkit::TControl *>(ImgPlayer)})
+        picture->OnClick = toolkit::TNotifyEvent([this](QObject *) { Thread_ImgClick(); });
+
+    toolkit::TLayout *actions = makeFieldLayout(24, 40);
+    CmbUserActionList = NamedPart<host::controls::TMvComboBox>(this, actions, "CmbUserActionList");
+    CmbUserActionList->SetAlign(TAlignLayout::Client);
+    BtnUserActions = NamedPart<TMvButton>(this, actions, "BtnUserActions");
+    BtnUserActions->SetAlign(TAlignLayout::Right);
+    BtnUserActions->SetWidth(140);
+    BtnUserActions->SetCaption(QStringLiteral("Run User Actions"));
+    BtnUserActions->OnClick = toolkit::TNotifyEvent([this](QObject *) { BtnUserActionsClick(); });
+    float height = 0;
+    for (int number = 1; number <= 28; ++number)
+        if (toolkit::TLayout *layout = FieldLayout(number))
+            height += layout->Height();
+    LytThreadFields->SetHeight(height);
+}
+
+toolkit::TLayout *TFrmThread::FieldLayout(int number) const
+{
+    return qobject_cast<toolkit::TLayout *>(FindComponent(QStringLiteral("LytField%1").arg(number)));
+}
+
+TMvSkinFMXEdit *TFrmThread::Edit(const QString &name) const
+{
+    return qobject_cast<TMvSkinFMXEdit *>(FindComponent(name));
+}
+
+QString TFrmThread::ThreadGUID() const
+{
+    // Like every GUID input it shows the record's name and keeps the GUID
+    // as its tag text.
+    const TMvSkinFMXEdit *guid = Edit(QStringLiteral("Thread_GUID"));
+    return guid ? guid->TagString() : QString();
+}
+
+bool TFrmThread::runHook(const QString &part, const QString &event, const QString &formName)
+{
+    host::TMrvApp *app = host::MrvApp();
+    if (!app)
+        return true;
+    app->fResumeLocalEvent = true;
+    const QString text = param(kWord + QStringLiteral(".SCRIPT.") + part, event).Value_Text;
+    if (!text.trimmed().isEmpty())
+        app->ExecScriptInNewScripter(text, this, formName);
+    return app->fResumeLocalEvent;
+}
+
+// ---- creation, showing, clearing ------------------------------------------------------------
+
+void TFrmThread::SetupFormTemplate()
+{
+    // Without a theme the form keeps its own fill; the themes are applied
+    // by the theme loader when a project has them.
+}
+
+void TFrmThread::FormCreate()
+{
+    SetupFormTemplate();
+    ClearForm(false);
+    BtnThreadDetails->SetVisible(param(kWord + QStringLiteral(".DETAILS"), QStringLiteral("Active")).Value_Integer == 1);
+    BtnAddNewRecord->SetVisible(false);
+    BtnPostThread->SetEnabled(true);
+    ParamFormMapViewIsActive =
+        param(kWord + QStringLiteral(".FormMapView"), QStringLiteral("Active")).Value_Integer == 1;
+    LblCoordinate->SetVisible(ParamFormMapViewIsActive);
+    runHook(QStringLiteral("Form"), QStringLiteral("OnCreate"), kWord + QStringLiteral("Form"));
+    UserActionCombo combo(*CmbUserActionList);
+    combo.ClearItemsAndValues();
+    if (services::ProjectParamsQuery && services::ProjectParamsQuery->active())
+        services::FillUserDefinedCombo(*services::ProjectParamsQuery, combo, services::ftThreads);
+    const bool actions = CmbUserActionList->Items()->Count() > 0;
+    CmbUserActionList->SetVisible(actions);
+    BtnUserActions->SetVisible(actions);
+    const QString captions = param(kWord, QStringLiteral("FIELDCAPTIONS")).Value_Text;
+    if (!captions.isEmpty()) {
+        services::TMvJSONQuery row;
+        row.LoadFromJSONText(QStringLiteral("[{") + captions + QStringLiteral("}]"));
+        row.first();
+        host::DataSetToThreadLabels(*this, row);
+    }
+    BtnDeleteRecord->SetVisible(param(kWord + QStringLiteral(".CanDeleteThread"), QStringLiteral("Active")).Value_Integer == 1);
+    host::ShowAllInputControls(*this);
+    // The labels of inputs hidden by the previous opening come back too.
+    for (const TThreadField &field : ThreadFields())
+        if (auto *label = qobject_cast<toolkit::TControl *>(FindComponent(QStringLiteral("Lbl_") + QLatin1String(field.column))))
+            label->SetVisible(true);
+    const QString disabled = param(kWord, QStringLiteral("DISABLEINPUTS")).Value_Text;
+    if (!disabled.isEmpty())
+        host::DisableInputControls(*this, disabled);
+    const QString inputs = param(kWord, QStringLiteral("INPUTFIELDS")).Value_Text;
+    BtnPostThread->SetVisible(!inputs.trimmed().isEmpty());
+    // With no list every input is hidden.
+    host::SetInputControlsState(*this, inputs.isEmpty() ? QStringLiteral("\x01") : inputs, 0, false);
+    BtnAddNewRecord->SetVisible(Edit(QStringLiteral("Thread_GUID"))->Visible());
+    Edit(QStringLiteral("Thread_Img_GUID"))->SetVisible(false);
+}
+
+void TFrmThread::FormShow()
+{
+    ClearForm(true);
+    runHook(QStringLiteral("Form"), QStringLiteral("OnShow"), kWord + QStringLiteral("Form"));
+}
+
+void TFrmThread::resetPictures()
+{
+    Thread_Img->Bitmap()->Assign(DefaultImage->Bitmap());
+    Thread_Img->SetTag(0);
+    MvOrImageList->SetTag(0);
+    MvOrImageList->Clear();
+    MvOrImageList->Add(DefaultImage->Bitmap());
+    ImgPlayer->SetItemIndex(0);
+}
+
+void TFrmThread::ClearForm(bool withLocation)
+{
+    host::ClearInputControls(*this);
+    host::TMrvApp *app = host::MrvApp();
+    TMvSkinFMXEdit *location = Edit(QStringLiteral("Rec_Location"));
+    if (withLocation && app && location && location->Visible() && app->fLocationIsActive)
+        location->SetText(app->fLocationValue);
+    resetPictures();
+    FImageList->Clear();
+}
+
+// ---- selected records, guides, focus ------------------------------------------------------
+
+void TFrmThread::FillSelectedInfo(int xGuideSource)
+{
+    if (!services::SelectedInfo)
+        return;
+    for (const TThreadField *guide : ThreadGuidesInFillOrder()) {
+        if (xGuideSource != services::ftNone && guide->guideKind != xGuideSource)
+            continue;
+        TMvSkinFMXEdit *edit = Edit(QLatin1String(guide->column));
+        const TSelectedRecord record = SelectedRecordOf(*services::SelectedInfo, guide->guideKind);
+        edit->SetText(record.Name);
+        edit->SetTagString(record.GUID);
+    }
+}
+
+void TFrmThread::CommonGuideCall(int GuideForm, const QString &buttonName)
+{
+    if (!runHook(buttonName, QStringLiteral("OnBeforeClick"), kWord))
+        return;
+    const QString guideWord = services::CapitalizeWords(services::FormTypeTableName(GuideForm), u' ');
+    const bool addNew =
+        param(kWord + u'.' + guideWord + QStringLiteral("GuideAddNew"), QStringLiteral("Active")).Value_Integer == 1;
+    if (OpenGuide)
+        OpenGuide(GuideForm, addNew ? /*froAddNew*/ 1 : /*froReadOnly*/ 0);
+    FillSelectedInfo(GuideForm);
+    runHook(buttonName, QStringLiteral("OnAfterClick"), kWord);
+}
+
+void TFrmThread::FieldFocus(const QString &fieldName, const char *event)
+{
+    runHook(fieldName, QLatin1String(event), kWord);
+}
+
+// ---- the shown thread --------------------------------------------------------------------
+
+void TFrmThread::Thread_GUIDChange()
+{
+    const bool hasThread = !ThreadGUID().isEmpty();
+    for (toolkit::TControl *control : {static_cast<toolkit::TControl *>(BtnExportPDF),
+                                       static_cast<toolkit::TControl *>(BtnPriorThread),
+                                       static_cast<toolkit::TControl *>(BtnNextThread),
+                                       static_cast<toolkit::TControl *>(BtnDeleteRecord),
+                                       static_cast<toolkit::TControl *>(BtnThreadDetails)})
+        control->SetEnabled(hasThread);
+    resetPictures();
+    FImageList->Clear();
+    if (hasThread)
+        loadPictures();
+}
+
+void TFrmThread::loadPictures()
+{
+    std::unique_ptr<services::TMvJSONQuery> files;
+    try {
+        files = services::ListOfFirmProjectMetaFiles(kWord, ThreadGUID(), QStringLiteral("1=1 ORDER BY Upload_Date DESC"));
+    } catch (const rtl::Exception &) {
+        return;  // the thread shows no pictures
+    }
+    if (!files || !files->GetFound())
+        return;
+    MvOrImageList->Clear();
+    MvOrImageList->SetTag(2);
+    const QString folder = host::MrvApp() ? host::MrvApp()->fAppFilesPath : QString();
+    for (files->first(); !files->eof(); files->next()) {
+        const QString link = files->fieldByName(QStringLiteral("MetaFile_LINK")).asString();
+        const platform::Field *id = files->findField(QStringLiteral("MetaFile_ID"));
+        toolkit::TBitmap picture;
+        host::controls::LoadLibraryPicture(folder, link, picture);
+        MvOrImageList->Add(&picture);
+        FImageList->Add((id ? id->asString() : QString()) + kFromCloud + link);
+    }
+    ImgPlayer->SetItemIndex(MvOrImageList->Count() - 1);
+}
+
+void TFrmThread::Navigate(const QString &command)
+{
+    const bool byReference = command == QLatin1String("FIRST_REC") || command == QLatin1String("LAST_REC");
+    const QString second = byReference ? QStringLiteral("Threads.Rec_Reference_GUID=") +
+                                             services::WideQuotedStr(BackFormGUIDFiledValue)
+                                       : ThreadGUID();
+    NavigateDataQry = std::shared_ptr<services::TMvJSONQuery>(services::ListOfFirmProjectThreads(command, second));
+    if (!NavigateDataQry || !NavigateDataQry->GetFound())
+        return;
+    // The inputs' change handlers load the thread's pictures.
+    host::DataSetToFormControls(*this, *NavigateDataQry);
+}
+
+void TFrmThread::Rec_LocationChange()
+{
+    host::TMrvApp *app = host::MrvApp();
+    TMvSkinFMXEdit *location = Edit(QStringLiteral("Rec_Location"));
+    if (!app || !location || !location->Visible() || !app->fLocationIsActive)
+        return;
+    LblCoordinate->SetText(location->Text());
+    if (ParamFormMapViewIsActive)
+        host::ShowRecordLocationOnMap(this, FormMapView, FormUxMapView,
+                                      services::PickLangText(QStringLiteral("Record Place|Kayıt Yeri")),
+                                      location->Text(), FieldLayout(18));
+}
+
+void TFrmThread::Thread_ImgClick()
+{
+    host::ShowImageListChooser(this, MvOrImageList, FImageList,
+                               toolkit::TNotifyEvent([this](QObject *) { BtnAfterOkeyClick(); }));
+}
+
+void TFrmThread::BtnAfterOkeyClick()
+{
+    if (MvOrImageList->Count() == 0) {
+        MvOrImageList->Add(DefaultImage->Bitmap());
+        ImgPlayer->SetItemIndex(0);
+        return;
+    }
+    ImgPlayer->SetItemIndex(MvOrImageList->Count() - 1);
+}
+
+// ---- posting -----------------------------------------------------------------------------
+
+QString TFrmThread::pictureListText()
+{
+    QStringList parts;
+    if (FieldLayout(23)->Visible() && ImgPlayer->Visible() && FImageList->Count() > 0) {
+        for (int index = 0; index < FImageList->Count() && index < MvOrImageList->Count(); ++index) {
+            const QString line = FImageList->Strings(index);
+            const qsizetype marker = line.indexOf(kFromCloud);
+            const QString id = marker >= 0 ? line.left(marker)
+                                           : host::UploadBitmapToMediaServer(MvOrImageList->Picture(index));
+            if (!id.isEmpty())
+                parts.append(id);
+        }
+    }
+    return parts.isEmpty() ? QStringLiteral("000") : parts.join(u',');
+}
+
+bool TFrmThread::prepareRow(const QString &pictureList)
+{
+    host::TMrvApp *app = host::MrvApp();
+    if (!ThreadGUID().isEmpty() && NavigateDataQry && NavigateDataQry->GetFound()) {
+        // The navigated thread is the one changed: both names hold it now.
+        ThreadDataQry = NavigateDataQry;
+        if (app)
+            app->BtAssignToBeforeDataSet(ThreadDataQry.get());
+        ThreadDataQry->edit();
+    } else {
+        if (!ThreadDataQry || !ThreadDataQry->active()) {
+            ThreadDataQry = std::shared_ptr<services::TMvJSONQuery>(
+                services::ListOfFirmProjectThreads(kStructureFilter, QString()));
+            if (!ThreadDataQry || !ThreadDataQry->active())
+                return false;
+            ThreadDataQry->emptyDataSet();
+        }
+        if (app)
+            app->BtAssignToBeforeDataSet(ThreadDataQry.get());
+        ThreadDataQry->append();
+    }
+    services::TMvJSONQuery &row = *ThreadDataQry;
+    if (pictureList.size() > 2)
+        setFieldText(row, QStringLiteral("Thread_Images_List"), pictureList);
+    setFieldText(row, QStringLiteral("Rec_Reference_GUID"), BackFormGUIDFiledValue);
+    if (auto *date = qobject_cast<toolkit::TControl *>(FindComponent(QStringLiteral("Thread_Date"))); date && !date->Visible())
+        host::SetControlDateTime(*date, rtl::Now());
+    setFieldText(row, QStringLiteral("Rec_Date"), QString());
+    setFieldText(row, QStringLiteral("Rec_UpDate"), QString());
+    host::FormControlsToDataSet(*this, row);
+    const QString location = app ? app->fLocationValue : QString();
+    if (row.IfFieldExists(QStringLiteral("Rec_Location"))) {
+        const QString typed = Edit(QStringLiteral("Rec_Location"))->Text();
+        bool overwrite = true;
+        if (typed.size() >= 6 && location.size() < 5)
+            overwrite = app && app->Ask(QStringLiteral(
+                                   "New Location Is Empty, Overwrite Current Location?|Yeni Konum Boş, Mevcut Konum Üzerine Yazılsın Mı?"));
+        if (overwrite)
+            setFieldText(row, QStringLiteral("Rec_Location"), location);
+    }
+    setFieldText(row, QStringLiteral("Rec_UpLocation"), location);
+    row.Post(true);
+    if (app)
+        app->BtAssignToAfterDataSet(ThreadDataQry.get());
+    return true;
+}
+
+void TFrmThread::BtnPostThreadClick()
+{
+    if (!BtnPostThread->Enabled())
+        return;
+    if (!runHook(QStringLiteral("BtnPost"), QStringLiteral("OnBeforeClick"), kWord + QStringLiteral("Form")))
+        return;
+    QString pictures;
+    try {
+        pictures = pictureListText();
+    } catch (const rtl::Exception &) {
+        host::ShowFailedFrame(this, ThreadFailedScreen, services::PickLangText(kPostFailed));
+        return;
+    }
+    BtnPostThread->SetEnabled(false);
+    FillSelectedInfo(services::ftNone);
+    bool prepared = false;
+    try {
+        prepared = prepareRow(pictures);
+    } catch (const rtl::Exception &error) {
+        if (ThreadDataQry && ThreadDataQry->active() && ThreadDataQry->state() != platform::DataSet::State::Browse)
+            ThreadDataQry->cancel();
+        services::BtMes(error.message());
+    }
+    if (!prepared || !runHook(QStringLiteral("BtnPost"), QStringLiteral("OnDataEvent"), kWord + QStringLiteral("Form"))) {
+        BtnPostThread->SetEnabled(true);
+        return;
+    }
+    const QString json = ThreadDataQry->GetJSONString();
+    const services::TProjectScope scope = services::ActiveProjectScope();
+    QPointer<TFrmThread> self(this);
+    platform::startTask([self, json, scope] {
+        QString sent = json;
+        bool resume = false;
+        platform::runOnMainAndWait([&] {
+            if (!self)
+                return;
+            resume = self->runHook(QStringLiteral("BtnPost"), QStringLiteral("OnProcesskEvent"), kWord + QStringLiteral("Form"));
+            sent = self->ThreadDataQry->GetJSONString();
+        });
+        bool posted = false;
+        if (resume) {
+            try {
+                posted = services::InsertUpdatePThread(sent, scope);
+            } catch (const rtl::Exception &) {
+                posted = false;
+            }
+        }
+        if (posted) {
+            platform::runOnMain([self] {
+                if (self)
+                    host::ShowSuccessfulFrame(self, self->ThreadSuccessScreen,
+                                              services::PickLangText(QStringLiteral("Successfuly|Başarılı")));
+            });
+            platform::clock().sleep(kPostPauseMs);
+            platform::runOnMain([self] {
+                if (self && self->RefreshCaller)
+                    self->RefreshCaller();
+            });
+        } else {
+            platform::runOnMain([self] {
+                if (self)
+                    host::ShowFailedFrame(self, self->ThreadFailedScreen, services::PickLangText(kPostFailed));
+            });
+        }
+        platform::runOnMain([self, posted] {
+            if (self)
+                self->postFinished(posted);
+        });
+    });
+}
+
+void TFrmThread::postFinished(bool posted)
+{
+    const bool hide = runHook(QStringLiteral("BtnPost"), QStringLiteral("OnAfterClick"), kWord + QStringLiteral("Form"));
+    if (!posted) {
+        // The entry is kept for another try.
+        BtnPostThread->SetEnabled(true);
+        return;
+    }
+    if (hide)
+        Hide();
+}
+
+// ---- other buttons -----------------------------------------------------------------------
+
+void TFrmThread::BtnDeleteRecordClick()
+{
+    const QString guid = ThreadGUID();
+    host::TMrvApp *app = host::MrvApp();
+    if (guid.isEmpty() || !app ||
+        !app->Ask(QStringLiteral("Are you sure you want to delete the record?|Kayıt Silinecek Emin Misiniz?")))
+        return;
+    bool deleted = false;
+    try {
+        deleted = services::CloudInsertUpdateRecord(services::ftThreads, DeleteThreadJSON(guid));
+    } catch (const rtl::Exception &) {
+        deleted = false;
+    }
+    if (deleted)
+        ClearForm(true);
+    else
+        services::BtMes(services::PickLangText(QStringLiteral("Failed|Başarsız")));
+}
+
+void TFrmThread::BtnAddNewRecordClick() { ClearForm(true); }
+
+void TFrmThread::BtnThreadDetailsClick()
+{
+    if (OpenDetails)
+        OpenDetails(*this);
+}
+
+void TFrmThread::BtnExportPDFClick()
+{
+    const QString guid = ThreadGUID();
+    if (!guid.isEmpty())
+        host::ExportThreadFormToPDF(*this, guid);
+}
+
+void TFrmThread::BtnUserActionsClick()
+{
+    const int index = CmbUserActionList->ItemIndex();
+    if (index < 0)
+        return;
+    const QString name = CmbUserActionList->GetValueIndex(index);
+    const QString text = param(kWord + QStringLiteral(".SCRIPT.USERDEFINED"), name).Value_Text;
+    host::TMrvApp *app = host::MrvApp();
+    if (!app)
+        return;
+    app->fResumeLocalEvent = true;
+    if (text.trimmed().isEmpty())
+        return;
+    if (!app->ExecScriptInNewScripter(text, this, QStringLiteral("ThreadForm")))
+        services::BtMes(app->LocalScripterLog);
+}
+
+void TFrmThread::BtnGoBackClick()
+{
+    Hide();
+    if (BackForm)
+        BackForm->Activate();
+}
+
+// ---- opening -------------------------------------------------------------------------------
+
+TFrmThread *OpenThreadForm(const TThreadCaller *caller)
+{
+    host::TMrvApp *app = host::MrvApp();
+    TFrmThread *form = currentThreadForm.data();
+    if (form) {
+        form->FormCreate();
+    } else {
+        form = new TFrmThread(app ? app->FormMain() : nullptr);
+        currentThreadForm = form;
+        form->FImageList->Clear();
+        form->FormCreate();
+    }
+    form->RefreshCaller = nullptr;
+    form->BackFormGUIDFiledValue.clear();
+    form->BackFormSelectedFilter.clear();
+    if (caller) {
+        form->SetCaption(caller->caption + services::PickLangText(QStringLiteral(" Threads| Kayıtlar")));
+        form->BackFormGUIDFiledValue = caller->FormGUIDFieldValue;
+        form->BackFormSelectedFilter = caller->FormSelectedFilter;
+        QString name = caller->FormNameFieldValue;
+        if (form->LblBrowse->Text().size() > 100)
+            name = name.left(10) + QStringLiteral("...");
+        form->LblBrowse->SetText(caller->browseCaption.isEmpty() ? QStringLiteral(">>") + name
+                                                                 : caller->browseCaption + u'\\' + name);
+        form->RefreshCaller = caller->refreshCaller;
+        form->BackForm = caller->form;
+    } else {
+        form->BackForm = nullptr;
+    }
+    form->NavigateDataQry.reset();
+    form->ThreadDataQry = std::shared_ptr<services::TMvJSONQuery>(
+        services::ListOfFirmProjectThreads(kStructureFilter, QString()));
+    if (form->ThreadDataQry)
+        form->ThreadDataQry->emptyDataSet();
+    form->Show();
+    form->FormShow();
+    form->FillSelectedInfo(services::ftNone);
+    return form;
+}
+
+} // namespace shell::templates

@@ -1,0 +1,312 @@
+// The thread entry form against the stand-in cloud: the THREADS parameters,
+// navigation, the post with its four hooks, pictures, the location
+// question, delete, guides and reopening.
+#include "shell/templates/detail/frm_thread.h"
+
+#include "host/controls/styled/pro_image_list.h"
+#include "host/controls/wrappers/data_wrappers.h"
+#include "host/controls/wrappers/text_wrappers.h"
+#include "services/form_template.h"
+#include "services/selected_info.h"
+#include "services/session_globals.h"
+#include "shell/templates/detail/testsupport/detail_fixture.h"
+#include "toolkit/controls/label.h"
+#include "toolkit/controls/layout.h"
+#include "toolkit/data/string_list.h"
+#include "toolkit/graphics/bitmap.h"
+
+#include <nlohmann/json.hpp>
+
+namespace {
+
+using namespace detailtest;
+using namespace shell::templates;
+
+const QString kAllInputs = QStringLiteral("Thread_GUID,Thread_Item_GUID,Thread_Customer_GUID,Thread_Quantity,"
+                                          "Thread_Value_Str,Rec_Location,Thread_Img_GUID");
+
+class ThreadForm : public DetailCloudTest {
+protected:
+    ThreadForm() { listForm.SetName(QStringLiteral("ItemsList")); }
+
+    TFrmThread *open()
+    {
+        TThreadCaller caller;
+        caller.form = &listForm;
+        caller.caption = QStringLiteral("Items");
+        caller.FormGUIDFieldValue = kApple;
+        caller.FormNameFieldValue = QStringLiteral("Apple");
+        caller.FormSelectedFilter = QStringLiteral("Item_GUID = '") + kApple + u'\'';
+        caller.refreshCaller = [this] { ++refreshes; };
+        return OpenThreadForm(&caller);
+    }
+    static QString text(TFrmThread *form, const char *name) { return form->Edit(QLatin1String(name))->Text(); }
+    static QString guid(TFrmThread *form) { return form->ThreadGUID(); }
+    static nlohmann::json onlyRow(const QString &posted)
+    {
+        const auto rows = nlohmann::json::parse(posted.toStdString());
+        return rows.size() == 1 ? rows.at(0) : nlohmann::json();
+    }
+    QStringList commands(const QString &procedure) const
+    {
+        QStringList found;
+        for (const auto &request : cloud.requests())
+            if (request.value("procedure", "") == ("PrgProc_QD_Cloud_" + procedure).toStdString())
+                found.append(QString::fromStdString(request["command"].get<std::string>()));
+        return found;
+    }
+
+    toolkit::TForm listForm;
+    int refreshes = 0;
+};
+
+TEST_F(ThreadForm, ParametersChooseTheInputsButtonsAndActions)
+{
+    struct Case {
+        const char *name;
+        std::vector<Param> params;
+        QStringList shown;
+        QStringList hidden;
+        bool post;
+        bool details;
+        bool remove;
+        bool coordinate;
+        bool actions;
+    };
+    const Case cases[] = {
+        {"no input list hides every input and the post button", {}, {},
+         {QStringLiteral("Thread_GUID"), QStringLiteral("Thread_Quantity"), QStringLiteral("Rec_Location")},
+         false, false, false, false, false},
+        {"listed inputs, details, delete, map, an action",
+         {{QStringLiteral("THREADS"), QStringLiteral("INPUTFIELDS"), QStringLiteral("Thread_Quantity Thread_Item_GUID")},
+          {QStringLiteral("THREADS.DETAILS"), QStringLiteral("Active"), QString(), 1},
+          {QStringLiteral("THREADS.CanDeleteThread"), QStringLiteral("Active"), QString(), 1},
+          {QStringLiteral("THREADS.FormMapView"), QStringLiteral("Active"), QString(), 1},
+          {QStringLiteral("THREADS.SCRIPT.USERDEFINED"), QStringLiteral("Greet"), QStringLiteral("begin end."), 0,
+           QStringLiteral("Say hello")}},
+         {QStringLiteral("Thread_Quantity"), QStringLiteral("Thread_Item_GUID"), QStringLiteral("LytField10"),
+          QStringLiteral("Lbl_Thread_Quantity"), QStringLiteral("BtnItem")},
+         {QStringLiteral("Thread_GUID"), QStringLiteral("LytField1"), QStringLiteral("Thread_Value_Str"),
+          QStringLiteral("Lbl_Thread_Value_Str"), QStringLiteral("BtnAddNewRecord")},
+         true, true, true, true, true},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        setParams(c.params);
+        TFrmThread *form = open();
+        for (const QString &name : c.shown)
+            EXPECT_TRUE(qobject_cast<toolkit::TControl *>(form->FindComponent(name))->Visible()) << name.toStdString();
+        for (const QString &name : c.hidden)
+            EXPECT_FALSE(qobject_cast<toolkit::TControl *>(form->FindComponent(name))->Visible()) << name.toStdString();
+        EXPECT_EQ(form->BtnPostThread->Visible(), c.post);
+        EXPECT_EQ(form->BtnThreadDetails->Visible(), c.details);
+        EXPECT_EQ(form->BtnDeleteRecord->Visible(), c.remove);
+        EXPECT_EQ(form->LblCoordinate->Visible(), c.coordinate);
+        EXPECT_EQ(form->CmbUserActionList->Visible(), c.actions);
+        EXPECT_FALSE(form->Edit(QStringLiteral("Thread_Img_GUID"))->Visible());
+    }
+    TFrmThread *form = CurrentThreadForm();
+    EXPECT_EQ(form->Caption(), QStringLiteral("Items Threads"));
+    EXPECT_EQ(form->LblBrowse->Text(), QStringLiteral(">>Apple"));
+    EXPECT_EQ(form->CmbUserActionList->Items()->Strings(0), QStringLiteral("Say hello"));
+}
+
+TEST_F(ThreadForm, NavigationCommandsGoThroughTheListFirstFilter)
+{
+    setParams({{QStringLiteral("THREADS"), QStringLiteral("INPUTFIELDS"), kAllInputs}});
+    TFrmThread *form = open();
+    clearRequests();
+    form->Navigate(QStringLiteral("NEXT_REC"));
+    EXPECT_TRUE(guid(form).isEmpty()) << "from no thread there is no next one";
+    form->Navigate(QStringLiteral("FIRST_REC"));
+    EXPECT_EQ(guid(form), kFirstThread);
+    EXPECT_EQ(text(form, "Thread_Quantity").toDouble(), 3);
+    EXPECT_EQ(text(form, "Thread_GUID"), QStringLiteral("First visit")) << "a GUID input shows the record's name";
+    EXPECT_TRUE(form->BtnNextThread->Enabled());
+    form->Navigate(QStringLiteral("NEXT_REC"));
+    EXPECT_EQ(guid(form), kSecondThread);
+    form->Navigate(QStringLiteral("PRIOR_REC"));
+    EXPECT_EQ(guid(form), kFirstThread);
+    form->Navigate(QStringLiteral("LAST_REC"));
+    EXPECT_EQ(guid(form), kSecondThread);
+    const QStringList sent = commands(QStringLiteral("ListOfFirmProjectThreads"));
+    ASSERT_EQ(sent.size(), 5);
+    EXPECT_TRUE(sent[0].endsWith(QStringLiteral(",'NEXT_REC',''"))) << sent[0].toStdString();
+    EXPECT_TRUE(sent[1].endsWith(QStringLiteral(",'FIRST_REC','Threads.Rec_Reference_GUID=''") + kApple +
+                                 QStringLiteral("'''")))
+        << sent[1].toStdString();
+    EXPECT_TRUE(sent[2].endsWith(QStringLiteral(",'NEXT_REC','") + kFirstThread + u'\'')) << sent[2].toStdString();
+}
+
+TEST_F(ThreadForm, PostRunsItsFourHooksAndEachCanStopIt)
+{
+    const auto hook = [](const char *mark, bool cancel) {
+        return QStringLiteral("begin Morvane.GlobalVariableString := Morvane.GlobalVariableString + '%1';%2 end.")
+            .arg(QLatin1String(mark), cancel ? QStringLiteral(" Morvane.ResumeLocalEvent := False;") : QString());
+    };
+    struct Case {
+        const char *cancelAt;  // "" for none
+        QString trace;
+        bool sent;
+        bool hidden;
+    };
+    const Case cases[] = {
+        {"", QStringLiteral("BDPA"), true, true},
+        {"B", QStringLiteral("B"), false, false},
+        {"D", QStringLiteral("BD"), false, false},
+        {"P", QStringLiteral("BDPA"), false, false},
+        {"A", QStringLiteral("BDPA"), true, false},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.cancelAt);
+        const auto at = [&](const char *mark) { return hook(mark, QLatin1String(c.cancelAt) == QLatin1String(mark)); };
+        setParams({{QStringLiteral("THREADS"), QStringLiteral("INPUTFIELDS"), kAllInputs},
+                   {QStringLiteral("THREADS.SCRIPT.BtnPost"), QStringLiteral("OnBeforeClick"), at("B")},
+                   {QStringLiteral("THREADS.SCRIPT.BtnPost"), QStringLiteral("OnDataEvent"), at("D")},
+                   {QStringLiteral("THREADS.SCRIPT.BtnPost"), QStringLiteral("OnProcesskEvent"), at("P")},
+                   {QStringLiteral("THREADS.SCRIPT.BtnPost"), QStringLiteral("OnAfterClick"), at("A")}});
+        refreshes = 0;
+        TFrmThread *form = open();
+        form->Edit(QStringLiteral("Thread_Value_Str"))->SetText(QStringLiteral("typed"));
+        form->Edit(QStringLiteral("Thread_Quantity"))->SetText(QStringLiteral("7"));
+        app().fGlobalVariableString.clear();
+        clearRequests();
+        form->BtnPostThreadClick();
+        settle();
+        EXPECT_EQ(app().fGlobalVariableString, c.trace);
+        EXPECT_EQ(postedRecords().size(), c.sent ? 1 : 0);
+        EXPECT_EQ(form->Visible(), !c.hidden);
+        EXPECT_EQ(refreshes, c.sent ? 1 : 0);
+        EXPECT_TRUE(form->BtnPostThread->Enabled() || c.sent) << "an entry not sent can be sent again";
+        if (!c.sent) {
+            EXPECT_EQ(text(form, "Thread_Value_Str"), QStringLiteral("typed"));
+            continue;
+        }
+        const auto row = onlyRow(postedRecords()[0]);
+        EXPECT_EQ(row.value("Thread_Value_Str", ""), "typed");
+        EXPECT_EQ(row.value("Thread_Images_List", ""), "000") << "a thread without pictures";
+        EXPECT_EQ(row.value("Rec_Reference_GUID", ""), kApple.toStdString());
+        EXPECT_EQ(row.value("Rec_UpLocation", ""), "40.99|29.02");
+    }
+}
+
+TEST_F(ThreadForm, ANavigatedThreadIsChangedAndItsPicturesComeFromItsMetaFiles)
+{
+    setParams({{QStringLiteral("THREADS"), QStringLiteral("INPUTFIELDS"), kAllInputs}});
+    TFrmThread *form = open();
+    form->Navigate(QStringLiteral("FIRST_REC"));
+    ASSERT_EQ(guid(form), kFirstThread);
+    EXPECT_EQ(form->FImageList->Count(), 0);
+    // A new picture is uploaded and posted with the thread.
+    toolkit::TBitmap picture(8, 8);
+    picture.Clear(0xFF3366CC);
+    form->MvOrImageList->Clear();
+    form->MvOrImageList->Add(&picture);
+    form->FImageList->Add(QStringLiteral("chosen on this device"));
+    form->Edit(QStringLiteral("Thread_Quantity"))->SetText(QStringLiteral("9"));
+    clearRequests();
+    form->BtnPostThreadClick();
+    settle();
+    ASSERT_EQ(postedRecords().size(), 1);
+    const auto row = onlyRow(postedRecords()[0]);
+    EXPECT_EQ(row.value("Thread_GUID", ""), kFirstThread.toStdString()) << "the navigated thread is changed";
+    const QString stored = QString::fromStdString(row.value("Thread_Images_List", ""));
+    EXPECT_TRUE(stored.startsWith(kFirm + u'/')) << stored.toStdString();
+
+    // Shown again, the thread's picture comes from its metafiles.
+    form = open();
+    form->Navigate(QStringLiteral("FIRST_REC"));
+    ASSERT_EQ(form->FImageList->Count(), 1);
+    const QString line = form->FImageList->Strings(0);
+    EXPECT_TRUE(line.contains(QStringLiteral(";FROMCLOUD:https://"))) << line.toStdString();
+    EXPECT_EQ(form->MvOrImageList->Count(), 1);
+    EXPECT_EQ(form->MvOrImageList->Tag(), 2);
+    const QString metaFileID = line.section(u';', 0, 0);
+
+    bool known = false;
+    for (const auto &file : table(QStringLiteral("rec_metafiles")))
+        known = known || (std::to_string(file.value("MetaFile_ID", 0)) == metaFileID.toStdString() &&
+                          line.endsWith(QString::fromStdString(file.value("MetaFile_LINK", ""))));
+    EXPECT_TRUE(known) << "the line is the metafile's id and link";
+
+    // Posting it again uploads nothing: the kept picture is named by its id.
+    clearRequests();
+    form->BtnPostThreadClick();
+    settle();
+    EXPECT_EQ(postedRecords().size(), 1);
+    EXPECT_TRUE(cloud.requests(QStringLiteral("/upload/")).empty());
+}
+
+TEST_F(ThreadForm, AnEmptyPlaceOfTheDeviceAsksBeforeOverwritingTheRecordsPlace)
+{
+    setParams({{QStringLiteral("THREADS"), QStringLiteral("INPUTFIELDS"), kAllInputs}});
+    for (bool yes : {false, true}) {
+        SCOPED_TRACE(yes);
+        TFrmThread *form = open();
+        app().fLocationValue = QStringLiteral("0|0");
+        form->Edit(QStringLiteral("Rec_Location"))->SetText(QStringLiteral("41.01|28.97"));
+        yes ? dialogs.answerYes() : dialogs.answerNo();
+        clearRequests();
+        form->BtnPostThreadClick();
+        settle();
+        ASSERT_EQ(postedRecords().size(), 1);
+        EXPECT_EQ(onlyRow(postedRecords()[0]).value("Rec_Location", ""), yes ? "0|0" : "41.01|28.97");
+        EXPECT_EQ(dialogs.unusedAnswers(), 0);
+    }
+}
+
+TEST_F(ThreadForm, DeleteSendsTheThreadGuidAndClearsTheForm)
+{
+    setParams({{QStringLiteral("THREADS"), QStringLiteral("INPUTFIELDS"), kAllInputs},
+               {QStringLiteral("THREADS.CanDeleteThread"), QStringLiteral("Active"), QString(), 1}});
+    TFrmThread *form = open();
+    form->Navigate(QStringLiteral("LAST_REC"));
+    dialogs.answerYes();
+    clearRequests();
+    form->BtnDeleteRecordClick();
+    EXPECT_EQ(postedRecords(), QStringList{QStringLiteral("[{\"Thread_GUID\":\"%1\",\"Rec_Deleted\":\"1\"}]").arg(kSecondThread)});
+    EXPECT_TRUE(guid(form).isEmpty());
+    form->Navigate(QStringLiteral("LAST_REC"));
+    EXPECT_EQ(guid(form), kFirstThread) << "the deleted thread is gone from the list";
+}
+
+TEST_F(ThreadForm, GuidesOfferAddingWhenTheirParameterSaysSoAndFillTheirField)
+{
+    setParams({{QStringLiteral("THREADS"), QStringLiteral("INPUTFIELDS"), kAllInputs},
+               {QStringLiteral("THREADS.CustomersGuideAddNew"), QStringLiteral("Active"), QString(), 1}});
+    TFrmThread *form = open();
+    QList<QPair<int, int>> opened;
+    form->OpenGuide = [&](int kind, int option) {
+        opened.append({kind, option});
+        services::SetSelectedInfo(*services::SelectedInfo, kind, QStringLiteral("G-%1").arg(kind), QString(),
+                                  QStringLiteral("Picked %1").arg(kind));
+    };
+    form->CommonGuideCall(services::ftCustomers, QStringLiteral("BtnCustomer"));
+    form->CommonGuideCall(services::ftItems, QStringLiteral("BtnItem"));
+    EXPECT_EQ(opened, (QList<QPair<int, int>>{{services::ftCustomers, 1}, {services::ftItems, 0}}));
+    EXPECT_EQ(text(form, "Thread_Customer_GUID"), QStringLiteral("Picked 3"));
+    EXPECT_EQ(form->Edit(QStringLiteral("Thread_Customer_GUID"))->TagString(), QStringLiteral("G-3"));
+    EXPECT_EQ(text(form, "Thread_Item_GUID"), QStringLiteral("Picked 1"));
+
+    // A guide's OnBeforeClick may keep the list closed.
+    setParams({{QStringLiteral("THREADS.SCRIPT.BtnItem"), QStringLiteral("OnBeforeClick"),
+                QStringLiteral("begin Morvane.ResumeLocalEvent := False; end.")}});
+    opened.clear();
+    form->CommonGuideCall(services::ftItems, QStringLiteral("BtnItem"));
+    EXPECT_TRUE(opened.isEmpty());
+}
+
+TEST_F(ThreadForm, OpeningAgainReusesTheFormAndRunsItsCreationHookAgain)
+{
+    setParams({{QStringLiteral("THREADS.SCRIPT.Form"), QStringLiteral("OnCreate"),
+                QStringLiteral("begin Morvane.GlobalVariableInteger := Morvane.GlobalVariableInteger + 1; end.")}});
+    app().fGlobalVariableInteger = 0;
+    TFrmThread *first = open();
+    first->BtnPostThread->SetEnabled(false);
+    TFrmThread *second = open();
+    EXPECT_EQ(first, second);
+    EXPECT_EQ(app().fGlobalVariableInteger, 2);
+    EXPECT_TRUE(second->BtnPostThread->Enabled());
+}
+
+} // namespace

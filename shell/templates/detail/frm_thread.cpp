@@ -30,6 +30,7 @@
 #include "services/lang_texts.h"
 #include "services/session_globals.h"
 #include "services/template_kinds.h"
+#include "shell/templates/detail/frm_template_detail.h"
 #include "shell/templates/detail/record_json.h"
 #include "shell/templates/detail/selected_record.h"
 #include "shell/templates/detail/thread_fields.h"
@@ -99,7 +100,15 @@ TFrmThread::TFrmThread(toolkit::TComponent *AOwner) : TForm(AOwner)
         if (host::TMrvApp *app = host::MrvApp())
             app->OpenForm(kind, /*fdtGuide*/ 3, recordOption, /*ffoNoFilter*/ 0);
     };
-    OnShow = toolkit::TNotifyEvent([this](QObject *) { FormShow(); });
+    OpenDetails = [](TFrmThread &thread) {
+        TDetailCaller caller;
+        caller.role = TDetailCallerRole::ThreadForm;
+        caller.form = &thread;
+        caller.caption = thread.Caption();
+        // The GUID input shows the thread's name; its tag text is the GUID.
+        caller.backFormGUID = thread.ThreadGUID();
+        ShowTemplateDetail(caller);
+    };
 }
 
 TFrmThread::~TFrmThread() = default;

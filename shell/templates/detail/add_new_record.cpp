@@ -21,7 +21,7 @@
 
 #include <nlohmann/json.hpp>
 
-namespace shell::templates {
+namespace shell::templates::detail {
 
 namespace {
 
@@ -248,4 +248,4 @@ TFrmAddNewRecord *AddNewRecord(toolkit::TForm *listForm, const TRecordOptions &o
     return frame;
 }
 
-} // namespace shell::templates
+} // namespace shell::templates::detail

@@ -30,7 +30,7 @@ class TRectangle;
 class TStringList;
 } // namespace toolkit
 
-namespace shell::templates {
+namespace shell::templates::detail {
 
 // What the list form hands over, in this order.
 struct TRecordOptions {
@@ -102,4 +102,4 @@ private:
 TFrmAddNewRecord *AddNewRecord(toolkit::TForm *listForm, const TRecordOptions &options,
                                std::function<void(int displayType)> reloadCaller);
 
-} // namespace shell::templates
+} // namespace shell::templates::detail

@@ -22,7 +22,7 @@
 namespace {
 
 using namespace detailtest;
-using namespace shell::templates;
+using namespace shell::templates::detail;
 
 TRecordOptions itemOptions()
 {

@@ -5,7 +5,7 @@
 
 #include <nlohmann/json.hpp>
 
-namespace shell::templates {
+namespace shell::templates::detail {
 
 namespace {
 
@@ -46,4 +46,4 @@ QStringList ComboItemsFromParam(const services::TParamValue &param, const QStrin
     return services::SplitTextLines(param.Value_Text);
 }
 
-} // namespace shell::templates
+} // namespace shell::templates::detail

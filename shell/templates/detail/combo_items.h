@@ -10,9 +10,9 @@
 
 #include <QStringList>
 
-namespace shell::templates {
+namespace shell::templates::detail {
 
 // Raises rtl::Exception naming the combo when the JSON form is not JSON.
 QStringList ComboItemsFromParam(const services::TParamValue &param, const QString &comboName);
 
-} // namespace shell::templates
+} // namespace shell::templates::detail

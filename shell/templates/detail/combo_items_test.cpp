@@ -7,7 +7,7 @@
 
 namespace {
 
-using shell::templates::ComboItemsFromParam;
+using shell::templates::detail::ComboItemsFromParam;
 
 services::TParamValue param(const QString &str, const QString &text)
 {

@@ -11,7 +11,7 @@
 
 #include <functional>
 
-namespace shell::templates {
+namespace shell::templates::detail {
 
 enum class TDetailCallerRole {
     Profile,       // the signed-in member's own record
@@ -31,4 +31,4 @@ struct TDetailCaller {
     std::function<void()> refreshCaller;
 };
 
-} // namespace shell::templates
+} // namespace shell::templates::detail

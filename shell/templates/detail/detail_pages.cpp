@@ -2,7 +2,7 @@
 
 #include "services/form_template.h"
 
-namespace shell::templates {
+namespace shell::templates::detail {
 
 namespace {
 
@@ -90,4 +90,4 @@ TDeleteColumns DeleteColumnsOf(int kind)
     return {page->guidColumn(), page->nameColumn()};
 }
 
-} // namespace shell::templates
+} // namespace shell::templates::detail

@@ -8,7 +8,7 @@
 
 #include <vector>
 
-namespace shell::templates {
+namespace shell::templates::detail {
 
 enum class TDetailFieldKind {
     Edit,
@@ -54,4 +54,4 @@ struct TDeleteColumns {
 };
 TDeleteColumns DeleteColumnsOf(int kind);
 
-} // namespace shell::templates
+} // namespace shell::templates::detail

@@ -15,7 +15,7 @@
 namespace {
 
 using namespace detailtest;
-using namespace shell::templates;
+using namespace shell::templates::detail;
 
 class EntryFormsEndToEnd : public DetailCloudTest {
 protected:

@@ -39,7 +39,7 @@
 #include "toolkit/data/strings.h"
 #include "toolkit/graphics/bitmap.h"
 
-namespace shell::templates {
+namespace shell::templates::detail {
 
 namespace {
 
@@ -718,4 +718,4 @@ T_FrmBaseTemplateXDetail *ShowTemplateDetail(const TDetailCaller &caller)
     return form;
 }
 
-} // namespace shell::templates
+} // namespace shell::templates::detail

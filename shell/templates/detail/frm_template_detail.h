@@ -40,7 +40,7 @@ class TTabControl;
 class TTabItem;
 } // namespace toolkit
 
-namespace shell::templates {
+namespace shell::templates::detail {
 
 class T_FrmBaseTemplateXDetail final : public toolkit::TForm {
     Q_OBJECT
@@ -137,4 +137,4 @@ T_FrmBaseTemplateXDetail *ShowTemplateDetail(const TDetailCaller &caller);
 // The detail form shown now, or nullptr.
 T_FrmBaseTemplateXDetail *CurrentTemplateDetail();
 
-} // namespace shell::templates
+} // namespace shell::templates::detail

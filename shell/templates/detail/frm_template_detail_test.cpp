@@ -25,7 +25,7 @@
 namespace {
 
 using namespace detailtest;
-using namespace shell::templates;
+using namespace shell::templates::detail;
 using host::controls::TMvLabel;
 using host::controls::TMvSkinFMXEdit;
 

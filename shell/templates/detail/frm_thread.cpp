@@ -43,7 +43,7 @@
 #include "toolkit/data/string_list.h"
 #include "toolkit/graphics/bitmap.h"
 
-namespace shell::templates {
+namespace shell::templates::detail {
 
 namespace {
 
@@ -769,4 +769,4 @@ TFrmThread *OpenThreadForm(const TThreadCaller *caller)
     return form;
 }
 
-} // namespace shell::templates
+} // namespace shell::templates::detail

@@ -42,7 +42,7 @@ class TStringList;
 class TVertScrollBox;
 } // namespace toolkit
 
-namespace shell::templates {
+namespace shell::templates::detail {
 
 class TFrmThread final : public toolkit::TForm {
     Q_OBJECT
@@ -151,4 +151,4 @@ private:
 TFrmThread *OpenThreadForm(const TThreadCaller *caller);
 TFrmThread *CurrentThreadForm();
 
-} // namespace shell::templates
+} // namespace shell::templates::detail

@@ -20,7 +20,7 @@
 namespace {
 
 using namespace detailtest;
-using namespace shell::templates;
+using namespace shell::templates::detail;
 
 const QString kAllInputs = QStringLiteral("Thread_GUID,Thread_Item_GUID,Thread_Customer_GUID,Thread_Quantity,"
                                           "Thread_Value_Str,Rec_Location,Thread_Img_GUID");

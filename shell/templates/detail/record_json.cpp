@@ -2,7 +2,7 @@
 
 #include <nlohmann/json.hpp>
 
-namespace shell::templates {
+namespace shell::templates::detail {
 
 QString RecordArrayJSON(const TRecordMembers &members)
 {
@@ -25,4 +25,4 @@ QString DeleteThreadJSON(const QString &threadGUID)
     return RecordArrayJSON({{QStringLiteral("Thread_GUID"), threadGUID}, {QStringLiteral("Rec_Deleted"), QStringLiteral("1")}});
 }
 
-} // namespace shell::templates
+} // namespace shell::templates::detail

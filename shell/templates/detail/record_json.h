@@ -10,7 +10,7 @@
 #include <utility>
 #include <vector>
 
-namespace shell::templates {
+namespace shell::templates::detail {
 
 using TRecordMembers = std::vector<std::pair<QString, QString>>;
 
@@ -24,4 +24,4 @@ QString DeleteRecordJSON(const QString &guidColumn, const QString &guid, const Q
 // The delete record of a thread: "Thread_GUID", then "Rec_Deleted" with "1".
 QString DeleteThreadJSON(const QString &threadGUID);
 
-} // namespace shell::templates
+} // namespace shell::templates::detail

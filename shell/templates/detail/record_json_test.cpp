@@ -8,7 +8,7 @@
 
 namespace {
 
-using namespace shell::templates;
+using namespace shell::templates::detail;
 
 TEST(RecordJSON, OrdinaryTextGivesTheBytesTheCloudWasAlwaysSent)
 {

@@ -18,7 +18,7 @@
 namespace {
 
 using namespace detailtest;
-using namespace shell::templates;
+using namespace shell::templates::detail;
 
 class EntryScreens : public DetailCloudTest {
 protected:

@@ -1,6 +1,6 @@
 #include "shell/templates/detail/selected_record.h"
 
-namespace shell::templates {
+namespace shell::templates::detail {
 
 TSelectedRecord SelectedRecordOf(const services::TPSelectedInfo &info, int kind)
 {
@@ -20,4 +20,4 @@ TSelectedRecord SelectedRecordOf(const services::TPSelectedInfo &info, int kind)
     }
 }
 
-} // namespace shell::templates
+} // namespace shell::templates::detail

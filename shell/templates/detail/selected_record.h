@@ -4,7 +4,7 @@
 
 #include "services/selected_info.h"
 
-namespace shell::templates {
+namespace shell::templates::detail {
 
 struct TSelectedRecord {
     QString GUID;
@@ -14,4 +14,4 @@ struct TSelectedRecord {
 // Kinds 1 to 5 and 7 to 11; empty texts for the others.
 TSelectedRecord SelectedRecordOf(const services::TPSelectedInfo &info, int kind);
 
-} // namespace shell::templates
+} // namespace shell::templates::detail

@@ -10,7 +10,7 @@
 
 #include <functional>
 
-namespace shell::templates {
+namespace shell::templates::detail {
 
 struct TThreadCaller {
     QPointer<toolkit::TForm> form;  // the back form
@@ -23,4 +23,4 @@ struct TThreadCaller {
     std::function<void()> refreshCaller;
 };
 
-} // namespace shell::templates
+} // namespace shell::templates::detail

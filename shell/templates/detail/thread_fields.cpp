@@ -4,7 +4,7 @@
 
 #include <cstring>
 
-namespace shell::templates {
+namespace shell::templates::detail {
 
 namespace {
 
@@ -68,4 +68,4 @@ const std::vector<const TThreadField *> &ThreadGuidesInFillOrder()
     return order;
 }
 
-} // namespace shell::templates
+} // namespace shell::templates::detail

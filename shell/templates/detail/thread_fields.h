@@ -5,7 +5,7 @@
 
 #include <vector>
 
-namespace shell::templates {
+namespace shell::templates::detail {
 
 enum class TThreadFieldKind { Edit, Guide, DateTimePicker, DateEdit, Memo };
 
@@ -27,4 +27,4 @@ const std::vector<TThreadField> &ThreadFields();
 // customer, employee, product, group, task, master, activity.
 const std::vector<const TThreadField *> &ThreadGuidesInFillOrder();
 
-} // namespace shell::templates
+} // namespace shell::templates::detail

@@ -24,18 +24,6 @@ namespace {
 using namespace detailtest;
 using namespace shell::templates::detail;
 
-TRecordOptions itemOptions()
-{
-    TRecordOptions options;
-    options.FormReferenceFieldName = QStringLiteral("Rec_Reference_GUID");
-    options.FormCodeFieldName = QStringLiteral("Item_Code");
-    options.FormNameFieldName = QStringLiteral("Item_Name");
-    options.FieldNamePrefixStr = QStringLiteral("Item");
-    options.CallTemplate = services::ftItems;
-    options.CallDisplayType = 1;
-    return options;
-}
-
 std::vector<std::string> keys(const QString &json)
 {
     std::vector<std::string> names;
@@ -69,7 +57,7 @@ TEST(QuickAddRecordJSON, MembersComeInTheirOrderOnlyWhenTheyApply)
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.name);
-        TRecordOptions options = itemOptions();
+        TRecordOptions options = ItemRecordOptions();
         options.BackFormGUIDFiledValue = c.reference;
         options.CallTemplate = c.kind;
         options.GlobalSelectedInfo = &selected;
@@ -87,7 +75,7 @@ TEST(QuickAddRecordJSON, MembersComeInTheirOrderOnlyWhenTheyApply)
             EXPECT_EQ(found, c.members);
         }
     }
-    EXPECT_EQ(QuickAddRecordJSON(itemOptions(), QStringLiteral("A\"1"), QStringLiteral("x\",\"Rec_Deleted\":\"1"),
+    EXPECT_EQ(QuickAddRecordJSON(ItemRecordOptions(), QStringLiteral("A\"1"), QStringLiteral("x\",\"Rec_Deleted\":\"1"),
                                  QString(), QString()),
               QStringLiteral("[{\"Item_Code\":\"A\\\"1\",\"Item_Name\":\"x\\\",\\\"Rec_Deleted\\\":\\\"1\"}]"));
 }
@@ -96,7 +84,7 @@ class QuickAdd : public DetailCloudTest {
 protected:
     QuickAdd() { listForm.SetName(QStringLiteral("ListForm")); }
 
-    TFrmAddNewRecord *open(const TRecordOptions &options = itemOptions())
+    TFrmAddNewRecord *open(const TRecordOptions &options = ItemRecordOptions())
     {
         return AddNewRecord(&listForm, options, [this](int displayType) { reloads.append(displayType); });
     }
@@ -154,7 +142,7 @@ TEST_F(QuickAdd, RefusalsKeepTheEntries)
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.name);
-        TRecordOptions options = itemOptions();
+        TRecordOptions options = ItemRecordOptions();
         options.CallTemplate = c.kind;
         TFrmAddNewRecord *frame = open(options);
         frame->Record_Name->SetText(c.typed);
@@ -172,7 +160,7 @@ TEST_F(QuickAdd, RefusalsKeepTheEntries)
 
 TEST_F(QuickAdd, PicturesAreUploadedWithTheQuickAddTagAndFailedOnesSkipped)
 {
-    TRecordOptions options = itemOptions();
+    TRecordOptions options = ItemRecordOptions();
     options.ParamAddNewImageIsActive = true;
     TFrmAddNewRecord *frame = open(options);
     ASSERT_TRUE(frame->NewImgList->Visible());
@@ -226,7 +214,7 @@ TEST_F(QuickAdd, PicturesAreUploadedWithTheQuickAddTagAndFailedOnesSkipped)
 TEST_F(QuickAdd, ADeadMediaServerSendsNothing)
 {
     settings.setValue(QString::fromLatin1(host::controls::kMediaServerURL.name), QStringLiteral("https://127.0.0.1:1"));
-    TRecordOptions options = itemOptions();
+    TRecordOptions options = ItemRecordOptions();
     options.ParamAddNewImageIsActive = true;
     TFrmAddNewRecord *frame = open(options);
     frame->ImgList->Clear();

@@ -39,13 +39,7 @@ TEST_F(EntryFormsEndToEnd, AddEditAndEnterAThreadThenSeeEachInTheList)
     list.SetName(QStringLiteral("ItemsList"));
     int reloads = 0;
 
-    TRecordOptions options;
-    options.FormReferenceFieldName = QStringLiteral("Rec_Reference_GUID");
-    options.FormCodeFieldName = QStringLiteral("Item_Code");
-    options.FormNameFieldName = QStringLiteral("Item_Name");
-    options.FieldNamePrefixStr = QStringLiteral("Item");
-    options.CallTemplate = services::ftItems;
-    TFrmAddNewRecord *frame = AddNewRecord(&list, options, [&](int) { ++reloads; });
+    TFrmAddNewRecord *frame = AddNewRecord(&list, ItemRecordOptions(), [&](int) { ++reloads; });
     frame->Record_Name->SetText(QStringLiteral("Kiwi"));
     frame->BtnPostNewRecordClick();
     EXPECT_EQ(reloads, 1);

@@ -2,35 +2,43 @@
 
 #include "host/app/script_host.h"
 #include "host/controls/styled/pro_edit.h"
-#include "host/testsupport/host_standin.h"
 #include "platform/tasks.h"
+#include "services/form_template.h"
 #include "services/json_query.h"
 #include "services/session_globals.h"
 
 #include <QCoreApplication>
 #include <QDir>
+#include <QFile>
 
 namespace detailtest {
 
+shell::templates::detail::TRecordOptions ItemRecordOptions()
+{
+    shell::templates::detail::TRecordOptions options;
+    options.FormReferenceFieldName = QStringLiteral("Rec_Reference_GUID");
+    options.FormCodeFieldName = QStringLiteral("Item_Code");
+    options.FormNameFieldName = QStringLiteral("Item_Name");
+    options.FieldNamePrefixStr = QStringLiteral("Item");
+    options.CallTemplate = services::ftItems;
+    options.CallDisplayType = 1;
+    return options;
+}
+
 DetailCloudTest::DetailCloudTest()
-    : cloud(hosttest::sharedStandIn(QStringLiteral(MORVANE_TEST_DATA "/templates/detail/testdata/detail_seed.json"))),
-      previousDir(QDir::currentPath()),
-      previousOffline(services::AppInfo.AutoRunOffline),
-      previousFormat(rtl::defaultFormatSettings())
+    : previousDir(QDir::currentPath()), previousFormat(rtl::defaultFormatSettings())
 {
     rtl::setDefaultFormatSettings(rtl::englishFormatSettings());
-    cloud.reset();
-    cloud.configure(settings);
-    settings.setValue(QString::fromLatin1(host::controls::kMediaServerURL.name),
-                      QStringLiteral("https://localhost:%1").arg(cloud.httpsPort()));
+    QFile seed(QStringLiteral(MORVANE_TEST_DATA "/templates/detail/testdata/detail_seed.json"));
+    if (!seed.open(QIODevice::ReadOnly))
+        ADD_FAILURE() << "no seed";
+    cloud.control("POST", QStringLiteral("seed"), cloudtest::ControlJson::parse(seed.readAll().toStdString()));
+    setSetting(host::controls::kMediaServerURL, httpsBase());
     QDir::setCurrent(dir.path());
-    services::SetWindowsDeviceInfo();
-    services::AppInfo.AutoRunOffline = false;
     services::ActiveFirmGUID = kFirm;
     services::ActiveProjectGUID = kProject;
     host::InitScriptHost();
-    if (!auth.UserLogin(QStringLiteral("alice@example.com"), QStringLiteral("Secret1"), services::cltNormal))
-        ADD_FAILURE() << "the stand-in refused the sign-in";
+    signIn(QStringLiteral("alice@example.com"), QStringLiteral("Secret1"));
     app().Project_GUID = kProject;
     app().fAppUserGUID = kAlice;
     app().fAppProjectName = QStringLiteral("Main project");
@@ -45,9 +53,6 @@ DetailCloudTest::~DetailCloudTest()
     settle();
     services::ProjectParamsQuery.reset();
     host::ReleaseScriptHost();
-    services::ActiveFirmGUID.clear();
-    services::ActiveProjectGUID.clear();
-    services::AppInfo.AutoRunOffline = previousOffline;
     QDir::setCurrent(previousDir);
     rtl::setDefaultFormatSettings(previousFormat);
 }

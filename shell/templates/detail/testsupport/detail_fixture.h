@@ -4,16 +4,9 @@
 // dialogs, a manual clock, and the project parameters each test sets.
 
 #include "host/app/mrv_app.h"
-#include "platform/clock.h"
-#include "platform/scripted_dialogs.h"
-#include "platform/settings.h"
 #include "rtl/format_settings.h"
-#include "services/cloud/auth_service.h"
-#include "tests/cloud_client/standin_launcher.h"
-
-#include <QTemporaryDir>
-
-#include <gtest/gtest.h>
+#include "shell/templates/detail/add_new_record.h"
+#include "shell/testsupport/shell_standin.h"
 
 #include <utility>
 #include <vector>
@@ -21,14 +14,14 @@
 namespace detailtest {
 
 inline const QString kAlice = QStringLiteral("A11CE000-0000-4000-8000-000000000001");
-inline const QString kFirm = QStringLiteral("F1000000-0000-4000-8000-00000000000F");
-inline const QString kProject = QStringLiteral("D1000000-0000-4000-8000-0000000000D1");
+inline const QString kFirm = QStringLiteral("FD000000-0000-4000-8000-0000000000FD");
+inline const QString kProject = QStringLiteral("DE700000-0000-4000-8000-0000000000D7");
 inline const QString kApple = QStringLiteral("1E000000-0000-4000-8000-000000000001");
 inline const QString kQuotedPear = QStringLiteral("1E000000-0000-4000-8000-000000000002");
 inline const QString kFruitGroup = QStringLiteral("9E000000-0000-4000-8000-000000000001");
 inline const QString kFirstThread = QStringLiteral("7E000000-0000-4000-8000-000000000001");
 inline const QString kSecondThread = QStringLiteral("7E000000-0000-4000-8000-000000000002");
-inline const std::string kApiPath = "/vadivudazeruzu/api/ApiService/btQuery";
+using shelltest::kApiPath;
 
 struct Param {
     QString module;
@@ -38,7 +31,10 @@ struct Param {
     QString valueStr = {};
 };
 
-class DetailCloudTest : public ::testing::Test {
+// The options a quick add on the items list is given.
+shell::templates::detail::TRecordOptions ItemRecordOptions();
+
+class DetailCloudTest : public shelltest::ShellStandInTest {
 protected:
     DetailCloudTest();
     ~DetailCloudTest() override;
@@ -54,21 +50,10 @@ protected:
     void refuseNext(const QString &procedure) const;
     // Runs the pool tasks and their hand-overs to the main thread.
     void settle() const;
-    // The stored rows of a table ("rec_items"), as JSON text per row.
+    // The stored rows of a table ("rec_items").
     std::vector<nlohmann::json> table(const QString &name) const;
 
-    cloudtest::StandInCloud &cloud;
-    QTemporaryDir dir;
     QString previousDir;
-    bool previousOffline;
-    platform::Settings settings{dir.filePath(QStringLiteral("morvane.ini"))};
-    platform::ScopedSettings installedSettings{settings};
-    platform::ScriptedDialogs dialogs;
-    platform::ScopedDialogs installedDialogs{dialogs};
-    platform::ManualClock clock;
-    platform::ScopedClock installedClock{clock};
-    services::TAuthService auth;
-    services::ScopedAuthService installedAuth{auth};
     rtl::FormatSettings previousFormat;
 };
 

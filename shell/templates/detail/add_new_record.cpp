@@ -14,6 +14,7 @@
 #include "services/cloud/cloud_procedures.h"
 #include "services/form_template.h"
 #include "services/lang_texts.h"
+#include "shell/templates/detail/picture_list.h"
 #include "shell/templates/detail/record_json.h"
 #include "toolkit/controls/shapes.h"
 #include "toolkit/data/string_list.h"
@@ -30,8 +31,6 @@ using host::controls::TMvButton;
 using toolkit::TAlignLayout;
 
 QPointer<TFrmAddNewRecord> currentFrame;
-
-const QString kFromCloud = QStringLiteral(";FROMCLOUD:");
 
 // The members of SelectedInfoThreadJSON's text, in order.
 TRecordMembers threadMembers(const services::TPSelectedInfo &info)
@@ -168,15 +167,7 @@ void TFrmAddNewRecord::BtnTakeImgClick()
                                toolkit::TNotifyEvent([this](QObject *) { BtnAfterOkeyClick(); }));
 }
 
-void TFrmAddNewRecord::BtnAfterOkeyClick()
-{
-    if (ImgList->Count() == 0) {
-        ImgList->Add(DefaultImage->Bitmap());
-        NewImgList->SetItemIndex(0);
-        return;
-    }
-    NewImgList->SetItemIndex(ImgList->Count() - 1);
-}
+void TFrmAddNewRecord::BtnAfterOkeyClick() { ShowLastPicture(*ImgList, *NewImgList, DefaultImage->Bitmap()); }
 
 QString TFrmAddNewRecord::pictureList()
 {
@@ -184,16 +175,9 @@ QString TFrmAddNewRecord::pictureList()
         return {};
     host::TMediaUploadTarget target = host::CurrentMediaUploadTarget();
     target.tagSuffix = QStringLiteral("BOS");
-    QStringList ids;
-    for (int index = 0; index < ImgList->Count() && index < ImgStringList->Count(); ++index) {
-        const QString line = ImgStringList->Strings(index);
-        const qsizetype marker = line.indexOf(kFromCloud);
-        const QString id = marker >= 0 ? line.left(marker)
-                                       : host::UploadBitmapToMediaServer(ImgList->Picture(index), target);
-        if (!id.isEmpty())
-            ids.append(id);
-    }
-    return ids.join(u',');
+    return PictureIds(*ImgStringList, *ImgList, [&target](toolkit::TBitmap *picture) {
+               return host::UploadBitmapToMediaServer(picture, target);
+           }).join(u',');
 }
 
 void TFrmAddNewRecord::BtnPostNewRecordClick()

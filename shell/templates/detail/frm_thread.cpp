@@ -31,6 +31,7 @@
 #include "services/session_globals.h"
 #include "services/template_kinds.h"
 #include "shell/templates/detail/frm_template_detail.h"
+#include "shell/templates/detail/picture_list.h"
 #include "shell/templates/detail/record_json.h"
 #include "shell/templates/detail/selected_record.h"
 #include "shell/templates/detail/thread_fields.h"
@@ -58,7 +59,6 @@ QPointer<TFrmThread> currentThreadForm;
 
 const QString kWord = QStringLiteral("THREADS");
 const QString kStructureFilter = QStringLiteral("C20070707Y");
-const QString kFromCloud = QStringLiteral(";FROMCLOUD:");
 const QString kPostFailed = QStringLiteral("Error while posting the Template Record|Kayıt Yapılırken Hata Oluştu");
 constexpr int kPostPauseMs = 1500;
 
@@ -472,7 +472,7 @@ void TFrmThread::loadPictures()
         toolkit::TBitmap picture;
         host::controls::LoadLibraryPicture(folder, link, picture);
         MvOrImageList->Add(&picture);
-        FImageList->Add((id ? id->asString() : QString()) + kFromCloud + link);
+        FImageList->Add((id ? id->asString() : QString()) + kFromCloudMarker + link);
     }
     ImgPlayer->SetItemIndex(MvOrImageList->Count() - 1);
 }
@@ -509,32 +509,17 @@ void TFrmThread::Thread_ImgClick()
                                toolkit::TNotifyEvent([this](QObject *) { BtnAfterOkeyClick(); }));
 }
 
-void TFrmThread::BtnAfterOkeyClick()
-{
-    if (MvOrImageList->Count() == 0) {
-        MvOrImageList->Add(DefaultImage->Bitmap());
-        ImgPlayer->SetItemIndex(0);
-        return;
-    }
-    ImgPlayer->SetItemIndex(MvOrImageList->Count() - 1);
-}
+void TFrmThread::BtnAfterOkeyClick() { ShowLastPicture(*MvOrImageList, *ImgPlayer, DefaultImage->Bitmap()); }
 
 // ---- posting -----------------------------------------------------------------------------
 
 QString TFrmThread::pictureListText()
 {
-    QStringList parts;
-    if (FieldLayout(23)->Visible() && ImgPlayer->Visible() && FImageList->Count() > 0) {
-        for (int index = 0; index < FImageList->Count() && index < MvOrImageList->Count(); ++index) {
-            const QString line = FImageList->Strings(index);
-            const qsizetype marker = line.indexOf(kFromCloud);
-            const QString id = marker >= 0 ? line.left(marker)
-                                           : host::UploadBitmapToMediaServer(MvOrImageList->Picture(index));
-            if (!id.isEmpty())
-                parts.append(id);
-        }
-    }
-    return parts.isEmpty() ? QStringLiteral("000") : parts.join(u',');
+    QStringList ids;
+    if (FieldLayout(23)->Visible() && ImgPlayer->Visible() && FImageList->Count() > 0)
+        ids = PictureIds(*FImageList, *MvOrImageList,
+                         [](toolkit::TBitmap *picture) { return host::UploadBitmapToMediaServer(picture); });
+    return ids.isEmpty() ? QStringLiteral("000") : ids.join(u',');
 }
 
 bool TFrmThread::prepareRow(const QString &pictureList)

@@ -1,0 +1,30 @@
+#include "shell/templates/detail/picture_list.h"
+
+#include "host/controls/styled/pro_image_list.h"
+#include "toolkit/data/string_list.h"
+
+namespace shell::templates::detail {
+
+void ShowLastPicture(host::controls::TMvProImageList &pictures, host::controls::TMvProImageListViewer &viewer,
+                     toolkit::TBitmap *placeholder)
+{
+    if (pictures.Count() == 0)
+        pictures.Add(placeholder);
+    viewer.SetItemIndex(pictures.Count() - 1);
+}
+
+QStringList PictureIds(const toolkit::TStringList &lines, const host::controls::TMvProImageList &pictures,
+                       const std::function<QString(toolkit::TBitmap *)> &upload)
+{
+    QStringList ids;
+    for (int index = 0; index < lines.Count() && index < pictures.Count(); ++index) {
+        const QString line = lines.Strings(index);
+        const qsizetype marker = line.indexOf(kFromCloudMarker);
+        const QString id = marker >= 0 ? line.left(marker) : upload(pictures.Picture(index));
+        if (!id.isEmpty())
+            ids.append(id);
+    }
+    return ids;
+}
+
+} // namespace shell::templates::detail

@@ -1,0 +1,36 @@
+#pragma once
+// The chosen pictures of an entry form: a list of bitmaps with one text
+// line each. A line holding ";FROMCLOUD:" names a picture already in the
+// cloud (its id before the marker, its link after); any other line is a
+// picture chosen on this device, still to be uploaded.
+
+#include <QString>
+#include <QStringList>
+
+#include <functional>
+
+namespace host::controls {
+class TMvProImageList;
+class TMvProImageListViewer;
+}
+namespace toolkit {
+class TBitmap;
+class TStringList;
+}
+
+namespace shell::templates::detail {
+
+inline const QString kFromCloudMarker = QStringLiteral(";FROMCLOUD:");
+
+// The viewer shows the last picture; an emptied list gets the placeholder
+// back as its only picture.
+void ShowLastPicture(host::controls::TMvProImageList &pictures, host::controls::TMvProImageListViewer &viewer,
+                     toolkit::TBitmap *placeholder);
+
+// The ids of the pictures that have a line, in order: a cloud picture's id,
+// or what `upload` answers for a new one. Empty ids (a picture the media
+// server did not take) are left out. Errors of `upload` propagate.
+QStringList PictureIds(const toolkit::TStringList &lines, const host::controls::TMvProImageList &pictures,
+                       const std::function<QString(toolkit::TBitmap *)> &upload);
+
+} // namespace shell::templates::detail

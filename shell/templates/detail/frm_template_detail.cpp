@@ -304,6 +304,7 @@ void T_FrmBaseTemplateXDetail::ClearForm()
         host::DataSetToFormControls(*this, *ParamFieldDefaultsMemTable);
     Record_Image->Bitmap()->Assign(DefaultImage->Bitmap());
     Record_Image->SetTag(0);
+    chooserOpened_ = false;
 }
 
 void T_FrmBaseTemplateXDetail::PageControlShowPage()
@@ -422,6 +423,8 @@ void T_FrmBaseTemplateXDetail::BtnAddNewRecordClick() { host::ClearInputControls
 
 void T_FrmBaseTemplateXDetail::Record_ImageClick()
 {
+    pictureBeforeChooser_ = Record_Image->Bitmap()->image();
+    chooserOpened_ = true;
     host::ShowImageChooser(this, Record_Image);
 }
 
@@ -440,6 +443,8 @@ void T_FrmBaseTemplateXDetail::BtnPostDetailClick()
         return;
     QString storedPath;
     toolkit::TBitmap *picture = Record_Image->Bitmap();
+    if (chooserOpened_ && picture && picture->image() != pictureBeforeChooser_)
+        Record_Image->SetTag(1);
     if (Record_Image->Visible() && picture && !picture->IsEmpty() && Record_Image->Tag() == 1) {
         try {
             storedPath = host::UploadBitmapToMediaServer(picture);

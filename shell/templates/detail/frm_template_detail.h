@@ -13,6 +13,7 @@
 #include "shell/templates/detail/detail_caller.h"
 #include "shell/templates/detail/detail_pages.h"
 
+#include <QImage>
 #include <QPointer>
 
 #include <map>
@@ -128,6 +129,10 @@ private:
     void loadThreadDetails();
 
     std::map<int, toolkit::TTabItem *> pages_;
+    // The shared chooser fills a single picture without marking it: a
+    // picture that differs from the one shown when it opened is new.
+    QImage pictureBeforeChooser_;
+    bool chooserOpened_ = false;
 };
 
 // Creates, fills and shows a new detail form for the caller, owned by the

@@ -6,6 +6,7 @@
 #include "host/controls/wrappers/data_wrappers.h"
 #include "host/controls/wrappers/plain_wrappers.h"
 #include "host/controls/wrappers/text_wrappers.h"
+#include "host/controls/styled/pro_edit.h"
 #include "host/overlays/overlay_frames.h"
 #include "services/form_template.h"
 #include "shell/templates/detail/testsupport/detail_fixture.h"
@@ -353,6 +354,52 @@ TEST_F(TemplateDetail, ThreadDetailsListInTheGridAndPostForTheThread)
     EXPECT_EQ(row.value("Detail_Name", ""), "Crate");
     EXPECT_EQ(row.value("Detail_Thread_GUID", ""), kFirstThread.toStdString());
     EXPECT_EQ(row.value("Rec_Reference_GUID", ""), kFirstThread.toStdString());
+}
+
+} // namespace
+
+namespace {
+
+TEST_F(TemplateDetail, AChosenPictureIsUploadedFirstAndItsPathPosted)
+{
+    setParams({{QStringLiteral("ITEMS.DetailAddImage"), QStringLiteral("Active"), QString(), 1}});
+    T_FrmBaseTemplateXDetail *form = openItem(kApple);
+    ASSERT_TRUE(form->Record_Image->Visible());
+    clearRequests();
+    form->BtnPostDetailClick();
+    settle();
+    EXPECT_TRUE(cloud.requests(QStringLiteral("/upload/")).empty()) << "no picture was chosen";
+
+    form = openItem(kApple);
+    form->Record_ImageClick();
+    // What the chooser's OK leaves in the image.
+    form->Record_Image->Bitmap()->SetSize(12, 12);
+    form->Record_Image->Bitmap()->Clear(0xFF884422);
+    clearRequests();
+    form->BtnPostDetailClick();
+    settle();
+    ASSERT_EQ(cloud.requests(QStringLiteral("/upload/")).size(), 1u);
+    ASSERT_EQ(postedRecords().size(), 1);
+    const auto row = onlyRow(postedRecords()[0]);
+    EXPECT_TRUE(QString::fromStdString(row.value("Item_Images_List", "")).startsWith(kFirm + u'/'));
+}
+
+TEST_F(TemplateDetail, ADeadMediaServerSendsNothingAndKeepsTheInput)
+{
+    setParams({{QStringLiteral("ITEMS.DetailAddImage"), QStringLiteral("Active"), QString(), 1}});
+    setSetting(host::controls::kMediaServerURL, QStringLiteral("https://127.0.0.1:1"));
+    T_FrmBaseTemplateXDetail *form = openItem(kApple);
+    form->Record_ImageClick();
+    form->Record_Image->Bitmap()->SetSize(12, 12);
+    form->Record_Image->Bitmap()->Clear(0xFF228844);
+    edit(form, "Item_Name").SetText(QStringLiteral("Kept"));
+    clearRequests();
+    form->BtnPostDetailClick();
+    settle();
+    EXPECT_TRUE(postedRecords().isEmpty());
+    EXPECT_FALSE(form->DetailFailedScreen.isNull());
+    EXPECT_TRUE(form->BtnPostDetail->Enabled());
+    EXPECT_EQ(edit(form, "Item_Name").Text(), QStringLiteral("Kept"));
 }
 
 } // namespace

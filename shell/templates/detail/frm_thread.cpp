@@ -396,8 +396,11 @@ void TFrmThread::ClearForm(bool withLocation)
     host::ClearInputControls(*this);
     host::TMrvApp *app = host::MrvApp();
     TMvSkinFMXEdit *location = Edit(QStringLiteral("Rec_Location"));
-    if (withLocation && app && location && location->Visible() && app->fLocationIsActive)
+    if (withLocation && app && location && location->Visible() && app->fLocationIsActive) {
+        if (StartLocationSensor)
+            StartLocationSensor();
         location->SetText(app->fLocationValue);
+    }
     resetPictures();
     FImageList->Clear();
 }

@@ -96,6 +96,9 @@ public:
     // Opens a guide list (kind, record option); the default asks the
     // application object for a guide list without filter.
     std::function<void(int kind, int recordOption)> OpenGuide;
+    // Starts the location manager's sensor (shell/loading); the place is
+    // taken from LocationValue at once, not awaited.
+    std::function<void()> StartLocationSensor;
     // Opens the detail form for this thread's details.
     std::function<void(TFrmThread &)> OpenDetails;
 

@@ -12,6 +12,7 @@
 #include "services/base_dialogs.h"
 #include "services/base_text.h"
 #include "services/cloud/cloud_procedures.h"
+#include "services/cloud/command_text.h"
 #include "services/form_template.h"
 #include "services/lang_texts.h"
 #include "shell/templates/detail/picture_list.h"
@@ -45,12 +46,8 @@ TRecordMembers threadMembers(const services::TPSelectedInfo &info)
     return members;
 }
 
-// Kinds without an insert of their own.
-bool kindCanBeAdded(int kind)
-{
-    return kind > services::ftNone && kind <= services::ftPollexs && kind != services::ftBaseCustoms &&
-           kind != services::ftThreadsView;
-}
+// Kinds 0 and 13 have no insert procedure (14 posts threads).
+bool kindCanBeAdded(int kind) { return !services::InsertProcedureOfKind(kind).isEmpty(); }
 
 } // namespace
 

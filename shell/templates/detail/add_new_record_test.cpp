@@ -125,6 +125,26 @@ TEST_F(QuickAdd, ProposesATenCharacterCodeAndInsertsTheRecord)
     EXPECT_TRUE(stored);
 }
 
+TEST_F(QuickAdd, AThreadsViewListAddsAThreadWithTheSelectedRecords)
+{
+    TRecordOptions options = ItemRecordOptions();
+    options.CallTemplate = services::ftThreadsView;
+    options.FormCodeFieldName = QStringLiteral("Thread_Code");
+    options.FormNameFieldName = QStringLiteral("Thread_Name");
+    options.FieldNamePrefixStr = QStringLiteral("Thread");
+    services::TPSelectedInfo selected;
+    selected.Rec_Item_GUID = kApple;
+    options.GlobalSelectedInfo = &selected;
+    TFrmAddNewRecord *frame = open(options);
+    frame->Record_Name->SetText(QStringLiteral("Visit"));
+    frame->BtnPostNewRecordClick();
+    EXPECT_TRUE(procedures().contains(QStringLiteral("InsertUpdatePThread")));
+    ASSERT_EQ(postedRecords().size(), 1);
+    const auto row = nlohmann::json::parse(postedRecords()[0].toStdString()).at(0);
+    EXPECT_EQ(row.value("Thread_Item_GUID", ""), kApple.toStdString());
+    EXPECT_EQ(reloads.size(), 1);
+}
+
 TEST_F(QuickAdd, RefusalsKeepTheEntries)
 {
     struct Case {

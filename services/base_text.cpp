@@ -64,6 +64,15 @@ QString ReplaceTextAll(const QString &text, const QString &oldPattern, const QSt
     return result.replace(oldPattern, newPattern, Qt::CaseInsensitive);
 }
 
+QString AsciiLowerCase(const QString &text)
+{
+    QString result = text;
+    for (QChar &c : result)
+        if (c >= u'A' && c <= u'Z')
+            c = QChar(c.unicode() + (u'a' - u'A'));
+    return result;
+}
+
 QString ReplaceTextCase(const QString &text, const QString &oldPattern, const QString &newPattern)
 {
     if (oldPattern.isEmpty() || oldPattern == newPattern)

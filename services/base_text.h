@@ -13,6 +13,9 @@ namespace services {
 QString WideQuotedStr(const QString &text);
 // Every occurrence of `oldPattern` replaced, letter case ignored when matching.
 QString ReplaceTextAll(const QString &text, const QString &oldPattern, const QString &newPattern);
+// Only A to Z lowered, whatever the user's locale: an e-mail address keeps
+// one form in every place that lowers it ("I" never becomes a dotless "ı").
+QString AsciiLowerCase(const QString &text);
 // Every occurrence replaced, letter case significant; unchanged when the two
 // patterns are equal.
 QString ReplaceTextCase(const QString &text, const QString &oldPattern, const QString &newPattern);

@@ -2,6 +2,7 @@
 #include "services/cloud/auth_service.h"
 
 #include "services/base_dialogs.h"
+#include "services/base_text.h"
 #include "services/cloud/cloud_errors.h"
 #include "services/cloud/query_result.h"
 #include "services/cloud/service_contract.h"
@@ -48,7 +49,7 @@ bool TAuthService::UserLogin(const QString &userName, const QString &Password, T
         return false;
     if (loginType == cltMobile)
         return DoMobileLogin(userName.trimmed(), Password);
-    return DoLogin(userName.trimmed().toLower(), Password);
+    return DoLogin(AsciiLowerCase(userName.trimmed()), Password);
 }
 
 bool TAuthService::DoLogin(const QString &userName, const QString &password)
@@ -92,6 +93,20 @@ bool TAuthService::DoMobileLogin(const QString &userGUID, const QString &passwor
     SetToken(answer);
     SetSecretKey();
     return true;
+}
+
+void TAuthService::SignOut()
+{
+    QMutexLocker lock(&mutex_);
+    FHeader.clear();
+    FPayload.clear();
+    FSignature.clear();
+    myHashedPassword.clear();
+    myUserGUID.clear();
+    userName_.clear();
+    mySecretKey.clear();
+    myToken.clear();
+    isLoginSuccess_ = false;
 }
 
 QString TAuthService::DoRegister(const QString &Username, const QString &Mail, const QString &Password,

@@ -42,6 +42,10 @@ public:
     bool DoLogin(const QString &userName, const QString &password);
     // Sets token and key but not isLoginSuccess.
     bool DoMobileLogin(const QString &userGUID, const QString &password);
+    // Forgets the session: token, key, decoded parts, the password's hash,
+    // the member read from the profile and the success flag. Nothing can be
+    // sent afterwards until the next sign-in.
+    void SignOut();
 
     // ---- account calls: the service's answer text, unchanged
     QString DoRegister(const QString &Username, const QString &Mail, const QString &Password,

@@ -4,6 +4,8 @@
 #include "services/session_globals.h"
 #include "services/text_cipher.h"
 
+#include <QLocale>
+
 using namespace services;
 using namespace cloudtest;
 using platform::HttpRequest;
@@ -215,6 +217,33 @@ TEST_F(AuthServiceTest, TheMemberGUIDNeedsASignIn)
     ASSERT_TRUE(auth.DoLogin(QStringLiteral("alice@example.com"), QStringLiteral("Secret1")));
     EXPECT_EQ(auth.GetUserGUID(), QStringLiteral("A11CE"));
     EXPECT_EQ(auth.UserName(), QStringLiteral("alice@example.com"));
+}
+
+TEST_F(AuthServiceTest, SigningOutForgetsTheSession)
+{
+    answerSignInAndRows(kAlice, QStringLiteral(R"([{"Member_GUID":"A11CE","UserName":"alice@example.com"}])"));
+    ASSERT_TRUE(auth.DoLogin(QStringLiteral("alice@example.com"), QStringLiteral("Secret1")));
+    ASSERT_EQ(auth.GetUserGUID(), QStringLiteral("A11CE"));
+    auth.SignOut();
+    EXPECT_EQ(auth.GetToken(), QString());
+    EXPECT_FALSE(auth.isLoginSuccess());
+    EXPECT_EQ(auth.GetHashedPassword(), QStringLiteral("none"));
+    EXPECT_EQ(auth.TokenValue(QStringLiteral("User")), QString());
+    EXPECT_EQ(auth.UserName(), QString());
+    transport.clearRequests();
+    EXPECT_THROW(auth.SendQuery2Server(QStringLiteral("EXEC x")), ECloudSessionError);
+    EXPECT_EQ(auth.GetUserGUID(), QString());
+    EXPECT_TRUE(transport.requests().empty());
+}
+
+TEST_F(AuthServiceTest, TheAddressIsLoweredTheSameWayUnderATurkishLocale)
+{
+    const QLocale previous;
+    QLocale::setDefault(QLocale(QStringLiteral("tr_TR")));
+    answerLogin(QStringLiteral("-1"));
+    EXPECT_FALSE(auth.UserLogin(QStringLiteral("IRMAK@EXAMPLE.COM"), QStringLiteral("Secret1"), cltNormal));
+    QLocale::setDefault(previous);
+    EXPECT_EQ(unscramble(parameterOf(onlyRequest(), QStringLiteral("User"))), QStringLiteral("irmak@example.com"));
 }
 
 TEST_F(AuthServiceTest, AQueryWithoutSessionIsNotSent)

@@ -1,0 +1,46 @@
+#pragma once
+// The account screens are built in code as bands stacked from the top of
+// their parent (in the order they are made) with the same side margins.
+
+#include "host/forms/named_part.h"
+#include "toolkit/control.h"
+#include "toolkit/graphics/alpha_color.h"
+
+namespace shell::account_layout {
+
+inline constexpr float kSideMargin = 24;
+inline constexpr float kFieldHeight = 36;
+inline constexpr toolkit::TAlphaColor kBrandColor = 0xFF3CB187;
+inline constexpr toolkit::TAlphaColor kErrorColor = 0xFFD0312D;
+
+// A band of `height` at the top of `parent`, below the bands made before it.
+template <class T>
+T *Band(toolkit::TComponent *owner, toolkit::TFmxObject *parent, const char *name, float height, float top = 6)
+{
+    static float nextPosition = 0;
+    T *control = host::NamedPart<T>(owner, parent, name);
+    nextPosition += 1000;
+    control->Position()->SetY(nextPosition);
+    control->SetAlign(toolkit::TAlignLayout::Top);
+    control->SetHeight(height);
+    control->Margins()->SetLeft(kSideMargin);
+    control->Margins()->SetRight(kSideMargin);
+    control->Margins()->SetTop(top);
+    return control;
+}
+
+// A part aligned inside its parent (a button at the right of a band...).
+template <class T>
+T *Part(toolkit::TComponent *owner, toolkit::TFmxObject *parent, const char *name, toolkit::TAlignLayout align,
+        float size)
+{
+    T *control = host::NamedPart<T>(owner, parent, name);
+    control->SetAlign(align);
+    if (align == toolkit::TAlignLayout::Left || align == toolkit::TAlignLayout::Right)
+        control->SetWidth(size);
+    else
+        control->SetHeight(size);
+    return control;
+}
+
+} // namespace shell::account_layout

@@ -1,0 +1,255 @@
+#include "shell/account/frame_reset_password.h"
+
+#include "services/cloud/auth_service.h"
+#include "services/internet_check.h"
+#include "services/lang_texts.h"
+#include "shell/account/account_layout.h"
+#include "shell/account/account_messages.h"
+#include "shell/login/frm_base_login.h"
+#include "toolkit/controls/button.h"
+#include "toolkit/controls/edit.h"
+#include "toolkit/controls/label.h"
+#include "toolkit/controls/shapes.h"
+
+namespace shell {
+
+namespace {
+
+using namespace account_layout;
+using services::PickLangText;
+
+inline constexpr int kMinNewPasswordLength = 6;
+
+struct TChangeAnswer {
+    const char *code;
+    const char *text;
+};
+
+// The answers of the password change; the same texts answer the local
+// checks made before anything is sent.
+const TChangeAnswer kChangeAnswers[] = {
+    {"-9", "Activation code cannot be empty.|Aktivasyon kodu boş olamaz."},
+    {"-8", "New password cannot be empty|Yeni parola boş olamaz"},
+    {"-7", "Email address cannot be empty|Mail adresi boş olamaz"},
+    {"-6", "Duplicate password cannot be empty|Tekrar edilen parola boş olamaz"},
+    {"-4", "The new password must be at least 6 characters|Yeni parola en az 6 karakter olmalı"},
+    {"-3", "Duplicate password must be at least 6 characters|Tekrar edilen parola en az 6 karakter olmalı"},
+    {"-2", "The new password and the repeated password are not equal|Yeni parola ile tekrar edilen parola "
+           "birbirine eşit değil"},
+    {"-1", "Email address or activation code entered incorrectly|Mail adresi veya aktivasyon kodu yanlış girildi"},
+};
+
+QString changeAnswerText(const QString &code)
+{
+    for (const TChangeAnswer &row : kChangeAnswers)
+        if (code == QLatin1String(row.code))
+            return QString::fromUtf8(row.text);
+    return QString();
+}
+
+// The password is sent hashed, so the service cannot see an empty or short
+// one: the same rules are checked here and answered with the service's codes.
+QString localChangeRefusal(const QString &mail, const QString &code, const QString &password, const QString &again)
+{
+    if (mail.isEmpty())
+        return QStringLiteral("-7");
+    if (code.isEmpty())
+        return QStringLiteral("-9");
+    if (password.isEmpty())
+        return QStringLiteral("-8");
+    if (again.isEmpty())
+        return QStringLiteral("-6");
+    if (password.size() < kMinNewPasswordLength)
+        return QStringLiteral("-4");
+    if (again.size() < kMinNewPasswordLength)
+        return QStringLiteral("-3");
+    if (password != again)
+        return QStringLiteral("-2");
+    return QString();
+}
+
+toolkit::TButton *eyeButton(TFrameResetPassword *frame, toolkit::TLayout *row, const char *name, toolkit::TEdit *edit)
+{
+    auto *eye = Part<toolkit::TButton>(frame, row, name, toolkit::TAlignLayout::Right, kFieldHeight + 8);
+    eye->SetText(QStringLiteral("◉"));
+    eye->SetStaysPressed(true);
+    eye->SetIsPressed(true);
+    edit->SetPassword(true);
+    eye->OnClick = toolkit::TNotifyEvent([eye, edit](QObject *) { edit->SetPassword(eye->IsPressed()); });
+    return eye;
+}
+
+} // namespace
+
+void ShowPasswordResetFrame(TFrmBaseLogin &loginForm)
+{
+    auto *frame = qobject_cast<TFrameResetPassword *>(loginForm.FindComponent(QStringLiteral("PasswordFrame")));
+    if (!frame)
+        frame = new TFrameResetPassword(&loginForm);
+    frame->SetVisible(true);
+    frame->SetParent(&loginForm);
+    frame->SetAlign(toolkit::TAlignLayout::Client);
+    frame->BringToFront();
+}
+
+TFrameResetPassword::TFrameResetPassword(toolkit::TComponent *AOwner) : TLayout(AOwner)
+{
+    SetName(QStringLiteral("PasswordFrame"));
+    buildParts();
+    NewPasswordPanel->SetVisible(false);
+    MailError->SetVisible(false);
+    OnResize = toolkit::TNotifyEvent([this](QObject *) { FrameResize(); }, this, QStringLiteral("FrameResize"));
+    FrameResize();
+}
+
+void TFrameResetPassword::buildParts()
+{
+    using toolkit::TAlignLayout;
+    Background = Part<toolkit::TRectangle>(this, this, "Background", TAlignLayout::Contents, 0);
+    Background->Fill()->SetColor(0xFFF4F6F5);
+    Background->Stroke()->SetKind(toolkit::TBrushKind::None);
+
+    TopLabel = Band<toolkit::TLabel>(this, this, "TopLabel", 44, 8);
+    TopLabel->TextSettings()->SetHorzAlign(toolkit::TTextAlign::Center);
+    TopLabel->Font()->SetSize(19);
+    ExitButton = Part<toolkit::TButton>(this, TopLabel, "ExitButton", TAlignLayout::Right, 44);
+    ExitButton->SetText(QStringLiteral("✕"));
+    ExitButton->OnClick = toolkit::TNotifyEvent([this](QObject *) { ExitButtonClick(); });
+    MailEdit = Band<toolkit::TEdit>(this, this, "MailEdit", kFieldHeight, 12);
+    MailError = Band<toolkit::TLabel>(this, this, "MailError", 22, 0);
+    MailError->TextSettings()->SetFontColor(kErrorColor);
+
+    NewPasswordPanel = Band<toolkit::TLayout>(this, this, "NewPasswordPanel", 3 * (kFieldHeight + 8) + 30, 8);
+    MailActivationEdit = Part<toolkit::TEdit>(this, NewPasswordPanel, "MailActivationEdit", TAlignLayout::Top,
+                                              kFieldHeight);
+    NewPasswordLayout = Part<toolkit::TLayout>(this, NewPasswordPanel, "NewPasswordLayout", TAlignLayout::Top,
+                                               kFieldHeight);
+    NewPasswordLayout->Position()->SetY(100);
+    NewPasswordLayout->Margins()->SetTop(8);
+    NewPasswordEdit = Part<toolkit::TEdit>(this, NewPasswordLayout, "NewPasswordEdit", TAlignLayout::Client,
+                                           kFieldHeight);
+    NewPasswordEye = eyeButton(this, NewPasswordLayout, "NewPasswordEye", NewPasswordEdit);
+    NewPasswordAgainLayout = Part<toolkit::TLayout>(this, NewPasswordPanel, "NewPasswordAgainLayout",
+                                                    TAlignLayout::Top, kFieldHeight);
+    NewPasswordAgainLayout->Position()->SetY(200);
+    NewPasswordAgainLayout->Margins()->SetTop(8);
+    NewPasswordAgainEdit = Part<toolkit::TEdit>(this, NewPasswordAgainLayout, "NewPasswordAgainEdit",
+                                                TAlignLayout::Client, kFieldHeight);
+    NewPasswordAgainEye = eyeButton(this, NewPasswordAgainLayout, "NewPasswordAgainEye", NewPasswordAgainEdit);
+    NewPasswordInfo = Part<toolkit::TLabel>(this, NewPasswordPanel, "NewPasswordInfo", TAlignLayout::Top, 22);
+    NewPasswordInfo->Position()->SetY(300);
+    NewPasswordInfo->Margins()->SetTop(8);
+
+    SubmitButton = Band<toolkit::TButton>(this, this, "SubmitButton", 44, 10);
+    SubmitButton->SetDefault(true);
+    SubmitButton->OnClick = toolkit::TNotifyEvent([this](QObject *) { SubmitButtonClick(); }, this,
+                                                  QStringLiteral("SubmitButtonClick"));
+    DorvakLabel = Band<toolkit::TLabel>(this, this, "DorvakLabel", 24, 16);
+    DorvakLabel->TextSettings()->SetHorzAlign(toolkit::TTextAlign::Center);
+    DorvakLoginLabel = Band<toolkit::TLabel>(this, this, "DorvakLoginLabel", 24, 4);
+    DorvakLoginLabel->TextSettings()->SetHorzAlign(toolkit::TTextAlign::Center);
+    DorvakLoginLabel->TextSettings()->SetFontColor(kBrandColor);
+    DorvakLoginLabel->SetHitTest(true);
+    DorvakLoginLabel->OnClick = toolkit::TNotifyEvent([this](QObject *) { ExitButtonClick(); });
+}
+
+void TFrameResetPassword::FrameResize()
+{
+    TopLabel->SetText(PickLangText(QStringLiteral("Reset Password|Şifreyi Sıfırla")));
+    MailEdit->SetTextPrompt(PickLangText(QStringLiteral(
+        "Write your e-mail address and press the send button.|E-Posta adresinizi yazıp gönder butonuna basınız")));
+    MailError->SetText(
+        PickLangText(QStringLiteral("Please enter a valid email address.|Lütfen Geçerli Bir E-Posta Adresi Giriniz")));
+    MailActivationEdit->SetTextPrompt(PickLangText(QStringLiteral(
+        "Enter the confirmation code sent to your e-mail address|E-Posta Adresinize Gönderilen Doğrulama Kodunu "
+        "Giriniz")));
+    NewPasswordEdit->SetTextPrompt(PickLangText(QStringLiteral("Enter Your New Password|Yeni Şifrenizi Giriniz")));
+    NewPasswordAgainEdit->SetTextPrompt(
+        PickLangText(QStringLiteral("Enter your new password|Yeni Şifrenizi Giriniz")));
+    NewPasswordInfo->SetText(PickLangText(QStringLiteral("Fill in the information and send.|Bilgileri Doldurup Gönderin")));
+    SubmitButton->SetText(PickLangText(QStringLiteral("Find My Account|Hesabımı Bul")));
+    DorvakLabel->SetText(PickLangText(QStringLiteral("Vazev Urudid Ezoded|Bulut Mobil Sistem")));
+    DorvakLoginLabel->SetText(PickLangText(QStringLiteral("Login|Giriş")));
+}
+
+void TFrameResetPassword::SubmitButtonClick()
+{
+    if (!services::IsInternetAvailable()) {
+        ShowAccountMessage(
+            QStringLiteral("Please check your internet connection|Lütfen internet bağlantınızı kontrol ediniz!"));
+        return;
+    }
+    if (NewPasswordPanel->Visible())
+        changePassword();
+    else
+        findAccount();
+}
+
+void TFrameResetPassword::findAccount()
+{
+    MailEdit->SetText(MailEdit->Text().trimmed());
+    const QString address = MailEdit->Text();
+    const std::optional<QString> answer =
+        CallAccountService([&](services::TAuthService &auth) { return auth.DoRecoverPassword(address); });
+    if (!answer)
+        return;
+    if (*answer == QStringLiteral("2")) {
+        MailEdit->SetEnabled(false);
+        NewPasswordPanel->SetVisible(true);
+        MailError->SetVisible(false);
+        SubmitButton->SetText(PickLangText(QStringLiteral("Send|Gönder")));
+    } else if (*answer == QStringLiteral("-4") || *answer == QStringLiteral("-5")) {
+        MailError->SetVisible(true);
+    } else if (*answer == QStringLiteral("-1")) {
+        ShowAccountMessage(QStringLiteral("Your e-mail address is registered but not activated.|Mail adresiniz "
+                                          "kayıtlı fakat önce aktivasyon yapılmalı."));
+    } else if (*answer == QStringLiteral("-2")) {
+        ShowAccountMessage(QStringLiteral(
+            "Since the e-mail address is registered but the account status is inactive, password change cannot be "
+            "done.|Mail adresi kayıtlı fakat hesap durumu pasif olduğu için şifre değiştirme işlemi yapılamaz."));
+    } else {
+        ShowUnknownAnswer(*answer);
+    }
+}
+
+void TFrameResetPassword::changePassword()
+{
+    const QString address = MailEdit->Text().trimmed();
+    const QString code = MailActivationEdit->Text().trimmed();
+    const QString password = NewPasswordEdit->Text().trimmed();
+    const QString again = NewPasswordAgainEdit->Text().trimmed();
+    if (const QString refusal = localChangeRefusal(address, code, password, again); !refusal.isEmpty()) {
+        ShowAccountMessage(changeAnswerText(refusal));
+        return;
+    }
+    const std::optional<QString> answer = CallAccountService(
+        [&](services::TAuthService &auth) { return auth.DoChangePassword(address, code, password, again); });
+    if (!answer)
+        return;
+    if (*answer == QStringLiteral("1")) {
+        NewPasswordPanel->SetVisible(false);
+        MailEdit->SetText(QString());
+        ShowAccountMessage(QStringLiteral("Password Updated|Parola Güncellendi"));
+        ExitButtonClick();
+        return;
+    }
+    const QString text = changeAnswerText(*answer);
+    if (text.isEmpty())
+        ShowUnknownAnswer(*answer);
+    else
+        ShowAccountMessage(text);
+}
+
+void TFrameResetPassword::ExitButtonClick()
+{
+    for (toolkit::TEdit *edit : {MailEdit, MailActivationEdit, NewPasswordEdit, NewPasswordAgainEdit})
+        edit->SetText(QString());
+    NewPasswordPanel->SetVisible(false);
+    MailError->SetVisible(false);
+    // The next opening starts again at step 1.
+    MailEdit->SetEnabled(true);
+    SubmitButton->SetText(PickLangText(QStringLiteral("Find My Account|Hesabımı Bul")));
+    SetVisible(false);
+}
+
+} // namespace shell

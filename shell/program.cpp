@@ -3,6 +3,7 @@
 #include "host/app/script_host.h"
 #include "platform/tasks.h"
 #include "services/session_globals.h"
+#include "shell/account/account_screens.h"
 #include "shell/exit_status.h"
 #include "shell/first_form_screenshot.h"
 #include "shell/frm_main.h"
@@ -54,6 +55,7 @@ int RunProgram(int argc, char **argv)
     ShellScreens().ShowProjectListForm = ShowProjectListForm;
     ShellScreens().ProjectListAppShow = ProjectListAppShow;
     InstallProjectOpening();
+    InstallAccountScreens();
 
     TMainFormSetup setup;
     setup.environment = services::CurrentStartupEnvironment();

@@ -1,0 +1,171 @@
+// The side menu of a project's screens: which entries each kind of screen
+// and mode shows, the browsers it hides while it is open, one menu at a
+// time, and leaving the project.
+
+#include "shell/account/frm_menu_right.h"
+
+#include "host/forms/basis/basis_form.h"
+#include "platform/dialogs.h"
+#include "services/lang_texts.h"
+#include "services/session_globals.h"
+#include "shell/account/account_hooks.h"
+#include "shell/account/slide_animation.h"
+#include "shell/account/testsupport/account_standin.h"
+#include "shell/projects/frm_project_list.h"
+#include "toolkit/controls/button.h"
+#include "toolkit/controls/label.h"
+#include "toolkit/controls/shapes.h"
+#include "toolkit/controls/web_browser.h"
+#include "toolkit/forms/application.h"
+
+#include <gtest/gtest.h>
+
+namespace {
+
+using namespace accounttest;
+using services::PickLangText;
+
+// Screens as the menu tells them apart: by their class names.
+class TScriptMadeScreen final : public toolkit::TForm {
+    Q_OBJECT
+    Q_CLASSINFO("ScriptName", "TmvGameForm")
+public:
+    using TForm::TForm;
+};
+
+class TTemplateScreen final : public toolkit::TForm {
+    Q_OBJECT
+    Q_CLASSINFO("ScriptName", "TFrmBaseTemplateList")
+public:
+    using TForm::TForm;
+};
+
+class TMvWebBrowser final : public toolkit::TWebBrowser {
+    Q_OBJECT
+    Q_CLASSINFO("ScriptName", "TMvWebBrowser")
+public:
+    using TWebBrowser::TWebBrowser;
+};
+
+class SideMenu : public AccountStandInTest {
+protected:
+    SideMenu()
+    {
+        signIn(shelltest::kAnaMail, shelltest::kAnaPassword);
+        list = std::make_unique<shell::TFrmProjectList>(nullptr);
+    }
+    ~SideMenu() override
+    {
+        shell::FreeMenuRight();
+        toolkit::Application()->SetMainForm(nullptr);
+        if (list)
+            list->OnCloseQuery = toolkit::TCloseQueryEvent();
+        list.reset();
+        shell::AccountHooks() = shell::TAccountHooks();
+    }
+    std::unique_ptr<shell::TFrmProjectList> list;
+};
+
+TEST_F(SideMenu, TheEntriesByScreenAndMode)
+{
+    const struct {
+        const char *screen;
+        bool singleProject;
+        bool exportEntry;
+        bool leaveEntry;
+    } rows[] = {
+        {"template", false, true, true},
+        {"template", true, true, false},
+        {"script", false, false, true},
+        {"script", true, false, false},
+    };
+    for (const auto &row : rows) {
+        SCOPED_TRACE(std::string(row.screen) + (row.singleProject ? " single" : " several"));
+        list->AppSingleProject = row.singleProject;
+        std::unique_ptr<toolkit::TForm> screen;
+        if (std::string(row.screen) == "script")
+            screen = std::make_unique<TScriptMadeScreen>(nullptr);
+        else
+            screen = std::make_unique<TTemplateScreen>(nullptr);
+        screen->SetClientWidth(400);
+        screen->Show();
+        shell::ShowMenuRight(*screen);
+        shell::TFrmMenuRight *menu = shell::FrmMenuRight();
+        ASSERT_NE(menu, nullptr);
+        EXPECT_EQ(menu->Owner(), screen.get());
+        EXPECT_EQ(menu->PnlOpenCSV->Visible(), row.exportEntry);
+        EXPECT_EQ(menu->PnlLeaveProject->Visible(), row.leaveEntry);
+        EXPECT_TRUE(menu->PnlMyProfile->Visible());
+        EXPECT_EQ(menu->LblLeaveProject->Text(), PickLangText(QStringLiteral("Leave Project|Projeden Ayrıl")));
+        EXPECT_EQ(menu->LblMyProfile->Text(), PickLangText(QStringLiteral("My Profile|Profilim")));
+        menu->FloatContainerAnimation->Finish();
+        EXPECT_FLOAT_EQ(menu->RecMenuContainer->Position()->X(), 400 - shell::TFrmMenuRight::kContainerWidth);
+        screen.reset();
+        EXPECT_EQ(shell::FrmMenuRight(), nullptr);
+    }
+}
+
+TEST_F(SideMenu, HidesTheScreensBrowsersWhileOpenAndIsMadeAnewEachTime)
+{
+    TTemplateScreen screen{nullptr};
+    screen.SetClientWidth(360);
+    auto *browser = new TMvWebBrowser(&screen);
+    browser->SetParent(&screen);
+    screen.Show();
+
+    shell::ShowMenuRight(screen);
+    QPointer<shell::TFrmMenuRight> first = shell::FrmMenuRight();
+    EXPECT_FALSE(browser->Visible());
+    shell::ShowMenuRight(screen);
+    EXPECT_TRUE(first.isNull());
+    shell::TFrmMenuRight *menu = shell::FrmMenuRight();
+    menu->FloatContainerAnimation->Finish();
+    EXPECT_TRUE(menu->Visible());
+
+    menu->RecBody->Click();
+    EXPECT_TRUE(menu->isOnClose);
+    menu->FloatContainerAnimation->Finish();
+    EXPECT_FLOAT_EQ(menu->RecMenuContainer->Position()->X(), float(menu->LayoutStartPosition));
+    EXPECT_FALSE(menu->Visible());
+    EXPECT_TRUE(browser->Visible());
+
+    // Its profile and export entries go to the template screens' hooks.
+    QStringList asked;
+    shell::AccountHooks().ShowMemberProfileDetail = [&](toolkit::TForm &form) { asked << form.Name() + " profile"; };
+    shell::AccountHooks().ListViewToExcel = [&](toolkit::TForm &form) { asked << form.Name() + " export"; };
+    screen.SetName(QStringLiteral("Items"));
+    menu->LblMyProfile->Click();
+    menu->BtnOpenCSV->Click();
+    menu->PnlQrCode->Click();
+    EXPECT_EQ(asked, (QStringList{"Items profile", "Items export", "Items profile"}));
+}
+
+TEST_F(SideMenu, LeavingTheProjectAsksThenEndsTheProgram)
+{
+    toolkit::TForm mainStandIn{nullptr};
+    int mainClosed = 0;
+    mainStandIn.OnClose = toolkit::TCloseEvent([&](QObject *, toolkit::TCloseAction &) { ++mainClosed; });
+    toolkit::Application()->SetMainForm(&mainStandIn);
+    services::ActiveFirmGUID = QStringLiteral("F1000000-0000-4000-8000-0000000000F1");
+    services::ActiveProjectGUID = QStringLiteral("D1000000-0000-4000-8000-0000000000D1");
+    TTemplateScreen screen{nullptr};
+    shell::ShowMenuRight(screen);
+    shell::TFrmMenuRight *menu = shell::FrmMenuRight();
+
+    dialogs.answerNo();
+    menu->BtnLeaveProject->Click();
+    EXPECT_EQ(dialogs.shown().back().text,
+              PickLangText(QStringLiteral("Are You Sure Leave From Project?|Projeden Ayrılmak İstiyor Musunuz?")));
+    EXPECT_FALSE(proceduresCalled().contains(QStringLiteral("PrgProc_QD_Cloud_DoMemberActivationRemovedSelf")));
+    EXPECT_EQ(mainClosed, 0);
+
+    dialogs.answerYes();
+    menu->LblLeaveProject->Click();
+    EXPECT_TRUE(proceduresCalled().contains(QStringLiteral("PrgProc_QD_Cloud_DoMemberActivationRemovedSelf")))
+        << proceduresCalled().join(u',').toStdString();
+    EXPECT_EQ(mainClosed, 1);
+}
+
+} // namespace
+
+#include "frm_menu_right_test.moc"

@@ -1,0 +1,38 @@
+#pragma once
+// TFrmReport: the open project's report page, as the cloud keeps it, shown
+// in the toolkit's browser (HTML only: no script in the page runs).
+
+#include "toolkit/forms/form.h"
+
+namespace toolkit {
+class TButton;
+class TComboBox;
+class TWebBrowser;
+} // namespace toolkit
+
+namespace shell {
+
+inline const QString kBlankReportHTML = QStringLiteral("<HTML><HEAD><TITLE>Blank Report</TITLE></HEAD>");
+
+class TFrmReport final : public toolkit::TForm {
+    Q_OBJECT
+    Q_CLASSINFO("ScriptName", "TFrmReport")
+
+public:
+    explicit TFrmReport(toolkit::TComponent *AOwner);
+    ~TFrmReport() override;
+
+    toolkit::TButton *BtnReport = nullptr;
+    toolkit::TComboBox *CmbUserActionList = nullptr;
+    toolkit::TButton *BtnUserActions = nullptr;
+    toolkit::TWebBrowser *ReportBrowser = nullptr;
+
+    void BtnReportClick();
+};
+
+// The report form while one exists.
+TFrmReport *FrmReport();
+// Makes the form (owned by the application) when there is none; shows it.
+void ShowReportForm();
+
+} // namespace shell

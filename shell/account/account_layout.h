@@ -4,7 +4,10 @@
 
 #include "host/forms/named_part.h"
 #include "toolkit/control.h"
+#include "toolkit/controls/styled_control.h"
 #include "toolkit/graphics/alpha_color.h"
+
+#include <type_traits>
 
 namespace shell::account_layout {
 
@@ -13,12 +16,22 @@ inline constexpr float kFieldHeight = 36;
 inline constexpr toolkit::TAlphaColor kBrandColor = 0xFF3CB187;
 inline constexpr toolkit::TAlphaColor kErrorColor = 0xFFD0312D;
 
+// Texts of these screens take their own colour and size; only the font
+// family follows the style.
+template <class T>
+void OwnTextLook(T *control)
+{
+    if constexpr (std::is_base_of_v<toolkit::TTextLook, T>)
+        control->SetStyledSettings(toolkit::TStyledSetting::Family);
+}
+
 // A band of `height` at the top of `parent`, below the bands made before it.
 template <class T>
 T *Band(toolkit::TComponent *owner, toolkit::TFmxObject *parent, const char *name, float height, float top = 6)
 {
     static float nextPosition = 0;
     T *control = host::NamedPart<T>(owner, parent, name);
+    OwnTextLook(control);
     nextPosition += 1000;
     control->Position()->SetY(nextPosition);
     control->SetAlign(toolkit::TAlignLayout::Top);
@@ -35,6 +48,7 @@ T *Part(toolkit::TComponent *owner, toolkit::TFmxObject *parent, const char *nam
         float size)
 {
     T *control = host::NamedPart<T>(owner, parent, name);
+    OwnTextLook(control);
     control->SetAlign(align);
     if (align == toolkit::TAlignLayout::Left || align == toolkit::TAlignLayout::Right)
         control->SetWidth(size);

@@ -97,7 +97,7 @@ void TFrameJoinProject::buildParts()
     LblTitle->Font()->SetSize(15);
 
     PnlActivation = Part<toolkit::TLayout>(this, RecContainer, "PnlActivation", TAlignLayout::Top, kFieldHeight);
-    PnlActivation->Position()->SetY(100);
+    PnlActivation->Position()->SetY(1000);
     PnlActivation->Margins()->SetTop(16);
     EdtFirmID = codeEdit(this, PnlActivation, "EdtFirmID", TAlignLayout::Left);
     EdtProjectID = codeEdit(this, PnlActivation, "EdtProjectID", TAlignLayout::Right);
@@ -106,7 +106,7 @@ void TFrameJoinProject::buildParts()
     LblTire->TextSettings()->SetHorzAlign(toolkit::TTextAlign::Center);
 
     BtnJoin = Part<toolkit::TButton>(this, RecContainer, "BtnJoin", TAlignLayout::Top, 44);
-    BtnJoin->Position()->SetY(200);
+    BtnJoin->Position()->SetY(2000);
     BtnJoin->Margins()->SetTop(20);
     BtnJoin->SetText(QStringLiteral("JOIN|BAĞLA"));
     BtnJoin->OnClick = toolkit::TNotifyEvent([this](QObject *) { BtnJoinClick(); }, this,

@@ -111,7 +111,7 @@ void TFrameProfile::buildParts()
     RecProfileContainer->Padding()->SetTop(16);
 
     RecProfileAvatar = Part<toolkit::TRectangle>(this, RecProfileContainer, "RecProfileAvatar", TAlignLayout::Top, 64);
-    RecProfileAvatar->Position()->SetY(10);
+    RecProfileAvatar->Position()->SetY(1000);
     RecProfileAvatar->Margins()->SetRect({53, 0, 53, 0});
     RecProfileAvatar->SetXRadius(32);
     RecProfileAvatar->SetYRadius(32);
@@ -120,13 +120,12 @@ void TFrameProfile::buildParts()
     RecProfileAvatar->SetHitTest(true);
     RecProfileAvatar->OnClick = toolkit::TNotifyEvent([this](QObject *) { LblUserIDClick(); });
     ImgAvatar = Part<toolkit::TLabel>(this, RecProfileAvatar, "ImgAvatar", TAlignLayout::Client, 64);
-    ImgAvatar->SetText(QStringLiteral("👤"));
     ImgAvatar->TextSettings()->SetHorzAlign(toolkit::TTextAlign::Center);
     ImgAvatar->TextSettings()->SetFontColor(toolkit::claWhite);
     ImgAvatar->Font()->SetSize(26);
 
     RecUserFullName = Part<toolkit::TRectangle>(this, RecProfileContainer, "RecUserFullName", TAlignLayout::Top, 30);
-    RecUserFullName->Position()->SetY(20);
+    RecUserFullName->Position()->SetY(2000);
     RecUserFullName->Margins()->SetTop(8);
     RecUserFullName->Fill()->SetKind(toolkit::TBrushKind::None);
     RecUserFullName->Stroke()->SetKind(toolkit::TBrushKind::None);
@@ -135,7 +134,7 @@ void TFrameProfile::buildParts()
     LblDisplayName->TextSettings()->SetHorzAlign(toolkit::TTextAlign::Center);
     LblDisplayName->Font()->SetSize(15);
     LblUserID = Part<toolkit::TLabel>(this, RecProfileContainer, "LblUserID", TAlignLayout::Top, 34);
-    LblUserID->Position()->SetY(30);
+    LblUserID->Position()->SetY(3000);
     LblUserID->Margins()->SetRect({8, 0, 8, 6});
     LblUserID->SetText(QStringLiteral("1234567890*12"));
     LblUserID->TextSettings()->SetHorzAlign(toolkit::TTextAlign::Center);
@@ -144,18 +143,18 @@ void TFrameProfile::buildParts()
     LblUserID->SetHitTest(true);
     LblUserID->OnClick = toolkit::TNotifyEvent([this](QObject *) { LblUserIDClick(); });
 
-    RecReports = entry(this, "RecReports", "BtLabel1", BtLabel1, 40);
+    RecReports = entry(this, "RecReports", "BtLabel1", BtLabel1, 4000);
     BtLabel1->SetText(QStringLiteral("Project Reports"));
     RecReports->SetVisible(false);
     RecReports->OnClick = toolkit::TNotifyEvent([this](QObject *) { RecReportsClick(); });
-    RecDeleteAccount = entry(this, "RecDeleteAccount", "LblDeleteAccount", LblDeleteAccount, 50);
+    RecDeleteAccount = entry(this, "RecDeleteAccount", "LblDeleteAccount", LblDeleteAccount, 5000);
     LblDeleteAccount->SetText(QStringLiteral("Delete Account|Hesabı Sil"));
     RecDeleteAccount->OnClick = toolkit::TNotifyEvent([this](QObject *) { RecDeleteAccountClick(); });
-    RecLogout = entry(this, "RecLogout", "LblLogout", LblLogout, 60);
+    RecLogout = entry(this, "RecLogout", "LblLogout", LblLogout, 6000);
     LblLogout->SetText(QStringLiteral("Logout|Oturum Kapat"));
     RecLogout->SetTag(0);
     RecLogout->OnClick = toolkit::TNotifyEvent([this](QObject *) { RecLogoutClick(0); });
-    RecExit = entry(this, "RecExit", "LblExit", LblExit, 70);
+    RecExit = entry(this, "RecExit", "LblExit", LblExit, 7000);
     LblExit->SetText(QStringLiteral("Exit|Çıkış"));
     RecExit->SetTag(1);
     RecExit->OnClick = toolkit::TNotifyEvent([this](QObject *) { RecLogoutClick(1); });
@@ -171,6 +170,7 @@ void TFrameProfile::Open()
 {
     LblDisplayName->SetText(services::UserInfo.userDisplayName.isEmpty() ? QStringLiteral("User")
                                                                         : services::UserInfo.userDisplayName);
+    ImgAvatar->SetText(LblDisplayName->Text().left(1).toUpper());
     LblUserID->SetText(QString());
     if (SingleProjectFormOrNull())
         if (host::TMrvApp *app = host::MrvApp())

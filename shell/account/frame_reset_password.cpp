@@ -124,20 +124,20 @@ void TFrameResetPassword::buildParts()
                                               kFieldHeight);
     NewPasswordLayout = Part<toolkit::TLayout>(this, NewPasswordPanel, "NewPasswordLayout", TAlignLayout::Top,
                                                kFieldHeight);
-    NewPasswordLayout->Position()->SetY(100);
+    NewPasswordLayout->Position()->SetY(1000);
     NewPasswordLayout->Margins()->SetTop(8);
     NewPasswordEdit = Part<toolkit::TEdit>(this, NewPasswordLayout, "NewPasswordEdit", TAlignLayout::Client,
                                            kFieldHeight);
     NewPasswordEye = eyeButton(this, NewPasswordLayout, "NewPasswordEye", NewPasswordEdit);
     NewPasswordAgainLayout = Part<toolkit::TLayout>(this, NewPasswordPanel, "NewPasswordAgainLayout",
                                                     TAlignLayout::Top, kFieldHeight);
-    NewPasswordAgainLayout->Position()->SetY(200);
+    NewPasswordAgainLayout->Position()->SetY(2000);
     NewPasswordAgainLayout->Margins()->SetTop(8);
     NewPasswordAgainEdit = Part<toolkit::TEdit>(this, NewPasswordAgainLayout, "NewPasswordAgainEdit",
                                                 TAlignLayout::Client, kFieldHeight);
     NewPasswordAgainEye = eyeButton(this, NewPasswordAgainLayout, "NewPasswordAgainEye", NewPasswordAgainEdit);
     NewPasswordInfo = Part<toolkit::TLabel>(this, NewPasswordPanel, "NewPasswordInfo", TAlignLayout::Top, 22);
-    NewPasswordInfo->Position()->SetY(300);
+    NewPasswordInfo->Position()->SetY(3000);
     NewPasswordInfo->Margins()->SetTop(8);
 
     SubmitButton = Band<toolkit::TButton>(this, this, "SubmitButton", 44, 10);

@@ -93,6 +93,7 @@ void TFrmBaseRegister::buildParts()
 
     auto *top = Band<toolkit::TRectangle>(this, ScrollContent, "MostTopPanel", 96, 0);
     top->Margins()->SetRect({0, 0, 0, 0});
+    top->Padding()->SetRect({8, 28, 8, 28});
     top->Fill()->SetColor(kBrandColor);
     top->Stroke()->SetKind(toolkit::TBrushKind::None);
     ExitButton = Part<toolkit::TButton>(this, top, "ExitButton", TAlignLayout::Right, 40);

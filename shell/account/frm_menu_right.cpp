@@ -147,18 +147,18 @@ void TFrmMenuRight::buildParts()
     BtnCloseMenu->OnClick = toolkit::TNotifyEvent([this](QObject *) { BtnCloseMenuClick(); });
     LblProjectUserName = Part<toolkit::TLabel>(this, top, "LblProjectUserName", TAlignLayout::Client, 36);
     LblProjectName = Part<toolkit::TLabel>(this, RecMenuContainer, "LblProjectName", TAlignLayout::Top, 30);
-    LblProjectName->Position()->SetY(10);
+    LblProjectName->Position()->SetY(1000);
     LblProjectName->Margins()->SetRect({8, 0, 8, 6});
     LblProjectName->SetText(QStringLiteral("Project Name "));
     LblProjectName->Font()->SetSize(15);
 
-    PnlOpenCSV = menuEntry(this, "PnlOpenCSV", "LblOpenCSV", "BtnOpenCSV", LblOpenCSV, BtnOpenCSV, 20,
+    PnlOpenCSV = menuEntry(this, "PnlOpenCSV", "LblOpenCSV", "BtnOpenCSV", LblOpenCSV, BtnOpenCSV, 2000,
                            [this] { BtnOpenCSVClick(); });
     LblOpenCSV->SetText(QStringLiteral("Excel"));
     PnlLeaveProject = menuEntry(this, "PnlLeaveProject", "LblLeaveProject", "BtnLeaveProject", LblLeaveProject,
-                                BtnLeaveProject, 30, [this] { BtnLeaveProjectClick(); });
+                                BtnLeaveProject, 3000, [this] { BtnLeaveProjectClick(); });
     LblLeaveProject->SetText(QStringLiteral("Leave Project|Projeden Ayrıl"));
-    PnlMyProfile = menuEntry(this, "PnlMyProfile", "LblMyProfile", "BtnMyProfile", LblMyProfile, BtnMyProfile, 40,
+    PnlMyProfile = menuEntry(this, "PnlMyProfile", "LblMyProfile", "BtnMyProfile", LblMyProfile, BtnMyProfile, 4000,
                              [this] { LblMyProfileClick(); });
     LblMyProfile->SetText(QStringLiteral("My Profile|Profilim"));
     PnlQrCode = Part<toolkit::TLayout>(this, RecMenuContainer, "PnlQrCode", TAlignLayout::Bottom, 60);

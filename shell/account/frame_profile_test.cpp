@@ -19,6 +19,8 @@
 #include "shell/account/frm_report.h"
 #include "shell/account/slide_animation.h"
 #include "shell/account/testsupport/account_standin.h"
+#include "shell/frm_main.h"
+#include "shell/login/frm_base_login.h"
 #include "shell/shell_screens.h"
 #include "toolkit/controls/button.h"
 #include "toolkit/controls/label.h"
@@ -53,17 +55,21 @@ protected:
             ++projectsEnded;
             tokenWhenProjectEnded = auth.GetToken();
         };
-        toolkit::Application()->SetMainForm(&mainStandIn);
-        mainStandIn.OnClose = toolkit::TCloseEvent([this](QObject *, toolkit::TCloseAction &) { ++mainClosed; });
+        // The program's main form; closing it ends the run.
+        shell::TMainFormSetup setup;
+        setup.environment.workingDirectory = dir.filePath(QStringLiteral("work"));
+        setup.quiet = true;
+        mainForm = std::make_unique<shell::TFrmMain>(nullptr, setup);
+        mainForm->OnClose = toolkit::TCloseEvent([this](QObject *, toolkit::TCloseAction &) { ++mainClosed; });
     }
     ~Profile() override
     {
-        toolkit::Application()->SetMainForm(nullptr);
         if (list)
             list->OnCloseQuery = toolkit::TCloseQueryEvent();
         list.reset();
         shell::ShellScreens() = shell::TShellScreens();
         shell::AccountHooks() = shell::TAccountHooks();
+        mainForm.reset();
     }
     shell::TFrameProfile *open()
     {
@@ -74,7 +80,7 @@ protected:
         return frame;
     }
 
-    toolkit::TForm mainStandIn{nullptr};
+    std::unique_ptr<shell::TFrmMain> mainForm;
     std::unique_ptr<shell::TFrmProjectList> list;
     int projectsEnded = 0;
     int mainClosed = 0;
@@ -161,6 +167,11 @@ TEST_F(Profile, LogoutAsksThenEndsTheProjectAndForgetsTheSession)
     EXPECT_FALSE(list->Visible());
     EXPECT_EQ(list->ListProjects->ItemCount(), 0);
     EXPECT_EQ(mainClosed, 0);
+    // The sign-in form is the screen left.
+    ASSERT_NE(shell::FrmBaseLogin(), nullptr);
+    EXPECT_TRUE(shell::FrmBaseLogin()->Visible());
+    EXPECT_EQ(shell::FrmBaseLogin()->FrmMain, mainForm.get());
+    EXPECT_FALSE(mainForm->Visible());
 }
 
 TEST_F(Profile, DeletingTheAccount)
@@ -200,6 +211,8 @@ TEST_F(Profile, DeletingTheAccount)
     EXPECT_EQ(saved.userName, QString());
     EXPECT_EQ(saved.userPassword, QString());
     EXPECT_FALSE(frame->Visible());
+    ASSERT_NE(shell::FrmBaseLogin(), nullptr);
+    EXPECT_TRUE(shell::FrmBaseLogin()->Visible());
     services::TAuthService fresh;
     EXPECT_FALSE(fresh.UserLogin(shelltest::kAnaMail, shelltest::kAnaPassword, services::cltNormal));
 }

@@ -11,6 +11,7 @@
 #include "shell/account/account_hooks.h"
 #include "shell/account/slide_animation.h"
 #include "shell/account/testsupport/account_standin.h"
+#include "shell/frm_main.h"
 #include "shell/projects/frm_project_list.h"
 #include "toolkit/controls/button.h"
 #include "toolkit/controls/label.h"
@@ -57,7 +58,6 @@ protected:
     ~SideMenu() override
     {
         shell::FreeMenuRight();
-        toolkit::Application()->SetMainForm(nullptr);
         if (list)
             list->OnCloseQuery = toolkit::TCloseQueryEvent();
         list.reset();
@@ -142,10 +142,13 @@ TEST_F(SideMenu, HidesTheScreensBrowsersWhileOpenAndIsMadeAnewEachTime)
 
 TEST_F(SideMenu, LeavingTheProjectAsksThenEndsTheProgram)
 {
-    toolkit::TForm mainStandIn{nullptr};
+    // The program's main form; closing it ends the run.
+    shell::TMainFormSetup setup;
+    setup.environment.workingDirectory = dir.filePath(QStringLiteral("work"));
+    setup.quiet = true;
+    shell::TFrmMain mainForm(nullptr, setup);
     int mainClosed = 0;
-    mainStandIn.OnClose = toolkit::TCloseEvent([&](QObject *, toolkit::TCloseAction &) { ++mainClosed; });
-    toolkit::Application()->SetMainForm(&mainStandIn);
+    mainForm.OnClose = toolkit::TCloseEvent([&](QObject *, toolkit::TCloseAction &) { ++mainClosed; });
     services::ActiveFirmGUID = QStringLiteral("F1000000-0000-4000-8000-0000000000F1");
     services::ActiveProjectGUID = QStringLiteral("D1000000-0000-4000-8000-0000000000D1");
     TTemplateScreen screen{nullptr};

@@ -7,7 +7,14 @@
 #include "toolkit/controls/styled_control.h"
 #include "toolkit/graphics/alpha_color.h"
 
+#include <functional>
 #include <type_traits>
+
+namespace toolkit {
+class TButton;
+class TLabel;
+class TRectangle;
+} // namespace toolkit
 
 namespace shell::account_layout {
 
@@ -56,5 +63,20 @@ T *Part(toolkit::TComponent *owner, toolkit::TFmxObject *parent, const char *nam
         control->SetHeight(size);
     return control;
 }
+
+// The light background that hides what a frame covers.
+toolkit::TRectangle *Backdrop(toolkit::TComponent *owner, toolkit::TFmxObject *parent);
+// The dark veil (opacity 0.7) behind a side panel; a click on it runs `onClick`.
+toolkit::TRectangle *Veil(toolkit::TComponent *owner, toolkit::TFmxObject *parent, std::function<void()> onClick);
+// A frame's title band with its close button at the right.
+struct TTitleRow {
+    toolkit::TLabel *label;
+    toolkit::TButton *exitButton;
+};
+TTitleRow TitleRow(toolkit::TComponent *owner, toolkit::TFmxObject *parent, const char *labelName,
+                   std::function<void()> onExit);
+// A centred line of text; `onClick`, when given, makes it a link.
+toolkit::TLabel *CentredLine(toolkit::TComponent *owner, toolkit::TFmxObject *parent, const char *name, float top,
+                             std::function<void()> onClick = {});
 
 } // namespace shell::account_layout

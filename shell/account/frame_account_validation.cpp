@@ -38,16 +38,10 @@ TFrameAccoundValidation::TFrameAccoundValidation(toolkit::TComponent *AOwner) : 
 void TFrameAccoundValidation::buildParts()
 {
     using toolkit::TAlignLayout;
-    Background = Part<toolkit::TRectangle>(this, this, "Background", TAlignLayout::Contents, 0);
-    Background->Fill()->SetColor(0xFFF4F6F5);
-    Background->Stroke()->SetKind(toolkit::TBrushKind::None);
-
-    TopLabelFirst = Band<toolkit::TLabel>(this, this, "TopLabelFirst", 44, 8);
-    TopLabelFirst->TextSettings()->SetHorzAlign(toolkit::TTextAlign::Center);
-    TopLabelFirst->Font()->SetSize(19);
-    ExitButton = Part<toolkit::TButton>(this, TopLabelFirst, "ExitButton", TAlignLayout::Right, 44);
-    ExitButton->SetText(QStringLiteral("✕"));
-    ExitButton->OnClick = toolkit::TNotifyEvent([this](QObject *) { ExitButtonClick(); });
+    Background = Backdrop(this, this);
+    const TTitleRow title = TitleRow(this, this, "TopLabelFirst", [this] { ExitButtonClick(); });
+    TopLabelFirst = title.label;
+    ExitButton = title.exitButton;
     TopLabelSecond = Band<toolkit::TLabel>(this, this, "TopLabelSecond", 60, 8);
     TopLabelSecond->TextSettings()->SetWordWrap(true);
     TopLabelSecond->TextSettings()->SetHorzAlign(toolkit::TTextAlign::Center);
@@ -63,13 +57,8 @@ void TFrameAccoundValidation::buildParts()
     AgainButton->SetText(QStringLiteral("Tekrar kod iste"));
     AgainButton->OnClick = toolkit::TNotifyEvent([this](QObject *) { AgainButtonClick(); }, this,
                                                  QStringLiteral("AgainButtonClick"));
-    DorvakLabel = Band<toolkit::TLabel>(this, this, "DorvakLabel", 24, 16);
-    DorvakLabel->TextSettings()->SetHorzAlign(toolkit::TTextAlign::Center);
-    DorvakLoginLabel = Band<toolkit::TLabel>(this, this, "DorvakLoginLabel", 24, 4);
-    DorvakLoginLabel->TextSettings()->SetHorzAlign(toolkit::TTextAlign::Center);
-    DorvakLoginLabel->TextSettings()->SetFontColor(kBrandColor);
-    DorvakLoginLabel->SetHitTest(true);
-    DorvakLoginLabel->OnClick = toolkit::TNotifyEvent([this](QObject *) { ExitButtonClick(); });
+    DorvakLabel = CentredLine(this, this, "DorvakLabel", 16);
+    DorvakLoginLabel = CentredLine(this, this, "DorvakLoginLabel", 4, [this] { ExitButtonClick(); });
 
     Timer1 = host::NamedPart<toolkit::TTimer>(this, this, "Timer1");
     Timer1->SetInterval(kResendWaitMs);

@@ -94,12 +94,7 @@ TFrameProfile::~TFrameProfile() = default;
 void TFrameProfile::buildParts()
 {
     using toolkit::TAlignLayout;
-    RecBody = Part<toolkit::TRectangle>(this, this, "RecBody", TAlignLayout::Contents, 0);
-    RecBody->Fill()->SetColor(0xFF000000);
-    RecBody->SetOpacity(0.7f);
-    RecBody->Stroke()->SetKind(toolkit::TBrushKind::None);
-    RecBody->SetHitTest(true);
-    RecBody->OnClick = toolkit::TNotifyEvent([this](QObject *) { RecBodyClick(); });
+    RecBody = Veil(this, this, [this] { RecBodyClick(); });
 
     RecProfileContainer = Part<toolkit::TRectangle>(this, this, "RecProfileContainer", TAlignLayout::Left,
                                                     kContainerWidth);

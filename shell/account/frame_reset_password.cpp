@@ -105,16 +105,10 @@ TFrameResetPassword::TFrameResetPassword(toolkit::TComponent *AOwner) : TLayout(
 void TFrameResetPassword::buildParts()
 {
     using toolkit::TAlignLayout;
-    Background = Part<toolkit::TRectangle>(this, this, "Background", TAlignLayout::Contents, 0);
-    Background->Fill()->SetColor(0xFFF4F6F5);
-    Background->Stroke()->SetKind(toolkit::TBrushKind::None);
-
-    TopLabel = Band<toolkit::TLabel>(this, this, "TopLabel", 44, 8);
-    TopLabel->TextSettings()->SetHorzAlign(toolkit::TTextAlign::Center);
-    TopLabel->Font()->SetSize(19);
-    ExitButton = Part<toolkit::TButton>(this, TopLabel, "ExitButton", TAlignLayout::Right, 44);
-    ExitButton->SetText(QStringLiteral("✕"));
-    ExitButton->OnClick = toolkit::TNotifyEvent([this](QObject *) { ExitButtonClick(); });
+    Background = Backdrop(this, this);
+    const TTitleRow title = TitleRow(this, this, "TopLabel", [this] { ExitButtonClick(); });
+    TopLabel = title.label;
+    ExitButton = title.exitButton;
     MailEdit = Band<toolkit::TEdit>(this, this, "MailEdit", kFieldHeight, 12);
     MailError = Band<toolkit::TLabel>(this, this, "MailError", 22, 0);
     MailError->TextSettings()->SetFontColor(kErrorColor);
@@ -144,13 +138,8 @@ void TFrameResetPassword::buildParts()
     SubmitButton->SetDefault(true);
     SubmitButton->OnClick = toolkit::TNotifyEvent([this](QObject *) { SubmitButtonClick(); }, this,
                                                   QStringLiteral("SubmitButtonClick"));
-    DorvakLabel = Band<toolkit::TLabel>(this, this, "DorvakLabel", 24, 16);
-    DorvakLabel->TextSettings()->SetHorzAlign(toolkit::TTextAlign::Center);
-    DorvakLoginLabel = Band<toolkit::TLabel>(this, this, "DorvakLoginLabel", 24, 4);
-    DorvakLoginLabel->TextSettings()->SetHorzAlign(toolkit::TTextAlign::Center);
-    DorvakLoginLabel->TextSettings()->SetFontColor(kBrandColor);
-    DorvakLoginLabel->SetHitTest(true);
-    DorvakLoginLabel->OnClick = toolkit::TNotifyEvent([this](QObject *) { ExitButtonClick(); });
+    DorvakLabel = CentredLine(this, this, "DorvakLabel", 16);
+    DorvakLoginLabel = CentredLine(this, this, "DorvakLoginLabel", 4, [this] { ExitButtonClick(); });
 }
 
 void TFrameResetPassword::FrameResize()

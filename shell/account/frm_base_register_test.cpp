@@ -257,53 +257,44 @@ TEST_F(Activation, TheResendButtonCountsDownAMinute)
     EXPECT_EQ(frame.AgainButton->Text(), caption + QStringLiteral("(59)"));
 }
 
-TEST_F(Activation, TheAnswersOfTheResend)
+TEST_F(Activation, TheAnswersOfTheResendAndOfTheVerification)
 {
+    enum Call { Resend, Verify };
     const struct {
+        Call call;
         const char *answer;
         QString message;
         bool closes;
     } rows[] = {
-        {"-4", QStringLiteral("Mail address could not be empty.|Mail adresi boş olamaz."), true},
-        {"2", QStringLiteral("There is pending activation.|Aktivasyon bekleniyor."), false},
-        {"-5", QStringLiteral("Mail address was not found.|Mail adresi bulunamadı."), true},
-        {"1", QStringLiteral("Mail address is registered and activated.|EPosta adresi kayıtlı ve durumu aktif."), false},
-        {"-2", QStringLiteral("Mail address is registered but inactivated.|Mail adresi kayıtlı ve durumu pasif."), false},
-        {"2\n", shell::kUnknownAnswerMessage.arg(QStringLiteral("2\\u000a")), false},
-    };
-    for (const auto &row : rows) {
-        SCOPED_TRACE(row.answer);
-        activation().SetVisible(true);
-        answerOnce("cValMemResendActCode", QString::fromUtf8(row.answer));
-        activation().AgainButton->Click();
-        EXPECT_EQ(dialogs.messages().last(), PickLangText(row.message));
-        EXPECT_EQ(activation().Visible(), !row.closes);
-        EXPECT_TRUE(form->Visible());
-    }
-}
-
-TEST_F(Activation, TheAnswersOfTheVerification)
-{
-    const struct {
-        const char *answer;
-        QString message;
-        bool closes;
-    } rows[] = {
-        {"-4", QStringLiteral("Mail address could not be empty.|Mail adresi boş olamaz."), true},
-        {"-3", QStringLiteral("Activation code could not be empty.|Aktivasyon kodu boş olamaz."), false},
-        {"-1", QStringLiteral("Activation has been done before.|Daha Önce aktivasyon yapılmış."), false},
-        {"-2", QStringLiteral("Mail address is registered but  inactivated.|Mail adresi kayıtlı ve durumu pasif."),
+        {Resend, "-4", QStringLiteral("Mail address could not be empty.|Mail adresi boş olamaz."), true},
+        {Resend, "2", QStringLiteral("There is pending activation.|Aktivasyon bekleniyor."), false},
+        {Resend, "-5", QStringLiteral("Mail address was not found.|Mail adresi bulunamadı."), true},
+        {Resend, "1", QStringLiteral("Mail address is registered and activated.|EPosta adresi kayıtlı ve durumu aktif."),
          false},
-        {"2", QStringLiteral("Member record not found.|Hesap kaydı bulunamadı."), false},
-        {"0", shell::kUnknownAnswerMessage.arg(QStringLiteral("0")), false},
+        {Resend, "-2",
+         QStringLiteral("Mail address is registered but inactivated.|Mail adresi kayıtlı ve durumu pasif."), false},
+        {Resend, "2\n", shell::kUnknownAnswerMessage.arg(QStringLiteral("2\\u000a")), false},
+        {Verify, "-4", QStringLiteral("Mail address could not be empty.|Mail adresi boş olamaz."), true},
+        {Verify, "-3", QStringLiteral("Activation code could not be empty.|Aktivasyon kodu boş olamaz."), false},
+        {Verify, "-1", QStringLiteral("Activation has been done before.|Daha Önce aktivasyon yapılmış."), false},
+        {Verify, "-2",
+         QStringLiteral("Mail address is registered but  inactivated.|Mail adresi kayıtlı ve durumu pasif."), false},
+        {Verify, "2", QStringLiteral("Member record not found.|Hesap kaydı bulunamadı."), false},
+        {Verify, "0", shell::kUnknownAnswerMessage.arg(QStringLiteral("0")), false},
     };
     for (const auto &row : rows) {
-        SCOPED_TRACE(row.answer);
+        SCOPED_TRACE(std::string(row.call == Resend ? "resend " : "verify ") + row.answer);
         activation().SetVisible(true);
-        answerOnce("cValMemActCode", QString::fromUtf8(row.answer));
-        activation().ConfirmationEdit->SetText(QStringLiteral(" 123456 "));
-        activation().ConfirmationButton->Click();
-        EXPECT_EQ(lastCall("cValMemActCode").value("AActivationCode", ""), " 123456 ");
+        if (row.call == Resend) {
+            answerOnce("cValMemResendActCode", QString::fromUtf8(row.answer));
+            activation().AgainButton->Click();
+        } else {
+            answerOnce("cValMemActCode", QString::fromUtf8(row.answer));
+            activation().ConfirmationEdit->SetText(QStringLiteral(" 123456 "));
+            activation().ConfirmationButton->Click();
+            // The code goes as typed.
+            EXPECT_EQ(lastCall("cValMemActCode").value("AActivationCode", ""), " 123456 ");
+        }
         EXPECT_EQ(dialogs.messages().last(), PickLangText(row.message));
         EXPECT_EQ(activation().Visible(), !row.closes);
         EXPECT_EQ(activation().TopLabelSecond->Tag(), 0);

@@ -123,12 +123,7 @@ TFrmMenuRight::~TFrmMenuRight() = default;
 void TFrmMenuRight::buildParts()
 {
     using toolkit::TAlignLayout;
-    RecBody = Part<toolkit::TRectangle>(this, this, "RecBody", TAlignLayout::Contents, 0);
-    RecBody->Fill()->SetColor(0xFF000000);
-    RecBody->SetOpacity(0.7f);
-    RecBody->Stroke()->SetKind(toolkit::TBrushKind::None);
-    RecBody->SetHitTest(true);
-    RecBody->OnClick = toolkit::TNotifyEvent([this](QObject *) { BtnCloseMenuClick(); });
+    RecBody = Veil(this, this, [this] { BtnCloseMenuClick(); });
 
     // Placed by the slide, not by alignment: it enters from the right edge.
     RecMenuContainer = host::NamedPart<toolkit::TRectangle>(this, this, "RecMenuContainer");

@@ -6,15 +6,19 @@
 
 #include "services/lang_texts.h"
 #include "shell/account/account_messages.h"
+#include "shell/account/account_screens.h"
 #include "shell/account/frame_account_validation.h"
 #include "shell/account/testsupport/account_standin.h"
 #include "shell/login/frm_base_login.h"
+#include "shell/shell_screens.h"
+#include "toolkit/forms/application.h"
 #include "toolkit/controls/button.h"
 #include "toolkit/controls/edit.h"
 #include "toolkit/controls/label.h"
 #include "toolkit/controls/timer.h"
 
 #include <QLocale>
+#include <QPointer>
 
 #include <gtest/gtest.h>
 
@@ -212,6 +216,30 @@ TEST_F(Registration, RegisterActivateAndSignIn)
     EXPECT_TRUE(login->Visible());
     EXPECT_EQ(member(QStringLiteral("newcomer@example.com")).value("status", ""), "active");
     EXPECT_TRUE(auth.UserLogin(login->EditUsername->Text(), login->editPassword->Text(), services::cltNormal));
+}
+
+TEST_F(Registration, TheSignInFormsLinkMakesTheFormOnceAndTheBackLabelHidesIt)
+{
+    shell::InstallAccountScreens();
+    form.reset();
+    ASSERT_EQ(shell::FrmBaseRegister(), nullptr);
+    login->AccButton->Click();
+    QPointer<shell::TFrmBaseRegister> made = shell::FrmBaseRegister();
+    ASSERT_FALSE(made.isNull());
+    EXPECT_EQ(made->Owner(), toolkit::Application());
+    EXPECT_TRUE(made->Visible());
+    EXPECT_FALSE(made->GenderPanel->Visible());
+    made->EdtName->SetText(QStringLiteral("Ana"));
+    made->MailEdit->SetText(QStringLiteral("ana@example.com"));
+    made->DorvakLoginLabel->Click();
+    EXPECT_FALSE(made->Visible());
+    EXPECT_EQ(made->EdtName->Text(), QString());
+    EXPECT_EQ(made->MailEdit->Text(), QString());
+    login->AccButton->Click();
+    EXPECT_EQ(shell::FrmBaseRegister(), made.data());
+    EXPECT_TRUE(made->Visible());
+    made->Free();
+    shell::ShellScreens() = shell::TShellScreens();
 }
 
 class Activation : public Registration {

@@ -172,6 +172,26 @@ TEST_F(CloudClientEndToEnd, AnInsertedRecordIsListed)
     EXPECT_TRUE(structure->IfFieldExists(QStringLiteral("Product_Description")));
 }
 
+TEST_F(CloudClientEndToEnd, RecordTextsComeBackAsTyped)
+{
+    signInAsAlice();
+    // Each text holds a character that JSON or the command text escapes.
+    const QString name = QStringLiteral("Say \"hi\" to Zo\u00eb");
+    const QString description = QStringLiteral("C:\\temp\\new, it's \\\"done\\\"");
+    const QString json = jsonText(Json{{"Product_Code", "Q1"},
+                                       {"Product_Name", toUtf8(name)},
+                                       {"Product_Description", toUtf8(description)}});
+    ASSERT_TRUE(CloudInsertUpdateRecord(2, json));
+    const QString key = host.lastResultGUID;
+
+    auto listed = CloudListOfRecords(2, key, QString());
+    ASSERT_TRUE(listed);
+    ASSERT_EQ(listed->recordCount(), 1);
+    EXPECT_EQ(listed->fieldByName(QStringLiteral("Product_Name")).asString(), name);
+    EXPECT_EQ(listed->fieldByName(QStringLiteral("Product_Description")).asString(), description);
+    EXPECT_EQ(listed->fieldByName(QStringLiteral("MAINVIEW_TEXT")).asString(), name);
+}
+
 TEST_F(CloudClientEndToEnd, ParametersAndLibraryUnits)
 {
     signInAsAlice();

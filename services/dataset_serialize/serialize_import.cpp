@@ -32,19 +32,6 @@ const Json *fieldMember(const Json &object, const Field &field)
     return JsonMember(object, field.name());
 }
 
-// Text fields keep the member's JSON text, escapes included, without the
-// enclosing quotes. Stored records rely on this.
-QString textOfMember(const Json &value)
-{
-    QString text = jsonText(value);
-    if (text.startsWith(u'"')) {
-        text.remove(0, 1);
-        if (text.endsWith(u'"'))
-            text.chop(1);
-    }
-    return text;
-}
-
 rtl::FormatSettings settingsWithDecimalSeparator(QChar separator)
 {
     rtl::FormatSettings settings = rtl::defaultFormatSettings();
@@ -142,7 +129,7 @@ void setFieldFromMember(Field &field, const Json &value)
 {
     const FieldType type = field.type();
     if (platform::isTextType(type)) {
-        field.setAsString(textOfMember(value));
+        field.setAsString(jsonValueText(value));
     } else if (platform::isIntegerType(type) || type == FieldType::AutoInc || type == FieldType::LargeInt) {
         qint64 number = 0;
         if (value.is_number_unsigned())

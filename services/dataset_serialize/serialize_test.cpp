@@ -68,16 +68,24 @@ TEST(SerializeImportTest, LongFirstTextStaysTextBothWays)
     EXPECT_TRUE(TDataSetSerialize(data, false, true, false, true).ToJSONArray() == rows);
 }
 
-TEST(SerializeImportTest, TextKeepsEscapes)
+TEST(SerializeImportTest, TextComesInAsWrittenAndGoesOutUnchanged)
 {
+    // A text read for editing is posted back as it is: an escape kept here
+    // would gain a backslash on every save.
+    const Json rows = parse(R"([{"T":"say \"hi\""},{"T":"line\nnext"},{"T":"a\\/b \\\"q\\\""},)"
+                            R"({"T":"it's \u015Fi\u015Fli"},{"T":"a\/b"},{"T":12}])");
     TMvJSONQuery data;
-    TJSONSerialize(parse(R"([{"T":"say \"hi\""},{"T":"line\nnext"},{"T":"a\\/b"},{"T":12},{"T":"Şişli"}])"))
-        .ToDataSet(data);
+    TJSONSerialize(rows).ToDataSet(data);
     QStringList texts;
     for (data.first(); !data.eof(); data.next())
         texts << data.field(0).asString();
-    EXPECT_EQ(texts, (QStringList{QStringLiteral(R"(say \"hi\")"), QStringLiteral(R"(line\nnext)"),
-                                  QStringLiteral(R"(a\\/b)"), QStringLiteral("12"), QStringLiteral("Şişli")}));
+    EXPECT_EQ(texts, (QStringList{QStringLiteral("say \"hi\""), QStringLiteral("line\nnext"),
+                                  QStringLiteral(R"(a\/b \"q\")"), QStringLiteral("it's \u015Fi\u015Fli"),
+                                  QStringLiteral("a/b"), QStringLiteral("12")}));
+
+    Json expected = rows;
+    expected[5]["T"] = "12";
+    EXPECT_EQ(TDataSetSerialize(data, false, true, false, true).ToJSONArray(), expected);
 }
 
 TEST(SerializeImportTest, NumbersInTextFallBackToThePointAndRaiseWhenStillBad)

@@ -49,6 +49,8 @@ const QString kProject = QStringLiteral("D7000000-0000-4000-8000-0000000000D7");
 const QString kApple = QStringLiteral("1E000000-0000-4000-8000-000000000001");
 const QString kPear = QStringLiteral("1E000000-0000-4000-8000-000000000002");
 const QString kQuince = QStringLiteral("1E000000-0000-4000-8000-000000000003");
+// Typed with the characters that JSON and the cloud's command text escape.
+const QString kAppleSubText = QStringLiteral("Fruit; \"red\" \\ Zo\u00eb's");
 const QString kShop = QStringLiteral("3E000000-0000-4000-8000-000000000001");
 
 // The shell's stand-in with the templates' project added (items,
@@ -236,7 +238,7 @@ TEST_F(TemplateList, PlainRowsCarryTheViewColumns)
     // SORT_FIELD_DEFS sorts on the code first.
     EXPECT_EQ(plainTexts("MAIN_TEXT"), (QStringList{"Apple", "Pear Williams", "Quince"}));
     // The cloud shows the code as the sub text when a record sets none.
-    EXPECT_EQ(plainTexts("SUB_TEXT"), (QStringList{"Fruit; red", "B2", "C3"}));
+    EXPECT_EQ(plainTexts("SUB_TEXT"), (QStringList{kAppleSubText, "B2", "C3"}));
     EXPECT_EQ(plainTexts("SIDE_TEXT_TOP"), (QStringList{"12 kg", "", ""}));
     EXPECT_EQ(plainTexts("IMG_SYMBOL"), (QStringList{"2", "0", "1"}));
     EXPECT_EQ(f.FormListView->Items()->Item(0)->Detail(), kApple + QStringLiteral(";A1"));
@@ -564,7 +566,7 @@ TEST_F(TemplateList, CsvExportOfThePlainListAndOfTheBasket)
     QFile file(path);
     ASSERT_TRUE(file.open(QIODevice::ReadOnly));
     const QByteArray expected = QStringLiteral(
-        "Apple;\"Fruit; red\";12 kg;;;;%1;A1\r\n"
+        "Apple;\"Fruit; \"\"red\"\" \\ Zo\u00eb's\";12 kg;;;;%1;A1\r\n"
         "Pear Williams;B2;;;%2;;%3;B2\r\n"
         "Quince;C3;;;%4;;%5;C3\r\n")
         .arg(kApple, QString(51, u'x'), kPear, QString(50, u'y'), kQuince).toUtf8();
@@ -580,7 +582,8 @@ TEST_F(TemplateList, CsvExportOfThePlainListAndOfTheBasket)
     basket.ListViewToExcel();
     QFile basketFile(app().fAppFilesPath + QStringLiteral("Item List.csv"));
     ASSERT_TRUE(basketFile.open(QIODevice::ReadOnly));
-    EXPECT_EQ(basketFile.readAll().split('\n').first(), QByteArray("Apple;\"Fruit; red\";12 kg;;;;\r"));
+    EXPECT_EQ(basketFile.readAll().split('\n').first(),
+              QStringLiteral("Apple;\"Fruit; \"\"red\"\" \\ Zo\u00eb's\";12 kg;;;;\r").toUtf8());
 }
 
 } // namespace

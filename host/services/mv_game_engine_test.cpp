@@ -43,6 +43,10 @@ TEST_F(GameEngine, WordServiceWritesTheWordAndItsMeaningAsJson)
     EXPECT_EQ(parsed.size(), 2u);
     EXPECT_EQ(parsed["MeanText"], "cat, \"Felis\" \\ ğüşıöç\nline");
 
+    // A backslash typed into the text is not read as the start of an escape.
+    EXPECT_EQ(engine.WordService(QStringLiteral("WORD"), QStringLiteral("path")),
+              QStringLiteral(R"({"Word":"C:\\temp\\u00e7","MeanText":"a \\n b"})"));
+
     EXPECT_EQ(engine.WordService(QStringLiteral("WORD"), QStringLiteral("none")), QString());
     EXPECT_EQ(engine.WordService(QStringLiteral("OTHER"), QStringLiteral("x")), QString());
 }

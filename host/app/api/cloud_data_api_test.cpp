@@ -138,13 +138,12 @@ TEST_F(ApiCloudTest, UserDefinedParametersAreWrittenByAJsonWriterInEveryLocale)
         ASSERT_NE(param, nullptr);
         ASSERT_EQ(param->recordCount(), 1);
         // Quotes in a text add no member: the row keeps its five fields, and
-        // the texts keep their JSON escapes as every dataset made from JSON
-        // text does.
+        // the texts come back as they were typed.
         EXPECT_EQ(param->fieldCount(), 5);
         EXPECT_DOUBLE_EQ(param->fieldByName(QStringLiteral("Value_Float")).value().toDouble(), 1.5);
         EXPECT_EQ(param->fieldByName(QStringLiteral("Value_Str")).asString(),
-                  QStringLiteral("say \\\"hi\\\", \\\"x\\\":\\\"1"));
-        EXPECT_EQ(param->fieldByName(QStringLiteral("Value_Text")).asString(), QStringLiteral("a\\\\b"));
+                  QStringLiteral("say \"hi\", \"x\":\"1"));
+        EXPECT_EQ(param->fieldByName(QStringLiteral("Value_Text")).asString(), QStringLiteral("a\\b"));
         EXPECT_EQ(param->fieldByName(QStringLiteral("Value_Integer")).asString(), QStringLiteral("7"));
         std::unique_ptr<TMvJSONQuery> missing(app().GetProjectUserDefParam(QStringLiteral("Nothing")));
         ASSERT_EQ(missing->recordCount(), 1);

@@ -12,6 +12,7 @@
 #include "shell/opening/project_opener.h"
 #include "shell/projects/project_list_road.h"
 #include "shell/shell_screens.h"
+#include "shell/templates/detail/install_detail_screens.h"
 #include "shell/window_dialogs.h"
 #include "toolkit/forms/application.h"
 
@@ -56,6 +57,7 @@ int RunProgram(int argc, char **argv)
     ShellScreens().ProjectListAppShow = ProjectListAppShow;
     InstallProjectOpening();
     InstallAccountScreens();
+    templates::detail::InstallTemplateDetailScreens();
 
     TMainFormSetup setup;
     setup.environment = services::CurrentStartupEnvironment();

@@ -30,8 +30,10 @@
 #include "services/lang_texts.h"
 #include "services/session_globals.h"
 #include "services/template_kinds.h"
+#include "shell/loading/location_manager.h"
 #include "shell/templates/detail/frm_template_detail.h"
 #include "shell/templates/detail/picture_list.h"
+#include "shell/templates/detail/program_location.h"
 #include "shell/templates/detail/record_json.h"
 #include "shell/templates/detail/selected_record.h"
 #include "shell/templates/detail/thread_fields.h"
@@ -109,6 +111,7 @@ TFrmThread::TFrmThread(toolkit::TComponent *AOwner) : TForm(AOwner)
         caller.backFormGUID = thread.ThreadGUID();
         ShowTemplateDetail(caller);
     };
+    StartLocationSensor = [] { ProgramLocationManager().StartLocationSensor(); };
 }
 
 TFrmThread::~TFrmThread() = default;

@@ -8,9 +8,11 @@
 #include "platform/tasks.h"
 #include "services/form_template.h"
 #include "services/selected_info.h"
+#include "shell/loading/location_manager.h"
 #include "shell/templates/detail/add_new_record.h"
 #include "shell/templates/detail/frm_template_detail.h"
 #include "shell/templates/detail/frm_thread.h"
+#include "shell/templates/detail/program_location.h"
 #include "shell/templates/detail/testsupport/detail_fixture.h"
 #include "shell/templates/template_form.h"
 #include "shell/templates/template_form_kinds.h"
@@ -182,6 +184,31 @@ TEST_F(InstalledDetailScreens, APickOpensTheThreadFormForTheRecordAndAGuidePickC
     clickRow(rowOf(kQuotedPear));
     EXPECT_TRUE(thread->Visible());
     EXPECT_FALSE(guide.Visible());
+}
+
+TEST_F(InstalledDetailScreens, ClearingWithLocationStartsTheProgramsSensor)
+{
+    ReleaseProgramLocationManager();
+    setParams({{QStringLiteral("THREADS"), QStringLiteral("INPUTFIELDS"), QStringLiteral("Thread_GUID,Rec_Location")}});
+    app().fLocationIsActive = true;
+    TFrmThread *thread = OpenThreadForm(nullptr);
+
+    // No receiver log: nothing granted, the place stays.
+    thread->ClearForm(true);
+    settle();
+    EXPECT_FALSE(ProgramLocationManager().wasPermissonGranted);
+    EXPECT_EQ(app().fLocationValue, QStringLiteral("40.99|29.02"));
+
+    ReleaseProgramLocationManager();
+    setSetting(kLocationNmeaFile, QStringLiteral(MORVANE_TEST_DATA "/loading/location_drive.nmea"));
+    thread->ClearForm(true);
+    EXPECT_EQ(thread->Edit(QStringLiteral("Rec_Location"))->Text(), QStringLiteral("40.99|29.02"))
+        << "the place held so far, not awaited";
+    settle();
+    EXPECT_TRUE(ProgramLocationManager().wasPermissonGranted);
+    EXPECT_EQ(app().fLocationValue, QStringLiteral("41.0082|28.9784")) << "the receiver's first fix";
+    EXPECT_EQ(&ProgramLocationManager(), &ProgramLocationManager());
+    ReleaseProgramLocationManager();
 }
 
 } // namespace

@@ -1,5 +1,7 @@
 #include "shell/templates/template_form_kinds.h"
 
+#include "shell/opening/template_screen.h"
+
 #include <array>
 
 namespace shell::templates {
@@ -14,34 +16,34 @@ T_FrmBaseTemplateForm *make(toolkit::TComponent *owner)
     return new Form(owner);  // owned by `owner`
 }
 
-struct KindForm {
+// The class and caption of each kind come from the opener's kind table;
+// this only says which of our classes makes it.
+struct KindMaker {
     int kind;
-    const char *className;
-    const char *caption;
     Maker maker;
 };
 
-const std::array<KindForm, 13> kKindForms{{
-    {services::ftItems, "TFrmItem", "Items|Öğeler", &make<TFrmItem>},
-    {services::ftProducts, "TFrmProduct", "Products|Ürünler", &make<TFrmProduct>},
-    {services::ftCustomers, "TFrmCustomer", "Customers|Müşteriler", &make<TFrmCustomer>},
-    {services::ftTasks, "TFrmTask", "Tasks|Görevler", &make<TFrmTask>},
-    {services::ftEmployees, "TFrmEmployee", "Employees|Çalışanlar", &make<TFrmEmployee>},
-    {services::ftTypes, "TFrmType", "Types|Tipler", &make<TFrmType>},
-    {services::ftMembers, "TFrmMember", "Members|Üyeler", &make<TFrmMember>},
-    {services::ftGroups, "TFrmGroup", "Groups|Gruplar", &make<TFrmGroup>},
-    {services::ftMasters, "TFrmMaster", "Masters|Belgeler", &make<TFrmMaster>},
-    {services::ftActivities, "TFrmActivity", "Activities|Aktiviteler", &make<TFrmActivity>},
-    {services::ftBaseCustoms, "TFrmBaseCustom", "Base Custom|Özel", &make<TFrmBaseCustom>},
-    {services::ftThreadsView, "TFrmThreadsView", "Threads|Kayıtlar", &make<TFrmThreadsView>},
-    {services::ftPollexs, "TFrmPollex", "Pollex|AnketSoru", &make<TFrmPollex>},
+const std::array<KindMaker, 13> kKindMakers{{
+    {services::ftItems, &make<TFrmItem>},
+    {services::ftProducts, &make<TFrmProduct>},
+    {services::ftCustomers, &make<TFrmCustomer>},
+    {services::ftTasks, &make<TFrmTask>},
+    {services::ftEmployees, &make<TFrmEmployee>},
+    {services::ftTypes, &make<TFrmType>},
+    {services::ftMembers, &make<TFrmMember>},
+    {services::ftGroups, &make<TFrmGroup>},
+    {services::ftMasters, &make<TFrmMaster>},
+    {services::ftActivities, &make<TFrmActivity>},
+    {services::ftBaseCustoms, &make<TFrmBaseCustom>},
+    {services::ftThreadsView, &make<TFrmThreadsView>},
+    {services::ftPollexs, &make<TFrmPollex>},
 }};
 
-const KindForm *kindForm(int kind)
+T_FrmBaseTemplateForm *makeKind(int kind, toolkit::TComponent *owner)
 {
-    for (const KindForm &entry : kKindForms)
+    for (const KindMaker &entry : kKindMakers)
         if (entry.kind == kind)
-            return &entry;
+            return entry.maker(owner);
     return nullptr;
 }
 
@@ -49,27 +51,26 @@ const KindForm *kindForm(int kind)
 
 QString TemplateFormClassName(int kind)
 {
-    const KindForm *entry = kindForm(kind);
+    const TTemplateFormKind *entry = TemplateFormKindOf(kind);
     return entry ? QString::fromLatin1(entry->className) : QString();
 }
 
 QString TemplateFormCaption(int kind)
 {
-    const KindForm *entry = kindForm(kind);
+    const TTemplateFormKind *entry = TemplateFormKindOf(kind);
     return entry ? QString::fromUtf8(entry->caption) : QString();
 }
 
 T_FrmBaseTemplateForm *CreateTemplateForm(int kind, toolkit::TComponent *owner)
 {
-    const KindForm *entry = kindForm(kind);
-    return entry ? entry->maker(owner) : nullptr;
+    return TemplateFormKindOf(kind) ? makeKind(kind, owner) : nullptr;
 }
 
 T_FrmBaseTemplateForm *CreateTemplateFormOfClass(const QString &className, toolkit::TComponent *owner)
 {
-    for (const KindForm &entry : kKindForms)
+    for (const TTemplateFormKind &entry : TemplateFormKinds())
         if (className.compare(QLatin1String(entry.className), Qt::CaseInsensitive) == 0)
-            return entry.maker(owner);
+            return makeKind(entry.kind, owner);
     return nullptr;
 }
 

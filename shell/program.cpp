@@ -13,6 +13,7 @@
 #include "shell/projects/project_list_road.h"
 #include "shell/shell_screens.h"
 #include "shell/templates/detail/install_detail_screens.h"
+#include "shell/templates/template_list_screen.h"
 #include "shell/window_dialogs.h"
 #include "toolkit/forms/application.h"
 
@@ -58,6 +59,7 @@ int RunProgram(int argc, char **argv)
     InstallProjectOpening();
     InstallAccountScreens();
     templates::detail::InstallTemplateDetailScreens();
+    templates::InstallTemplateScreens();
 
     TMainFormSetup setup;
     setup.environment = services::CurrentStartupEnvironment();

@@ -50,7 +50,7 @@ void takeOverFromBackForm(ITemplateScreen &screen, toolkit::TCommonCustomForm *b
 {
     if (!services::IsBaseTemplateForm(backForm))
         return;
-    auto *back = dynamic_cast<ITemplateScreen *>(backForm);
+    ITemplateScreen *back = TemplateScreenOf(backForm);
     if (!back)
         return;
     QString namePart = back->FormNameFieldValue();

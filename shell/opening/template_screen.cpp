@@ -2,6 +2,8 @@
 
 #include "services/form_template.h"
 
+#include <QObject>
+
 #include <algorithm>
 #include <array>
 
@@ -31,6 +33,18 @@ constexpr std::array<TTemplateFormKind, 13> kKinds{{
 
 ITemplateScreen::~ITemplateScreen() = default;
 ITemplateScreenFactory::~ITemplateScreenFactory() = default;
+
+ITemplateScreen *TemplateScreenOf(QObject *form)
+{
+    if (!form)
+        return nullptr;
+    if (auto *screen = dynamic_cast<ITemplateScreen *>(form))
+        return screen;
+    for (QObject *child : form->children())
+        if (auto *screen = dynamic_cast<ITemplateScreen *>(child))
+            return screen;
+    return nullptr;
+}
 
 std::span<const TTemplateFormKind> TemplateFormKinds() { return kKinds; }
 

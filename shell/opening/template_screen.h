@@ -9,6 +9,8 @@
 
 #include <QString>
 
+class QObject;
+
 #include <span>
 
 namespace host {
@@ -62,6 +64,10 @@ public:
     virtual void SetBackFormValues(const QString &guid, const QString &selectedFilter) = 0;
     virtual void LoadFormOnStyle(int displayType) = 0;
 };
+
+// The screen of a form: the form itself, or the screen object it carries as
+// a child; nullptr for other forms.
+ITemplateScreen *TemplateScreenOf(QObject *form);
 
 class ITemplateScreenFactory {
 public:

@@ -42,6 +42,9 @@ struct TTemplateScreens {
     std::function<void(T_FrmBaseTemplateForm &caller, const TRecordOptions &options)> ShowQuickAdd;
     // The thread entry form for the picked record, the list as its back form.
     std::function<void(T_FrmBaseTemplateForm &backForm)> ShowThreadEntry;
+    // Kind 6 opened by a script: the thread entry form on its own, with no
+    // list behind it.
+    std::function<void()> OpenThreadForm;
     // The survey-and-exam answering form for the picked record (kinds 14 and
     // 15), without script texts. Empty: the application object's
     // OpenPollexAnswersEvent is used.

@@ -8,6 +8,7 @@
 #include "services/selected_info.h"
 #include "services/session_globals.h"
 #include "shell/opening/project_timers.h"
+#include "shell/pollex/open_pollex_answers.h"
 
 namespace shell {
 
@@ -42,6 +43,8 @@ QString PrepareProjectRun(host::TMrvApp &app, const QString &firmGUID, const QSt
 {
     if (services::SelectedInfo)
         services::ClearSelectedInfo(*services::SelectedInfo);
+    // Scripts may open the survey form from here on, also in the offline run.
+    InstallPollexAnswersHook();
     app.fLocationValue.clear();
     app.fRefreshTimePerMS = 0;
 

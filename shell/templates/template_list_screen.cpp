@@ -1,6 +1,7 @@
 #include "shell/templates/template_list_screen.h"
 
 #include "shell/opening/template_form_opener.h"
+#include "shell/pollex/open_pollex_answers.h"
 #include "shell/templates/template_form_kinds.h"
 #include "shell/templates/template_screens.h"
 #include "toolkit/controls/label.h"
@@ -66,10 +67,31 @@ void TTemplateListScreenFactory::OpenThreadForm()
     TemplateScreens().OpenThreadForm();
 }
 
+namespace {
+
+void openAnswersFromList(T_FrmBaseTemplateForm &list)
+{
+    const QPointer<T_FrmBaseTemplateForm> guarded(&list);
+    TPollexListOwner owner{.Caption = list.Caption(),
+                           .FormGUIDFieldValue = list.FormGUIDFieldValue,
+                           .FormSelectedFilter = list.FormSelectedFilter,
+                           .BrowseCaption = list.LblBrowse->Text(),
+                           .PickedName = list.FormNameFieldValue,
+                           .Refresh =
+                               [guarded] {
+                                   if (guarded)
+                                       guarded->ImgRefreshClick();
+                               }};
+    OpenPollexAnswersForm(TPollexOpening{.OwnerForm = &list, .ListOwner = std::move(owner)});
+}
+
+} // namespace
+
 void InstallTemplateScreens()
 {
     static TTemplateListScreenFactory factory;
     TemplateScreenFactoryHook::install(&factory);
+    TemplateScreens().OpenPollexAnswersForm = openAnswersFromList;
 }
 
 } // namespace shell::templates

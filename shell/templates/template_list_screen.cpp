@@ -2,6 +2,7 @@
 
 #include "shell/opening/template_form_opener.h"
 #include "shell/pollex/open_pollex_answers.h"
+#include "shell/templates/detail/frm_thread.h"
 #include "shell/templates/template_form_kinds.h"
 #include "shell/templates/template_screens.h"
 #include "toolkit/controls/label.h"
@@ -92,6 +93,7 @@ void InstallTemplateScreens()
     static TTemplateListScreenFactory factory;
     TemplateScreenFactoryHook::install(&factory);
     TemplateScreens().OpenPollexAnswersForm = openAnswersFromList;
+    TemplateScreens().OpenThreadForm = [] { detail::OpenThreadForm(nullptr); };
 }
 
 } // namespace shell::templates

@@ -44,8 +44,9 @@ public:
     void OpenThreadForm() override;
 };
 
-// Installs the factory for the opener and hands a pick in a kind 14 or 15
-// list to the answering form with the list as its owner.
+// Installs the factory for the opener, the thread entry form for kind 6, and
+// hands a pick in a kind 14 or 15 list to the answering form with the list
+// as its owner.
 void InstallTemplateScreens();
 
 } // namespace shell::templates

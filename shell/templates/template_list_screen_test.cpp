@@ -19,6 +19,7 @@
 #include "shell/projects/frm_project_list.h"
 #include "shell/shell_screens.h"
 #include "shell/opening/template_form_opener.h"
+#include "shell/templates/detail/frm_thread.h"
 #include "shell/templates/template_form.h"
 #include "shell/templates/template_screens.h"
 #include "shell/testsupport/shell_standin.h"
@@ -220,11 +221,12 @@ TEST_F(TemplateScreensFromAProject, TheFactoryAnswersEveryListKindWithItsClass)
         EXPECT_EQ(form->ClassName(), QLatin1String(kind.className));
     }
     EXPECT_EQ(factory.CreateTemplateScreen(QStringLiteral("TFrmNoSuchList"), nullptr), nullptr);
-    EXPECT_THROW(factory.OpenThreadForm(), ETemplateScreenError);
-    int threadForms = 0;
-    TemplateScreens().OpenThreadForm = [&threadForms] { ++threadForms; };
     factory.OpenThreadForm();
-    EXPECT_EQ(threadForms, 1);
+    ASSERT_NE(detail::CurrentThreadForm(), nullptr);
+    EXPECT_TRUE(detail::CurrentThreadForm()->Visible());
+    delete detail::CurrentThreadForm();
+    TemplateScreens().OpenThreadForm = {};
+    EXPECT_THROW(factory.OpenThreadForm(), ETemplateScreenError);
 }
 
 } // namespace

@@ -184,8 +184,10 @@ TEST_F(TemplateScreensFromAProject, TheMainScriptShowsTheItemsAndASurveyOpensFro
         // The threads list stays until the delayed pick has opened the survey.
         return FrmPollexAnswers() != nullptr;
     };
+    // The console outlives the tests before this one: only what this run adds counts.
+    const QString consoleBefore = consoleText();
     openProject(QStringLiteral("Hotel"), whileOpen);
-    EXPECT_TRUE(consoleText().isEmpty()) << qPrintable(consoleText());
+    EXPECT_EQ(consoleText(), consoleBefore);
 
     ASSERT_EQ(seen.size(), 2u);
     EXPECT_EQ(seen[0].className, QStringLiteral("TFrmItem"));

@@ -14,6 +14,7 @@
 #include "services/cloud/exception_report.h"
 #include "services/cloud/project_params.h"
 #include "services/session_globals.h"
+#include "shell/account/account_hooks.h"
 #include "shell/loading/frm_loading_screen.h"
 #include "shell/opening/project_run.h"
 #include "shell/opening/project_timer_rule.h"
@@ -241,8 +242,22 @@ void TProjectOpener::OpenTemplateForm(host::TOpenFormParams &OpenFormParams)
     shell::OpenTemplateForm(OpenFormParams, context);
 }
 
+void TProjectOpener::EndProject()
+{
+    GlobalTimer->SetEnabled(false);
+    Timers->Stop();
+    if (app_)
+        app_->SetHoldScreen(false);
+    Timers->SetProject(nullptr);
+    app_ = nullptr;
+}
+
 void InstallProjectOpening()
 {
+    AccountHooks().EndRunningProject = [] {
+        if (TFrmProjectList *list = FrmProjectList())
+            TProjectOpener::Of(*list).EndProject();
+    };
     ShellScreens().ProjectClicked = [](TFrmProjectList &list, host::TSkinItem &item) {
         TProjectOpener::Of(list).ProjectClicked(item);
     };

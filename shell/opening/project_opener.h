@@ -59,6 +59,10 @@ public:
     void OpenMyFormEvent(int OpenFormTemplate, int OpenDisplayType, int RecordOption, int FilterOption);
     void RunFormEvent(host::TOpenFormParams *OpenFormParams);
     void OpenTemplateForm(host::TOpenFormParams &OpenFormParams);
+    // Before a logout or an account deletion forgets the session: every
+    // timer stops and the project ends, even while its screens still run,
+    // so nothing calls the cloud without a session.
+    void EndProject();
 
     // The open project's application object (nil: no project).
     host::TMrvApp *Project() const;

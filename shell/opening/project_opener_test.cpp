@@ -242,6 +242,23 @@ TEST_F(ProjectOpening, TheMainScriptBuildsItsScreenWithTheLibraryUnitAndTheTimer
     EXPECT_EQ(list->Caption(), QStringLiteral("Win32"));
 }
 
+TEST_F(ProjectOpening, EndingTheProjectForALogoutStopsEveryTimerEvenWhileItsScriptRuns)
+{
+    openProject(QStringLiteral("Echo"));
+    host::TMrvApp *app = opener().Project();
+    ASSERT_NE(app, nullptr);
+    QMetaObject::invokeMethod(app->ProjectTimer()->qtTimer(), "timeout");
+    ASSERT_TRUE(opener().Timers->ProjectScriptTimer->Enabled());
+    list->InOpenMyFormEvent = true;
+
+    opener().EndProject();
+    EXPECT_EQ(opener().Project(), nullptr);
+    EXPECT_FALSE(app->ProjectTimer()->Enabled());
+    EXPECT_FALSE(opener().Timers->ProjectScriptTimer->Enabled());
+    EXPECT_FALSE(opener().GlobalTimer->Enabled());
+    list->InOpenMyFormEvent = false;
+}
+
 TEST_F(ProjectOpening, AFailingMainScriptIsReportedWithItsSourceAndTheListStaysUsable)
 {
     openProject(QStringLiteral("Foxtrot"));

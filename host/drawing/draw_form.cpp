@@ -31,8 +31,6 @@ namespace host {
 namespace {
 
 constexpr quint32 kMenuColor = 0xFF202020;
-constexpr quint32 kOpaqueBlack = 0xFF000000;
-constexpr quint32 kWhite = 0xFFFFFFFF;
 constexpr int kDesignedClientHeight = 547;
 constexpr float kStampListWidth = 49;
 constexpr float kDragImageSide = 50;
@@ -69,7 +67,7 @@ toolkit::TNotifyEvent notify(TmvDrawForm *form, void (TmvDrawForm::*method)(QObj
 void lightText(toolkit::TTextLook &text)
 {
     text.SetStyledSettings(text.StyledSettings() & ~toolkit::TStyledSettings(toolkit::TStyledSetting::FontColor));
-    text.SetFontColor(kWhite);
+    text.SetFontColor(toolkit::claWhite);
 }
 
 // The form keeps the order of its children but does not restack their
@@ -175,9 +173,9 @@ void TmvDrawForm::createBottomBar()
     Toolbar->SetHeight(48);
     Toolbar->Padding()->SetRect({4, 4, 4, 4});
     ForegroundColorBox = NamedPart<TComboColorBox>(this, Toolbar, "ForegroundColorBox");
-    ForegroundColorBox->SetColor(kWhite);
+    ForegroundColorBox->SetColor(toolkit::claWhite);
     BackgroundColorBox = NamedPart<TComboColorBox>(this, Toolbar, "BackgroundColorBox");
-    BackgroundColorBox->SetColor(kOpaqueBlack);
+    BackgroundColorBox->SetColor(toolkit::claBlack);
     ImageMenu = NamedPart<toolkit::TImage>(this, Toolbar, "ImageMenu");
     LblLineWidth = NamedPart<toolkit::TLabel>(this, Toolbar, "LblLineWidth");
     LblLineWidth->SetText(QStringLiteral("Line Width:"));
@@ -372,8 +370,8 @@ void TmvDrawForm::DrawListBoxChange(QObject *)
         if (tool.erases) {
             savedBackground_ = BackgroundColorBox->Color();
             savedForeground_ = ForegroundColorBox->Color();
-            BackgroundColorBox->SetColor(kOpaqueBlack);
-            ForegroundColorBox->SetColor(kOpaqueBlack);
+            BackgroundColorBox->SetColor(toolkit::claBlack);
+            ForegroundColorBox->SetColor(toolkit::claBlack);
         }
         paintBox_->SetFuncDraw(tool.function);
         paintBox_->SetNoFill(tool.outlinesOnly);

@@ -78,3 +78,11 @@ void TNoTerminals::Load(const QStringList &grammarLines)
         rule->Syntax = std::move(compiled);
     }
 }
+
+void TNoTerminals::Assign(const TNoTerminals &model)
+{
+    items_.clear();
+    items_.reserve(model.items_.size());
+    for (const auto &rule : model.items_)
+        items_.push_back(std::make_unique<TNoTerminal>(*rule));
+}

@@ -59,6 +59,8 @@ public:
     // first, then every syntax is compiled against the full name list, so a
     // rule may refer to rules on later lines.
     void Load(const QStringList &grammarLines);
+    // Replaces the rules by copies of those of `model`, handlers included.
+    void Assign(const TNoTerminals &model);
     // The rule at `index`, or nullptr when there is no such rule.
     TNoTerminal *find(int index) const
     {

@@ -6,9 +6,8 @@
 using namespace syntax_parser;
 
 TseSyntaxParser::TseSyntaxParser()
-    : compiled_(std::make_unique<CompiledSyntax>())
 {
-    startSequence_ = compiled_->emptySequence();
+    useGrammar(loadedGrammar(QStringList()));
     comments_.Add(QStringLiteral("{"), QStringLiteral("}"));
     root_ = pool_.allocate();
     root_->parser_ = this;
@@ -22,8 +21,7 @@ void TseSyntaxParser::SetGrammar(const QStringList &lines)
 {
     if (parsing_)
         throw EParserError(QStringLiteral("Cannot change grammar when parsing"));
-    grammar_ = lines;
-    loadGrammar();
+    useGrammar(loadedGrammar(lines));
 }
 
 void TseSyntaxParser::SetGrammarText(const QString &text)
@@ -31,16 +29,13 @@ void TseSyntaxParser::SetGrammarText(const QString &text)
     SetGrammar(SplitTextLines(text));
 }
 
-void TseSyntaxParser::loadGrammar()
+void TseSyntaxParser::useGrammar(std::shared_ptr<const LoadedGrammar> grammar)
 {
-    noTerminals_.Load(grammar_);
-    auto compiled = std::make_unique<CompiledSyntax>();
-    for (int i = 0; i < noTerminals_.Count(); ++i) {
-        TNoTerminal &rule = noTerminals_.Items(i);
-        rule.compiledSequence = compiled->compileRule(rule.Syntax, rule.IdS);
-    }
-    startSequence_ = noTerminals_.Count() > 0 ? noTerminals_.Items(0).compiledSequence : compiled->emptySequence();
-    compiled_ = std::move(compiled);
+    grammar_ = grammar->lines;
+    // The rules are this parser's own: languages hook handlers on them.
+    noTerminals_.Assign(grammar->rules);
+    startSequence_ = grammar->startSequence;
+    compiled_ = std::shared_ptr<const CompiledSyntax>(grammar, &grammar->compiled);
 }
 
 // ---- source --------------------------------------------------------------------

@@ -16,6 +16,7 @@
 // instead of matching again (matcher.cpp).
 
 #include "engine/parser/compiled_syntax.h"
+#include "engine/parser/loaded_grammar.h"
 #include "engine/parser/no_terminal.h"
 #include "engine/parser/node_pool.h"
 #include "engine/parser/parser_types.h"
@@ -265,7 +266,7 @@ private:
     [[noreturn]] void raiseGrammarError(int messageIndex) const;
 
     // syntax_parser.cpp
-    void loadGrammar();
+    void useGrammar(std::shared_ptr<const syntax_parser::LoadedGrammar> grammar);
     void freezeTree();
     const QString &bufferOf(const TNoTerminalNode *node) const;
     int strTokenLength(QStringView token) const;
@@ -277,7 +278,8 @@ private:
 
     QStringList grammar_;
     TNoTerminals noTerminals_;
-    std::unique_ptr<syntax_parser::CompiledSyntax> compiled_;
+    // Shared with every parser set to the same grammar text: never changed.
+    std::shared_ptr<const syntax_parser::CompiledSyntax> compiled_;
     int startSequence_ = -1;
 
     QStringList strings_;

@@ -26,12 +26,29 @@ double compileMilliseconds(TseScript &target, const QString &source)
     return best;
 }
 
+std::unique_ptr<IScriptMachine> idleMachine(TseScript &)
+{
+    return std::make_unique<bench::IdleMachine>();
+}
+
+// A project opens one scripter per script: its first script, parser and
+// grammar included, is made with it.
+double scripterCreationMilliseconds()
+{
+    constexpr int kRounds = 50;
+    const auto start = std::chrono::steady_clock::now();
+    for (int round = 0; round < kRounds; ++round)
+        TseCustomScripter scripter(TseKSTPascalScript::Factory(), idleMachine);
+    const auto end = std::chrono::steady_clock::now();
+    return std::chrono::duration<double, std::milli>(end - start).count() / kRounds;
+}
+
 } // namespace
 
 int main()
 {
-    TseCustomScripter scripter(TseKSTPascalScript::Factory(),
-                               [](TseScript &) -> std::unique_ptr<IScriptMachine> { return std::make_unique<bench::IdleMachine>(); });
+    std::printf("scripter with one script created: %8.3f ms\n", scripterCreationMilliseconds());
+    TseCustomScripter scripter(TseKSTPascalScript::Factory(), idleMachine);
     TseScript &target = *scripter.CurrentScript;
     const double small = compileMilliseconds(target, bench::generatedScript(5000));
     const int instructions = target.Instructions().Count();

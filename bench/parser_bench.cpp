@@ -127,6 +127,14 @@ int main()
     auto start = std::chrono::steady_clock::now();
     parser.SetGrammarText(grammar);
     const double loadMs = elapsedMs(start);
+    // Every script's parser sets its language's grammar again.
+    constexpr int kGrammarRounds = 50;
+    start = std::chrono::steady_clock::now();
+    for (int round = 0; round < kGrammarRounds; ++round) {
+        TseSyntaxParser another;
+        another.SetGrammarText(grammar);
+    }
+    const double reloadMs = elapsedMs(start) / kGrammarRounds;
 
     const TReservedWords reserved(readFixture("base.reserved").split(QLatin1Char('\n'), Qt::SkipEmptyParts));
     parser.Comments().Clear();
@@ -139,6 +147,7 @@ int main()
     };
 
     std::printf("grammar load (73 rules): %.3f ms\n", loadMs);
+    std::printf("grammar set on a new parser: %.3f ms\n", reloadMs);
     std::printf("%8s %9s %9s %11s %10s %9s\n", "lines", "chars", "nodes", "effort", "check ms", "walk ms");
     Measurement results[2];
     const int sizes[2] = {5000, 10000};

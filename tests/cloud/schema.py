@@ -10,7 +10,7 @@ TEXT, REAL, INT = "TEXT", "REAL", "INTEGER"
 VIEW_COLUMNS = ["MAINVIEW_TEXT", "MAINVIEW_SUBTEXT", "MAINVIEW_TOPTEXT", "MAINVIEW_CENTERTEXT",
                 "MAINVIEW_BOTTOMTEXT", "MAINVIEW_IMAGE", "MAINVIEW_FOOTERTEXT"]
 
-# Columns the stand-in fills itself; values posted for them are ignored.
+# Columns the stand-in fills itself; values posted for them are ignored (a seed may state them).
 SERVER_COLUMNS = {"Rec_Date", "Rec_UpDate", "MetaFile_LINK", "Rec_IsTopUserModified"}
 
 

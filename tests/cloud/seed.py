@@ -113,7 +113,7 @@ def _add_project(store, spec):
         except KeyError as error:
             raise SeedError(str(error)) from error
         if rows:
-            store.upsert(table, project["firm_guid"], guid, owner, rows)
+            store.upsert(table, project["firm_guid"], guid, owner, rows, seeding=True)
     for data in spec.get("user_data", []):
         store.set_user_data(guid, data["key"], data["value"], data.get("member", ""))
     return guid

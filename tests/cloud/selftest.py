@@ -66,7 +66,8 @@ SEED = {
          "units": [{"name": "UnitOne", "text": "type TOne = class end;"}],
          "records": {
              "ITEMS": [{"Item_GUID": ITEM1, "Item_Code": "A1", "Item_Name": "Apple"},
-                       {"Item_GUID": ITEM2, "Item_Code": "B2", "Item_Name": "Bob's pear"}],
+                       {"Item_GUID": ITEM2, "Item_Code": "B2", "Item_Name": "Bob's pear",
+                        "Rec_IsTopUserModified": 1}],
              "THREADS": [{"Thread_GUID": g, "Thread_Code": "T%d" % i, "Thread_Item_GUID": ITEM1,
                           "Rec_Reference_GUID": ITEM1, "Thread_Quantity": i} for i, g in enumerate(THREADS, 1)],
              "POLLEXS": [{"Pollex_GUID": POLLEX, "Pollex_Name": "Survey", "Pollex_Limit": 2}],
@@ -532,6 +533,15 @@ class StandInTest(unittest.TestCase):
             self.assertEqual(rows[0]["Result_ID"], expected, text)
         stranger = self.rows("InsertUpdatePItem", common(BOB, project=OTHER) + ",N'[]'", bob)
         self.assertEqual(stranger[0]["Result_ID"], -3)
+
+    def test_seeds_state_what_the_cloud_keeps_itself_and_posts_do_not(self):
+        post = lambda rows: self.rows("InsertUpdatePItem", common(ALICE) + ",N" + quoted(json.dumps(rows)))
+        self.assertEqual(self.list_items(first=ITEM2)[0]["Rec_IsTopUserModified"], 1)
+        self.assertFalse(self.list_items(first=ITEM1)[0]["Rec_IsTopUserModified"])
+        post([{"Item_GUID": ITEM2, "Item_Name": "Bob's pear", "Rec_IsTopUserModified": 0}])
+        self.assertEqual(self.list_items(first=ITEM2)[0]["Rec_IsTopUserModified"], 1)
+        added = post([{"Item_Code": "D4", "Item_Name": "Date", "Rec_IsTopUserModified": 1}])[0]["Result_GUID"]
+        self.assertFalse(self.list_items(first=added)[0]["Rec_IsTopUserModified"])
 
     def test_member_profile_rows_and_rights(self):
         bob = self.cloud.sign_in("bob@example.com", "Secret2")

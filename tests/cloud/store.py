@@ -352,8 +352,11 @@ class Store:
                           (project, key))
         return rows[0] if rows else None
 
-    def upsert(self, table, firm, project, member, rows):
-        """Insert, update or mark deleted each row; all or nothing. Returns the last key."""
+    def upsert(self, table, firm, project, member, rows, seeding=False):
+        """Insert, update or mark deleted each row; all or nothing. Returns the last key.
+
+        A seed states what the cloud holds, so it may give the columns the cloud
+        keeps itself (schema.SERVER_COLUMNS); a post never sets them."""
         if not isinstance(rows, list):
             rows = [rows]
         if not rows:
@@ -364,16 +367,16 @@ class Store:
             for index, row in enumerate(rows):
                 if not isinstance(row, dict):
                     raise RowError("row %d is not an object" % (index + 1))
-                last_key = self._upsert_row(db, table, firm, project, member, row)
+                last_key = self._upsert_row(db, table, firm, project, member, row, seeding)
             self._after_upsert(db, table, project)
         return last_key
 
-    def _upsert_row(self, db, table, firm, project, member, row):
+    def _upsert_row(self, db, table, firm, project, member, row, seeding):
         # Every posted value by stored column; a column may come under its own name and an alias.
         candidates = {}
         for name, value in sorted(row.items(), key=lambda item: item[0] not in table.types):
             real = table.resolve_input(name)
-            if real is None or real in schema.SERVER_COLUMNS or real == "Rec_Deleted":
+            if real is None or real == "Rec_Deleted" or (real in schema.SERVER_COLUMNS and not seeding):
                 continue
             candidates.setdefault(real, []).append(_coerce(table, real, value))
         key = next((str(v).strip() for v in candidates.pop(table.key, []) if v and str(v).strip()), "")
@@ -410,7 +413,7 @@ class Store:
             key = key or new_guid()
             values[table.key] = key
             if "Rec_Date" in table.types:
-                values["Rec_Date"] = stamp
+                values.setdefault("Rec_Date", stamp)
             values["Rec_Deleted"] = 0
             if "MAINVIEW_TEXT" in table.types:
                 values.setdefault("MAINVIEW_TEXT", values.get(table.prefix + "_Name"))

@@ -267,6 +267,37 @@ TEST_F(TemplateDetail, RestrictedRecordsOfTopUsersAreReadOnlyForOthers)
     }
 }
 
+// The same rule on records as the cloud lists them: one a top user changed
+// last (seeded so), which the signed-in member owns but did not change last.
+TEST_F(TemplateDetail, SeededTopUserRecordsAreLockedUnderTheRestriction)
+{
+    const QString lockedPlum = QStringLiteral("1E000000-0000-4000-8000-000000000003");
+    struct Case {
+        const char *name;
+        QString guid;
+        int restrict;
+        bool locked;
+    };
+    const Case cases[] = {
+        {"top user's record, no restriction", lockedPlum, 0, false},
+        {"top user's record, restriction 2", lockedPlum, 2, true},
+        {"top user's record, restriction 3", lockedPlum, 3, true},
+        {"ordinary record, restriction 2", kApple, 2, false},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        setParams({{QStringLiteral("ITEMS"), QStringLiteral("RESTRICT_RECORDS"), QString(), c.restrict}});
+        clearRequests();
+        T_FrmBaseTemplateXDetail *form = openItem(c.guid);
+        EXPECT_TRUE(procedures().contains(QStringLiteral("ListOfFirmProjectItems")));
+        EXPECT_FALSE(edit(form, "Item_Name").Text().isEmpty()) << "the record is shown either way";
+        EXPECT_EQ(form->BtnPostDetail->Visible(), !c.locked);
+        EXPECT_EQ(form->Page(services::ftItems)->Enabled(), !c.locked);
+        if (c.locked)
+            EXPECT_FALSE(form->BtnAddNewRecord->Visible());
+    }
+}
+
 TEST_F(TemplateDetail, DeleteSendsTheGuidNameAndDeletedFlagAsJson)
 {
     setParams({{QStringLiteral("USERDEFINEDPARAMS"), QStringLiteral("CanDelete"), QString(), 1}});

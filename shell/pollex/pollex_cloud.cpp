@@ -66,22 +66,47 @@ std::optional<TPollexAnswers> LoadSavedAnswers(const QString &threadGUID, const 
     return AnswersFromDataSet(*dataSet);
 }
 
-std::optional<TPollexOptions> LoadPollexOptions(const QString &pollexGUID)
+namespace {
+
+// The Pollex's own record; nullptr when there is none (offline, unknown or
+// deleted) or the answer is a refusal's result row instead of the record.
+std::unique_ptr<services::TMvJSONQuery> pollexRecord(const QString &pollexGUID)
 {
     const QString filter = QStringLiteral("Pollexs.Pollex_GUID=") + quoted(pollexGUID) +
                            QStringLiteral(" AND ISNULL(Pollexs.Rec_Deleted,0)=0");
-    const auto dataSet = services::ListOfFirmProjectPollexs(QString(), filter);
+    auto dataSet = services::ListOfFirmProjectPollexs(QString(), filter);
     if (!dataSet || !dataSet->active() || dataSet->isEmpty())
-        return std::nullopt;
+        return nullptr;
     dataSet->first();
-    const auto whole = [&dataSet](const char *column) {
-        const platform::Field *field = dataSet->findField(QLatin1String(column));
-        return field && !field->isNull() ? int(InvariantNumber(field->asString())) : 0;
-    };
-    // A refusal answers with a result row instead of the record.
-    if (dataSet->findField(QStringLiteral("Result_ID")) && whole("Result_ID") <= 0)
+    if (const platform::Field *result = dataSet->findField(QStringLiteral("Result_ID"));
+        result && (result->isNull() || InvariantNumber(result->asString()) <= 0))
+        return nullptr;
+    return dataSet;
+}
+
+QString text(const platform::DataSet &row, const char *column)
+{
+    const platform::Field *field = row.findField(QLatin1String(column));
+    return field && !field->isNull() ? field->asString() : QString();
+}
+
+} // namespace
+
+std::optional<TPollexOptions> LoadPollexOptions(const QString &pollexGUID)
+{
+    const auto dataSet = pollexRecord(pollexGUID);
+    if (!dataSet)
         return std::nullopt;
+    const auto whole = [&dataSet](const char *column) { return int(InvariantNumber(text(*dataSet, column))); };
     return TPollexOptions{whole("Pollex_Limit"), whole("Pollex_Limit_Type"), whole("Pollex_QuestionLock_Type")};
+}
+
+std::optional<TPollexRecord> LoadPollexRecord(const QString &pollexGUID)
+{
+    const auto dataSet = pollexRecord(pollexGUID);
+    if (!dataSet)
+        return std::nullopt;
+    return TPollexRecord{text(*dataSet, "Pollex_GUID"), text(*dataSet, "Pollex_Code"), text(*dataSet, "Pollex_Name")};
 }
 
 int CompletedRunCount(const QString &pollexGUID, bool perMember)

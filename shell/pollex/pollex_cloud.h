@@ -27,6 +27,14 @@ struct TPollexOptions {
 // The Pollex record's options; nothing when the answer fails the result
 // check or holds no record.
 std::optional<TPollexOptions> LoadPollexOptions(const QString &pollexGUID);
+
+struct TPollexRecord {
+    QString guid;
+    QString code;
+    QString name;
+};
+// The Pollex's GUID, code and name; nothing under the same conditions.
+std::optional<TPollexRecord> LoadPollexRecord(const QString &pollexGUID);
 // Completed runs (threads with Thread_Value_Integer 1) of the Pollex, of
 // everybody or of the signed-in member; 0 when the member is not known.
 int CompletedRunCount(const QString &pollexGUID, bool perMember);

@@ -196,6 +196,9 @@ private:
     void clickGuardTick();
     void ListItemClicked(const QString &detailText, const QString &name);
     void pickOnMainThread(const QString &guid, const QString &code, const QString &name);
+    // The script-visible selected records: the picked one, and for a run
+    // of the threads view also the Pollex it answers.
+    void selectPickedRecord(const QString &guid, const QString &code, const QString &name);
     void showPicture(const QString &link);
     void updateBasketTotal();
     void loadRecords();

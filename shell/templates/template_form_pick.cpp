@@ -29,6 +29,7 @@
 #include "shell/shell_screens.h"
 #include "shell/templates/basket_post.h"
 #include "shell/templates/csv_export.h"
+#include "shell/templates/picked_run_pollex.h"
 #include "shell/templates/progress_screen.h"
 #include "shell/templates/template_screens.h"
 #include "toolkit/controls/button.h"
@@ -145,8 +146,7 @@ void T_FrmBaseTemplateForm::ListItemClicked(const QString &detailText, const QSt
     FormGUIDFieldValue = guid;
     FormCodeFieldValue = code;
     FormNameFieldValue = name;
-    if (services::SelectedInfo)
-        services::SetSelectedInfo(*services::SelectedInfo, CallTemplate, guid, code, name);
+    selectPickedRecord(guid, code, name);
     runHook(script);
 }
 
@@ -164,8 +164,7 @@ void T_FrmBaseTemplateForm::pickOnMainThread(const QString &guid, const QString 
     FormGUIDFieldValue = guid;
     FormCodeFieldValue = code;
     FormNameFieldValue = name;
-    if (services::SelectedInfo)
-        services::SetSelectedInfo(*services::SelectedInfo, CallTemplate, guid, code, name);
+    selectPickedRecord(guid, code, name);
     FormSelectedFilter = names_.GUID + QStringLiteral(" = ") + services::WideQuotedStr(guid);
     if (app()) {
         if (CallDisplayType == host::fdtSingle)
@@ -196,6 +195,15 @@ void T_FrmBaseTemplateForm::pickOnMainThread(const QString &guid, const QString 
         GuideValuesTransferToBackForm();
         Hide();
     }
+}
+
+void T_FrmBaseTemplateForm::selectPickedRecord(const QString &guid, const QString &code, const QString &name)
+{
+    if (!services::SelectedInfo)
+        return;
+    services::SetSelectedInfo(*services::SelectedInfo, CallTemplate, guid, code, name);
+    if (CallTemplate == services::ftThreadsView)
+        SelectPickedRunPollex(loadFormDataQry_.get(), names_.GUID, guid, *services::SelectedInfo);
 }
 
 void T_FrmBaseTemplateForm::GuideValuesTransferToBackForm()

@@ -12,6 +12,7 @@
 #include "host/overlays/console_window.h"
 #include "platform/tasks.h"
 #include "services/lang_texts.h"
+#include "services/selected_info.h"
 #include "services/session_globals.h"
 #include "shell/opening/project_opener.h"
 #include "shell/pollex/frm_pollex_answers.h"
@@ -24,6 +25,7 @@
 #include "shell/templates/template_screens.h"
 #include "shell/testsupport/shell_standin.h"
 #include "toolkit/controls/label.h"
+#include "toolkit/controls/layout.h"
 #include "toolkit/controls/list_view.h"
 
 #include <QCoreApplication>
@@ -200,8 +202,25 @@ TEST_F(TemplateScreensFromAProject, TheMainScriptShowsTheItemsAndASurveyOpensFro
 
     TFrmPollexAnswers *answers = FrmPollexAnswers();
     ASSERT_NE(answers, nullptr);
-    // The runs come sorted by code: C1 first.
+    // The runs come sorted by code: C1 first, a run of the limited survey.
     EXPECT_EQ(answers->ThreadGUID, QStringLiteral("TC1"));
+    ASSERT_NE(services::SelectedInfo, nullptr);
+    EXPECT_EQ(services::SelectedInfo->Rec_Thread_GUID, QStringLiteral("TC1"));
+    EXPECT_EQ(services::SelectedInfo->Rec_Pollex_GUID, QStringLiteral("P5"));
+    EXPECT_EQ(services::SelectedInfo->Rec_Pollex_Code, QStringLiteral("S5"));
+    EXPECT_EQ(services::SelectedInfo->Rec_Pollex_Name, QStringLiteral("Limited survey"));
+    EXPECT_EQ(answers->PollexGUID, QStringLiteral("P5"));
+    EXPECT_TRUE(answers->LytStartSurvey->Visible());
+    EXPECT_EQ(answers->LblSurveyName->Text(), QStringLiteral("Limited survey"));
+    EXPECT_EQ(answers->LblSurveyLimit->Text(), QStringLiteral("2 / 2"));
+    // The opening's thread post keeps the run on its survey.
+    int runsSeen = 0;
+    for (const auto &run : cloud.control("GET", QStringLiteral("tables/rec_threads")))
+        if (run["Thread_GUID"] == "TC1" && run["Project_GUID"] == kHotel.toStdString()) {
+            ++runsSeen;
+            EXPECT_EQ(run["Thread_Pollex_GUID"], "P5");
+        }
+    EXPECT_EQ(runsSeen, 1);
     EXPECT_EQ(answers->Caption(), seen[1].caption + QStringLiteral(" Answers"));
     EXPECT_EQ(answers->LblBrowse->Text(), QStringLiteral(">>") + seen[1].rows.first());
     EXPECT_EQ(answers->BackForm, threads);

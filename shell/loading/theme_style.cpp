@@ -1,6 +1,7 @@
 #include "shell/loading/theme_style.h"
 
 #include "host/controls/style/style_values.h"
+#include "host/controls/styled/pro_controls.h"
 #include "services/cloud/project_host.h"
 #include "services/session_globals.h"
 #include "shell/pictures/picture_fetch.h"
@@ -77,6 +78,14 @@ TMvThemeStyle &LoadThemeStyle(TMvScreenType screenType, QObject *receiver,
     if (picture.size() > 3)
         fetchPicture(theme, picture, receiver, pictureReady);
     return theme;
+}
+
+void SetThemeButtonColour(host::controls::TMvProButton &button, toolkit::TAlphaColor colour)
+{
+    button.SelfOwnMaterial()->SetIsTransparent(false);
+    button.SelfOwnMaterial()->BackColor()->SetFillColor(colour);
+    button.SelfOwnMaterial()->BackColor()->SetIsFill(true);
+    button.SelfOwnMaterial()->DrawCaptionParam()->SetFontColor(toolkit::claWhite);
 }
 
 void ForgetThemeStyles()

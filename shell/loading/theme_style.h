@@ -17,6 +17,10 @@
 
 #include <functional>
 
+namespace host::controls {
+class TMvProButton;
+}
+
 namespace shell {
 
 enum TMvScreenType { mvSurvey = 0, mvProjectPage = 1, mvGeneralTheme = 2 };
@@ -46,6 +50,9 @@ TMvThemeStyle *ThemeStyle(TMvScreenType screenType);
 TMvThemeStyle &LoadThemeStyle(TMvScreenType screenType, QObject *receiver = nullptr,
                               std::function<void(TMvThemeStyle &)> pictureReady = {},
                               const TThemeParamReader &readParam = services::GetProjectParam);
+
+// A button filled with a theme's main colour, its caption white.
+void SetThemeButtonColour(host::controls::TMvProButton &button, toolkit::TAlphaColor colour);
 
 // Forgets every theme (tests).
 void ForgetThemeStyles();

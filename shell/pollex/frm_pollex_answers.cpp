@@ -66,14 +66,6 @@ host::controls::TMvProButton *button(toolkit::TComponent *owner, toolkit::TFmxOb
     return b;
 }
 
-void setButtonColour(host::controls::TMvProButton *b, toolkit::TAlphaColor colour)
-{
-    b->SelfOwnMaterial()->SetIsTransparent(false);
-    b->SelfOwnMaterial()->BackColor()->SetFillColor(colour);
-    b->SelfOwnMaterial()->BackColor()->SetIsFill(true);
-    b->SelfOwnMaterial()->DrawCaptionParam()->SetFontColor(toolkit::claWhite);
-}
-
 void setBold(toolkit::TTextControl *control, float size = 0)
 {
     control->SetStyledSettings(control->StyledSettings() & ~toolkit::TStyledSettings(toolkit::TStyledSetting::Style) &
@@ -208,7 +200,7 @@ void TFrmPollexAnswers::buildParts()
     BtnPrevious->OnClick = toolkit::TNotifyEvent([this](QObject *) { BtnPreviousClick(); });
 
     for (auto *b : {BtnStartSurvey, BtnPrior, BtnGridPrior, BtnPrevious, BtnSendSurvey})
-        setButtonColour(b, kDefaultThemeColor);
+        SetThemeButtonColour(*b, kDefaultThemeColor);
     for (auto *b : {BtnNext, BtnGridNext})
         b->SelfOwnMaterial()->DrawCaptionParam()->SetFontColor(kDefaultThemeColor);
 }
@@ -225,7 +217,7 @@ void TFrmPollexAnswers::SetFormTheme()
             Fill()->SetKind(toolkit::TBrushKind::Bitmap);
         }
         for (auto *b : {BtnStartSurvey, BtnPrior, BtnGridPrior, BtnPrevious, BtnSendSurvey})
-            setButtonColour(b, theme.mvThemeMainColor);
+            SetThemeButtonColour(*b, theme.mvThemeMainColor);
         for (auto *b : {BtnNext, BtnGridNext})
             b->SelfOwnMaterial()->DrawCaptionParam()->SetFontColor(theme.mvThemeMainColor);
     };

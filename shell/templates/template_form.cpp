@@ -151,9 +151,9 @@ void T_FrmBaseTemplateForm::buildLists()
     FormSearchBox->SetHeight(30);
     FormSearchBox->SetVisible(false);
 
-    BtnAddNewRecord = NamedPart<toolkit::TButton>(this, RecBody, "BtnAddNewRecord");
+    BtnAddNewRecord = NamedPart<host::controls::TMvProButton>(this, RecBody, "BtnAddNewRecord");
     BtnAddNewRecord->SetBounds(570, 20, 50, 50);
-    BtnAddNewRecord->SetText(QStringLiteral("+"));
+    BtnAddNewRecord->SetCaption(QStringLiteral("+"));
     BtnAddNewRecord->SetHint(QStringLiteral("Add New"));
     BtnAddNewRecord->OnClick = toolkit::TNotifyEvent([this](QObject *) { BtnAddNewRecordClick(); });
     FormProgress = NamedPart<toolkit::TProgressBar>(this, RecBody, "FormProgress");
@@ -372,16 +372,18 @@ void T_FrmBaseTemplateForm::FormCreate()
 
 void T_FrmBaseTemplateForm::SetupFormTemplate()
 {
-    TMvThemeStyle &theme = LoadThemeStyle(mvGeneralTheme, this, [this](TMvThemeStyle &loaded) {
-        Fill()->SetKind(toolkit::TBrushKind::Bitmap);
-        Fill()->Bitmap()->SetWrapMode(toolkit::TWrapMode::TileStretch);
-        Fill()->Bitmap()->Bitmap()->setImage(loaded.mvThemeBitmap);
-    });
-    if (!theme.mvThemeBitmap.isNull()) {
+    const auto fillWithPicture = [this](const TMvThemeStyle &theme) {
+        if (theme.mvThemeBitmap.isNull())
+            return;
         Fill()->SetKind(toolkit::TBrushKind::Bitmap);
         Fill()->Bitmap()->SetWrapMode(toolkit::TWrapMode::TileStretch);
         Fill()->Bitmap()->Bitmap()->setImage(theme.mvThemeBitmap);
-    }
+    };
+    const TMvThemeStyle &theme = LoadThemeStyle(mvGeneralTheme, this, fillWithPicture);
+    fillWithPicture(theme);
+    SetThemeButtonColour(*BtnAddNewRecord, theme.mvThemeMainColor);
+    if (auto *edit = childNamed<host::controls::TMvProButton>(this, "BTN_EDIT"))
+        SetThemeButtonColour(*edit, theme.mvThemeMainColor);
 }
 
 QString T_FrmBaseTemplateForm::fFormTemplateName() const

@@ -109,7 +109,7 @@ public:
     host::controls::TMvProSearchEdit *EdtSearch = nullptr;
     toolkit::TListBox *FormListBasket = nullptr;
     toolkit::TSearchBox *FormSearchBox = nullptr;
-    toolkit::TButton *BtnAddNewRecord = nullptr;
+    host::controls::TMvProButton *BtnAddNewRecord = nullptr;
     toolkit::TProgressBar *FormProgress = nullptr;
     toolkit::TRectangle *RecBottomBar = nullptr;
     toolkit::TLabel *LblTotal = nullptr;

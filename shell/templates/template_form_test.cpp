@@ -8,6 +8,7 @@
 #include "host/app/script_host.h"
 #include "host/controls/lists/mv_pro_list_view.h"
 #include "host/controls/skin/skin_edit.h"
+#include "host/controls/styled/pro_controls.h"
 #include "host/controls/styled/pro_edit.h"
 #include "host/testsupport/host_standin.h"
 #include "platform/clock.h"
@@ -20,6 +21,7 @@
 #include "services/service_settings.h"
 #include "services/session_globals.h"
 #include "services/template_kinds.h"
+#include "shell/loading/theme_style.h"
 #include "shell/templates/basket_post.h"
 #include "shell/templates/progress_screen.h"
 #include "shell/templates/template_form_kinds.h"
@@ -35,11 +37,13 @@
 #include "toolkit/controls/timer.h"
 #include "toolkit/controls/web_browser.h"
 
+#include <QCoreApplication>
 #include <QDir>
 #include <QFile>
 #include <QImage>
 
 #include <gtest/gtest.h>
+#include <nlohmann/json.hpp>
 
 namespace shell::templates {
 namespace {
@@ -689,6 +693,48 @@ TEST_F(TemplateList, PicturesOfThePlainStyledAndBasketLists)
     EXPECT_TRUE(basket.RecBottomBar->Visible());
     const QPoint bottom = basket.RecBottomBar->view()->mapTo(basket.window(), QPoint(0, 0));
     EXPECT_TRUE(holdsColour(basketPicture, QRect(bottom.x(), bottom.y() + 10, 40, 20), QColor(0xE0, 0xE0, 0xE0)));
+}
+
+// A project theme: its picture fills the form, and the add button and the
+// styled rows' edit buttons take its main colour.
+TEST_F(TemplateList, TheProjectThemeFillsTheFormAndColoursItsButtons)
+{
+    struct ForgetThemes {
+        ForgetThemes() { ForgetThemeStyles(); }
+        ~ForgetThemes()
+        {
+            platform::waitForTasks();
+            ForgetThemeStyles();
+        }
+    } forgetThemes;
+    // The stand-in's generated tile is (30, 120, 200).
+    cloud.control("POST", QStringLiteral("seed"), {{"images", {{"theme_tile.png", nullptr}}}});
+    auto params = nlohmann::ordered_json::parse(app().Global_ProjectParamJSON.toStdString());
+    params.push_back({{"Module_Name", "USERDEFINEDPARAMS"},
+                      {"Param_Name", "Morvane_Theme"},
+                      {"Value_Str", "#C0208A"},
+                      {"Value_Text", (httpsBase() + QStringLiteral("/media/theme_tile.png")).toStdString()},
+                      {"Value_Integer", 0}});
+    app().Global_ProjectParamJSON = QString::fromStdString(params.dump());
+
+    T_FrmBaseTemplateForm &themed = open(services::ftItems, host::fdtNone, host::loProListView, host::froAddNew);
+    platform::waitForTasks();
+    QCoreApplication::processEvents();
+    EXPECT_EQ(themed.Fill()->Kind(), toolkit::TBrushKind::Bitmap);
+    EXPECT_EQ(themed.Fill()->Bitmap()->WrapMode(), toolkit::TWrapMode::TileStretch);
+    const QImage picture = shoot(themed, "template_list_themed.png");
+    const QColor main(0xC0, 0x20, 0x8A);
+
+    ASSERT_TRUE(themed.BtnAddNewRecord->Visible());
+    const QPoint add = themed.BtnAddNewRecord->view()->mapTo(themed.window(), QPoint(0, 0));
+    EXPECT_EQ(picture.pixelColor(add + QPoint(6, 6)), main);
+    // The first row's edit button sits at its right edge.
+    const QPoint list = themed.FormProlistView->view()->mapTo(themed.window(), QPoint(0, 0));
+    const int listWidth = themed.FormProlistView->view()->width();
+    EXPECT_TRUE(holdsColour(picture, QRect(list.x() + listWidth - 70, list.y() + 10, 60, 110), main));
+    // The top bar lets the form's picture through.
+    const QPoint bar = themed.LytTopBar->view()->mapTo(themed.window(), QPoint(0, 0));
+    EXPECT_TRUE(holdsColour(picture, QRect(bar.x() + 60, bar.y() + 2, 8, 8), QColor(30, 120, 200)));
 }
 
 } // namespace

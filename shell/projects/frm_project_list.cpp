@@ -175,16 +175,18 @@ void TFrmProjectList::FormCreate()
     AppSingleProject = false;
     LblVersion->SetText(QStringLiteral("v1.0.3"));
 
+    // Made before the list: a single project opens from here at once, and
+    // its opening shows the loading frame.
+    loadingScreen = new TFrmLoadingScreen(this);
+    loadingScreen->SetParent(this);
+    loadingScreen->SetAlign(toolkit::TAlignLayout::Contents);
+    loadingScreen->SetVisible(false);
+
     ProjectList = memberProjects();
     if (ProjectList.empty())
         ClearProjectList();
     else
         SetProjectList(ProjectList);
-
-    loadingScreen = new TFrmLoadingScreen(this);
-    loadingScreen->SetParent(this);
-    loadingScreen->SetAlign(toolkit::TAlignLayout::Contents);
-    loadingScreen->SetVisible(false);
     loadTheme();
 }
 

@@ -15,7 +15,8 @@ struct TAccountHooks {
     // included) and frees its application object and forms. Called before a
     // logout or an account deletion forgets the session.
     std::function<void()> EndRunningProject;
-    // The form of the only project in single-project mode; null otherwise.
+    // The single project's form, which the profile frame goes on: the form a
+    // project's script named when it opened the profile; null otherwise.
     std::function<toolkit::TForm *()> SingleProjectForm;
     // The member's own profile as a template detail over `parent`.
     std::function<void(toolkit::TForm &parent)> ShowMemberProfileDetail;

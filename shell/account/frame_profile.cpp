@@ -34,6 +34,8 @@ using services::PickLangText;
 
 const QString kFrameName = QStringLiteral("FrameProfile");
 
+QPointer<TFrameProfile> profilePage;
+
 toolkit::TRectangle *entry(TFrameProfile *frame, const char *name, const char *labelName, toolkit::TLabel *&label,
                            float y)
 {
@@ -69,13 +71,30 @@ void ShowProfileFrame()
         host = FrmProjectList();
     if (!host)
         return;
-    auto *frame = qobject_cast<TFrameProfile *>(host->FindComponent(kFrameName));
-    if (!frame) {
-        frame = new TFrameProfile(host);
-        frame->SetParent(host);
-        frame->SetAlign(toolkit::TAlignLayout::Contents);
+    // A frame left on another form (its single-project form is gone) does
+    // not serve this one.
+    if (profilePage && profilePage->Owner() != host)
+        FreeProfileFrame();
+    if (!profilePage) {
+        profilePage = new TFrameProfile(host);
+        profilePage->SetParent(host);
+        profilePage->SetAlign(toolkit::TAlignLayout::Contents);
     }
-    frame->Open();
+    profilePage->Open();
+}
+
+TFrameProfile *ProfilePage() { return profilePage.data(); }
+
+void FreeProfileFrame()
+{
+    if (!profilePage)
+        return;
+    TFrameProfile *frame = profilePage.data();
+    profilePage = nullptr;
+    frame->SetVisible(false);
+    frame->FloatContainerAnimation->Stop();
+    frame->SetName(QString());
+    frame->deleteLater();
 }
 
 TFrameProfile::TFrameProfile(toolkit::TComponent *AOwner) : TLayout(AOwner)
@@ -167,7 +186,7 @@ void TFrameProfile::Open()
                                                                         : services::UserInfo.userDisplayName);
     ImgAvatar->SetText(LblDisplayName->Text().left(1).toUpper());
     LblUserID->SetText(QString());
-    if (SingleProjectFormOrNull())
+    if (const TFrmProjectList *list = FrmProjectList(); list && list->AppSingleProject)
         if (host::TMrvApp *app = host::MrvApp())
             LblUserID->SetText(app->property("AppUserGUID").toString());
     SetVisible(true);

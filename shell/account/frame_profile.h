@@ -74,5 +74,11 @@ inline const QString kProfileVersionText = QStringLiteral("Morvane v1.1.0.372\n2
 // The project list's profile entry: the profile frame on the single
 // project's form when there is one, else on the project list; made once.
 void ShowProfileFrame();
+// The profile frame while one exists.
+TFrameProfile *ProfilePage();
+// Drops the profile frame (the project ended, or a script gave another form
+// to show it on). It may be in one of its own handlers, so it goes from the
+// event loop, hidden and nameless meanwhile.
+void FreeProfileFrame();
 
 } // namespace shell

@@ -117,6 +117,7 @@ TEST_F(Profile, InSingleProjectModeItShowsTheUserIDToCopy)
     host::InitScriptHost();
     host::MrvApp()->setProperty("AppUserGUID", shelltest::kAna);
     toolkit::TForm projectForm{nullptr};
+    list->AppSingleProject = true;
     shell::AccountHooks().SingleProjectForm = [&projectForm] { return &projectForm; };
     list->ImgMenu->Click();
     auto *frame = qobject_cast<shell::TFrameProfile *>(projectForm.FindComponent(QStringLiteral("FrameProfile")));

@@ -15,6 +15,7 @@
 #include "services/cloud/project_params.h"
 #include "services/session_globals.h"
 #include "shell/account/account_hooks.h"
+#include "shell/account/frame_profile.h"
 #include "shell/loading/frm_loading_screen.h"
 #include "shell/opening/project_run.h"
 #include "shell/opening/project_timer_rule.h"
@@ -204,6 +205,8 @@ void TProjectOpener::FormActivate()
         list_.FrmLastProjectBaseTemplateForm = nullptr;
         list_.FrmPollex = nullptr;
         ForgetTemplateForm(services::ftBaseCustoms);
+        FreeProfileFrame();
+        list_.AppSingleProjectForm = nullptr;
     }
     list_.SetCaption(QStringLiteral("Win32"));
 }
@@ -257,6 +260,10 @@ void InstallProjectOpening()
     AccountHooks().EndRunningProject = [] {
         if (TFrmProjectList *list = FrmProjectList())
             TProjectOpener::Of(*list).EndProject();
+    };
+    AccountHooks().SingleProjectForm = []() -> toolkit::TForm * {
+        const TFrmProjectList *list = FrmProjectList();
+        return list ? list->AppSingleProjectForm.data() : nullptr;
     };
     ShellScreens().ProjectClicked = [](TFrmProjectList &list, host::TSkinItem &item) {
         TProjectOpener::Of(list).ProjectClicked(item);

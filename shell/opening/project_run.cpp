@@ -7,6 +7,7 @@
 #include "services/cloud/project_params.h"
 #include "services/selected_info.h"
 #include "services/session_globals.h"
+#include "shell/account/user_profile_event.h"
 #include "shell/opening/project_timers.h"
 #include "shell/pollex/open_pollex_answers.h"
 
@@ -43,8 +44,10 @@ QString PrepareProjectRun(host::TMrvApp &app, const QString &firmGUID, const QSt
 {
     if (services::SelectedInfo)
         services::ClearSelectedInfo(*services::SelectedInfo);
-    // Scripts may open the survey form from here on, also in the offline run.
+    // Scripts may open the survey form and the profile from here on, also in
+    // the offline run.
     InstallPollexAnswersHook();
+    InstallUserProfileEvent(app);
     app.fLocationValue.clear();
     app.fRefreshTimePerMS = 0;
 

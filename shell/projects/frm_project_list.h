@@ -81,6 +81,9 @@ public:
     QPointer<toolkit::TForm> FrmLastProjectBaseTemplateForm;
     QPointer<toolkit::TForm> FrmThreadsView;
     QPointer<toolkit::TForm> FrmPollex;
+    // The form a script asked the profile to show on (Morvane.CallUserProfile
+    // with a form); forgotten when the project ends.
+    QPointer<toolkit::TForm> AppSingleProjectForm;
 
     void PrepareExitDialog();
     void ShowAppOnTaskbar(toolkit::TForm *AMainForm);

@@ -5,6 +5,7 @@
 #include "shell/account/frame_reset_password.h"
 #include "shell/account/frm_base_register.h"
 #include "shell/account/frm_menu_right.h"
+#include "shell/account/template_menu_entries.h"
 #include "shell/shell_screens.h"
 
 namespace shell {
@@ -17,6 +18,7 @@ void InstallAccountScreens()
     screens.ShowJoinProject = ShowJoinProjectFrame;
     screens.ShowProfile = ShowProfileFrame;
     InstallShellSideMenu();
+    InstallTemplateMenuEntries();
 }
 
 } // namespace shell

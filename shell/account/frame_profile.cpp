@@ -20,7 +20,9 @@
 #include "toolkit/controls/label.h"
 #include "toolkit/controls/shapes.h"
 #include "toolkit/forms/application.h"
+#include "toolkit/graphics/font.h"
 
+#include <QFontMetricsF>
 #include <QPointer>
 
 #include <cstdio>
@@ -52,6 +54,20 @@ toolkit::TRectangle *entry(TFrameProfile *frame, const char *name, const char *l
     return rectangle;
 }
 
+constexpr float kUserIDFontSize = 9;
+
+// An ID has no place to break its line: its text shrinks until it fits the
+// panel, so that all of it can be read.
+void fitOnOneLine(toolkit::TLabel &label, float width)
+{
+    float size = kUserIDFontSize;
+    label.Font()->SetSize(size);
+    while (size > 6 && QFontMetricsF(label.Font()->toQFont()).horizontalAdvance(label.Text()) > width) {
+        size -= 0.5f;
+        label.Font()->SetSize(size);
+    }
+}
+
 // The reply of the deletion as the first field of its first row.
 QString deletionAnswer()
 {
@@ -60,6 +76,27 @@ QString deletionAnswer()
         return QString();
     rows->first();
     return rows->field(0).asString();
+}
+
+// The screens of the signed-in session: the project list, and the single
+// project's form when the profile was shown on it.
+struct TSessionScreens {
+    QPointer<TFrmProjectList> projectList;
+    QPointer<toolkit::TForm> singleProjectForm;
+};
+
+TSessionScreens sessionScreens() { return {FrmProjectList(), SingleProjectFormOrNull()}; }
+
+// Once the session has ended the sign-in form is the only screen: nothing
+// of the signed-out member's projects stays on view.
+void hideSessionScreens(const TSessionScreens &screens)
+{
+    if (screens.projectList) {
+        screens.projectList->ClearProjectList();
+        screens.projectList->Hide();
+    }
+    if (screens.singleProjectForm)
+        screens.singleProjectForm->Hide();
 }
 
 } // namespace
@@ -153,7 +190,7 @@ void TFrameProfile::buildParts()
     LblUserID->SetText(QStringLiteral("1234567890*12"));
     LblUserID->TextSettings()->SetHorzAlign(toolkit::TTextAlign::Center);
     LblUserID->TextSettings()->SetWordWrap(true);
-    LblUserID->Font()->SetSize(9);
+    LblUserID->Font()->SetSize(kUserIDFontSize);
     LblUserID->SetHitTest(true);
     LblUserID->OnClick = toolkit::TNotifyEvent([this](QObject *) { LblUserIDClick(); });
 
@@ -189,6 +226,8 @@ void TFrameProfile::Open()
     if (const TFrmProjectList *list = FrmProjectList(); list && list->AppSingleProject)
         if (host::TMrvApp *app = host::MrvApp())
             LblUserID->SetText(app->property("AppUserGUID").toString());
+    fitOnOneLine(*LblUserID, RecProfileContainer->Width() - LblUserID->Margins()->Left() -
+                                 LblUserID->Margins()->Right());
     SetVisible(true);
     BringToFront();
     FloatContainerAnimation->Run(-200, 0);
@@ -279,8 +318,10 @@ void TFrameProfile::deleteAccount()
     }
     ShowAccountMessage(QStringLiteral("Account Deleted!|Hesap Silindi"));
     SetVisible(false);
+    const TSessionScreens screens = sessionScreens();
     // Ending the project may free this frame with the project's forms.
     EndSignedInSession();
+    hideSessionScreens(screens);
     if (TFrmMain *main = FrmMain()) {
         ShowSignInForm(*main);
         main->Hide();
@@ -290,14 +331,10 @@ void TFrameProfile::deleteAccount()
 void TFrameProfile::logout()
 {
     SetVisible(false);
-    const QPointer<TFrmProjectList> projectList = FrmProjectList();
-    const bool onProjectList = projectList && Parent() == projectList.data();
+    const TSessionScreens screens = sessionScreens();
     // Ending the project may free this frame with the project's forms.
     EndSignedInSession();
-    if (onProjectList && projectList) {
-        projectList->ClearProjectList();
-        projectList->Hide();
-    }
+    hideSessionScreens(screens);
     if (TFrmMain *main = FrmMain()) {
         ShowSignInForm(*main);
         main->Hide();

@@ -212,6 +212,7 @@ TEST_F(Profile, DeletingTheAccount)
     EXPECT_EQ(saved.userName, QString());
     EXPECT_EQ(saved.userPassword, QString());
     EXPECT_FALSE(frame->Visible());
+    EXPECT_FALSE(list->Visible());
     ASSERT_NE(shell::FrmBaseLogin(), nullptr);
     EXPECT_TRUE(shell::FrmBaseLogin()->Visible());
     services::TAuthService fresh;

@@ -1,12 +1,14 @@
 // A project's script opens the profile through Morvane.CallUserProfile,
 // against the stand-in cloud and the real project opener: the form it names
 // carries the frame, the user ID shows only when the member has a single
-// project, and the frame goes when the project ends.
+// project, the frame goes when the project ends, and a logout there leaves
+// the sign-in form alone on screen.
 
 #include "shell/account/user_profile_event.h"
 
 #include "host/app/mrv_app.h"
 #include "host/app/script_host.h"
+#include "platform/dialogs.h"
 #include "platform/tasks.h"
 #include "services/lang_texts.h"
 #include "services/session_globals.h"
@@ -14,6 +16,8 @@
 #include "shell/account/account_screens.h"
 #include "shell/account/frame_profile.h"
 #include "shell/account/slide_animation.h"
+#include "shell/frm_main.h"
+#include "shell/login/frm_base_login.h"
 #include "shell/opening/project_opener.h"
 #include "shell/projects/frm_project_list.h"
 #include "shell/shell_screens.h"
@@ -22,13 +26,17 @@
 #include "host/controls/lists/skin_list_view.h"
 #include "host/controls/lists/mv_pro_list_view.h"
 #include "toolkit/controls/label.h"
+#include "toolkit/controls/shapes.h"
 #include "toolkit/forms/form.h"
+#include "toolkit/graphics/font.h"
 
 #include <QClipboard>
 #include <QCoreApplication>
 #include <QDir>
 #include <QElapsedTimer>
+#include <QFontMetricsF>
 #include <QGuiApplication>
+#include <QImage>
 
 #include <gtest/gtest.h>
 
@@ -177,6 +185,19 @@ TEST_F(UserProfileEvent, TheUserIDIsCopiedAndTheFrameGoesWhenTheProjectEnds)
     openAs("uno@example.com", "Uno");
     QPointer<shell::TFrameProfile> frame = shell::ProfilePage();
     ASSERT_NE(frame, nullptr);
+    // Over the project's own screen: the white panel on the left, the veil
+    // darkening the rest.
+    QCoreApplication::processEvents();
+    const QImage picture = homeForm()->window()->grab().toImage();
+    QDir().mkpath(QStringLiteral(MORVANE_TEST_WORK "/screenshots"));
+    picture.save(QStringLiteral(MORVANE_TEST_WORK "/screenshots/profile_on_single_project.png"));
+    ASSERT_GE(picture.height(), 480);
+    EXPECT_EQ(QColor(picture.pixel(20, 440)), QColor(Qt::white));
+    EXPECT_LT(QColor(picture.pixel(300, 440)).lightness(), 100);
+    // The ID cannot break its line, so it is made small enough to be read
+    // whole within the panel.
+    EXPECT_LE(QFontMetricsF(frame->LblUserID->Font()->toQFont()).horizontalAdvance(kUno),
+              shell::TFrameProfile::kContainerWidth - 16);
     frame->LblUserID->Click();
     EXPECT_EQ(QGuiApplication::clipboard()->text(), kUno);
     EXPECT_EQ(dialogs.messages(), QStringList{PickLangText(QStringLiteral("Copied|Kopyalandı"))});
@@ -198,6 +219,32 @@ TEST_F(UserProfileEvent, TheUserIDIsCopiedAndTheFrameGoesWhenTheProjectEnds)
     shell::ShowProfileFrame();
     ASSERT_NE(shell::ProfilePage(), nullptr);
     EXPECT_EQ(shell::ProfilePage()->Parent(), list.get());
+}
+
+TEST_F(UserProfileEvent, LoggingOutOnTheSingleProjectsFormLeavesOnlyTheSignInForm)
+{
+    shell::TMainFormSetup setup;
+    setup.environment.workingDirectory = dir.filePath(QStringLiteral("work"));
+    setup.quiet = true;
+    shell::TFrmMain mainForm(nullptr, setup);
+    openAs("uno@example.com", "Uno");
+    QPointer<shell::TFrameProfile> frame = shell::ProfilePage();
+    ASSERT_NE(frame, nullptr);
+    ASSERT_TRUE(homeForm()->Visible());
+
+    dialogs.answerTask(platform::kTaskDialogFirstButton);
+    frame->RecLogout->Click();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    EXPECT_EQ(auth.GetToken(), QString());
+    EXPECT_FALSE(homeForm()->Visible());
+    EXPECT_FALSE(list->Visible());
+    EXPECT_EQ(list->ListProjects->ItemCount(), 0);
+    EXPECT_TRUE(frame.isNull());
+    EXPECT_EQ(shell::SingleProjectFormOrNull(), nullptr);
+    ASSERT_NE(shell::FrmBaseLogin(), nullptr);
+    EXPECT_TRUE(shell::FrmBaseLogin()->Visible());
+    EXPECT_FALSE(mainForm.Visible());
+    closeList();
 }
 
 } // namespace

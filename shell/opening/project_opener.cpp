@@ -253,6 +253,8 @@ void TProjectOpener::EndProject()
         app_->SetHoldScreen(false);
     Timers->SetProject(nullptr);
     app_ = nullptr;
+    FreeProfileFrame();
+    list_.AppSingleProjectForm = nullptr;
 }
 
 void InstallProjectOpening()

@@ -159,15 +159,19 @@ void TMvJSONQuery::Post(bool DoDateSQL)
                 continue;
             // Only text that reads as a date is normalised: names such as
             // CANDIDATE or UPDATE_NOTE carry other text.
+            const QString text = f.asString();
             rtl::DateTime value = 0;
-            if (f.asString().contains(u'-')) {
-                if (!TrySQLTextToDateTime(f.asString(), value))
-                    continue;
-                f.setAsDateTime(value);
+            if (text.contains(u'-')) {
+                // SQL text goes straight back to SQL text: through the
+                // locale's form it would not read back where the short
+                // date names the month, and would go out as that text.
+                if (TrySQLTextToDateTime(text, value))
+                    f.setAsString(DateTimeToSQLText(value));
+                continue;
             }
-            if (f.asString().contains(zeroDate))
+            if (text.contains(zeroDate))
                 f.clear();
-            else if (rtl::TryStrToDateTime(f.asString(), value))
+            else if (rtl::TryStrToDateTime(text, value))
                 f.setAsString(DateTimeToSQLText(value));
         }
     }

@@ -155,6 +155,39 @@ TEST_P(BothSettings, PostWithDateSQLNormalisesOnlyDates)
     EXPECT_EQ(query.fieldByName(QStringLiteral("Start_Date")).asString(), QStringLiteral("2024-03-09"));
 }
 
+// Under a short date with month names the locale's text of a date does not
+// read back: SQL text must stay SQL text, and empty dates stay empty.
+TEST(JSONQueryTest, PostWithDateSQLKeepsDatesUnderAShortDateWithMonthNames)
+{
+    const rtl::FormatSettings saved = rtl::defaultFormatSettings();
+    rtl::FormatSettings monthNames = rtl::englishFormatSettings();
+    monthNames.shortDateFormat = QStringLiteral("d mmm yyyy");
+    monthNames.dateSeparator = u' ';
+    rtl::setDefaultFormatSettings(monthNames);
+    struct Case {
+        const char *field;
+        QVariant value;  // invalid: null
+        const char *expected;
+    };
+    const Case cases[] = {
+        {"Due_Date", QStringLiteral("2024-03-09 14:13:14.000"), "2024-03-09 14:13:14"},
+        {"Start_Date", QStringLiteral("2024-03-09"), "2024-03-09 00:00:00"},
+        {"Empty_Date", QStringLiteral(""), ""},
+        {"Null_Date", QVariant(), "<null>"},
+    };
+    TMvJSONQuery query;
+    for (const Case &c : cases)
+        query.createField(QString::fromLatin1(c.field), FieldType::String, 40);
+    query.open();
+    query.append();
+    for (const Case &c : cases)
+        query.fieldByName(QString::fromLatin1(c.field)).setValue(c.value);
+    query.Post(true);
+    for (const Case &c : cases)
+        EXPECT_EQ(column(query, QString::fromLatin1(c.field)), QStringList{QString::fromUtf8(c.expected)}) << c.field;
+    rtl::setDefaultFormatSettings(saved);
+}
+
 TEST(JSONQueryTest, GetJSONStringIsIndentedByFour)
 {
     TMvJSONQuery query;

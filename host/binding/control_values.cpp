@@ -1,6 +1,7 @@
 #include "host/binding/control_values.h"
 
 #include "host/binding/control_kinds.h"
+#include "host/binding/field_dates.h"
 #include "toolkit/errors.h"
 #include "toolkit/fmx_object.h"
 
@@ -93,6 +94,25 @@ void SetControlDateTime(QObject &control, rtl::DateTime value)
     default:
         write(control, property, value);
     }
+}
+
+std::optional<rtl::DateTime> ControlDate(const QObject &control)
+{
+    const QMetaProperty empty = propertyOf(control, "IsEmpty");
+    if (empty.isValid() && empty.read(&control).toBool())
+        return std::nullopt;
+    const rtl::DateTime value = ControlDateTime(control);
+    if (IsEmptyDateMarker(value))
+        return std::nullopt;
+    return value;
+}
+
+void SetControlDate(QObject &control, const std::optional<rtl::DateTime> &value)
+{
+    SetControlDateTime(control, value.value_or(EmptyDateMarker()));
+    const QMetaProperty empty = propertyOf(control, "IsEmpty");
+    if (!value && empty.isValid())
+        write(control, empty, true);
 }
 
 QString ControlTagText(const QObject &control)

@@ -2,6 +2,7 @@
 
 #include "host/binding/control_kinds.h"
 #include "host/binding/control_values.h"
+#include "host/binding/field_dates.h"
 #include "host/binding/numeric_text.h"
 #include "host/controls/wrappers/text_wrappers.h"
 #include "platform/dataset.h"
@@ -10,6 +11,7 @@
 #include "services/base_text.h"
 
 #include <functional>
+#include <optional>
 #include <vector>
 
 namespace host {
@@ -39,26 +41,55 @@ bool readsAsNumber(const TSkinFMXEdit &edit)
     return IsNumericEdit(edit) || (typed && typed->BtTypeOfField == controls::taFloat);
 }
 
-// A value in the field's stored form, so that every conversion error is
-// raised before the first field is written.
-QVariant storedNumber(const platform::Field &field, double value) { return field.toStored(value); }
+// A typed number in the field's stored form, so that every conversion error
+// is raised before the first field is written. A text column gets the
+// number with a decimal point whatever the user's locale: the text is the
+// record's value on the wire, and another user must read it back.
+QVariant storedNumber(const platform::Field &field, double value)
+{
+    return platform::isTextType(field.type()) ? QVariant(rtl::FloatToStr(value, rtl::englishFormatSettings()))
+                                              : field.toStored(value);
+}
+
+// A text column's number: written with a decimal point (as above, or by
+// the cloud), or, from earlier versions, in a locale's convention.
+std::optional<double> textColumnNumber(const QString &text)
+{
+    double value = 0;
+    if (rtl::TryStrToFloat(text, value, rtl::englishFormatSettings()))
+        return value;
+    return TryNumericFieldValue(text);
+}
 
 // What a numeric edit shows: the number with thousands separators and two
-// decimals. A text column's number is read in either convention; text that
-// is no number is shown as it stands, so that saving it back is refused
-// rather than storing 0.
+// decimals. Text that is no number is shown as it stands, so that saving it
+// back is refused rather than storing 0.
 QString numberShown(const platform::Field &field)
 {
     if (!platform::isTextType(field.type()))
         return services::FormatNumberText(2, field.isNull() ? 0 : field.asFloat());
     const QString text = field.asString();
-    const std::optional<double> value = TryNumericFieldValue(text);
+    const std::optional<double> value = textColumnNumber(text);
     return value ? services::FormatNumberText(2, *value) : text;
 }
 
-QVariant storedDateTime(const platform::Field &field, rtl::DateTime value)
+// What a non-GUID edit shows for the field.
+QString editShown(const platform::Field &field, const TSkinFMXEdit &edit)
 {
-    return platform::isTextType(field.type()) ? QVariant(rtl::DateTimeToStr(value)) : field.toStored(value);
+    return IsNumericEdit(edit) ? numberShown(field) : field.asString();
+}
+
+// The item a combo box shows for the field: none (-1) for an empty field;
+// nullopt for text that is no whole number.
+std::optional<int> comboIndexShown(const platform::Field &field)
+{
+    const QString text = field.asString();
+    if (text.isEmpty())
+        return -1;
+    if (!platform::isTextType(field.type()))
+        return field.asInteger();
+    int index = 0;
+    return rtl::TryStrToInt(text, index) ? std::optional<int>(index) : std::nullopt;
 }
 
 QVariant storedInteger(const platform::Field &field, int value)
@@ -79,24 +110,40 @@ void FormControlsToDataSet(toolkit::TComponent &form, platform::DataSet &dataSet
         switch (InputKindOf(&component)) {
         case TInputKind::Edit: {
             const auto &edit = static_cast<const TSkinFMXEdit &>(component);
-            if (IsGuidName(field.name()))
+            if (IsGuidName(field.name())) {
                 stored = field.toStored(edit.TagString());
-            else if (readsAsNumber(edit))
+            } else if (readsAsNumber(edit)) {
+                // A number left as shown stays as the cloud sent it: the
+                // edit shows it rounded to two decimals, and none as 0.
+                if (edit.Text() == editShown(field, edit))
+                    return;
                 stored = storedNumber(field, NumericFieldValue(edit.Text()));
-            else
+            } else {
                 stored = field.toStored(edit.Text());
+            }
             break;
         }
         case TInputKind::Memo:
             stored = field.toStored(ControlText(component));
             break;
         case TInputKind::DateEdit:
-        case TInputKind::DatePicker:
-            stored = storedDateTime(field, ControlDateTime(component));
+        case TInputKind::DatePicker: {
+            // A date left as shown stays as it was: an empty date is not
+            // the marker day, and a date-time keeps the time a date edit
+            // does not show.
+            const std::optional<rtl::DateTime> held = ControlDate(component);
+            if (SameControlDate(FieldDate(field), held))
+                return;
+            stored = StoredDate(field, held);
             break;
-        case TInputKind::ComboBox:
-            stored = storedInteger(field, ControlItemIndex(component));
+        }
+        case TInputKind::ComboBox: {
+            const int index = ControlItemIndex(component);
+            if (comboIndexShown(field) == index)
+                return;  // an empty field stays empty rather than "-1"
+            stored = storedInteger(field, index);
             break;
+        }
         case TInputKind::None:
             return;
         }
@@ -114,7 +161,7 @@ void DataSetToFormControls(toolkit::TComponent &form, platform::DataSet &dataSet
         case TInputKind::Edit: {
             auto &edit = static_cast<TSkinFMXEdit &>(component);
             if (!IsGuidName(field.name())) {
-                edit.SetText(IsNumericEdit(edit) ? numberShown(field) : text);
+                edit.SetText(editShown(field, edit));
                 break;
             }
             edit.SetTagString(text);
@@ -132,11 +179,15 @@ void DataSetToFormControls(toolkit::TComponent &form, platform::DataSet &dataSet
             break;
         case TInputKind::DateEdit:
         case TInputKind::DatePicker:
-            SetControlDateTime(component, services::SQLTextToDateTime(text));
+            SetControlDate(component, FieldDate(field));
             break;
-        case TInputKind::ComboBox:
-            SetControlItemIndex(component, text.isEmpty() ? -1 : field.asInteger());
+        case TInputKind::ComboBox: {
+            // Text that is no whole number raises the field's conversion
+            // error.
+            const std::optional<int> index = comboIndexShown(field);
+            SetControlItemIndex(component, index ? *index : field.asInteger());
             break;
+        }
         case TInputKind::None:
             break;
         }

@@ -96,13 +96,13 @@ std::vector<KindCase> kindCases()
          [](toolkit::TComponent &form, const QString &name) { add<TSkinFMXDateEdit>(form, name); }, dateShows,
          QStringLiteral("2024-03-05 00:00"),
          [](toolkit::TComponent &c) { static_cast<TSkinFMXDateEdit &>(c).SetDate(rtl::EncodeDate(2025, 1, 2)); },
-         QStringLiteral("1/2/2025")},
+         QStringLiteral("2025-01-02 00:00:00")},
         {"date picker", {"Task_DateCreated", FieldType::String, QStringLiteral("2024-02-29")},
          {}, [](toolkit::TComponent &form, const QString &name) { add<toolkit::TDateEdit>(form, name); },
          [](toolkit::TComponent &c) { return static_cast<toolkit::TDateEdit &>(c).Date().toString(Qt::ISODate); },
          QStringLiteral("2024-02-29"),
          [](toolkit::TComponent &c) { static_cast<toolkit::TDateEdit &>(c).SetDate(QDate(2024, 12, 31)); },
-         QStringLiteral("12/31/2024")},
+         QStringLiteral("2024-12-31 00:00:00")},
         {"combo box takes the field as its index", {"Customer_Gender", FieldType::String, QStringLiteral("1")}, {},
          [](toolkit::TComponent &form, const QString &name) {
              add<toolkit::TComboBox>(form, name).Items()->SetText(QStringLiteral("Male\nFemale"));
@@ -117,7 +117,7 @@ std::vector<KindCase> kindCases()
              combo.SetItemIndex(1);
          },
          [](toolkit::TComponent &c) { return QString::number(static_cast<toolkit::TComboBox &>(c).ItemIndex()); },
-         QStringLiteral("-1"), [](toolkit::TComponent &) {}, QStringLiteral("-1")},
+         QStringLiteral("-1"), [](toolkit::TComponent &) {}, QString()},
     };
 }
 
@@ -190,11 +190,17 @@ TEST(DataSetToFormControls, NumericEditsReadTextColumnsInEitherConventionAndShow
     host::DataSetToFormControls(form, *row);
     EXPECT_EQ(price.Text(), QStringLiteral("1.234,50"));
     EXPECT_EQ(note.Text(), QStringLiteral("n/a")) << "not shown as 0,00, which would be saved as 0";
+    host::FormControlsToDataSet(form, *row);
+    EXPECT_EQ(row->fieldByName(QStringLiteral("Product_Weight")).asString(), QStringLiteral("n/a"))
+        << "left alone, the text stays";
+    note.SetText(QStringLiteral("n/b"));
     EXPECT_THROW(host::FormControlsToDataSet(form, *row), rtl::EConvertError);
     note.SetText(QStringLiteral("2,5"));
     host::FormControlsToDataSet(form, *row);
-    EXPECT_EQ(row->fieldByName(QStringLiteral("Product_Price")).asString(), QStringLiteral("1234,5"));
-    EXPECT_EQ(row->fieldByName(QStringLiteral("Product_Weight")).asString(), QStringLiteral("2,5"));
+    EXPECT_EQ(row->fieldByName(QStringLiteral("Product_Price")).asString(), QStringLiteral("1234.5"))
+        << "left as it was";
+    EXPECT_EQ(row->fieldByName(QStringLiteral("Product_Weight")).asString(), QStringLiteral("2.5"))
+        << "a text column's number goes out with a decimal point";
 }
 
 TEST(FormControlsToDataSet, TextThatIsNoNumberIsRefusedBeforeAnyFieldIsWritten)

@@ -31,6 +31,16 @@ private:
     rtl::FormatSettings previous_;
 };
 
+// English settings whose short date names the month ("5 Mar 2024"): its
+// dates do not read back through StrToDateTime.
+inline rtl::FormatSettings monthNameFormatSettings()
+{
+    rtl::FormatSettings settings = rtl::englishFormatSettings();
+    settings.shortDateFormat = QStringLiteral("d mmm yyyy");
+    settings.dateSeparator = u' ';
+    return settings;
+}
+
 // A control of class T owned by the form, named, optionally placed in a
 // parent.
 template <class T>

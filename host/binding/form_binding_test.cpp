@@ -203,6 +203,22 @@ TEST(DataSetToFormControls, NumericEditsReadTextColumnsInEitherConventionAndShow
         << "a text column's number goes out with a decimal point";
 }
 
+// A text column holds numbers as the cloud writes them, with a decimal
+// point: "1.234" is one and a bit, not a thousand, under a decimal comma.
+TEST(DataSetToFormControls, ATextColumnsNumberReadsWithItsDecimalPointFirst)
+{
+    ScopedFormatSettings turkish(rtl::turkishFormatSettings());
+    toolkit::TComponent form;
+    auto &weight = add<TSkinFMXEdit>(form, QStringLiteral("Product_Weight"));
+    weight.SetFilterChar(kDigits);
+    auto row = OneRow({{"Product_Weight", FieldType::String, QStringLiteral("1.234")}});
+    host::DataSetToFormControls(form, *row);
+    EXPECT_EQ(weight.Text(), QStringLiteral("1,23"));
+    weight.SetText(QStringLiteral("1.234,5"));
+    host::FormControlsToDataSet(form, *row);
+    EXPECT_EQ(row->fieldByName(QStringLiteral("Product_Weight")).asString(), QStringLiteral("1234.5"));
+}
+
 TEST(FormControlsToDataSet, TextThatIsNoNumberIsRefusedBeforeAnyFieldIsWritten)
 {
     ScopedFormatSettings english(rtl::englishFormatSettings());

@@ -4,6 +4,7 @@
 
 #include "rtl/date_time.h"
 #include "rtl/format_float.h"
+#include "rtl/format_settings.h"
 
 namespace services {
 
@@ -25,6 +26,19 @@ Json formattedFloat(double value, const QString &format)
     return toUtf8(rtl::FormatFloat(format, value));
 }
 
+// Dates and times go out with the separators their formats name, whatever
+// the user's locale: the importer reads times with ":" only.
+const rtl::FormatSettings &wireDateSettings()
+{
+    static const rtl::FormatSettings settings = [] {
+        rtl::FormatSettings wire = rtl::englishFormatSettings();
+        wire.dateSeparator = u'-';
+        wire.timeSeparator = u':';
+        return wire;
+    }();
+    return settings;
+}
+
 Json dateValue(const Field &field)
 {
     const TDataSetSerializeConfig &config = TDataSetSerializeConfig::GetInstance();
@@ -33,13 +47,13 @@ Json dateValue(const Field &field)
         return jsonNumber(value);
     switch (field.type()) {
     case FieldType::Date:
-        return toUtf8(rtl::FormatDateTime(config.Export.FormatDate, value));
+        return toUtf8(rtl::FormatDateTime(config.Export.FormatDate, value, wireDateSettings()));
     case FieldType::Time:
-        return toUtf8(rtl::FormatDateTime(config.Export.FormatTime, value));
+        return toUtf8(rtl::FormatDateTime(config.Export.FormatTime, value, wireDateSettings()));
     default:
         if (config.DateTimeIsISO8601)
             return toUtf8(DateToISO8601(value, config.DateInputIsUTC));
-        return toUtf8(rtl::FormatDateTime(config.Export.FormatDateTime, value));
+        return toUtf8(rtl::FormatDateTime(config.Export.FormatDateTime, value, wireDateSettings()));
     }
 }
 

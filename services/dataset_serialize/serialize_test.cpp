@@ -418,3 +418,58 @@ TEST(SerializeUtilsTest, NamesAndNumbers)
     for (const auto &n : numbers)
         EXPECT_EQ(jsonNumber(n.value).dump(), n.text);
 }
+
+// Typed dates, times and numbers, and their nulls, go out and come back in
+// unchanged whatever the user's locale: short dates with month names, a
+// decimal comma, a time separator that is not ":".
+TEST(SerializeRoundTripTest, TypedValuesAndNullsComeBackUnderEveryLocale)
+{
+    rtl::FormatSettings monthNames = rtl::englishFormatSettings();
+    monthNames.shortDateFormat = QStringLiteral("d mmm yyyy");
+    monthNames.dateSeparator = u' ';
+    rtl::FormatSettings dottedTimes = rtl::turkishFormatSettings();
+    dottedTimes.timeSeparator = u'.';
+    const std::pair<const char *, rtl::FormatSettings> locales[] = {
+        {"en-US", rtl::englishFormatSettings()},
+        {"tr-TR", rtl::turkishFormatSettings()},
+        {"month names", monthNames},
+        {"dotted times", dottedTimes},
+    };
+    const struct {
+        const char *name;
+        FieldType type;
+        double value;
+    } fields[] = {
+        {"Day", FieldType::Date, rtl::EncodeDate(2024, 3, 9)},
+        {"Clock", FieldType::Time, rtl::EncodeTime(14, 30, 15, 250)},
+        {"When", FieldType::DateTime, rtl::EncodeDate(1999, 12, 31) + rtl::EncodeTime(23, 59, 59, 0)},
+        {"Price", FieldType::Float, 1234.5678},
+    };
+    const rtl::FormatSettings saved = rtl::defaultFormatSettings();
+    for (const auto &[localeName, settings] : locales) {
+        rtl::setDefaultFormatSettings(settings);
+        platform::DataSet data;
+        platform::DataSet copy;
+        for (platform::DataSet *set : {&data, &copy}) {
+            for (const auto &f : fields)
+                set->createField(QString::fromLatin1(f.name), f.type);
+            set->open();
+        }
+        data.append();
+        for (const auto &f : fields)
+            data.fieldByName(QString::fromLatin1(f.name)).setAsFloat(f.value);
+        data.post();
+        data.append();  // a row of nulls
+        data.post();
+        TJSONSerialize(TDataSetSerialize(data, false, true, true, true).ToJSONArray()).ToDataSet(copy);
+        ASSERT_EQ(copy.recordCount(), 2) << localeName;
+        copy.first();
+        for (const auto &f : fields)
+            EXPECT_NEAR(copy.fieldByName(QString::fromLatin1(f.name)).asFloat(), f.value, 1e-9)
+                << localeName << ": " << f.name;
+        copy.next();
+        for (const auto &f : fields)
+            EXPECT_TRUE(copy.fieldByName(QString::fromLatin1(f.name)).isNull()) << localeName << ": " << f.name;
+    }
+    rtl::setDefaultFormatSettings(saved);
+}

@@ -2,18 +2,13 @@
 // cloud fails, the caller learns it and neither the form nor the row loses
 // what the user entered; once the cloud answers, the same input is stored.
 #include "host/app/mrv_app.h"
-#include "host/app/script_host.h"
 #include "host/binding/form_binding.h"
 #include "host/binding/testsupport/binding_fixtures.h"
+#include "host/binding/testsupport/project_standin.h"
 #include "host/controls/skin/skin_edit.h"
-#include "host/testsupport/host_standin.h"
-#include "services/cloud/auth_service.h"
 #include "services/cloud/cloud_procedures.h"
 #include "services/cloud/cloud_errors.h"
 #include "services/json_query.h"
-#include "services/session_globals.h"
-
-#include <QDir>
 
 #include <nlohmann/json.hpp>
 
@@ -24,25 +19,8 @@ namespace {
 const std::string kApiPath = "/vadivudazeruzu/api/ApiService/btQuery";
 const std::string kItemPost = "PrgProc_QD_Cloud_InsertUpdatePItem";
 
-class BoundRecordPost : public hosttest::StandInTest {
+class BoundRecordPost : public bindingtest::ProjectStandInTest {
 protected:
-    BoundRecordPost() : previousDir(QDir::currentPath())
-    {
-        QDir::setCurrent(dir.path());
-        services::SetWindowsDeviceInfo();
-        services::AppEdition = 1;
-        services::ActiveFirmGUID = QStringLiteral("F1000000-0000-4000-8000-00000000000F");
-        services::ActiveProjectGUID = QStringLiteral("D1000000-0000-4000-8000-0000000000D1");
-        host::InitScriptHost();
-    }
-    ~BoundRecordPost() override
-    {
-        host::ReleaseScriptHost();
-        services::ActiveFirmGUID.clear();
-        services::ActiveProjectGUID.clear();
-        QDir::setCurrent(previousDir);
-    }
-
     // The row's values as the record object the post carries.
     static QString recordJSON(platform::DataSet &row)
     {
@@ -51,15 +29,11 @@ protected:
             record[row.field(index).name().toStdString()] = row.field(index).asString().toStdString();
         return QString::fromStdString(record.dump());
     }
-
-    QString previousDir;
-    services::TAuthService auth;
-    services::ScopedAuthService installedAuth{auth};
 };
 
 TEST_F(BoundRecordPost, ACloudFailureWhilePostingKeepsTheFormsInput)
 {
-    ASSERT_TRUE(auth.UserLogin(QStringLiteral("alice@example.com"), QStringLiteral("Secret1"), services::cltNormal));
+    ASSERT_TRUE(signIn());
     toolkit::TComponent form;
     auto &code = bindingtest::add<host::controls::TSkinFMXEdit>(form, QStringLiteral("Item_Code"));
     auto &name = bindingtest::add<host::controls::TSkinFMXEdit>(form, QStringLiteral("Item_Name"));

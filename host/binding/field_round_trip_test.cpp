@@ -111,18 +111,29 @@ const std::vector<FieldCase> &untouchedCases()
     return cases;
 }
 
+using ChangeControl = std::function<void(toolkit::TComponent &control)>;
+
+// Binds a one-field row to a control, lets `change` act on the control (when
+// given) and copies it back: the field's storedText afterwards.
+QString boundAndSaved(const MakeControl &make, FieldType type, const QVariant &value, const ChangeControl &change)
+{
+    toolkit::TComponent form;
+    toolkit::TComponent &control = make(form, QStringLiteral("Task_Value"));
+    auto row = OneRow({{"Task_Value", type, value}});
+    host::DataSetToFormControls(form, *row);
+    if (change)
+        change(control);
+    host::FormControlsToDataSet(form, *row);
+    return storedText(row->fieldByName(QStringLiteral("Task_Value")));
+}
+
 TEST(UntouchedControls, LeaveTheirFieldExactlyAsItWasInEveryLocale)
 {
     for (const auto &[localeName, settings] : locales()) {
         ScopedFormatSettings locale(settings);
         for (const FieldCase &c : untouchedCases()) {
-            toolkit::TComponent form;
-            c.make(form, QStringLiteral("Task_Value"));
-            auto row = OneRow({{"Task_Value", c.type, c.value}});
-            const QString before = storedText(row->fieldByName(QStringLiteral("Task_Value")));
-            host::DataSetToFormControls(form, *row);
-            host::FormControlsToDataSet(form, *row);
-            EXPECT_EQ(storedText(row->fieldByName(QStringLiteral("Task_Value"))).toStdString(), before.toStdString())
+            const QString before = storedText(OneRow({{"Task_Value", c.type, c.value}})->field(0));
+            EXPECT_EQ(boundAndSaved(c.make, c.type, c.value, nullptr).toStdString(), before.toStdString())
                 << localeName << ": " << c.name;
         }
     }
@@ -133,7 +144,7 @@ struct ChangeCase {
     MakeControl make;
     FieldType type;
     QVariant value;
-    std::function<void(toolkit::TComponent &control)> change;
+    ChangeControl change;
     QString expectStored;  // storedText of the field afterwards
 };
 
@@ -173,17 +184,9 @@ TEST(ChangedControls, StoreTheSameValueInEveryLocale)
 {
     for (const auto &[localeName, settings] : locales()) {
         ScopedFormatSettings locale(settings);
-        for (const ChangeCase &c : changeCases()) {
-            toolkit::TComponent form;
-            toolkit::TComponent &control = c.make(form, QStringLiteral("Task_Value"));
-            auto row = OneRow({{"Task_Value", c.type, c.value}});
-            host::DataSetToFormControls(form, *row);
-            c.change(control);
-            host::FormControlsToDataSet(form, *row);
-            EXPECT_EQ(storedText(row->fieldByName(QStringLiteral("Task_Value"))).toStdString(),
-                      c.expectStored.toStdString())
+        for (const ChangeCase &c : changeCases())
+            EXPECT_EQ(boundAndSaved(c.make, c.type, c.value, c.change).toStdString(), c.expectStored.toStdString())
                 << localeName << ": " << c.name;
-        }
     }
 }
 

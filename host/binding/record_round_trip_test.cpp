@@ -4,20 +4,16 @@
 // were (an empty date stays empty, a date keeps its time), and a changed
 // date travels in the cloud's own form whatever the locale.
 #include "host/app/mrv_app.h"
-#include "host/app/script_host.h"
 #include "host/binding/form_binding.h"
 #include "host/binding/testsupport/binding_fixtures.h"
+#include "host/binding/testsupport/project_standin.h"
 #include "host/controls/skin/skin_edit.h"
-#include "host/testsupport/host_standin.h"
 #include "rtl/date_time.h"
 #include "services/base_text.h"
-#include "services/cloud/auth_service.h"
 #include "services/cloud/cloud_procedures.h"
 #include "services/json_query.h"
-#include "services/session_globals.h"
 #include "toolkit/controls/date_time_edit.h"
 
-#include <QDir>
 #include <QFile>
 #include <QTextStream>
 
@@ -47,25 +43,8 @@ std::vector<LocaleCase> localeCases()
             {"month-names", bindingtest::monthNameFormatSettings()}};
 }
 
-class RecordRoundTrip : public hosttest::StandInTest, public ::testing::WithParamInterface<LocaleCase> {
+class RecordRoundTrip : public bindingtest::ProjectStandInTest, public ::testing::WithParamInterface<LocaleCase> {
 protected:
-    RecordRoundTrip() : previousDir(QDir::currentPath())
-    {
-        QDir::setCurrent(dir.path());
-        services::SetWindowsDeviceInfo();
-        services::AppEdition = 1;
-        services::ActiveFirmGUID = QStringLiteral("F1000000-0000-4000-8000-00000000000F");
-        services::ActiveProjectGUID = QStringLiteral("D1000000-0000-4000-8000-0000000000D1");
-        host::InitScriptHost();
-    }
-    ~RecordRoundTrip() override
-    {
-        host::ReleaseScriptHost();
-        services::ActiveFirmGUID.clear();
-        services::ActiveProjectGUID.clear();
-        QDir::setCurrent(previousDir);
-    }
-
     // The task as the cloud holds it now.
     std::unique_ptr<services::TMvJSONQuery> reopen()
     {
@@ -84,9 +63,6 @@ protected:
         ASSERT_TRUE(services::CloudInsertUpdateRecord(kTasks, row.GetJSONString()));
     }
 
-    QString previousDir;
-    services::TAuthService auth;
-    services::ScopedAuthService installedAuth{auth};
     toolkit::TComponent form;
     QString guid;
 };
@@ -94,7 +70,7 @@ protected:
 TEST_P(RecordRoundTrip, UntouchedDatesComeBackAsTheyWereAndChangedOnesInTheCloudsForm)
 {
     bindingtest::ScopedFormatSettings locale(GetParam().settings);
-    ASSERT_TRUE(auth.UserLogin(QStringLiteral("alice@example.com"), QStringLiteral("Secret1"), services::cltNormal));
+    ASSERT_TRUE(signIn());
     ASSERT_TRUE(services::CloudInsertUpdateRecord(
         kTasks, QStringLiteral(R"({"Task_Code":"T-1","Task_Name":"Call","Task_DateCreated":"2024-03-05 14:30:00",)"
                                R"("Task_DateDue":null,"Task_DateCompleted":""})")));

@@ -15,11 +15,16 @@ class TComponent;
 namespace host {
 
 // Copies the controls into the current row, which must be in edit or insert
-// state; nothing is posted. Audit fields are left alone. A numeric edit
-// whose text is not a number raises EConvertError before any field is
-// written.
+// state; nothing is posted. Audit fields are left alone. A date control, a
+// numeric edit or a combo box that still shows what the field holds leaves
+// the field as it is (an empty date stays empty, a date-time keeps its time,
+// a number its decimals). Picked dates are stored in a text field as
+// "yyyy-mm-dd hh:nn:ss", typed numbers with a decimal point, whatever the
+// locale. A numeric edit whose text is not a number raises EConvertError
+// before any field is written.
 void FormControlsToDataSet(toolkit::TComponent &form, platform::DataSet &dataSet);
-// Copies the current row into the controls.
+// Copies the current row into the controls; an empty or unreadable date
+// shows as no date.
 void DataSetToFormControls(toolkit::TComponent &form, platform::DataSet &dataSet);
 // The thread form: "Lbl_" + field labels show the values, edits prompt them.
 void DataSetToThreadLabels(toolkit::TComponent &form, platform::DataSet &dataSet);

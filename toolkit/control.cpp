@@ -507,10 +507,11 @@ void TControl::ChildrenChanged()
     Realign();
 }
 
-void TControl::ChildOrderChanged()
+void TControl::ChildOrderChanged() { RestackChildViews(*this); }
+
+void RestackChildViews(const TFmxObject &parent)
 {
-    // Later children are drawn above earlier ones.
-    for (TFmxObject *child : children())
+    for (TFmxObject *child : parent.children())
         if (auto *control = qobject_cast<TControl *>(child); control && control->existingView())
             control->existingView()->raise();
 }

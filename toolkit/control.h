@@ -230,6 +230,11 @@ private:
     std::unique_ptr<TTouchManager> touch_;
 };
 
+// Stacks the views of parent's child controls in child order: later
+// children are drawn above earlier ones. Controls and forms call it when
+// their child order changes.
+void RestackChildViews(const TFmxObject &parent);
+
 // Keeps OnResize of controls resized by an alignment until the alignment is
 // done (a handler may free controls the alignment still works on).
 class TResizeBatch {

@@ -1,6 +1,6 @@
 // Base-language scripts building screens out of the toolkit: forms,
-// layouts, buttons and edits made, aligned and read back; and what a script
-// does wrong.
+// layouts, buttons and edits made, aligned, restacked and read back; and
+// what a script does wrong.
 
 #include "host/app/toolkit_binding.h"
 #include "tests/toolkit_scripts/script_fixture.h"
@@ -19,6 +19,7 @@
 #include <gtest/gtest.h>
 
 #include <QPointer>
+#include <QWidget>
 
 namespace {
 
@@ -69,6 +70,40 @@ begin
   Result := Bar.Children[1].Width + Bar.ChildrenCount * 1000 + F.ComponentCount * 100000;
 end.)"));
     EXPECT_EQ(engine::VariantToFloat(width), 215 + 2000 + 300000);
+    delete form;
+}
+
+TEST_F(ToolkitScript, BringToFrontLiftsAFormsButtonAboveWhatCoveredIt)
+{
+    const engine::Value top = run(QStringLiteral(R"(
+var F, Ok, Cover;
+begin
+  F := TForm.Create(Application);
+  F.Name := 'StackForm';
+  F.ClientWidth := 200;
+  F.ClientHeight := 100;
+  Ok := TButton.Create(F);
+  Ok.Name := 'OkButton';
+  Ok.Parent := F;
+  Ok.SetBounds(20, 20, 80, 30);
+  Cover := TRectangle.Create(F);
+  Cover.Parent := F;
+  Cover.Align := alClient;
+  Ok.BringToFront;
+  Result := F.Children[F.ChildrenCount - 1].Name;
+end.)"));
+    EXPECT_EQ(engine::VariantToStr(top), QStringLiteral("OkButton"));
+
+    auto *form = qobject_cast<toolkit::TForm *>(toolkit::Application()->FindComponent(QStringLiteral("StackForm")));
+    ASSERT_NE(form, nullptr);
+    auto *ok = qobject_cast<toolkit::TButton *>(form->FindComponent(QStringLiteral("OkButton")));
+    ASSERT_NE(ok, nullptr);
+    form->Show();
+    // What a click on the button's middle would reach.
+    const QWidget *hit = form->window()->childAt(60, 35);
+    const QWidget *view = ok->existingView();
+    ASSERT_NE(view, nullptr);
+    EXPECT_TRUE(hit == view || view->isAncestorOf(hit)) << (hit ? hit->metaObject()->className() : "nothing");
     delete form;
 }
 

@@ -85,6 +85,8 @@ void TCommonCustomForm::Loaded()
     Realign();
 }
 
+void TCommonCustomForm::ChildOrderChanged() { RestackChildViews(*this); }
+
 // ---- properties -------------------------------------------------------------------------------------
 
 void TCommonCustomForm::SetCaption(const QString &value)

@@ -1,7 +1,10 @@
 // Forms and the application: showing, the close actions, modal results, the
-// main form, the screen's list, and errors that escape handlers.
+// main form, the screen's list, the stacking of the form's children, and
+// errors that escape handlers.
 
 #include "toolkit/control.h"
+#include "toolkit/controls/layout.h"
+#include "toolkit/controls/shapes.h"
 #include "toolkit/errors.h"
 #include "toolkit/forms/application.h"
 #include "toolkit/forms/form.h"
@@ -13,8 +16,12 @@
 #include <gtest/gtest.h>
 
 #include <QCoreApplication>
+#include <QImage>
 #include <QPointer>
 #include <QTimer>
+
+#include <array>
+#include <vector>
 
 namespace toolkit {
 namespace {
@@ -151,6 +158,66 @@ TEST(Form, ClientSizeAlignsTheControlsAndFollowsTheWindow)
     EXPECT_EQ(bar->BoundsRect(), TRectF(0, 190, 400, 240));
     EXPECT_EQ(resizes, 1);
 }
+
+// Three overlapping squares, red, green and blue in child order, either
+// straight on the form or in a layout on it: the child list and what the
+// user sees on the spot all three cover must agree after a restack.
+struct RestackCase {
+    const char *name;
+    bool nested;
+    bool toFront; // BringToFront on the first child, else SendToBack on the last
+    std::array<int, 3> order;
+    QRgb onTop;
+};
+
+void PrintTo(const RestackCase &c, std::ostream *out) { *out << c.name; }
+
+class Restack : public ::testing::TestWithParam<RestackCase> {};
+
+TEST_P(Restack, ChildListAndViewsChangeTogether)
+{
+    const RestackCase &c = GetParam();
+    TForm form;
+    form.SetClientWidth(100);
+    form.SetClientHeight(100);
+    TFmxObject *parent = &form;
+    if (c.nested) {
+        auto *layout = new TLayout(&form);
+        layout->SetParent(&form);
+        layout->SetAlign(TAlignLayout::Client);
+        parent = layout;
+    }
+    const QRgb colours[] = {0xFFFF0000, 0xFF00FF00, 0xFF0000FF};
+    std::vector<TRectangle *> squares;
+    for (int i = 0; i < 3; ++i) {
+        auto *square = new TRectangle(&form);
+        square->SetBounds(float(i * 20), float(i * 20), 60, 60);
+        square->Fill()->SetColor(colours[i]);
+        square->Stroke()->SetKind(TBrushKind::None);
+        square->SetParent(parent);
+        squares.push_back(square);
+    }
+    form.Show();
+    const auto colourOnTop = [&] { return form.window()->grab().toImage().pixelColor(50, 50); };
+    ASSERT_EQ(colourOnTop(), QColor::fromRgba(colours[2])) << c.name;
+
+    if (c.toFront)
+        squares[0]->BringToFront();
+    else
+        squares[2]->SendToBack();
+
+    ASSERT_EQ(parent->ChildrenCount(), 3) << c.name;
+    for (int i = 0; i < 3; ++i)
+        EXPECT_EQ(parent->Children(i), squares[std::size_t(c.order[std::size_t(i)])]) << c.name << " at " << i;
+    EXPECT_EQ(colourOnTop(), QColor::fromRgba(c.onTop)) << c.name;
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Table, Restack,
+    ::testing::Values(RestackCase{"form child to front", false, true, {1, 2, 0}, 0xFFFF0000},
+                      RestackCase{"form child to back", false, false, {2, 0, 1}, 0xFF00FF00},
+                      RestackCase{"nested child to front", true, true, {1, 2, 0}, 0xFFFF0000},
+                      RestackCase{"nested child to back", true, false, {2, 0, 1}, 0xFF00FF00}));
 
 TEST(Application, CreateFormMainFormAndTheScreen)
 {

@@ -70,15 +70,6 @@ void lightText(toolkit::TTextLook &text)
     text.SetFontColor(toolkit::claWhite);
 }
 
-// The form keeps the order of its children but does not restack their
-// views: the view is raised here too.
-void bringToFront(toolkit::TControl *control)
-{
-    control->BringToFront();
-    if (QWidget *view = control->existingView())
-        view->raise();
-}
-
 } // namespace
 
 TmvDrawForm::TmvDrawForm(toolkit::TComponent *AOwner) : TmvStyleForm(AOwner)
@@ -102,8 +93,8 @@ TmvDrawForm::TmvDrawForm(toolkit::TComponent *AOwner) : TmvStyleForm(AOwner)
         QStringLiteral("TakePhotoFromCameraActionDidFinishTaking"));
     takeColoursAndThickness();
     hookEvents();
-    bringToFront(PanelMenu);
-    bringToFront(Toolbar);
+    PanelMenu->BringToFront();
+    Toolbar->BringToFront();
     DrawApp(false);
 }
 
@@ -335,7 +326,7 @@ void TmvDrawForm::showMenu(bool visible)
         const float top = LytTopBar ? LytTopBar->Height() : 0;
         PanelMenu->Position()->SetPoint(
             {kStampListWidth, std::max(top, float(ClientHeight()) - Toolbar->Height() - PanelMenu->Height())});
-        bringToFront(PanelMenu);
+        PanelMenu->BringToFront();
     }
     PanelMenu->SetVisible(visible);
 }
@@ -412,7 +403,7 @@ void TmvDrawForm::StampMouseDown(toolkit::TListBoxItem *Item, float X, float Y)
     DragImage->Position()->SetPoint({at.X - kDragImageSide / 2, at.Y - kDragImageSide / 2});
     DragImage->SetTag(Item->Tag());
     DragImage->SetVisible(true);
-    bringToFront(DragImage);
+    DragImage->BringToFront();
 }
 
 void TmvDrawForm::IconsListBoxMouseMove(float X, float Y)

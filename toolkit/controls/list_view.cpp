@@ -150,6 +150,33 @@ void TListView::Resize()
 {
     TStyledControl::Resize();
     placeList();
+    if (Width() != preparedWidth_)
+        prepareAllItemObjects();
+}
+
+void TListView::prepareItemObjects(TListViewItem &item)
+{
+    preparedWidth_ = Width();
+    DispatchGuarded([&] { OnUpdateObjects.fire(this, &item); });
+}
+
+void TListView::prepareAllItemObjects()
+{
+    preparedWidth_ = Width();
+    if (!OnUpdateObjects.assigned() || items_->Count() == 0)
+        return;
+    // One new layout of the rows for all of them.
+    const bool wasFilling = filling_;
+    filling_ = true;
+    QPointer<TListView> alive(this);
+    DispatchGuarded([&] {
+        for (const auto &item : items_->items())
+            OnUpdateObjects.fire(this, item.get());
+    });
+    if (!alive)
+        return;
+    filling_ = wasFilling;
+    appearanceChanged();
 }
 
 QWidget *TListView::inputWidget() { return list_ ? list_->viewport() : TStyledControl::inputWidget(); }
@@ -268,6 +295,69 @@ QRectF TListView::itemContentRect(const QRectF &row) const
     return content;
 }
 
+// ---- gestures -------------------------------------------------------------------------------------------
+
+void TListView::SetCanSwipeDelete(bool value)
+{
+    canSwipeDelete_ = value;
+    if (!value)
+        hideDeleteButton();
+}
+
+void TListView::SetDeleteButtonText(const QString &value)
+{
+    deleteButtonText_ = value;
+    if (list_ && swipedRow_ >= 0)
+        list_->viewport()->update();
+}
+
+void TListView::revealDeleteButton(int row)
+{
+    if (!canSwipeDelete_ || row < 0 || row >= items_->Count())
+        return;
+    swipedRow_ = row;
+    if (list_)
+        list_->viewport()->update();
+}
+
+void TListView::hideDeleteButton()
+{
+    if (swipedRow_ < 0)
+        return;
+    swipedRow_ = -1;
+    if (list_)
+        list_->viewport()->update();
+}
+
+QRectF TListView::deleteButtonRect(const QRectF &row) const
+{
+    constexpr float width = 80;
+    return QRectF(row.right() - width - itemSpaces_->Right() + 1, row.top() + 4, width, row.height() - 8);
+}
+
+void TListView::deleteButtonPressed()
+{
+    const int row = swipedRow_;
+    hideDeleteButton();
+    if (row < 0 || row >= items_->Count())
+        return;
+    QPointer<TListView> alive(this);
+    DispatchGuarded([&] {
+        bool canDelete = true;
+        OnDeletingItem.fire(this, row, canDelete);
+        if (!alive || !canDelete || row >= items_->Count())
+            return;
+        items_->Delete(row);
+        OnDeleteItem.fire(this, row);
+    });
+}
+
+void TListView::pullReleased()
+{
+    if (pullToRefresh_)
+        DispatchGuarded([&] { OnPullRefresh.fire(this); });
+}
+
 // ---- changes of the items ------------------------------------------------------------------------------
 
 void TListView::itemChanged(TListViewItem *item)
@@ -291,6 +381,8 @@ void TListView::changeRows(TRowChange kind, int first, int count, const std::fun
     model_->changeRows(kind, first, count, change);
     switch (kind) {
     case TRowChange::Insert:
+        if (swipedRow_ >= first)
+            swipedRow_ += count;
         if (itemIndex_ >= first)
             itemIndex_ += count;
         if (list_ && !searchText_.isEmpty())
@@ -298,6 +390,7 @@ void TListView::changeRows(TRowChange kind, int first, int count, const std::fun
                 list_->setRowHidden(row, !isShown(row));
         break;
     case TRowChange::Remove:
+        swipedRow_ = -1;
         if (itemIndex_ >= first + count)
             itemIndex_ -= count;
         else if (itemIndex_ >= first)
@@ -305,6 +398,7 @@ void TListView::changeRows(TRowChange kind, int first, int count, const std::fun
         break;
     case TRowChange::Reset:
         itemIndex_ = -1;
+        swipedRow_ = -1;
         applyFilter();
         break;
     }
@@ -411,6 +505,7 @@ void TListView::refillFromDataSet()
         filling_ = false;
     });
     itemIndex_ = -1;
+    swipedRow_ = -1;
     applyFilter();
     followDataSetCursor();
 }
@@ -428,7 +523,11 @@ void TListView::refillItems(const std::function<void()> &fill)
         filling_ = false;
     });
     itemIndex_ = -1;
+    swipedRow_ = -1;
     applyFilter();
+    // Items filled with heights of their own make the rows differ.
+    if (list_)
+        static_cast<TListViewWidget *>(list_.data())->itemSizesChanged();
     if (error)
         std::rethrow_exception(error);
 }

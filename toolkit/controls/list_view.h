@@ -3,7 +3,10 @@
 // model and a delegate, so that tens of thousands of items scroll smoothly
 // (only the rows in sight are drawn). A search box (a TSearchBox child
 // aligned to the top) hides the items whose texts do not hold what is
-// typed (case ignored). Bound to a
+// typed (case ignored). A horizontal drag on a row reveals its delete
+// button (when CanSwipeDelete); pressing it asks OnDeletingItem whether the
+// row goes. A pull down at the top of the list runs OnPullRefresh (when
+// PullToRefresh). Bound to a
 // dataset by a link, the list shows one item per row, follows the dataset's
 // cursor and moves it when the user picks an item.
 
@@ -83,6 +86,10 @@ private:
 using TListViewItemEvent = THandler<QObject *, TListViewItem *>;
 using TListViewItemClickEx = THandler<QObject *, int, const TPointF &, TListItemDrawable *>;
 using TListViewButtonEvent = THandler<QObject *, TListViewItem *, TListItemDrawable *>;
+// The row's index and the answer: whether it may be deleted (true unless
+// the handler says otherwise).
+using TListViewDeletingItem = THandler<QObject *, int, bool &>;
+using TListViewDeleteItem = THandler<QObject *, int>;
 
 class TListView : public TStyledControl, public TDataBoundControl {
     Q_OBJECT
@@ -97,6 +104,9 @@ class TListView : public TStyledControl, public TDataBoundControl {
     Q_PROPERTY(QString SearchText READ SearchText WRITE SetSearchText STORED false)
     Q_PROPERTY(bool EditMode READ EditMode WRITE SetEditMode)
     Q_PROPERTY(float ScrollViewPos READ ScrollViewPos WRITE SetScrollViewPos STORED false)
+    Q_PROPERTY(bool PullToRefresh READ PullToRefresh WRITE SetPullToRefresh)
+    Q_PROPERTY(bool CanSwipeDelete READ CanSwipeDelete WRITE SetCanSwipeDelete)
+    Q_PROPERTY(QString DeleteButtonText READ DeleteButtonText WRITE SetDeleteButtonText)
 
 public:
     Q_INVOKABLE explicit TListView(toolkit::TComponent *AOwner = nullptr);
@@ -121,11 +131,24 @@ public:
     void SetScrollViewPos(float value);
     // Whether an item passes the search box.
     bool isShown(int index) const;
+    bool PullToRefresh() const { return pullToRefresh_; }
+    void SetPullToRefresh(bool value) { pullToRefresh_ = value; }
+    bool CanSwipeDelete() const { return canSwipeDelete_; }
+    // Switched off, a revealed delete button goes.
+    void SetCanSwipeDelete(bool value);
+    QString DeleteButtonText() const { return deleteButtonText_; }
+    void SetDeleteButtonText(const QString &value);
 
     TEventSlot<TNotifyEvent> OnChange{this, "OnChange"};
     TEventSlot<TListViewItemEvent> OnItemClick{this, "OnItemClick"};
     TEventSlot<TListViewItemClickEx> OnItemClickEx{this, "OnItemClickEx"};
     TEventSlot<TListViewButtonEvent> OnButtonClick{this, "OnButtonClick"};
+    // The list prepares an item's drawn objects for the list's width now
+    // (after the item is filled, and again whenever the width changes).
+    TEventSlot<TListViewItemEvent> OnUpdateObjects{this, "OnUpdateObjects"};
+    TEventSlot<TNotifyEvent> OnPullRefresh{this, "OnPullRefresh"};
+    TEventSlot<TListViewDeletingItem> OnDeletingItem{this, "OnDeletingItem"};
+    TEventSlot<TListViewDeleteItem> OnDeleteItem{this, "OnDeleteItem"};
 
     void bindDataSet(platform::DataSet *dataSet, const std::vector<TFieldFill> &fills) override;
 
@@ -147,6 +170,21 @@ public:
     // The drawable of `item` at `pos` in the item's own coordinates.
     TListItemDrawable *drawableAt(TListViewItem *item, QPointF pos, const QRectF &rowRect);
     QListView *listWidget() const { return list_.data(); }
+
+    // ---- the gestures (fed by the view) ----
+    // The row whose delete button is revealed, or -1.
+    int swipedRow() const { return swipedRow_; }
+    void revealDeleteButton(int row);
+    void hideDeleteButton();
+    // The delete button of a row drawn in `row` (view pixels).
+    QRectF deleteButtonRect(const QRectF &row) const;
+    // The revealed button was pressed: asks OnDeletingItem, then deletes.
+    void deleteButtonPressed();
+    // A pull went far enough and was let go.
+    void pullReleased();
+    // Runs OnUpdateObjects for one item, or for all of them.
+    void prepareItemObjects(TListViewItem &item);
+    void prepareAllItemObjects();
 
 protected:
     QWidget *createView() override;
@@ -175,6 +213,11 @@ private:
     QString searchText_;
     bool editMode_ = false;
     float scrollViewPos_ = 0;
+    bool pullToRefresh_ = false;
+    bool canSwipeDelete_ = false;
+    QString deleteButtonText_ = QStringLiteral("Delete");
+    int swipedRow_ = -1;
+    float preparedWidth_ = -1;
 
     QPointer<platform::DataSet> dataSet_;
     std::vector<TFieldFill> fills_;

@@ -6,6 +6,7 @@
 #include "toolkit/data/data_links.h"
 #include "platform/errors.h"
 #include "toolkit/errors.h"
+#include "toolkit/testsupport/mouse_drag.h"
 
 #include <QImage>
 #include <QLineEdit>
@@ -245,6 +246,102 @@ TEST_F(ListViewTest, DrawsTheItemsOfItsAppearance)
     // in white, each 40 pixels high.
     EXPECT_EQ(image.pixelColor(5, 60), QColor(0xBB, 0xDE, 0xFA));
     EXPECT_EQ(image.pixelColor(5, 20), QColor(Qt::white));
+}
+
+// ---- gestures ----------------------------------------------------------------------------------------------
+
+class ListGestureTest : public ListViewTest {
+protected:
+    void SetUp() override
+    {
+        view.ItemAppearance()->SetItemAppearance(QStringLiteral("ListItem"));
+        view.ItemAppearance()->SetItemHeight(50);
+        for (int i = 0; i < 12; ++i)
+            view.Items()->Add()->SetText(QStringLiteral("Row %1").arg(i));
+        view.OnItemClick = TListViewItemEvent([this](QObject *, TListViewItem *item) { heard << item->Text(); });
+        view.OnDeletingItem = TListViewDeletingItem([this](QObject *, int index, bool &canDelete) {
+            heard << QStringLiteral("deleting %1").arg(index);
+            canDelete = allowDelete;
+        });
+        view.OnDeleteItem = TListViewDeleteItem([this](QObject *, int index) { heard << QStringLiteral("deleted %1").arg(index); });
+        view.OnPullRefresh = TNotifyEvent([this](QObject *) { heard << QStringLiteral("pulled"); });
+        show();
+    }
+    QWidget *viewport() const { return view.listWidget()->viewport(); }
+    // Drags row `row` from its middle `dx` sideways.
+    void swipe(int row, int dx)
+    {
+        const QRect r = rowRect(view, row);
+        testsupport::DragOn(viewport(), QPointF(r.center()), QPointF(r.center()) + QPointF(dx, 0));
+    }
+    void pull(int dy) { testsupport::DragOn(viewport(), QPointF(100, 30), QPointF(100 + dy / 4, 30 + dy)); }
+    QPointF deleteButton(int row) const { return view.deleteButtonRect(rowRect(const_cast<TListView &>(view), row)).center(); }
+
+    QStringList heard;
+    bool allowDelete = false;
+};
+
+TEST_F(ListGestureTest, ASwipeRevealsTheDeleteButtonWhichAsksBeforeDeleting)
+{
+    view.SetDeleteButtonText(QStringLiteral("Edit"));
+    swipe(1, -120);  // not allowed yet: nothing shows
+    EXPECT_EQ(view.swipedRow(), -1);
+    view.SetCanSwipeDelete(true);
+    swipe(1, -20);  // too short
+    EXPECT_EQ(view.swipedRow(), -1);
+    swipe(1, 120);  // the wrong way
+    EXPECT_EQ(view.swipedRow(), -1);
+    EXPECT_TRUE(heard.isEmpty()) << heard.join(u',').toStdString();
+
+    swipe(1, -120);
+    ASSERT_EQ(view.swipedRow(), 1);
+    const QImage picture = view.view()->grab().toImage();
+    picture.save(QStringLiteral(QT_TESTCASE_BUILDDIR "/list_view_swipe.png"));
+    const QPoint button = deleteButton(1).toPoint() + view.listWidget()->viewport()->mapTo(view.view(), QPoint());
+    EXPECT_EQ(picture.pixelColor(button + QPoint(-30, 0)), QColor(0xE5, 0x39, 0x35));
+
+    // Refused: the row stays, and the button is gone.
+    testsupport::TapOn(viewport(), deleteButton(1));
+    EXPECT_EQ(heard, QStringList{"deleting 1"});
+    EXPECT_EQ(view.Items()->Count(), 12);
+    EXPECT_EQ(view.swipedRow(), -1);
+
+    // A tap beside a revealed button only puts it away.
+    swipe(2, -120);
+    testsupport::TapOn(viewport(), QPointF(rowRect(view, 4).center()));
+    EXPECT_EQ(view.swipedRow(), -1);
+    EXPECT_EQ(heard, QStringList{"deleting 1"});
+
+    allowDelete = true;
+    swipe(2, -120);
+    testsupport::TapOn(viewport(), deleteButton(2));
+    EXPECT_EQ(heard, (QStringList{"deleting 1", "deleting 2", "deleted 2"}));
+    EXPECT_EQ(texts(view).mid(1, 2), (QStringList{"Row 1", "Row 3"}));
+
+    // Switched off, the revealed button goes.
+    swipe(0, -120);
+    view.SetCanSwipeDelete(false);
+    EXPECT_EQ(view.swipedRow(), -1);
+}
+
+TEST_F(ListGestureTest, APullAtTheTopRefreshesAndAShortOrLowerOneDoesNot)
+{
+    pull(100);  // pull to refresh is off
+    EXPECT_TRUE(heard.isEmpty());
+    view.SetPullToRefresh(true);
+    pull(30);
+    EXPECT_TRUE(heard.isEmpty());
+    pull(100);
+    EXPECT_EQ(heard, QStringList{"pulled"});
+    // Scrolled down, a drag down is no pull.
+    view.SetScrollViewPos(120);
+    ASSERT_GT(view.ScrollViewPos(), 0);
+    pull(100);
+    EXPECT_EQ(heard, QStringList{"pulled"});
+    // A tap is still a click.
+    view.SetScrollViewPos(0);
+    testsupport::TapOn(viewport(), QPointF(rowRect(view, 0).center()));
+    EXPECT_EQ(heard, (QStringList{"pulled", "Row 0"}));
 }
 
 } // namespace

@@ -1,8 +1,9 @@
 #pragma once
 // The Qt side of TListView: an item model over its items, the delegate that
 // draws an item by the list's appearance, and the list widget that reports
-// clicks with their place.
+// clicks with their place, swipes on rows and pulls at the top.
 
+#include "toolkit/controls/list_drag.h"
 #include "toolkit/controls/list_view.h"
 
 #include <QAbstractListModel>
@@ -49,11 +50,23 @@ public:
     // Items of their own height make the rows differ in size.
     void itemSizesChanged();
 
+    // How far the list is pulled down now (0: not pulled).
+    float pullDistance() const { return drag_.pullDistance(); }
+
 protected:
+    void mousePressEvent(QMouseEvent *event) override;
+    void mouseMoveEvent(QMouseEvent *event) override;
     void mouseReleaseEvent(QMouseEvent *event) override;
+    void paintEvent(QPaintEvent *event) override;
 
 private:
+    void paintPull(QPainter &painter);
+
     QPointer<TListView> owner_;
+    TListDragTracker drag_;
+    // The press came while a row's delete button showed: its release
+    // presses the button or puts it away, and selects nothing.
+    bool pressOverRevealed_ = false;
 };
 
 // Draws one item of `view` into `rect` (the row's rectangle).

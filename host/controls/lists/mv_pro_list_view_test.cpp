@@ -8,6 +8,7 @@
 #include "host/controls/testsupport/picture_server.h"
 #include "host/controls/testsupport/table_dataset.h"
 #include "toolkit/graphics/bitmap.h"
+#include "toolkit/testsupport/mouse_drag.h"
 
 #include <QTest>
 
@@ -159,6 +160,79 @@ TEST_F(MvProListViewTest, AClickSelectsTheItemAndAChosenItemIsScrolledIntoSight)
     const QRect last = widget.visualRect(widget.model()->index(1999, 0));
     EXPECT_TRUE(widget.viewport()->rect().contains(last)) << last.y();
     EXPECT_EQ(widget.indexAt(last.center()).row(), 1999);
+}
+
+TEST_F(MvProListViewTest, AClickNamesThePanelControlUnderIt)
+{
+    // A button on a layout of its own, right of the texts: nested controls
+    // count too.
+    auto *side = new controls::TMvProPanel(panel);
+    side->SetParent(panel);
+    side->SetAlign(toolkit::TAlignLayout::Right);
+    side->SetWidth(70);
+    auto *edit = new controls::TMvProButton(panel);
+    edit->SetName(QStringLiteral("BTN_EDIT"));
+    edit->SetParent(side);
+    edit->SetAlign(toolkit::TAlignLayout::Client);
+    list.SetItemHeight(60);
+    list.mvLoadProListViewDataFromDataset(people.get());
+    QStringList heard;
+    list.OnClickItemDesignerPanelChild = TSkinItemDesignerPanelChildEvent(
+        [&](QObject *, TSkinItem *item, TSkinFMXItemDesignerPanel *from, toolkit::TFmxObject *child) {
+            EXPECT_EQ(from, panel);
+            heard << item->Caption() + u' ' + (child ? child->Name() : QStringLiteral("-"));
+        });
+    testing::GrabAndSave(*list.view(), QSize(300, 200), QStringLiteral("pro_list_view_children.png"));
+    TSkinListWidget &widget = *list.listWidget();
+    const QRect second = widget.visualRect(widget.model()->index(1, 0));
+    for (const QPoint inItem : {QPoint(20, 20), QPoint(100, 10), QPoint(100, 40), QPoint(second.width() - 20, 30),
+                                QPoint(60, 57)})
+        QTest::mouseClick(widget.viewport(), Qt::LeftButton, {}, second.topLeft() + inItem);
+    EXPECT_EQ(heard, (QStringList{"Linus PHOTO", "Linus NAME", "Linus CITY", "Linus BTN_EDIT", "Linus -"}));
+}
+
+TEST_F(MvProListViewTest, APullDownAtTheTopRefreshesUntilStopped)
+{
+    list.mvLoadProListViewDataFromDataset(people.get());
+    list.PullDownRefreshPanel()->setCaptions(QStringLiteral("Refreshing ..."));
+    int refreshes = 0;
+    bool stop = false;
+    list.OnPullDownRefresh = toolkit::TNotifyEvent([&](QObject *) {
+        ++refreshes;
+        EXPECT_EQ(list.pullState(), TSkinFMXListView::TPullState::Loading);
+        if (stop)
+            list.StopPullDownRefresh();
+    });
+    int clicks = 0;
+    list.OnClickItem = TSkinItemEvent([&](QObject *, TSkinItem *) { ++clicks; });
+    testing::GrabAndSave(*list.view(), QSize(300, 200), QStringLiteral("pro_list_view_pull_before.png"));
+    QWidget *viewport = list.listWidget()->viewport();
+
+    toolkit::testsupport::DragOn(viewport, QPointF(150, 20), QPointF(150, 45));  // too short
+    EXPECT_EQ(refreshes, 0);
+    EXPECT_EQ(list.pullState(), TSkinFMXListView::TPullState::Idle);
+
+    // Held far enough: the panel shows its caption above the items.
+    toolkit::testsupport::SendMouse(viewport, QEvent::MouseButtonPress, QPointF(150, 20), Qt::LeftButton, Qt::LeftButton);
+    for (int y = 30; y <= 120; y += 10)
+        toolkit::testsupport::SendMouse(viewport, QEvent::MouseMove, QPointF(150, y), Qt::NoButton, Qt::LeftButton);
+    EXPECT_EQ(list.pullState(), TSkinFMXListView::TPullState::Decided);
+    EXPECT_EQ(list.pullCaption(), QStringLiteral("Refreshing ..."));
+    const QImage pulled = testing::GrabAndSave(*list.view(), QSize(300, 200), QStringLiteral("pro_list_view_pull.png"));
+    EXPECT_EQ(pulled.pixel(5, 5), qRgb(0xF0, 0xF0, 0xF0));
+    toolkit::testsupport::SendMouse(viewport, QEvent::MouseButtonRelease, QPointF(150, 120), Qt::LeftButton, Qt::NoButton);
+    EXPECT_EQ(refreshes, 1);
+    // Nobody stopped it: the panel stays, and a second pull starts nothing.
+    EXPECT_EQ(list.pullState(), TSkinFMXListView::TPullState::Loading);
+    toolkit::testsupport::DragOn(viewport, QPointF(150, 20), QPointF(150, 120));
+    EXPECT_EQ(refreshes, 1);
+    list.StopPullDownRefresh();
+
+    stop = true;
+    toolkit::testsupport::DragOn(viewport, QPointF(150, 20), QPointF(150, 120));
+    EXPECT_EQ(refreshes, 2);
+    EXPECT_EQ(list.pullState(), TSkinFMXListView::TPullState::Idle);
+    EXPECT_EQ(clicks, 0);
 }
 
 TEST_F(MvProListViewTest, AddedItemsCarryTheirTextsGuidAndCopiesOfTheirPictures)

@@ -108,33 +108,49 @@ void TSkinFMXItemDesignerPanel::skinChanged()
             list->repaintItems();
 }
 
+std::vector<TSkinFMXItemDesignerPanel::TPlacedControl> TSkinFMXItemDesignerPanel::placeControls(const QRectF &box) const
+{
+    std::vector<TPlacedControl> placed;
+    // The children of `parent` aligned in `area` (the parent's place now;
+    // `previous`: its own size), each followed by its own children.
+    const auto place = [&placed](const auto &self, const toolkit::TControl &parent, const QRectF &area,
+                                 QSizeF previous) -> void {
+        std::vector<toolkit::TControl *> controls;
+        toolkit::TAlignInput input;
+        input.ContainerSize = area.size();
+        input.PreviousContainerSize = previous;
+        input.Padding = parent.Padding()->sides();
+        for (toolkit::TFmxObject *child : parent.children()) {
+            auto *control = qobject_cast<toolkit::TControl *>(child);
+            if (!control || control->IsDestroying())
+                continue;
+            controls.push_back(control);
+            input.Children.push_back(
+                {control->Align(), control->BoundsRect().toQRectF(), control->Margins()->sides(), control->Visible()});
+        }
+        const std::vector<QRectF> rects = toolkit::AlignChildren(input);
+        for (std::size_t i = 0; i < controls.size(); ++i) {
+            if (!controls[i]->Visible())
+                continue;
+            const QRectF rect = rects[i].translated(area.topLeft());
+            placed.push_back({controls[i], rect});
+            self(self, *controls[i], rect, QSizeF(controls[i]->Width(), controls[i]->Height()));
+        }
+    };
+    place(place, *this, box, QSizeF(Width(), Height()));
+    return placed;
+}
+
 void TSkinFMXItemDesignerPanel::paintItem(QPainter &painter, const QRectF &box, const TSkinItem &item) const
 {
-    // The panel's controls aligned as they would be in a panel of the item's
-    // size.
-    std::vector<toolkit::TControl *> controls;
-    toolkit::TAlignInput input;
-    input.ContainerSize = box.size();
-    input.PreviousContainerSize = QSizeF(Width(), Height());
-    input.Padding = Padding()->sides();
-    for (toolkit::TFmxObject *child : children()) {
-        auto *control = qobject_cast<toolkit::TControl *>(child);
-        if (!control || control->IsDestroying())
-            continue;
-        controls.push_back(control);
-        input.Children.push_back(
-            {control->Align(), control->BoundsRect().toQRectF(), control->Margins()->sides(), control->Visible()});
-    }
-    const std::vector<QRectF> rects = toolkit::AlignChildren(input);
-
     controls::PaintSkin(painter, box, *SelfOwnMaterial(), false);
-    for (std::size_t i = 0; i < controls.size(); ++i) {
-        auto *skinned = qobject_cast<const controls::TSkinFMXControl *>(controls[i]);
-        if (!skinned || !controls[i]->Visible())
+    for (const TPlacedControl &placed : placeControls(box)) {
+        auto *skinned = qobject_cast<const controls::TSkinFMXControl *>(placed.control);
+        if (!skinned)
             continue;
         QString caption;
         QImage picture;
-        const int slot = slotOf(controls[i]);
+        const int slot = slotOf(placed.control);
         if (slot >= 0 && slot < kSkinItemTextSlots)
             caption = item.text(TSkinItemSlot(slot));
         else if (slot == int(TSkinItemSlot::Pic))
@@ -148,15 +164,51 @@ void TSkinFMXItemDesignerPanel::paintItem(QPainter &painter, const QRectF &box, 
             picture = button->NormalPicture()->image();
         } else if (auto *image = qobject_cast<const controls::TSkinFMXImage *>(skinned))
             picture = image->Picture()->image();
-        controls::PaintSkin(painter, rects[i].translated(box.topLeft()), *skinned->SelfOwnMaterial(), false, caption,
-                            picture);
+        controls::PaintSkin(painter, placed.rect, *skinned->SelfOwnMaterial(), false, caption, picture);
     }
+}
+
+toolkit::TControl *TSkinFMXItemDesignerPanel::childAt(const QRectF &box, QPointF at) const
+{
+    const std::vector<TPlacedControl> placed = placeControls(box);
+    // Later ones lie above earlier ones, and children above their parent.
+    for (auto it = placed.rbegin(); it != placed.rend(); ++it)
+        if (it->rect.contains(at))
+            return it->control;
+    return nullptr;
+}
+
+// ---- pull-down refresh panel ---------------------------------------------------------------------
+
+void TSkinPullLoadPanel::SetUnDecidedCaption(const QString &value)
+{
+    unDecided_ = value;
+    changed();
+}
+
+void TSkinPullLoadPanel::SetDecidedCaption(const QString &value)
+{
+    decided_ = value;
+    changed();
+}
+
+void TSkinPullLoadPanel::SetLoadingCaption(const QString &value)
+{
+    loading_ = value;
+    changed();
+}
+
+void TSkinPullLoadPanel::setCaptions(const QString &all)
+{
+    unDecided_ = decided_ = loading_ = all;
+    changed();
 }
 
 // ---- list view -----------------------------------------------------------------------------------
 
 TSkinFMXListView::TSkinFMXListView(toolkit::TComponent *AOwner)
     : TStyledControl(AOwner), material_(std::make_unique<controls::TSkinMaterial>(this, [this] { repaintItems(); })),
+      pullPanel_(std::make_unique<TSkinPullLoadPanel>(this, [this] { repaintItems(); })),
       model_(std::make_unique<TSkinListModel>(this))
 {
     SetBounds(0, 0, 200, 300);
@@ -355,12 +407,63 @@ void TSkinFMXListView::paintItem(QPainter &painter, const QRectF &box, int row, 
         painter.fillRect(box, kSelectedOverlay);
 }
 
-void TSkinFMXListView::itemClicked(int row)
+void TSkinFMXListView::itemClicked(int row, std::optional<QPointF> inItem)
 {
     if (row < 0 || row >= ItemCount())
         return;
-    TSkinItem *item = Item(row);
-    toolkit::DispatchGuarded([&] { OnClickItem.fire(this, item); });
+    QPointer<TSkinFMXListView> alive(this);
+    QPointer<TSkinItem> item = Item(row);
+    toolkit::DispatchGuarded([&] {
+        OnClickItem.fire(this, item.data());
+        if (!alive || !item || !panel_ || !inItem || !widget_)
+            return;
+        const QSizeF size = widget_->visualRect(model_->index(row)).size();
+        TSkinFMXItemDesignerPanel *panel = panel_.data();
+        OnClickItemDesignerPanelChild.fire(this, item.data(), panel, panel->childAt(QRectF(QPointF(), size), *inItem));
+    });
+}
+
+void TSkinFMXListView::pullMoved(bool farEnough)
+{
+    if (pullState_ == TPullState::Loading)
+        return;
+    pullState_ = farEnough ? TPullState::Decided : TPullState::UnDecided;
+    repaintItems();
+}
+
+void TSkinFMXListView::pullReleased(bool farEnough)
+{
+    if (pullState_ == TPullState::Loading)
+        return;
+    if (!farEnough) {
+        pullState_ = TPullState::Idle;
+        repaintItems();
+        return;
+    }
+    pullState_ = TPullState::Loading;
+    repaintItems();
+    toolkit::DispatchGuarded([&] { OnPullDownRefresh.fire(this); });
+}
+
+void TSkinFMXListView::StopPullDownRefresh()
+{
+    pullState_ = TPullState::Idle;
+    repaintItems();
+}
+
+QString TSkinFMXListView::pullCaption() const
+{
+    switch (pullState_) {
+    case TPullState::UnDecided:
+        return pullPanel_->UnDecidedCaption();
+    case TPullState::Decided:
+        return pullPanel_->DecidedCaption();
+    case TPullState::Loading:
+        return pullPanel_->LoadingCaption();
+    case TPullState::Idle:
+        break;
+    }
+    return QString();
 }
 
 void TSkinFMXListView::currentRowChanged(int row)

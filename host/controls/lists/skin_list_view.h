@@ -5,7 +5,9 @@
 // ordinary skinned panel on which controls are placed and bound to item
 // slots; every item is drawn as the panel would look with the item's values
 // in its bound controls. A Qt model and view draw only the items in sight,
-// so tens of thousands of items scroll smoothly.
+// so tens of thousands of items scroll smoothly. A click tells which control
+// of the panel it hit; a pull down at the top shows the pull-down refresh
+// panel and, let go far enough, asks for a refresh.
 
 #include "host/controls/control_types.h"
 #include "host/controls/lists/skin_list_layout.h"
@@ -18,6 +20,7 @@
 #include <array>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <vector>
 
 namespace host {
@@ -43,6 +46,7 @@ class TSkinItem : public QObject {
     Q_PROPERTY(QString Detail5 READ Detail5 WRITE SetDetail5)
     Q_PROPERTY(QString Detail6 READ Detail6 WRITE SetDetail6)
     Q_PROPERTY(QString DataText READ DataText WRITE SetDataText)
+    Q_PROPERTY(QString PicGroupText READ PicGroupText WRITE SetPicGroupText)
     Q_PROPERTY(double Height READ Height WRITE SetHeight)
     Q_PROPERTY(bool Visible READ Visible WRITE SetVisible)
     Q_PROPERTY(int Index READ Index)
@@ -66,6 +70,9 @@ public:
 #undef SKIN_ITEM_TEXT
     QString DataText() const { return dataText_; }
     void SetDataText(const QString &value) { dataText_ = value; }
+    // A text kept with the picture (where it came from, for example).
+    QString PicGroupText() const { return picGroupText_; }
+    void SetPicGroupText(const QString &value) { picGroupText_ = value; }
     // 0: the list's item height.
     double Height() const { return height_; }
     void SetHeight(double value);
@@ -86,6 +93,7 @@ private:
     std::array<QString, kSkinItemTextSlots> texts_;
     bool visible_ = true;
     QString dataText_;
+    QString picGroupText_;
     double height_ = 0;
     QImage pic_;
     QImage icon_;
@@ -108,6 +116,9 @@ public:
 
     // Draws `item` into `box` as the panel would look holding its values.
     void paintItem(QPainter &painter, const QRectF &box, const TSkinItem &item) const;
+    // The innermost visible control of the panel at `at` in an item drawn
+    // into `box`, or nil where only the panel itself is.
+    toolkit::TControl *childAt(const QRectF &box, QPointF at) const;
 
     // Lists that draw through the panel repaint when it changes.
     void addListener(TSkinFMXListView *list);
@@ -116,11 +127,49 @@ protected:
     void skinChanged() override;
 
 private:
+    struct TPlacedControl {
+        toolkit::TControl *control;
+        QRectF rect;
+    };
+    // The visible controls of the panel, nested ones after their parent,
+    // aligned as they would be in a panel filling `box`.
+    std::vector<TPlacedControl> placeControls(const QRectF &box) const;
+
     std::array<QPointer<toolkit::TControl>, kSkinItemSlots> bindings_;
     std::vector<QPointer<TSkinFMXListView>> listeners_;
 };
 
 using TSkinItemEvent = toolkit::THandler<QObject *, TSkinItem *>;
+// The item, the designer panel it is drawn through and the panel's control
+// under the click (nil: the panel's own background).
+using TSkinItemDesignerPanelChildEvent =
+    toolkit::THandler<QObject *, TSkinItem *, TSkinFMXItemDesignerPanel *, toolkit::TFmxObject *>;
+
+// The panel shown above the items while the list is pulled down: one
+// caption while the pull is too short to refresh, one once it is far
+// enough, one while the refresh runs.
+class TSkinPullLoadPanel : public toolkit::TOwnedPersistent {
+    Q_OBJECT
+    Q_PROPERTY(QString UnDecidedCaption READ UnDecidedCaption WRITE SetUnDecidedCaption)
+    Q_PROPERTY(QString DecidedCaption READ DecidedCaption WRITE SetDecidedCaption)
+    Q_PROPERTY(QString LoadingCaption READ LoadingCaption WRITE SetLoadingCaption)
+
+public:
+    using TOwnedPersistent::TOwnedPersistent;
+    QString UnDecidedCaption() const { return unDecided_; }
+    void SetUnDecidedCaption(const QString &value);
+    QString DecidedCaption() const { return decided_; }
+    void SetDecidedCaption(const QString &value);
+    QString LoadingCaption() const { return loading_; }
+    void SetLoadingCaption(const QString &value);
+    // The same caption in all three states.
+    void setCaptions(const QString &all);
+
+private:
+    QString unDecided_ = QStringLiteral("Pull down to refresh");
+    QString decided_ = QStringLiteral("Release to refresh");
+    QString loading_ = QStringLiteral("Loading ...");
+};
 
 class TSkinFMXListView : public toolkit::TStyledControl {
     Q_OBJECT
@@ -134,6 +183,7 @@ class TSkinFMXListView : public toolkit::TStyledControl {
     Q_PROPERTY(bool ItemsHorizontal READ ItemsHorizontal WRITE SetItemsHorizontal)
     Q_PROPERTY(host::TSkinFMXItemDesignerPanel *ItemDesignerPanel READ ItemDesignerPanel WRITE SetItemDesignerPanel)
     Q_PROPERTY(host::controls::TSkinMaterial *SelfOwnMaterial READ SelfOwnMaterial)
+    Q_PROPERTY(host::TSkinPullLoadPanel *PullDownRefreshPanel READ PullDownRefreshPanel)
 
 public:
     Q_INVOKABLE explicit TSkinFMXListView(toolkit::TComponent *AOwner = nullptr);
@@ -172,7 +222,18 @@ public:
     // The list's background, behind the items.
     controls::TSkinMaterial *SelfOwnMaterial() const { return material_.get(); }
 
+    TSkinPullLoadPanel *PullDownRefreshPanel() const { return pullPanel_.get(); }
+    // Ends the refresh a pull started: the panel goes.
+    Q_INVOKABLE void StopPullDownRefresh();
+    enum class TPullState { Idle, UnDecided, Decided, Loading };
+    TPullState pullState() const { return pullState_; }
+    // The pull-down panel's caption in the present state (empty when idle).
+    QString pullCaption() const;
+
     toolkit::TEventSlot<TSkinItemEvent> OnClickItem{this, "OnClickItem"};
+    toolkit::TEventSlot<TSkinItemDesignerPanelChildEvent> OnClickItemDesignerPanelChild{
+        this, "OnClickItemDesignerPanelChild"};
+    toolkit::TEventSlot<toolkit::TNotifyEvent> OnPullDownRefresh{this, "OnPullDownRefresh"};
 
     // ---- for the items and the view ----
     void itemChanged(const TSkinItem *item, bool shape);
@@ -180,7 +241,12 @@ public:
     // Where every item goes for a view of that size.
     std::vector<QRectF> layoutItems(const QSizeF &viewSize) const;
     void paintItem(QPainter &painter, const QRectF &box, int row, bool selected) const;
-    void itemClicked(int row);
+    // A click on the item in `row`; `inItem`: where, in the item's own
+    // coordinates, when known.
+    void itemClicked(int row, std::optional<QPointF> inItem = std::nullopt);
+    // The view's pull: under way (decided or not), or let go far enough.
+    void pullMoved(bool farEnough);
+    void pullReleased(bool farEnough);
     void currentRowChanged(int row);
     TSkinListWidget *listWidget() const;
 
@@ -192,6 +258,8 @@ private:
     void applyScrollBars();
 
     std::unique_ptr<controls::TSkinMaterial> material_;
+    std::unique_ptr<TSkinPullLoadPanel> pullPanel_;
+    TPullState pullState_ = TPullState::Idle;
     std::vector<std::unique_ptr<TSkinItem>> items_;
     std::unique_ptr<TSkinListModel> model_;
     QPointer<TSkinListWidget> widget_;

@@ -9,6 +9,11 @@
 
 namespace host {
 
+namespace {
+// The pull-down panel at its full height (a refresh under way).
+constexpr float kPullPanelHeight = 50;
+} // namespace
+
 // ---- model ---------------------------------------------------------------------------------------
 
 int TSkinListModel::rowCount(const QModelIndex &parent) const { return parent.isValid() ? 0 : list_->ItemCount(); }
@@ -180,6 +185,10 @@ void TSkinListWidget::paintEvent(QPaintEvent *)
     QPainter painter(viewport());
     if (list_)
         controls::PaintSkin(painter, viewport()->rect(), *list_->SelfOwnMaterial(), false);
+    if (const float pulled = pullPanelHeight(); pulled > 0) {
+        paintPullPanel(painter, pulled);
+        painter.translate(0, pulled);
+    }
     const QRectF visible = QRectF(viewport()->rect()).translated(horizontalOffset(), verticalOffset());
     const auto &all = rects();
     QStyleOptionViewItem option;
@@ -231,13 +240,80 @@ void TSkinListWidget::reset()
     viewport()->update();
 }
 
+void TSkinListWidget::mousePressEvent(QMouseEvent *event)
+{
+    if (event->button() != Qt::LeftButton) {
+        QAbstractItemView::mousePressEvent(event);
+        return;
+    }
+    // The item view hears of the press only once the release shows it was
+    // a click: a pull selects nothing.
+    drag_.press(event->position(), verticalScrollBar()->value() <= 0);
+}
+
+void TSkinListWidget::mouseMoveEvent(QMouseEvent *event)
+{
+    if (!drag_.pressed() || !list_) {
+        QAbstractItemView::mouseMoveEvent(event);
+        return;
+    }
+    // Held down, the mouse drags rather than selects.
+    if (drag_.move(event->position(), true, false) == toolkit::TListDragTracker::TKind::Pull) {
+        list_->pullMoved(drag_.pullReachesRefresh());
+        viewport()->update();
+    }
+}
+
 void TSkinListWidget::mouseReleaseEvent(QMouseEvent *event)
 {
-    const QModelIndex at = indexAt(event->position().toPoint());
+    const QPoint point = event->position().toPoint();
+    const QModelIndex at = indexAt(point);
+    const bool left = event->button() == Qt::LeftButton;
+    const bool dragged = left && drag_.pressed();
+    const auto kind = dragged ? drag_.release(event->position()) : toolkit::TListDragTracker::TKind::Undecided;
+    const bool pulled = drag_.pullReachesRefresh();
+    const QPointF pressedAt = drag_.pressedAt();
+    drag_.reset();
     QPointer<TSkinListWidget> alive(this);
+    if (dragged && kind == toolkit::TListDragTracker::TKind::Undecided) {
+        QMouseEvent press(QEvent::MouseButtonPress, pressedAt, viewport()->mapToGlobal(pressedAt), Qt::LeftButton,
+                          Qt::LeftButton, event->modifiers());
+        QAbstractItemView::mousePressEvent(&press);
+        if (!alive)
+            return;
+    }
     QAbstractItemView::mouseReleaseEvent(event);
-    if (alive && list_ && at.isValid() && event->button() == Qt::LeftButton)
-        list_->itemClicked(at.row());
+    if (!alive || !list_ || !left)
+        return;
+    if (kind == toolkit::TListDragTracker::TKind::Pull) {
+        list_->pullReleased(pulled);
+        if (alive)
+            viewport()->update();
+    } else if (kind == toolkit::TListDragTracker::TKind::Undecided && at.isValid()) {
+        list_->itemClicked(at.row(), QPointF(point - visualRect(at).topLeft()));
+    }
+}
+
+float TSkinListWidget::pullPanelHeight() const
+{
+    if (!list_)
+        return 0;
+    switch (list_->pullState()) {
+    case TSkinFMXListView::TPullState::Idle:
+        return 0;
+    case TSkinFMXListView::TPullState::Loading:
+        return kPullPanelHeight;
+    default:
+        return std::min(drag_.pullDistance(), kPullPanelHeight);
+    }
+}
+
+void TSkinListWidget::paintPullPanel(QPainter &painter, float height)
+{
+    const QRectF band(0, 0, viewport()->width(), height);
+    painter.fillRect(band, QColor(0xF0, 0xF0, 0xF0));
+    painter.setPen(QColor(0x50, 0x50, 0x50));
+    painter.drawText(band, Qt::AlignCenter, list_->pullCaption());
 }
 
 void TSkinListWidget::currentChanged(const QModelIndex &current, const QModelIndex &previous)

@@ -6,6 +6,7 @@
 // thousands of items costs one layout.
 
 #include "host/controls/lists/skin_list_view.h"
+#include "toolkit/controls/list_drag.h"
 
 #include <QAbstractItemDelegate>
 #include <QAbstractItemView>
@@ -70,17 +71,24 @@ protected:
     void updateGeometries() override;
     void rowsInserted(const QModelIndex &parent, int start, int end) override;
     void reset() override;
+    void mousePressEvent(QMouseEvent *event) override;
+    void mouseMoveEvent(QMouseEvent *event) override;
     void mouseReleaseEvent(QMouseEvent *event) override;
     void currentChanged(const QModelIndex &current, const QModelIndex &previous) override;
 
 private:
     // The items' rectangles in content coordinates, laid out if needed.
     const std::vector<QRectF> &rects() const;
+    // The height of the pull-down panel now showing (0: none); the items
+    // are drawn that much lower.
+    float pullPanelHeight() const;
+    void paintPullPanel(QPainter &painter, float height);
 
     QPointer<TSkinFMXListView> list_;
     mutable std::vector<QRectF> rects_;
     mutable QSizeF laidOutFor_;
     mutable bool dirty_ = true;
+    toolkit::TListDragTracker drag_;
 };
 
 } // namespace host

@@ -137,6 +137,8 @@ void TFrmProjectList::buildParts()
     ListProjects->OnClickItem = host::TSkinItemEvent([this](QObject *, host::TSkinItem *item) {
         ListProjectsClickItem(item);
     });
+    ListProjects->OnPullDownRefresh = toolkit::TNotifyEvent([this](QObject *) { ListProjectsPullDownRefresh(); }, this,
+                                                            QStringLiteral("ListProjectsPullDownRefresh"));
 
     ItemCartDesign = makePart<host::TMvProListViewDesignerPanel>(this, this, "ItemCartDesign", TAlignLayout::None);
     ImgProjectIcon = new host::controls::TMvProImage(this);
@@ -165,6 +167,7 @@ void TFrmProjectList::FormCreate()
     using services::PickLangText;
     EdtSearch->TargetListView = ListProjects;
     EdtSearch->SetTextPrompt(PickLangText(QStringLiteral("Search project ... | Proje ara ...")));
+    ListProjects->PullDownRefreshPanel()->setCaptions(PickLangText(QStringLiteral("Refreshing ... | Yenileniyor ...")));
     EdtSearch->OnChangeTracking = toolkit::TNotifyEvent([this](QObject *) { EdtSearchChange(); });
     EdtSearch->OnChange = toolkit::TNotifyEvent([this](QObject *) { EdtSearchChange(); });
 
@@ -264,6 +267,7 @@ void TFrmProjectList::RefreshProjectList()
         ClearProjectList();
     else
         SetProjectList(ProjectList);
+    ListProjects->StopPullDownRefresh();
 }
 
 void TFrmProjectList::EdtSearchChange()

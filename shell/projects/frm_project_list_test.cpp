@@ -17,6 +17,8 @@
 #include "toolkit/controls/label.h"
 #include "toolkit/controls/layout.h"
 #include "toolkit/controls/shapes.h"
+#include "toolkit/testsupport/mouse_drag.h"
+#include "host/controls/lists/skin_list_widget.h"
 
 #include <QCoreApplication>
 #include <QDir>
@@ -197,6 +199,19 @@ TEST_F(ProjectList, ALongTapAsksToLeaveTheProject)
         EXPECT_EQ(form->ListProjects->ItemCount(), row.itemsAfter);
         form.reset();
     }
+}
+
+TEST_F(ProjectList, PullingTheListDownReloadsTheProjects)
+{
+    openAs(kAnaMail, kAnaPassword);
+    EXPECT_EQ(form->ListProjects->PullDownRefreshPanel()->DecidedCaption(),
+              services::PickLangText(QStringLiteral("Refreshing ... | Yenileniyor ...")));
+    cloud.control("DELETE", QStringLiteral("requests"));
+    toolkit::testsupport::DragOn(form->ListProjects->listWidget()->viewport(), QPointF(100, 10), QPointF(100, 130));
+    EXPECT_EQ(proceduresCalled(), QStringList{"PrgProc_QD_Cloud_ListOfMemberProjects"});
+    EXPECT_EQ(captions().size(), 4);
+    EXPECT_EQ(form->ListProjects->pullState(), host::TSkinFMXListView::TPullState::Idle);
+    EXPECT_TRUE(clicked.isEmpty());
 }
 
 TEST_F(ProjectList, ClosingAsksWhetherToExit)

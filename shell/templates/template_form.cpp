@@ -214,6 +214,16 @@ void T_FrmBaseTemplateForm::buildPlainListAppearance()
             FormListViewItemClickEx(index, clicked);
         },
         this, QStringLiteral("FormListViewItemClickEx"));
+    FormListView->SetPullToRefresh(true);
+    FormListView->SetDeleteButtonText(QStringLiteral("Edit"));
+    FormListView->OnPullRefresh = toolkit::TNotifyEvent([this](QObject *) { FormListViewPullRefresh(); }, this,
+                                                        QStringLiteral("FormListViewPullRefresh"));
+    FormListView->OnUpdateObjects = toolkit::TListViewItemEvent(
+        [this](QObject *, toolkit::TListViewItem *item) { FormListViewUpdateObjects(*item); }, this,
+        QStringLiteral("FormListViewUpdateObjects"));
+    FormListView->OnDeletingItem = toolkit::TListViewDeletingItem(
+        [this](QObject *, int index, bool &canDelete) { FormListViewDeletingItem(index, canDelete); }, this,
+        QStringLiteral("FormListViewDeletingItem"));
 }
 
 void T_FrmBaseTemplateForm::buildStyledList()
@@ -229,9 +239,13 @@ void T_FrmBaseTemplateForm::buildStyledList()
     FormProlistView = NamedPart<host::TMvProListView>(this, LytProListView, "FormProlistView");
     FormProlistView->SetAlign(TAlignLayout::Client);
     FormProlistView->SetItemHeight(kStyledItemHeight);
-    FormProlistView->OnClickItem = host::TSkinItemEvent(
-        [this](QObject *, host::TSkinItem *item) { FormProlistViewClickItem(item); }, this,
-        QStringLiteral("FormProlistViewClickItemDesignerPanelChild"));
+    FormProlistView->OnClickItemDesignerPanelChild = host::TSkinItemDesignerPanelChildEvent(
+        [this](QObject *, host::TSkinItem *item, host::TSkinFMXItemDesignerPanel *, toolkit::TFmxObject *child) {
+            FormProlistViewClickItemDesignerPanelChild(item, child);
+        },
+        this, QStringLiteral("FormProlistViewClickItemDesignerPanelChild"));
+    FormProlistView->OnPullDownRefresh = toolkit::TNotifyEvent(
+        [this](QObject *) { FormProlistViewPullDownRefresh(); }, this, QStringLiteral("FormProlistViewPullDownRefresh"));
 
     ProListDesigner = NamedPart<host::TMvProListViewDesignerPanel>(this, this, "ProListDesigner");
     const auto label = [this](const char *name, int slot, TAlignLayout align, float height) {
@@ -367,6 +381,7 @@ void T_FrmBaseTemplateForm::FormCreate()
 
     saveFormDataQry_ = services::ListOfFirmProjectThreads(QStringLiteral("C20070707Y"), QString());
     ImgRefresh->SetVisible(true);
+    FormListView->SetDeleteButtonText(PickLangText(QStringLiteral("Edit|Düzenle")));
     SetupFormTemplate();
 }
 
@@ -485,6 +500,7 @@ void T_FrmBaseTemplateForm::LoadFormOnStyle(host::TFormDisplayType DisplayType)
         FormProlistView->SetColCount(1);
         EdtSearch->OnChange = toolkit::TNotifyEvent([this](QObject *) { EdtSearchChange(); });
         EdtSearch->OnChangeTracking = toolkit::TNotifyEvent([this](QObject *) { EdtSearchChange(); });
+        FormProlistView->PullDownRefreshPanel()->setCaptions(PickLangText(QStringLiteral("Refreshing ... | Yenileniyor ...")));
         EdtSearch->SetmvBarcodeReader(ParamCamBarcodeIsActive);
         break;
     default:

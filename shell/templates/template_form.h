@@ -42,6 +42,7 @@ class TSkinFMXEdit;
 namespace toolkit {
 class TButton;
 class TComboBox;
+class TFmxObject;
 class TImage;
 class TLabel;
 class TLayout;
@@ -141,7 +142,13 @@ public:
     void EdtSearchChange();
     void OnSearchBoxChangeTracking();
     void FormListViewItemClickEx(int itemIndex, toolkit::TListItemDrawable *clicked);
-    void FormProlistViewClickItem(host::TSkinItem *item, const QString &childStyleName = QString());
+    // A click on a styled-list item; `child`: the designer panel's control
+    // under it (nil: the panel's background).
+    void FormProlistViewClickItemDesignerPanelChild(host::TSkinItem *item, toolkit::TFmxObject *child);
+    void FormProlistViewPullDownRefresh();
+    void FormListViewPullRefresh();
+    void FormListViewDeletingItem(int index, bool &canDelete);
+    void FormListViewUpdateObjects(toolkit::TListViewItem &item);
     void BtnAddNewRecordClick();
     void BtnUserActionsClick();
     void BtnGoBackClick();

@@ -97,20 +97,49 @@ void T_FrmBaseTemplateForm::FormListViewItemClickEx(int itemIndex, toolkit::TLis
     }
 }
 
-void T_FrmBaseTemplateForm::FormProlistViewClickItem(host::TSkinItem *item, const QString &childStyleName)
+void T_FrmBaseTemplateForm::FormProlistViewClickItemDesignerPanelChild(host::TSkinItem *item,
+                                                                       toolkit::TFmxObject *child)
 {
     if (!item)
         return;
-    if (childStyleName.compare(QStringLiteral("BTN_EDIT"), Qt::CaseInsensitive) == 0) {
+    // Our controls carry no style name of their own: the component name
+    // stands for it.
+    const QString childName = child ? child->Name() : QString();
+    if (childName.compare(QStringLiteral("BTN_EDIT"), Qt::CaseInsensitive) == 0) {
         EditRecord(services::mvGetStringTo(item->DataText(), QStringLiteral(";")).trimmed());
         return;
     }
-    if (childStyleName.compare(QStringLiteral("IMG_CONTENT"), Qt::CaseInsensitive) == 0) {
-        if (ParamImageInListView && !item->Detail6().trimmed().isEmpty())
-            showPicture(item->Detail6().trimmed());
+    if (childName.compare(QStringLiteral("IMG_CONTENT"), Qt::CaseInsensitive) == 0) {
+        if (ParamImageInListView && !item->PicGroupText().trimmed().isEmpty())
+            showPicture(item->PicGroupText().trimmed());
         return;
     }
     ListItemClicked(item->DataText(), item->Caption().trimmed());
+}
+
+// ================================================================= gestures
+
+void T_FrmBaseTemplateForm::FormListViewPullRefresh()
+{
+    if (FormListView->ScrollViewPos() <= 0)
+        LoadFormOnStyle(CallDisplayType);
+}
+
+void T_FrmBaseTemplateForm::FormProlistViewPullDownRefresh()
+{
+    QPointer<T_FrmBaseTemplateForm> alive(this);
+    LoadFormOnStyle(CallDisplayType);
+    if (alive)
+        FormProlistView->StopPullDownRefresh();
+}
+
+void T_FrmBaseTemplateForm::FormListViewDeletingItem(int index, bool &canDelete)
+{
+    // The swipe's button edits the row; nothing is ever deleted here.
+    canDelete = false;
+    if (index < 0 || index >= FormListView->Items()->Count())
+        return;
+    EditRecord(services::mvGetStringTo(FormListView->Items()->Item(index)->Detail().trimmed(), QStringLiteral(";")));
 }
 
 void T_FrmBaseTemplateForm::showPicture(const QString &link)

@@ -78,6 +78,7 @@ void T_FrmBaseTemplateForm::FillDataToLists()
     LblRecordCount->SetTag(0);
     LblRecordCount->SetText(QString());
     FormListView->SetEditMode(false);
+    FormListView->SetCanSwipeDelete(ParamEditRecordIsActive);
     if (!loadFormDataQry_ || !loadFormDataQry_->active())
         return;
     services::TMvJSONQuery &rows = *loadFormDataQry_;
@@ -151,7 +152,12 @@ void T_FrmBaseTemplateForm::addPlainRow(const TPListViewInfo &row)
         objects->FindDrawable(QStringLiteral("MAIN_TEXT"))->PlaceOffset()->SetX(80);
         objects->FindDrawable(QStringLiteral("SUB_TEXT"))->PlaceOffset()->SetX(80);
     }
-    fitFooter(*item, row.Rec_FOOTERTEXT);
+    FormListView->prepareItemObjects(*item);
+}
+
+void T_FrmBaseTemplateForm::FormListViewUpdateObjects(toolkit::TListViewItem &item)
+{
+    fitFooter(item, item.Data(QStringLiteral("FOOTER_TEXT")).toString());
 }
 
 void T_FrmBaseTemplateForm::fitFooter(toolkit::TListViewItem &item, const QString &footer)
@@ -184,7 +190,7 @@ void T_FrmBaseTemplateForm::addStyledRow(const TPListViewInfo &row)
     edit->SetVisible(ParamEditRecordIsActive);
     if (ParamImageInListView && !row.Rec_MetaFile_LINK.isEmpty()) {
         item->setPic(listPicture(row.Rec_MetaFile_LINK));
-        item->SetDetail6(row.Rec_MetaFile_LINK);  // the picture's group text
+        item->SetPicGroupText(row.Rec_MetaFile_LINK);
         auto *picture = childNamed<toolkit::TControl>(this, "IMG_CONTENT");
         picture->SetWidth(50);
         picture->SetHeight(50);

@@ -36,11 +36,14 @@
 #include "toolkit/controls/shapes.h"
 #include "toolkit/controls/timer.h"
 #include "toolkit/controls/web_browser.h"
+#include "toolkit/testsupport/mouse_drag.h"
+#include "host/controls/lists/skin_list_widget.h"
 
 #include <QCoreApplication>
 #include <QDir>
 #include <QFile>
 #include <QImage>
+#include <QTest>
 
 #include <gtest/gtest.h>
 #include <nlohmann/json.hpp>
@@ -804,6 +807,189 @@ TEST_F(TemplateList, ListFormsOfOneOwnerTakeDistinctNames)
     EXPECT_EQ(items->Name(), QStringLiteral("FrmBaseTemplateForm"));
     EXPECT_EQ(customers->Name(), QStringLiteral("FrmBaseTemplateForm_1"));
     EXPECT_EQ(items->Owner(), &owner);
+}
+
+} // namespace
+} // namespace shell::templates
+
+// ------------------------------------------------------------- gestures
+
+namespace shell::templates {
+namespace {
+
+QPointF rowCentre(toolkit::TListView &list, int row)
+{
+    return QRectF(list.listWidget()->visualRect(list.listWidget()->model()->index(row, 0))).center();
+}
+
+TEST_F(TemplateList, ASwipedRowOffersEditWhichOpensTheRecordAndDeletesNothing)
+{
+    QStringList opened;
+    TemplateScreens().ShowTemplateDetail = [&](T_FrmBaseTemplateForm &caller) { opened << caller.EditGUIDFieldValue; };
+    T_FrmBaseTemplateForm &f = open(services::ftItems, host::fdtSingle);
+    f.Show();
+    QWidget *rows = f.FormListView->listWidget()->viewport();
+    EXPECT_EQ(f.FormListView->DeleteButtonText(), QStringLiteral("Edit"));
+    toolkit::testsupport::DragOn(rows, rowCentre(*f.FormListView, 1), rowCentre(*f.FormListView, 1) - QPointF(150, 0));
+    ASSERT_EQ(f.FormListView->swipedRow(), 1);
+    const QImage picture = shoot(f, "template_list_swipe.png");
+    f.Show();
+    const QRectF button = f.FormListView->deleteButtonRect(
+        QRectF(f.FormListView->listWidget()->visualRect(f.FormListView->listWidget()->model()->index(1, 0))));
+    const QPoint origin = rows->mapTo(f.window(), QPoint());
+    EXPECT_TRUE(holdsColour(picture, button.toRect().translated(origin), QColor(0xE5, 0x39, 0x35)));
+
+    toolkit::testsupport::TapOn(rows, button.center());
+    EXPECT_EQ(opened, QStringList{kPear});
+    EXPECT_EQ(f.FormListView->Items()->Count(), 3);
+    EXPECT_EQ(f.FormListView->swipedRow(), -1);
+    f.Hide();
+
+    // Without EditRecord.Active a swipe reveals nothing.
+    T_FrmBaseTemplateForm &products = open(services::ftProducts, host::fdtSingle);
+    products.Show();
+    toolkit::testsupport::DragOn(products.FormListView->listWidget()->viewport(), rowCentre(*products.FormListView, 0),
+                                 rowCentre(*products.FormListView, 0) - QPointF(150, 0));
+    EXPECT_EQ(products.FormListView->swipedRow(), -1);
+    products.Hide();
+}
+
+TEST_F(TemplateList, PullingThePlainListAtItsTopReloads)
+{
+    T_FrmBaseTemplateForm &f = open(services::ftItems, host::fdtNone);
+    f.SetClientHeight(330);
+    f.Show();
+    QWidget *rows = f.FormListView->listWidget()->viewport();
+    ASSERT_TRUE(services::CloudInsertUpdateRecord(services::ftItems, QStringLiteral(R"([{"Item_Code":"D4","Item_Name":"Date"}])")));
+    toolkit::testsupport::DragOn(rows, QPointF(200, 20), QPointF(205, 140));
+    EXPECT_EQ(plainTexts("MAIN_TEXT"), (QStringList{"Apple", "Pear Williams", "Quince", "Date"}));
+
+    // Scrolled down, the same drag is no pull.
+    f.FormListView->SetScrollViewPos(80);
+    ASSERT_GT(f.FormListView->ScrollViewPos(), 0);
+    ASSERT_TRUE(services::CloudInsertUpdateRecord(services::ftItems, QStringLiteral(R"([{"Item_Code":"E5","Item_Name":"Elderberry"}])")));
+    clearRequests();
+    toolkit::testsupport::DragOn(rows, QPointF(200, 20), QPointF(205, 140));
+    EXPECT_EQ(plainTexts("MAIN_TEXT").size(), 4);
+    EXPECT_EQ(procedures(), QStringList());
+    f.Hide();
+}
+
+// The styled list over a custom data source whose second record has a
+// picture (a thumbnail of size 200), with edit buttons and pictures on.
+class StyledTemplateList : public TemplateList {
+protected:
+    StyledTemplateList()
+    {
+        const QString media = QStringLiteral("https://127.0.0.1:%1/media/").arg(cloud.httpsPort());
+        cloud.control("POST", QStringLiteral("seed"),
+                      cloudtest::ControlJson::parse(R"({"images": {"pear.jpg": null, "pear_200.JPG": null}})"));
+        source.LoadFromJSONText(
+            QStringLiteral(R"([{"Stock_GUID":"S-1","Stock_Name":"Shelf","Stock_Code":"SH","MetaFile_LINK":""},)"
+                           R"({"Stock_GUID":"S-2","Stock_Name":"Pear","Stock_Code":"PE","MetaFile_LINK":"%1pear.jpg"}])")
+                .arg(media));
+        params.CustomFormGUIDFieldName = QStringLiteral("Stock_GUID");
+        params.CustomFormNameFieldName = QStringLiteral("Stock_Name");
+        params.CustomFormCodeFieldName = QStringLiteral("Stock_Code");
+        params.CustomDataSource = &source;
+        form.reset(CreateTemplateForm(services::ftBaseCustoms, nullptr));
+        form->CustomOpenParams = &params;
+        form->SetupTemplate(services::ftBaseCustoms);
+        form->SetClientWidth(600);
+        form->SetClientHeight(700);
+        form->CallListObject = host::loProListView;
+        form->SetFormOptions();
+        form->ParamEditRecordIsActive = true;
+        form->ParamImageInListView = true;
+        form->ParamImageSizeInListView = QStringLiteral("_200");
+        form->LoadFormOnStyle(host::fdtNone);
+        form->Show();
+    }
+    ~StyledTemplateList() override
+    {
+        if (form)
+            form->Hide();
+    }
+    // A point of item `row` (list viewport pixels) on the designer panel's
+    // control of that name ("": on the panel itself).
+    QPoint pointOn(int row, const QString &name) const
+    {
+        host::TSkinListWidget &widget = *form->FormProlistView->listWidget();
+        const QRect box = widget.visualRect(widget.model()->index(row, 0));
+        for (int y = 2; y < box.height(); y += 3)
+            for (int x = 2; x < box.width(); x += 3) {
+                toolkit::TControl *child = form->ProListDesigner->childAt(QRectF(QPointF(), box.size()), QPointF(x, y));
+                if ((child ? child->Name() : QString()) == name)
+                    return box.topLeft() + QPoint(x, y);
+            }
+        ADD_FAILURE() << "nothing named " << name.toStdString() << " in row " << row;
+        return box.center();
+    }
+    void clickOn(int row, const QString &name)
+    {
+        QTest::mouseClick(form->FormProlistView->listWidget()->viewport(), Qt::LeftButton, {}, pointOn(row, name));
+        platform::waitForTasks();
+    }
+
+    host::TOpenFormParams params;
+    services::TMvJSONQuery source;
+};
+
+TEST_F(StyledTemplateList, ClicksOnTheEditButtonThePictureAndElsewhere)
+{
+    QStringList opened;
+    TemplateScreens().ShowTemplateDetail = [&](T_FrmBaseTemplateForm &caller) { opened << caller.EditGUIDFieldValue; };
+    QList<QUrl> shown;
+    toolkit::TScopedUrlOpener opener([&](const QUrl &url) {
+        shown << url;
+        return true;
+    });
+    host::TSkinItem *pear = form->FormProlistView->Item(1);
+    EXPECT_EQ(pear->PicGroupText(), QStringLiteral("https://127.0.0.1:%1/media/pear_200.JPG").arg(cloud.httpsPort()));
+    EXPECT_FALSE(pear->Pic().isNull());
+    shoot(*form, "template_list_styled_buttons.png");
+    form->Show();
+
+    clickOn(1, QStringLiteral("BTN_EDIT"));
+    EXPECT_EQ(opened, QStringList{"S-2"});
+    clickOn(1, QStringLiteral("IMG_CONTENT"));
+    ASSERT_EQ(shown.size(), 1);
+    EXPECT_TRUE(shown[0].toLocalFile().endsWith(QStringLiteral("imageTemp.jpg")));
+    EXPECT_FALSE(QImage(shown[0].toLocalFile()).isNull());
+    // The first record has no picture: its picture place shows nothing.
+    clickOn(0, QStringLiteral("IMG_CONTENT"));
+    EXPECT_EQ(shown.size(), 1);
+
+    // Elsewhere: the pick (here only the hook's, which this kind has not).
+    int threadEntries = 0;
+    TemplateScreens().ShowThreadEntry = [&](T_FrmBaseTemplateForm &) { ++threadEntries; };
+    form->CallDisplayType = host::fdtSingle;
+    clickOn(1, QStringLiteral("MAIN_TEXT"));
+    EXPECT_EQ(threadEntries, 1);
+    EXPECT_EQ(form->FormGUIDFieldValue, QStringLiteral("S-2"));
+    EXPECT_EQ(form->FormNameFieldValue, QStringLiteral("Pear"));
+    EXPECT_EQ(opened, QStringList{"S-2"});
+}
+
+TEST_F(StyledTemplateList, PullingTheStyledListReloadsAndEndsThePull)
+{
+    host::TSkinFMXListView &list = *form->FormProlistView;
+    EXPECT_EQ(list.PullDownRefreshPanel()->LoadingCaption(), QStringLiteral("Refreshing ... "));
+    services::TMvJSONQuery reloaded;
+    reloaded.LoadFromJSONText(QStringLiteral(R"([{"Stock_GUID":"S-3","Stock_Name":"Quince","Stock_Code":"QU"}])"));
+    params.CustomDataSource = &reloaded;
+    QWidget *viewport = list.listWidget()->viewport();
+    toolkit::testsupport::SendMouse(viewport, QEvent::MouseButtonPress, QPointF(300, 20), Qt::LeftButton, Qt::LeftButton);
+    for (int y = 30; y <= 140; y += 10)
+        toolkit::testsupport::SendMouse(viewport, QEvent::MouseMove, QPointF(300, y), Qt::NoButton, Qt::LeftButton);
+    const QImage pulled = shoot(*form, "template_list_styled_pull.png");
+    form->Show();
+    const QPoint top = viewport->mapTo(form->window(), QPoint());
+    EXPECT_TRUE(holdsColour(pulled, QRect(top.x() + 5, top.y() + 5, 20, 20), QColor(0xF0, 0xF0, 0xF0)));
+    toolkit::testsupport::SendMouse(viewport, QEvent::MouseButtonRelease, QPointF(300, 140), Qt::LeftButton, Qt::NoButton);
+    ASSERT_EQ(list.ItemCount(), 1);
+    EXPECT_EQ(list.Item(0)->Caption(), QStringLiteral("Quince"));
+    EXPECT_EQ(list.pullState(), host::TSkinFMXListView::TPullState::Idle);
 }
 
 } // namespace

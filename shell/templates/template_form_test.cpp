@@ -42,6 +42,7 @@
 #include <QCoreApplication>
 #include <QDir>
 #include <QFile>
+#include <QFontMetricsF>
 #include <QImage>
 #include <QTest>
 
@@ -873,6 +874,54 @@ TEST_F(TemplateList, PullingThePlainListAtItsTopReloads)
     EXPECT_EQ(plainTexts("MAIN_TEXT").size(), 4);
     EXPECT_EQ(procedures(), QStringList());
     f.Hide();
+}
+
+TEST_F(TemplateList, ALongFooterGrowsItsRowWithTheLinesItTakes)
+{
+    // 51 and 50 characters, in words that wrap.
+    const QString longFooter = QStringLiteral("one two three four five six seven eight nine ten el");
+    const QString footer = longFooter.left(50);
+    host::TOpenFormParams params;
+    params.CustomFormGUIDFieldName = QStringLiteral("Stock_GUID");
+    params.CustomFormNameFieldName = QStringLiteral("Stock_Name");
+    params.CustomFormCodeFieldName = QStringLiteral("Stock_Code");
+    services::TMvJSONQuery source;
+    source.LoadFromJSONText(QStringLiteral(R"([{"Stock_GUID":"S-1","Stock_Name":"Long","Stock_Code":"L","MAINVIEW_FOOTERTEXT":"%1"},)"
+                                           R"({"Stock_GUID":"S-2","Stock_Name":"Short","Stock_Code":"S","MAINVIEW_FOOTERTEXT":"%2"}])")
+                                .arg(longFooter, footer));
+    params.CustomDataSource = &source;
+    form.reset(CreateTemplateForm(services::ftBaseCustoms, nullptr));
+    form->CustomOpenParams = &params;
+    form->SetupTemplate(services::ftBaseCustoms);
+    form->SetClientWidth(600);
+    form->SetFormOptions();
+    form->LoadFormOnStyle(host::fdtNone);
+    toolkit::TListView &list = *form->FormListView;
+    ASSERT_EQ(list.Items()->Count(), 2);
+    ASSERT_EQ(longFooter.size(), 51);
+
+    // Footer height: the text laid out in the list's width less its item
+    // spaces, plus a line; the row is 90 more.
+    const auto expectedHeight = [&list](const QString &text) {
+        const auto *footerText = qobject_cast<toolkit::TListItemText *>(
+            list.Items()->Item(0)->Objects()->FindDrawable(QStringLiteral("FOOTER_TEXT")));
+        const QFontMetricsF metrics(footerText->Font()->toQFont());
+        const float width = list.Width() - list.ItemSpaces()->Left() - list.ItemSpaces()->Right();
+        const QRectF laidOut =
+            metrics.boundingRect(QRectF(0, 0, width, 1e6), Qt::AlignLeft | Qt::AlignTop | Qt::TextWordWrap, text);
+        return qRound(laidOut.height() + metrics.height()) + 90;
+    };
+    const int wide = list.Items()->Item(0)->Height();
+    EXPECT_EQ(wide, expectedHeight(longFooter));
+    EXPECT_EQ(list.Items()->Item(1)->Height(), 0);
+    EXPECT_EQ(list.listWidget()->visualRect(list.listWidget()->model()->index(0, 0)).height(), wide);
+    EXPECT_EQ(list.listWidget()->visualRect(list.listWidget()->model()->index(1, 0)).height(), 115);
+
+    // Narrower, the footer takes more lines and its row grows with them.
+    form->SetClientWidth(150);
+    EXPECT_GT(list.Items()->Item(0)->Height(), wide);
+    EXPECT_EQ(list.Items()->Item(0)->Height(), expectedHeight(longFooter));
+    EXPECT_EQ(list.Items()->Item(1)->Height(), 0);
 }
 
 // The styled list over a custom data source whose second record has a

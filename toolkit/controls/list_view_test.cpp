@@ -248,6 +248,26 @@ TEST_F(ListViewTest, DrawsTheItemsOfItsAppearance)
     EXPECT_EQ(image.pixelColor(5, 20), QColor(Qt::white));
 }
 
+TEST_F(ListViewTest, ItemsArePreparedAgainWhenTheWidthChanges)
+{
+    for (int i = 0; i < 3; ++i)
+        view.Items()->Add()->SetText(QStringLiteral("Row %1").arg(i));
+    QStringList prepared;
+    view.OnUpdateObjects = TListViewItemEvent([&](QObject *, TListViewItem *item) {
+        prepared << item->Text();
+        // Rows as high as the list is narrow.
+        item->SetHeight(int(30000 / view.Width()));
+    });
+    view.SetWidth(300);
+    EXPECT_EQ(prepared, (QStringList{"Row 0", "Row 1", "Row 2"}));
+    view.SetHeight(500);
+    EXPECT_EQ(prepared.size(), 3);
+    view.SetWidth(200);
+    EXPECT_EQ(prepared.size(), 6);
+    show();
+    EXPECT_EQ(rowRect(view, 2).height(), 150);
+}
+
 // ---- gestures ----------------------------------------------------------------------------------------------
 
 class ListGestureTest : public ListViewTest {

@@ -351,7 +351,15 @@ TEST_F(ListGestureTest, APullAtTheTopRefreshesAndAShortOrLowerOneDoesNot)
     view.SetPullToRefresh(true);
     pull(30);
     EXPECT_TRUE(heard.isEmpty());
-    pull(100);
+    // Held down far enough: a band above the rows.
+    testsupport::SendMouse(viewport(), QEvent::MouseButtonPress, QPointF(100, 30), Qt::LeftButton, Qt::LeftButton);
+    for (int y = 40; y <= 130; y += 10)
+        testsupport::SendMouse(viewport(), QEvent::MouseMove, QPointF(100, y), Qt::NoButton, Qt::LeftButton);
+    const QImage held = view.listWidget()->viewport()->grab().toImage();
+    held.save(QStringLiteral(QT_TESTCASE_BUILDDIR "/list_view_pull.png"));
+    EXPECT_EQ(held.pixelColor(5, 5), QColor(0xEE, 0xEE, 0xEE));
+    EXPECT_TRUE(heard.isEmpty());
+    testsupport::SendMouse(viewport(), QEvent::MouseButtonRelease, QPointF(100, 130), Qt::LeftButton, Qt::NoButton);
     EXPECT_EQ(heard, QStringList{"pulled"});
     // Scrolled down, a drag down is no pull.
     view.SetScrollViewPos(120);

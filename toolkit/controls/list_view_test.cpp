@@ -370,6 +370,12 @@ TEST_F(ListGestureTest, APullAtTheTopRefreshesAndAShortOrLowerOneDoesNot)
     view.SetScrollViewPos(0);
     testsupport::TapOn(viewport(), QPointF(rowRect(view, 0).center()));
     EXPECT_EQ(heard, (QStringList{"pulled", "Row 0"}));
+    // A double click: press, release, double click, release.
+    const QPointF second = QPointF(rowRect(view, 1).center());
+    testsupport::TapOn(viewport(), second);
+    testsupport::SendMouse(viewport(), QEvent::MouseButtonDblClick, second, Qt::LeftButton, Qt::LeftButton);
+    testsupport::SendMouse(viewport(), QEvent::MouseButtonRelease, second, Qt::LeftButton, Qt::NoButton);
+    EXPECT_EQ(heard, (QStringList{"pulled", "Row 0", "Row 1", "Row 1"}));
 }
 
 } // namespace

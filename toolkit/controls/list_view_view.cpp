@@ -226,6 +226,10 @@ void TListViewWidget::mousePressEvent(QMouseEvent *event)
     pressOverRevealed_ = owner_->swipedRow() >= 0;
 }
 
+// The second press of a double click is one more press: its release is a
+// click again.
+void TListViewWidget::mouseDoubleClickEvent(QMouseEvent *event) { mousePressEvent(event); }
+
 void TListViewWidget::mouseMoveEvent(QMouseEvent *event)
 {
     if (!drag_.pressed() || !owner_) {

@@ -251,6 +251,10 @@ void TSkinListWidget::mousePressEvent(QMouseEvent *event)
     drag_.press(event->position(), verticalScrollBar()->value() <= 0);
 }
 
+// The second press of a double click is one more press: its release is a
+// click again.
+void TSkinListWidget::mouseDoubleClickEvent(QMouseEvent *event) { mousePressEvent(event); }
+
 void TSkinListWidget::mouseMoveEvent(QMouseEvent *event)
 {
     if (!drag_.pressed() || !list_) {

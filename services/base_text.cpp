@@ -1,4 +1,5 @@
 #include "services/base_text.h"
+#include "services/sql_date_settings.h"
 
 #include "rtl/conversions.h"
 #include "rtl/exception.h"
@@ -8,22 +9,6 @@
 namespace services {
 
 namespace {
-
-// The conventions of SQL date texts, independent of the user's settings.
-const rtl::FormatSettings &sqlDateSettings()
-{
-    static const rtl::FormatSettings settings = [] {
-        rtl::FormatSettings s = rtl::englishFormatSettings();
-        s.dateSeparator = u'-';
-        s.timeSeparator = u':';
-        s.decimalSeparator = u'.';
-        s.shortDateFormat = QStringLiteral("yyyy/mm/dd");
-        s.longTimeFormat = QStringLiteral("hh:nn:ss");
-        s.shortTimeFormat = QStringLiteral("hh:nn");
-        return s;
-    }();
-    return settings;
-}
 
 bool isNullWord(const QString &trimmed)
 {
@@ -204,7 +189,7 @@ bool TrySQLTextToDateTime(const QString &text, rtl::DateTime &value)
         value = rtl::EncodeDate(1, 1, 1);
         return true;
     }
-    return rtl::TryStrToDateTime(trimmed, value, sqlDateSettings());
+    return rtl::TryStrToDateTime(trimmed, value, SQLDateSettings());
 }
 
 rtl::DateTime SQLTextToDateTime(const QString &text)
@@ -217,7 +202,7 @@ rtl::DateTime SQLTextToDateTime(const QString &text)
 
 QString DateTimeToSQLText(rtl::DateTime value)
 {
-    return rtl::FormatDateTime(QStringLiteral("yyyy-mm-dd hh:nn:ss"), value, sqlDateSettings());
+    return rtl::FormatDateTime(QStringLiteral("yyyy-mm-dd hh:nn:ss"), value, SQLDateSettings());
 }
 
 } // namespace services

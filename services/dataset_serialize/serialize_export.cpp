@@ -4,7 +4,7 @@
 
 #include "rtl/date_time.h"
 #include "rtl/format_float.h"
-#include "rtl/format_settings.h"
+#include "services/sql_date_settings.h"
 
 namespace services {
 
@@ -28,17 +28,6 @@ Json formattedFloat(double value, const QString &format)
 
 // Dates and times go out with the separators their formats name, whatever
 // the user's locale: the importer reads times with ":" only.
-const rtl::FormatSettings &wireDateSettings()
-{
-    static const rtl::FormatSettings settings = [] {
-        rtl::FormatSettings wire = rtl::englishFormatSettings();
-        wire.dateSeparator = u'-';
-        wire.timeSeparator = u':';
-        return wire;
-    }();
-    return settings;
-}
-
 Json dateValue(const Field &field)
 {
     const TDataSetSerializeConfig &config = TDataSetSerializeConfig::GetInstance();
@@ -47,13 +36,13 @@ Json dateValue(const Field &field)
         return jsonNumber(value);
     switch (field.type()) {
     case FieldType::Date:
-        return toUtf8(rtl::FormatDateTime(config.Export.FormatDate, value, wireDateSettings()));
+        return toUtf8(rtl::FormatDateTime(config.Export.FormatDate, value, SQLDateSettings()));
     case FieldType::Time:
-        return toUtf8(rtl::FormatDateTime(config.Export.FormatTime, value, wireDateSettings()));
+        return toUtf8(rtl::FormatDateTime(config.Export.FormatTime, value, SQLDateSettings()));
     default:
         if (config.DateTimeIsISO8601)
             return toUtf8(DateToISO8601(value, config.DateInputIsUTC));
-        return toUtf8(rtl::FormatDateTime(config.Export.FormatDateTime, value, wireDateSettings()));
+        return toUtf8(rtl::FormatDateTime(config.Export.FormatDateTime, value, SQLDateSettings()));
     }
 }
 

@@ -10,10 +10,18 @@ deps:
 # The test build: sanitizers on, light optimisation so the engine tests stay
 # quick. Minimal debug information (functions and lines, no variables) is all
 # a sanitizer report needs, and it cuts a quarter off compiling and linking.
+#
+# Both trees compile each target's sources in batches (unity builds): the Qt
+# and standard headers are then parsed once a batch instead of once a file,
+# which halves the build on a small machine. The test tree leaves out the
+# benchmarks, which no test runs.
+UNITY_BATCH ?= 16
+BATCHING := -DCMAKE_UNITY_BUILD=ON -DCMAKE_UNITY_BUILD_BATCH_SIZE=$(UNITY_BATCH)
+
 build-test: deps
 	cmake -S . -B build/test $(GENERATOR) -DCMAKE_BUILD_TYPE=Debug \
 	    -DCMAKE_CXX_FLAGS_DEBUG="-g1 -O1" -DCMAKE_C_FLAGS_DEBUG="-g1 -O1" \
-	    -DMORVANE_SANITIZE=ON -DMORVANE_TESTS=ON
+	    -DMORVANE_SANITIZE=ON -DMORVANE_TESTS=ON -DMORVANE_BENCHMARKS=OFF $(BATCHING)
 	cmake --build build/test -j $(JOBS)
 
 test: build-test
@@ -32,12 +40,15 @@ test-release: configure-release
 
 configure-release: deps
 	cmake -S . -B build/release $(GENERATOR) -DCMAKE_BUILD_TYPE=Release \
-	    -DMORVANE_SANITIZE=OFF -DMORVANE_TESTS=ON
+	    -DMORVANE_SANITIZE=OFF -DMORVANE_TESTS=ON $(BATCHING)
 
 build-release: configure-release
 	cmake --build build/release -j $(JOBS)
 
-run: build-release
+# The main job needs the program alone, not the tests and benchmarks of the
+# release tree.
+run: configure-release
+	cmake --build build/release -j $(JOBS) --target morvane
 	scripts/run-sample
 
 bench: build-release

@@ -31,7 +31,7 @@ const bool eventsBound = [] {
     return true;
 }();
 
-const LanguageProgram kLanguages[] = {
+const LanguageProgram kEventLanguages[] = {
     {"BaseLanguage", &languages_test::BaseLanguageScripts,
      "procedure Clicked(Sender);\r\n"
      "begin\r\n"
@@ -99,7 +99,7 @@ TEST_P(ScriptEvents, AnAssignedRoutineRunsOnTheHostsEvent)
     EXPECT_EQ(scripter->EventBroker().DispatcherCount(), 0);
 }
 
-INSTANTIATE_TEST_SUITE_P(Languages, ScriptEvents, ::testing::ValuesIn(kLanguages),
+INSTANTIATE_TEST_SUITE_P(Languages, ScriptEvents, ::testing::ValuesIn(kEventLanguages),
                          [](const auto &info) { return std::string(info.param.name); });
 
 } // namespace

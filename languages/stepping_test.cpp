@@ -17,7 +17,7 @@ namespace {
 
 // Line 5 doubles, line 6 adds; the main block calls Add on lines 10 and 11.
 // The same program in each language, line for line.
-const LanguageProgram kLanguages[] = {
+const LanguageProgram kSteppingLanguages[] = {
     {"BaseLanguage", &languages_test::BaseLanguageScripts,
      "var total;\r\n"          // 1
      "procedure Add(n);\r\n"   // 2
@@ -178,7 +178,7 @@ TEST_P(Stepping, BreakpointsOnInstructionsGoWithTheCompilation)
     EXPECT_EQ(scripter->DebugToggleBreakLine(3), nullptr);
 }
 
-INSTANTIATE_TEST_SUITE_P(Languages, Stepping, ::testing::ValuesIn(kLanguages),
+INSTANTIATE_TEST_SUITE_P(Languages, Stepping, ::testing::ValuesIn(kSteppingLanguages),
                          [](const auto &info) { return std::string(info.param.name); });
 
 } // namespace

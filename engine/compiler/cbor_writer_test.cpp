@@ -94,7 +94,7 @@ TEST_P(CborWriter, SameBytesAsQtsStreamWriter)
 const QString kLong = QString(300, QLatin1Char('x'));
 const QString kVeryLong = QString(70000, QChar(0x20ac));
 
-const CborCase kCases[] = {
+const CborCase kCborCases[] = {
     // Each width of the argument, at both its ends.
     integer("Zero", 0),
     integer("Inline23", 23),
@@ -136,7 +136,7 @@ const CborCase kCases[] = {
     array("ArrayOf70000", 70000),
 };
 
-INSTANTIATE_TEST_SUITE_P(Items, CborWriter, ::testing::ValuesIn(kCases),
+INSTANTIATE_TEST_SUITE_P(Items, CborWriter, ::testing::ValuesIn(kCborCases),
                          [](const auto &info) { return std::string(info.param.name); });
 
 } // namespace

@@ -10,7 +10,7 @@
 
 namespace {
 
-[[noreturn]] void notPublished()
+[[noreturn]] void notPublishedEvent()
 {
     seFatalError(QStringLiteral("Invalid property (event) information or property is not published"));
 }
@@ -117,7 +117,7 @@ bool TseScripterEventBroker::RemoveDispatcher(QObject *instance, const engine::T
     if (!instance)
         return false;
     if (!propInfo)
-        notPublished();
+        notPublishedEvent();
     releaseWaiting();
     const auto matches = [&](const TseEventDispatcher &candidate) {
         return &candidate.EventBroker() == this && (!scripter || candidate.Scripter == scripter)
@@ -195,7 +195,7 @@ QString TseScripterEventBroker::GetAssignedRoutineName(QObject *instance, const 
 {
     const engine::THostEventProperty *propInfo = instance ? eventProperty(instance, propName) : nullptr;
     if (!propInfo)
-        notPublished();
+        notPublishedEvent();
     const TseEventDispatcher *found = FirstDispatcher(instance, *propInfo, scripter);
     return found ? found->PlainRoutineName() : QString();
 }

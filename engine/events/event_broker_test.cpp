@@ -14,12 +14,12 @@ using namespace eventstest;
 
 namespace {
 
-class TTestButton : public QObject {
+class TBrokerTestButton : public QObject {
     Q_OBJECT
     Q_PROPERTY(QString Caption MEMBER Caption)
 
 public:
-    explicit TTestButton(const QString &name) { setObjectName(name); }
+    explicit TBrokerTestButton(const QString &name) { setObjectName(name); }
     // A copy: the handler may assign the slot while it runs.
     void Click()
     {
@@ -32,14 +32,14 @@ public:
 };
 
 const bool eventsBound = [] {
-    BindNotifyEvent<TTestButton>("OnClick", &TTestButton::OnClick);
-    BindNotifyEvent<TTestButton>("OnEnter", &TTestButton::OnEnter);
+    BindNotifyEvent<TBrokerTestButton>("OnClick", &TBrokerTestButton::OnClick);
+    BindNotifyEvent<TBrokerTestButton>("OnEnter", &TBrokerTestButton::OnEnter);
     return true;
 }();
 
 class EventBroker : public MachineFixture {
 protected:
-    TTestButton button{QStringLiteral("Button1")};
+    TBrokerTestButton button{QStringLiteral("Button1")};
     // What ran, in order: routines as "Routine:sender", the host's own
     // handler as "host".
     QStringList ran;
@@ -241,7 +241,7 @@ TEST_F(EventBroker, RoutineNamesCarryTheScriptAndAStaleScriptRunsNothing)
 TEST_F(EventBroker, AFreedInstanceIsForgottenAndItsDispatchersGo)
 {
     TNotifyAdapter adapter;
-    auto other = std::make_unique<TTestButton>(QStringLiteral("Button2"));
+    auto other = std::make_unique<TBrokerTestButton>(QStringLiteral("Button2"));
     broker().SetEvent(other.get(), "OnClick", "Clicked", nullptr, epReplaceCall);
     broker().SetEvent(other.get(), "OnEnter", "Other", nullptr, epReplaceCall);
     bind("Clicked");
@@ -302,7 +302,7 @@ class EventProperties : public EventBroker {
 protected:
     const engine::THostEventProperty &onClick()
     {
-        return *engine::FindEventProperty(&TTestButton::staticMetaObject, QStringLiteral("OnClick"));
+        return *engine::FindEventProperty(&TBrokerTestButton::staticMetaObject, QStringLiteral("OnClick"));
     }
     engine::Value read() { return scripter->Classes().OnTranslateMethodGetter(&button, onClick()); }
     void write(const engine::Value &value) { scripter->Classes().OnTranslateMethodSetter(&button, onClick(), value); }
@@ -310,7 +310,7 @@ protected:
 
 TEST_F(EventProperties, TheImportMakesThemPropertiesOfTheMethodKind)
 {
-    TseClass *entry = scripter->DefineClass(&TTestButton::staticMetaObject);
+    TseClass *entry = scripter->DefineClass(&TBrokerTestButton::staticMetaObject);
     const TseProperty *property = entry->PropertyByName(QStringLiteral("onclick"));
     ASSERT_NE(property, nullptr);
     EXPECT_EQ(property->DataType, engine::tkMethod);
@@ -318,7 +318,7 @@ TEST_F(EventProperties, TheImportMakesThemPropertiesOfTheMethodKind)
     // Without event support they are not imported, and not translated.
     auto plain = MakeMachineScripter();
     plain->SetEventSupport(false);
-    EXPECT_EQ(plain->DefineClass(&TTestButton::staticMetaObject)->PropertyByName(QStringLiteral("OnClick")), nullptr);
+    EXPECT_EQ(plain->DefineClass(&TBrokerTestButton::staticMetaObject)->PropertyByName(QStringLiteral("OnClick")), nullptr);
     EXPECT_FALSE(plain->Classes().OnTranslateMethodGetter);
 }
 

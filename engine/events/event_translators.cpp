@@ -9,7 +9,7 @@
 
 namespace {
 
-bool isIntegerKind(const engine::Value &value)
+bool isIntegerValueKind(const engine::Value &value)
 {
     return value.isSmallint() || value.isInteger() || value.isShortInt() || value.isByte() || value.isWord()
         || value.isLongWord() || value.isInt64() || value.isUInt64();
@@ -22,7 +22,7 @@ bool isSet(const engine::Value &value)
     const engine::Value final = engine::VariantFinal(value);
     if (final.isEmpty() || final.isNull())
         return false;
-    if (isIntegerKind(final) && engine::VariantToInt64(final) == 0)
+    if (isIntegerValueKind(final) && engine::VariantToInt64(final) == 0)
         return false;
     return !engine::VariantToStr(final).isEmpty();
 }

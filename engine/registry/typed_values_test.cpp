@@ -19,7 +19,7 @@ using regtest::TTestPoint;
 
 namespace {
 
-QString shown(const Value &value)
+QString typedShown(const Value &value)
 {
     return engine::VarTypeName(value.type()) + QLatin1Char(':') + engine::VariantToStr(value);
 }
@@ -115,7 +115,7 @@ TEST(TypedValues, ScriptValuesAsTypedValues)
                   .value<QList<int>>(),
               QList<int>({1, 2}));
     // An engine value passes as it is.
-    EXPECT_EQ(shown(engine::ScrPrepareValue(QMetaType::fromType<Value>(), Value::makeCurrencyScaled(15000)).value<Value>()),
+    EXPECT_EQ(typedShown(engine::ScrPrepareValue(QMetaType::fromType<Value>(), Value::makeCurrencyScaled(15000)).value<Value>()),
               QStringLiteral("Currency:1.5"));
 
     const struct {
@@ -173,20 +173,20 @@ TEST(TypedValues, TypedValuesAsScriptValues)
     TseClasses classes;
     engine::TRecordWrappers &wrappers = classes.RecordWrappers();
     const int number = 7;
-    EXPECT_EQ(shown(engine::toValue(number, &wrappers)), QStringLiteral("Int64:7"));
-    EXPECT_EQ(shown(engine::toValue(number, &wrappers, engine::TTypedUse::ByRefArgument)), QStringLiteral("Integer:7"));
-    EXPECT_EQ(shown(engine::toValue(short(-3))), QStringLiteral("Int64:-3"));
-    EXPECT_EQ(shown(engine::toValue(true)), QStringLiteral("Boolean:True"));
-    EXPECT_EQ(shown(engine::toValue(TTestHost::clGreen)), QStringLiteral("Int64:1"));
-    EXPECT_EQ(shown(engine::toValue(TTestHost::TStyles(TTestHost::fsItalic))), QStringLiteral("Integer:2"));
-    EXPECT_EQ(shown(engine::toValue(QChar(u'A'))), QStringLiteral("Int64:65"));
-    EXPECT_EQ(shown(engine::toValue(2.5)), QStringLiteral("Double:2.5"));
-    EXPECT_EQ(shown(engine::toValue(QStringLiteral("s"))), QStringLiteral("UnicodeString:s"));
+    EXPECT_EQ(typedShown(engine::toValue(number, &wrappers)), QStringLiteral("Int64:7"));
+    EXPECT_EQ(typedShown(engine::toValue(number, &wrappers, engine::TTypedUse::ByRefArgument)), QStringLiteral("Integer:7"));
+    EXPECT_EQ(typedShown(engine::toValue(short(-3))), QStringLiteral("Int64:-3"));
+    EXPECT_EQ(typedShown(engine::toValue(true)), QStringLiteral("Boolean:True"));
+    EXPECT_EQ(typedShown(engine::toValue(TTestHost::clGreen)), QStringLiteral("Int64:1"));
+    EXPECT_EQ(typedShown(engine::toValue(TTestHost::TStyles(TTestHost::fsItalic))), QStringLiteral("Integer:2"));
+    EXPECT_EQ(typedShown(engine::toValue(QChar(u'A'))), QStringLiteral("Int64:65"));
+    EXPECT_EQ(typedShown(engine::toValue(2.5)), QStringLiteral("Double:2.5"));
+    EXPECT_EQ(typedShown(engine::toValue(QStringLiteral("s"))), QStringLiteral("UnicodeString:s"));
     EXPECT_EQ(engine::VariantToFloat(engine::toValue(QDateTime(QDate(1900, 1, 1), QTime(6, 0)))), 2.25);
     const Value list = engine::toValue(QStringList({"a", "b"}));
     ASSERT_TRUE(list.isArray());
     EXPECT_EQ(engine::VariantHighBound(list), 1);
-    EXPECT_EQ(shown(engine::toValue(QVariant(5))), QStringLiteral("Int64:5"));
+    EXPECT_EQ(typedShown(engine::toValue(QVariant(5))), QStringLiteral("Int64:5"));
 
     TTestHost host;
     EXPECT_EQ(engine::VariantToObject(engine::toValue(&host)), &host);

@@ -66,7 +66,7 @@ public:
     using TEmptyLibrary::TEmptyLibrary;
 };
 
-std::unique_ptr<TseCustomScripter> newScripter()
+std::unique_ptr<TseCustomScripter> newLibraryScripter()
 {
     return std::make_unique<TseCustomScripter>([](TseScripts &collection) -> std::unique_ptr<TseScript> {
         return std::make_unique<testsupport::TestScript>(collection, testsupport::TTestText::MainBlock);
@@ -131,7 +131,7 @@ TEST(LibraryList, KeepsTheEngineOrderWhateverOrderLibrariesRegisterIn)
     EXPECT_TRUE(LibraryList().FindByLibraryName(QStringLiteral("math"))->ExplicitLoad);
 
     // A new scripter holds exactly the library that is not loaded explicitly.
-    auto scripter = newScripter();
+    auto scripter = newLibraryScripter();
     ASSERT_EQ(scripter->LibraryInstanceCount(), 1);
     EXPECT_EQ(scripter->LibraryInstance(0).metaObject(), &TGeneralStandIn::staticMetaObject);
     EXPECT_GE(scripter->DefaultInstances().IndexOf(QStringLiteral("General")), 0);
@@ -142,7 +142,7 @@ TEST(LibraryList, KeepsTheEngineOrderWhateverOrderLibrariesRegisterIn)
 
 TEST(Libraries, AddingOneRunsItsInitUnderItsNameAndMakesItReachable)
 {
-    auto scripter = newScripter();
+    auto scripter = newLibraryScripter();
     auto *doubler = scripter->AddLibrary<libtest::TDoublerLibrary>();
     ASSERT_NE(doubler, nullptr);
     EXPECT_EQ(scripter->AddLibrary<libtest::TDoublerLibrary>(), doubler);
@@ -173,7 +173,7 @@ TEST(Libraries, AddingOneRunsItsInitUnderItsNameAndMakesItReachable)
 
 TEST(Libraries, ANonDefaultLibraryIsReachedOnlyThroughItsName)
 {
-    auto scripter = newScripter();
+    auto scripter = newLibraryScripter();
     auto *library = scripter->AddLibrary<libtest::TDoublerLibrary>(false);
     ASSERT_NE(library, nullptr);
     EXPECT_LT(scripter->DefaultInstances().IndexOf(QStringLiteral("Doubler")), 0);
@@ -182,7 +182,7 @@ TEST(Libraries, ANonDefaultLibraryIsReachedOnlyThroughItsName)
 
 TEST(Libraries, RemovingOneFinalizesItAndTakesAwayWhatMadeItReachable)
 {
-    auto scripter = newScripter();
+    auto scripter = newLibraryScripter();
     auto *library = scripter->AddLibrary<TFooLibrary>();
     const int instances = scripter->DefaultInstances().Count();
     std::unique_ptr<TseScripterLibrary> removed = scripter->RemoveLibraryInstance(library, library->LibraryName());
@@ -197,7 +197,7 @@ TEST(Libraries, RemovingOneFinalizesItAndTakesAwayWhatMadeItReachable)
 TEST(Libraries, ExplicitOnesComeOnlyWhenNamed)
 {
     libtest::ListedLibrary listed(TseLibraryClass::Of<TFooLibrary>(), true);
-    auto scripter = newScripter();
+    auto scripter = newLibraryScripter();
     EXPECT_EQ(scripter->LibraryInstanceCount(), 0);
     TseScripterLibrary *loaded = scripter->LoadLibrary(QStringLiteral("foolibrary"));
     ASSERT_NE(loaded, nullptr);
@@ -208,7 +208,7 @@ TEST(Libraries, ExplicitOnesComeOnlyWhenNamed)
 
 TEST(LoadLibrary, AnUnknownNameIsAnErrorUnlessSilent)
 {
-    auto scripter = newScripter();
+    auto scripter = newLibraryScripter();
     EXPECT_EQ(notFound(*scripter, QStringLiteral("Nowhere")),
               QStringLiteral("INTERNAL ERROR\r\nLibrary 'Nowhere' not found"));
     EXPECT_EQ(scripter->LoadLibrary(QStringLiteral("Nowhere"), true, true), nullptr);
@@ -218,7 +218,7 @@ TEST(LoadLibrary, AnUnknownNameIsAnErrorUnlessSilent)
 TEST(LoadLibrary, TheHostIsAskedLastAndAClaimWithoutALibraryFindsNothing)
 {
     libtest::ListedLibrary listed(TseLibraryClass::Of<TFooLibrary>(), true);
-    auto scripter = newScripter();
+    auto scripter = newLibraryScripter();
     QStringList asked;
     scripter->OnLoadLibrary = [&asked](TseCustomScripter &, const QString &name, bool, TseScripterLibrary *&,
                                        bool &handled) {
@@ -242,7 +242,7 @@ TEST(LoadLibrary, TheHostIsAskedLastAndAClaimWithoutALibraryFindsNothing)
 TEST(LoadLibrary, TheListAnswersBeforeAScriptOfThatUnitName)
 {
     libtest::ListedLibrary listed(TseLibraryClass::Of<TFooLibrary>(), true);
-    auto scripter = newScripter();
+    auto scripter = newLibraryScripter();
     TseScript &unit = scripter->Scripts().Add();
     unit.UnitName = QStringLiteral("FooLibrary");
     unit.SetSourceText(QStringLiteral("x := 1"));
@@ -252,7 +252,7 @@ TEST(LoadLibrary, TheListAnswersBeforeAScriptOfThatUnitName)
 
 TEST(LoadLibrary, AScriptOfThatUnitNameServesAsLibraryOnce)
 {
-    auto scripter = newScripter();
+    auto scripter = newLibraryScripter();
     TseScript &unit = scripter->Scripts().Add();
     unit.SetSourceText(QStringLiteral("x := 1"));
     unit.ScriptInfo().UnitName = QStringLiteral("Tools");

@@ -42,7 +42,7 @@ TEST_P(Opcodes, LeaveTheExpectedValue)
     }
 }
 
-const OpcodeCase kCases[] = {
+const OpcodeCase kOpcodeCases[] = {
     // ---- integer operators ----
     {"AndOfTrueAndTrueIsMinusOne", 0, {"PushConst byte=0", "PushConst byte=0", "OperAnd"}, "Integer:-1"},
     {"MinusOneIsTrueForAConditionalJump",
@@ -167,7 +167,7 @@ const OpcodeCase kCases[] = {
     {"ObsoleteUserFunction", 0, {"ExecFun"}, "!Use methods instead of obsolete user functions"},
 };
 
-INSTANTIATE_TEST_SUITE_P(Cases, Opcodes, ::testing::ValuesIn(kCases),
+INSTANTIATE_TEST_SUITE_P(Cases, Opcodes, ::testing::ValuesIn(kOpcodeCases),
                          [](const auto &info) { return std::string(info.param.name); });
 
 } // namespace

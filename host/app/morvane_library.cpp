@@ -28,7 +28,7 @@ namespace {
 
 using Machine = TseVirtualMachine;
 
-const QString kActiveScripterIsNil = QStringLiteral("ActiveScripter is Nil");
+const QString kNoActiveScripterText = QStringLiteral("ActiveScripter is Nil");
 // Omitted durations and delays: the hints' 0.2, read as an integer.
 constexpr double kDefaultSeconds = 0.2;
 
@@ -91,7 +91,7 @@ void inputAndCall(Machine &m)
     const QString title = text(m, 0), defaultText = text(m, 1), okName = text(m, 2), cancelName = text(m, 3);
     TMrvApp &application = app();
     if (!(okName.isEmpty() && cancelName.isEmpty()) && !application.ActiveScripter()) {
-        platform::dialogs().showMessage(kActiveScripterIsNil);
+        platform::dialogs().showMessage(kNoActiveScripterText);
         return;
     }
     QString entered = defaultText;

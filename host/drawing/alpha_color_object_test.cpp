@@ -53,13 +53,15 @@ TEST(AlphaColorObject, FieldsHoldTheirColours)
         {"clGrey", 0xFF808080},         {"clRebeccapurple", 0},       {"clYellowgreen", 0xFF9ACD32},
         {"clLightgoldenrodyellow", 0xFFFAFAD2}, {"clMediumspringgreen", 0xFF00FA9A},
     };
-    for (const auto &spot : spots)
+    for (const auto &spot : spots) {
         EXPECT_EQ(field(colors, spot.name), spot.value) << spot.name;
+    }
     // Every colour of the web is opaque.
     const QStringList names = fieldNames(colors);
     for (const QString &name : names)
-        if (name != QLatin1String("clNull"))
+        if (name != QLatin1String("clNull")) {
             EXPECT_EQ(field(colors, name.toLatin1().constData()) >> 24, 0xFFu) << qPrintable(name);
+        }
 }
 
 TEST(AlphaColorObject, HexTextsAreOpaqueColours)
@@ -69,8 +71,9 @@ TEST(AlphaColorObject, HexTextsAreOpaqueColours)
     EXPECT_EQ(colors.mvHexToColor(QStringLiteral("FF8000")), 0xFFFF8000);
     EXPECT_EQ(colors.mvHexToColor(QStringLiteral("#00000080")), 0xFF000000);
     EXPECT_EQ(colors.mvHexToColor(QStringLiteral("#3366cc")), 0xFF3366CC);
-    for (const char *bad : {"#12", "", "null", "#GG0000"})
+    for (const char *bad : {"#12", "", "null", "#GG0000"}) {
         EXPECT_THROW(colors.mvHexToColor(QString::fromLatin1(bad)), rtl::EConvertError) << bad;
+    }
 }
 
 } // namespace

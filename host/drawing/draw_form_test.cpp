@@ -33,10 +33,10 @@ namespace {
 using host::TmvDrawForm;
 using host::TmvPaintBox;
 
-constexpr quint32 kWhite = 0xFFFFFFFF;
-constexpr quint32 kBlack = 0xFF000000;
-constexpr quint32 kRed = 0xFFFF0000;
-constexpr quint32 kBlue = 0xFF0000FF;
+constexpr quint32 kWhiteInk = 0xFFFFFFFF;
+constexpr quint32 kBlackInk = 0xFF000000;
+constexpr quint32 kRedInk = 0xFFFF0000;
+constexpr quint32 kBlueInk = 0xFF0000FF;
 
 QImage solidPicture(int width, int height, QRgb color)
 {
@@ -126,8 +126,8 @@ TEST_F(DrawForm, StartsDarkWithTheDrawToolWhiteOnBlackAndItsSurfaceHidden)
     EXPECT_EQ(paint.Owner(), &fresh);
     EXPECT_EQ(paint.FuncDraw(), TmvPaintBox::fdPen);
     EXPECT_EQ(paint.Thickness(), 2.0f);
-    EXPECT_EQ(paint.ForegroundColor(), kWhite);
-    EXPECT_EQ(paint.BackgroundColor(), kBlack);
+    EXPECT_EQ(paint.ForegroundColor(), kWhiteInk);
+    EXPECT_EQ(paint.BackgroundColor(), kBlackInk);
     EXPECT_FALSE(paint.Visible());
     EXPECT_FALSE(fresh.Toolbar->Visible());
     EXPECT_FALSE(fresh.IconsListBox->Visible());
@@ -167,11 +167,11 @@ TEST_F(DrawForm, EachMenuItemChoosesItsToolAndClosesTheMenu)
 
 TEST_F(DrawForm, TheColourBoxesAndTheSliderSetThePaintBox)
 {
-    form->ForegroundColorBox->SetColor(kRed);
-    form->BackgroundColorBox->SetColor(kBlue);
+    form->ForegroundColorBox->SetColor(kRedInk);
+    form->BackgroundColorBox->SetColor(kBlueInk);
     form->LineThicknessTB->SetValue(7);
-    EXPECT_EQ(box().ForegroundColor(), kRed);
-    EXPECT_EQ(box().BackgroundColor(), kBlue);
+    EXPECT_EQ(box().ForegroundColor(), kRedInk);
+    EXPECT_EQ(box().BackgroundColor(), kBlueInk);
     EXPECT_EQ(box().Thickness(), 7.0f);
     form->LineThicknessTB->SetValue(80);
     EXPECT_EQ(box().Thickness(), 50.0f) << "the slider ends at 50";
@@ -183,7 +183,7 @@ TEST_F(DrawForm, TheColourBoxesAndTheSliderSetThePaintBox)
     } picker;
     host::ColorPickerHook::Scoped installed(picker);
     form->ForegroundColorBox->Click();
-    EXPECT_EQ(box().ForegroundColor(), kRed) << "given up: nothing changes";
+    EXPECT_EQ(box().ForegroundColor(), kRedInk) << "given up: nothing changes";
     picker.answer = 0xFF336699;
     form->ForegroundColorBox->Click();
     EXPECT_EQ(box().ForegroundColor(), 0xFF336699u);
@@ -191,32 +191,32 @@ TEST_F(DrawForm, TheColourBoxesAndTheSliderSetThePaintBox)
 
 TEST_F(DrawForm, EraseRectangleDrawsOpaqueBlackAndTheNextToolPutsTheColoursBack)
 {
-    form->ForegroundColorBox->SetColor(kRed);
-    form->BackgroundColorBox->SetColor(kBlue);
-    box().FillColor(kWhite);
+    form->ForegroundColorBox->SetColor(kRedInk);
+    form->BackgroundColorBox->SetColor(kBlueInk);
+    box().FillColor(kWhiteInk);
     chooseTool("Erase Rectangle");
-    EXPECT_EQ(form->ForegroundColorBox->Color(), kBlack);
-    EXPECT_EQ(form->BackgroundColorBox->Color(), kBlack);
+    EXPECT_EQ(form->ForegroundColorBox->Color(), kBlackInk);
+    EXPECT_EQ(form->BackgroundColorBox->Color(), kBlackInk);
     EXPECT_EQ(box().FuncDraw(), TmvPaintBox::fdRectangle);
     EXPECT_FALSE(box().NoFill());
     dragOnBox(QPointF(20, 20), QPointF(60, 50));
-    EXPECT_EQ(pixel(40, 35), kBlack) << "inside";
-    EXPECT_EQ(pixel(20, 20), kBlack) << "the outline";
-    EXPECT_EQ(pixel(80, 80), kWhite) << "outside";
+    EXPECT_EQ(pixel(40, 35), kBlackInk) << "inside";
+    EXPECT_EQ(pixel(20, 20), kBlackInk) << "the outline";
+    EXPECT_EQ(pixel(80, 80), kWhiteInk) << "outside";
 
     chooseTool("Erase Rectangle"); // chosen again: the first colours still come back
     chooseTool("Draw");
-    EXPECT_EQ(form->ForegroundColorBox->Color(), kRed);
-    EXPECT_EQ(form->BackgroundColorBox->Color(), kBlue);
-    EXPECT_EQ(box().ForegroundColor(), kRed);
-    EXPECT_EQ(box().BackgroundColor(), kBlue);
+    EXPECT_EQ(form->ForegroundColorBox->Color(), kRedInk);
+    EXPECT_EQ(form->BackgroundColorBox->Color(), kBlueInk);
+    EXPECT_EQ(box().ForegroundColor(), kRedInk);
+    EXPECT_EQ(box().BackgroundColor(), kBlueInk);
     chooseTool("Line");
-    EXPECT_EQ(form->ForegroundColorBox->Color(), kRed) << "nothing saved, nothing restored";
+    EXPECT_EQ(form->ForegroundColorBox->Color(), kRedInk) << "nothing saved, nothing restored";
 }
 
 TEST_F(DrawForm, StampsDroppedOnThePictureLandWhereTheyAreLetGo)
 {
-    box().FillColor(kWhite);
+    box().FillColor(kWhiteInk);
     toolkit::TListBoxItem *heart = stamp("Heart");
     ASSERT_TRUE(heart);
     form->StampMouseDown(heart, 10, 10);
@@ -228,18 +228,18 @@ TEST_F(DrawForm, StampsDroppedOnThePictureLandWhereTheyAreLetGo)
     EXPECT_EQ(form->DragImage->Position()->X(), listCorner.X + 150 - 25) << "centred under the pointer";
     EXPECT_EQ(form->DragImage->Position()->Y(), listCorner.Y + 100 - 25);
     form->IconsListBoxMouseUp(150, 100);
-    EXPECT_EQ(pixel(101, 100), kWhite) << "not yet: the drop runs after the event";
+    EXPECT_EQ(pixel(101, 100), kWhiteInk) << "not yet: the drop runs after the event";
     delayed.FireAll();
-    EXPECT_NE(pixel(101, 100), kWhite) << "the heart's middle, at (150 - 49, 100)";
-    EXPECT_EQ(pixel(101, 60), kWhite) << "a stamp 50 high ends 25 above";
+    EXPECT_NE(pixel(101, 100), kWhiteInk) << "the heart's middle, at (150 - 49, 100)";
+    EXPECT_EQ(pixel(101, 60), kWhiteInk) << "a stamp 50 high ends 25 above";
     EXPECT_FALSE(form->DragImage->Visible());
     EXPECT_TRUE(dialogs.shown().empty());
 }
 
 TEST_F(DrawForm, TheTextStampAsksForItsTextAndDrawsItInTheStrokeColour)
 {
-    box().FillColor(kWhite);
-    form->ForegroundColorBox->SetColor(kRed);
+    box().FillColor(kWhiteInk);
+    form->ForegroundColorBox->SetColor(kRedInk);
     toolkit::TListBoxItem *text = stamp("Text");
     ASSERT_TRUE(text);
 
@@ -250,7 +250,7 @@ TEST_F(DrawForm, TheTextStampAsksForItsTextAndDrawsItInTheStrokeColour)
     const QImage untouched = box().picture();
     for (int y = 0; y < untouched.height(); ++y)
         for (int x = 0; x < untouched.width(); ++x)
-            ASSERT_EQ(untouched.pixel(x, y), kWhite) << "cancelled: nothing drawn";
+            ASSERT_EQ(untouched.pixel(x, y), kWhiteInk) << "cancelled: nothing drawn";
 
     dialogs.answerInput(QStringLiteral("WWWW"));
     dropStamp(text, 150, 100);
@@ -297,7 +297,7 @@ TEST_F(DrawForm, SaveWritesThePictureAsPngWhereTheUserSays)
         QString answer;
     } chooser;
     host::SaveFileDialogHook::Scoped installed(chooser);
-    box().FillColor(kBlue);
+    box().FillColor(kBlueInk);
     form->ScreenshotButtonClick(form);
     EXPECT_EQ(chooser.asked, QStringList{QStringLiteral("PNG|*.png image.png")});
     EXPECT_TRUE(QDir(dir.path()).entryList({QStringLiteral("*.png")}).isEmpty()) << "given up: no file";
@@ -307,10 +307,10 @@ TEST_F(DrawForm, SaveWritesThePictureAsPngWhereTheUserSays)
     QImage saved;
     ASSERT_TRUE(saved.load(chooser.answer, "PNG"));
     EXPECT_EQ(saved.size(), box().picture().size());
-    EXPECT_EQ(saved.pixel(3, 3), kBlue);
+    EXPECT_EQ(saved.pixel(3, 3), kBlueInk);
 }
 
-class FileCamera final : public host::ICameraService {
+class DrawFileCamera final : public host::ICameraService {
 public:
     QString TakePhotoFile() override { return file; }
     QString file;
@@ -331,7 +331,7 @@ TEST_F(DrawForm, APhotoNoWiderThanThePictureJoinsTheStampsAndIsDrawn)
 {
     Permissions permissions;
     host::PermissionServiceHook::Scoped installedPermissions(permissions);
-    FileCamera camera;
+    DrawFileCamera camera;
     host::CameraServiceHook::Scoped installedCamera(camera);
     camera.file = QDir(dir.path()).filePath(QStringLiteral("shot.png"));
     ASSERT_TRUE(solidPicture(1200, 600, qRgb(250, 200, 0)).save(camera.file));
@@ -346,7 +346,7 @@ TEST_F(DrawForm, APhotoNoWiderThanThePictureJoinsTheStampsAndIsDrawn)
     EXPECT_EQ(form->IconsListBox->Count(), stamps);
 
     permissions.grant = true;
-    box().FillColor(kWhite);
+    box().FillColor(kWhiteInk);
     form->TakePhotoButtonClick(form);
     ASSERT_EQ(form->IconsListBox->Count(), stamps + 1);
     const int width = int(box().Width());
@@ -354,7 +354,7 @@ TEST_F(DrawForm, APhotoNoWiderThanThePictureJoinsTheStampsAndIsDrawn)
     EXPECT_EQ(photo->Width(), width);
     EXPECT_EQ(photo->Height(), int(std::lround(600.0 * width / 1200)));
     EXPECT_EQ(pixel(2, 2), 0xFFFAC800u) << "drawn from the top-left corner";
-    EXPECT_EQ(pixel(2, photo->Height() + 2), kWhite);
+    EXPECT_EQ(pixel(2, photo->Height() + 2), kWhiteInk);
 }
 
 TEST_F(DrawForm, BothStylesOnScreen)
@@ -362,7 +362,7 @@ TEST_F(DrawForm, BothStylesOnScreen)
     form->SetClientWidth(480);
     form->SetClientHeight(400);
     form->Show();
-    box().FillColor(kWhite);
+    box().FillColor(kWhiteInk);
     form->ImageMenuClick(form);
     for (toolkit::TStyleBook *book : {form->DarkSB.data(), form->LightSB.data()}) {
         form->mvSetStyle(book);
@@ -376,7 +376,7 @@ TEST_F(DrawForm, BothStylesOnScreen)
         ASSERT_TRUE(box().AbsoluteRect().toQRectF().contains(menu));
         EXPECT_EQ(shot.pixel(menu.toPoint()), 0xFF202020u) << "the menu is dark in either style";
         const QPointF picture = box().LocalToAbsolute({box().Width() - 3, 3}).toQPointF();
-        EXPECT_EQ(shot.pixel(picture.toPoint()), kWhite);
+        EXPECT_EQ(shot.pixel(picture.toPoint()), kWhiteInk);
         const QPoint margin = (box().LocalToAbsolute({box().Width() + 2, 3}).toQPointF()).toPoint();
         EXPECT_EQ(shot.pixel(margin), toolkit::TStyleBook::defaultBackgroundColor(book->Theme()))
             << "the form's own ground in the margin";
@@ -385,14 +385,14 @@ TEST_F(DrawForm, BothStylesOnScreen)
 
 TEST_F(DrawForm, AFormThatLostAPartDoesNothingMore)
 {
-    box().FillColor(kWhite);
+    box().FillColor(kWhiteInk);
     delete form->ForegroundColorBox.data();
     chooseTool("Erase Rectangle");
     EXPECT_EQ(box().FuncDraw(), TmvPaintBox::fdPen);
     form->ImageMenuClick(form);
     EXPECT_FALSE(form->PanelMenu->Visible());
     dropStamp(stamp("Heart"), 150, 100);
-    EXPECT_EQ(pixel(101, 100), kWhite);
+    EXPECT_EQ(pixel(101, 100), kWhiteInk);
     form->TakePhotoButtonClick(form);
     form->DrawApp(false);
     EXPECT_TRUE(box().Visible());

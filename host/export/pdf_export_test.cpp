@@ -7,6 +7,7 @@
 #include "host/controls/skin/skin_edit.h"
 #include "host/controls/styled/pro_edit.h"
 #include "host/controls/wrappers/text_wrappers.h"
+#include "host/testsupport/pdf_print_platform.h"
 #include "rtl/exception.h"
 #include "services/cloud/project_host.h"
 #include "toolkit/controls/memo.h"
@@ -14,7 +15,6 @@
 
 #include <QDir>
 #include <QFile>
-#include <QProcess>
 #include <QTemporaryDir>
 #include <QUrl>
 
@@ -22,6 +22,7 @@
 
 using namespace bindingtest;
 using host::controls::TSkinFMXEdit;
+using hosttest::pdfText;
 
 namespace {
 
@@ -37,14 +38,6 @@ public:
 private:
     QString path_;
 };
-
-QString pdfText(const QString &path)
-{
-    QProcess process;
-    process.start(QStringLiteral("pdftotext"), {QStringLiteral("-layout"), path, QStringLiteral("-")});
-    EXPECT_TRUE(process.waitForFinished(30000));
-    return QString::fromUtf8(process.readAllStandardOutput());
-}
 
 // The non-empty lines of the text, blanks simplified; pages end with a form
 // feed.

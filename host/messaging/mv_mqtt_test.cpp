@@ -26,7 +26,7 @@ const QString kProject = QStringLiteral("P1");
 const QString kUser1 = QStringLiteral("U1");
 const QString kUser2 = QStringLiteral("U2");
 
-class RecordingDispatch : public ScriptEventDispatch {
+class MqttRecordingDispatch : public ScriptEventDispatch {
 public:
     void runFormScript(QObject &, const QString &text) override { texts << text; }
     QStringList texts;
@@ -118,7 +118,7 @@ protected:
     platform::ScopedSettings installedSettings{settings};
     platform::ScriptedDialogs dialogs;
     platform::ScopedDialogs installedDialogs{dialogs};
-    RecordingDispatch dispatch;
+    MqttRecordingDispatch dispatch;
     ScriptEventDispatchHook::Scoped installedDispatch{dispatch};
     toolkit::TForm form;
 };

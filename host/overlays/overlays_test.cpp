@@ -36,6 +36,7 @@
 #include <QFontInfo>
 #include <QGuiApplication>
 #include <QScreen>
+#include <QSet>
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QTest>
@@ -446,14 +447,39 @@ TEST_F(Overlays, SyntaxFormLanguagesChooseTheirColouring)
     }
 }
 
+TEST(SourceFont, TheChosenFamilyIsOneQtCallsFixedPitch)
+{
+    // fontconfig's "monospace" may name a family Qt measures as proportional;
+    // the choice must then move on to a family that really is fixed-pitch.
+    const QSet<QString> fixedPitch = {"Consolas", "DejaVu Sans Mono", "Liberation Mono"};
+    const auto isFixed = [&](const QString &family) { return fixedPitch.contains(family); };
+    struct Row {
+        const char *what;
+        QStringList installed;
+        QString systemFixed;
+        QString chosen;
+    };
+    const Row rows[] = {
+        {"Consolas first", {"DejaVu Sans Mono", "consolas"}, "DejaVu Sans Mono", "consolas"},
+        {"system fixed font when it is fixed-pitch", {"Liberation Mono", "DejaVu Sans Mono"},
+         "DejaVu Sans Mono", "DejaVu Sans Mono"},
+        {"system fixed font that is not fixed-pitch", {"DejaVu Sans", "Noto Sans Mono", "Liberation Mono"},
+         "Noto Sans Mono", "Liberation Mono"},
+        {"system fixed font not installed", {"DejaVu Sans", "DejaVu Sans Mono"}, "Monospace",
+         "DejaVu Sans Mono"},
+        {"nothing fixed-pitch at all", {"DejaVu Sans"}, "Noto Sans Mono", "Noto Sans Mono"},
+    };
+    for (const Row &row : rows)
+        EXPECT_EQ(host::ChooseSourceFontFamily(row.installed, row.systemFixed, isFixed), row.chosen)
+            << row.what;
+
+    // On this machine, whichever family fontconfig prefers.
+    EXPECT_TRUE(QFontDatabase::isFixedPitch(host::SourceFontFamily())) << host::SourceFontFamily().toStdString();
+}
+
 TEST_F(Overlays, SyntaxFormShowsSourceInTheFixedWidthFont)
 {
-    // Consolas where it is installed, else the system's fixed-width font.
     const QString family = host::SourceFontFamily();
-    if (QFontDatabase::families().contains(QStringLiteral("Consolas"), Qt::CaseInsensitive))
-        EXPECT_EQ(family, QStringLiteral("Consolas"));
-    else
-        EXPECT_EQ(family, QFontDatabase::systemFont(QFontDatabase::FixedFont).family());
     auto &form = newForm<host::TmvSyntaxForm>();
     EXPECT_EQ(form.SyntaxMemo->Font()->Family(), family);
     const QFont shown = form.SyntaxMemo->view()->font();

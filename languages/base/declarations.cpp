@@ -2,6 +2,7 @@
 // arrays, routines with forward and external declarations, and the main block.
 
 #include "languages/base/pascal_script.h"
+#include "languages/tree_children.h"
 
 #include "engine/external/dll_library.h"
 #include "engine/registry/errors.h"
@@ -10,24 +11,7 @@
 
 namespace {
 
-const QString kMainName = QStringLiteral("___MAIN___");
 const QString kResultName = QStringLiteral("Result");
-
-// The children of `node` that belong to `rule`.
-std::vector<TNoTerminalNode *> childrenOf(const TNoTerminalNode *node, int rule)
-{
-    std::vector<TNoTerminalNode *> found;
-    for (TNoTerminalNode *child : node->Nodes())
-        if (child->NoTerminalIndex() == rule)
-            found.push_back(child);
-    return found;
-}
-
-TNoTerminalNode *firstChildOf(const TNoTerminalNode *node, int rule)
-{
-    const int index = node->Nodes().IndexOf(rule);
-    return index < 0 ? nullptr : node->Items(index);
-}
 
 // The type node of a declaration group: its last child when that is a type.
 TNoTerminalNode *typeNodeOf(const TNoTerminalNode *node)
@@ -66,7 +50,7 @@ void TseKSTPascalScript::loadUnits(TNoTerminalNode *node, bool isDefault)
 {
     // The rule scans its children last first, so the names come off the
     // identifier stack in source order.
-    for (TNoTerminalNode *identifier : childrenOf(node, R(rId))) {
+    for (TNoTerminalNode *identifier : languages::ChildrenOfRule(node, R(rId))) {
         const QString name = PopStackAsString(stIdentifierList);
         bool isScript = false;
         try {
@@ -94,10 +78,10 @@ void TseKSTPascalScript::GlobalDeclBefore(TNoTerminalNode *node)
     int count = 0;
     for (TNoTerminalNode *child : node->Nodes()) {
         if (child->NoTerminalIndex() == rConstDecl)
-            count += int(childrenOf(child, rConstExpr).size());
+            count += int(languages::ChildrenOfRule(child, rConstExpr).size());
         else if (child->NoTerminalIndex() == rVarDecl)
-            for (TNoTerminalNode *list : childrenOf(child, rVarList))
-                count += int(childrenOf(list, rId).size());
+            for (TNoTerminalNode *list : languages::ChildrenOfRule(child, rVarList))
+                count += int(languages::ChildrenOfRule(list, rId).size());
     }
     TSimplifiedCode *prepare = AppendInstruction(inGlobalPrepare);
     prepare->vInteger = count;
@@ -106,7 +90,7 @@ void TseKSTPascalScript::GlobalDeclBefore(TNoTerminalNode *node)
 
 void TseKSTPascalScript::ConstExprAfter(TNoTerminalNode *node)
 {
-    TNoTerminalNode *nameNode = firstChildOf(node, rConstName);
+    TNoTerminalNode *nameNode = languages::ChildOfRule(node, rConstName);
     if (!nameNode)
         return;
     TseVariableInfo &constant = DeclareVariable(nameNode->StrToken(), -1, nameNode->InputInitialPos(),
@@ -120,7 +104,7 @@ void TseKSTPascalScript::VarListAfter(TNoTerminalNode *node)
     const bool isArray = typeNode && typeNode->Count() == 1 && typeNode->Items(0)->NoTerminalIndex() == rArrayDecl;
     const QString typeText = typeNode ? typeNode->StrToken().trimmed() : QString();
     const bool global = CurrentRoutine() == nullptr;
-    for (TNoTerminalNode *identifier : childrenOf(node, rId)) {
+    for (TNoTerminalNode *identifier : languages::ChildrenOfRule(node, rId)) {
         TseVariableInfo &variable =
             DeclareVariable(identifier->StrToken(), -1, identifier->InputInitialPos(), global, moNone);
         if (typeNode) {
@@ -152,7 +136,7 @@ void TseKSTPascalScript::SubroutineBefore(TNoTerminalNode *)
     // Running from the first instruction must skip the routine bodies.
     FThereIsAnySubrot = true;
     AppendInstruction(inJump);
-    ReferenceLabel(kMainName);
+    ReferenceLabel(languages::kMainRoutineName);
 }
 
 void TseKSTPascalScript::SubroutineAfter(TNoTerminalNode *) { EndRoutine(); }
@@ -161,7 +145,7 @@ void TseKSTPascalScript::LabelAfter(TNoTerminalNode *node) { BeginRoutine(node, 
 
 void TseKSTPascalScript::MainBefore(TNoTerminalNode *node)
 {
-    PushStack(stIdentifierList, engine::Value::makeUString(kMainName));
+    PushStack(stIdentifierList, engine::Value::makeUString(languages::kMainRoutineName));
     BeginRoutine(node, true);
 }
 
@@ -174,11 +158,11 @@ void TseKSTPascalScript::BeginRoutine(TNoTerminalNode *node, bool isMain)
     TNoTerminalNode *header = isMain ? nullptr : node->ParentNode();
     TNoTerminalNode *subroutine = header ? header->ParentNode() : nullptr;
     const bool prototype = subroutine
-        && (firstChildOf(subroutine, rExternal) != nullptr || firstChildOf(subroutine, rForward) != nullptr);
+        && (languages::ChildOfRule(subroutine, rExternal) != nullptr || languages::ChildOfRule(subroutine, rForward) != nullptr);
     const bool isFunction = isMain || (header && header->NoTerminalIndex() == rFunction);
     TseRoutineInfo &routine = openRoutine(name, node, prototype, isFunction, isMain);
     if (isFunction && subroutine)
-        if (TNoTerminalNode *resultType = firstChildOf(subroutine, rId))
+        if (TNoTerminalNode *resultType = languages::ChildOfRule(subroutine, rId))
             routine.SetResultTypeDecl(resultType->StrToken());
     enterRoutine(routine, isMain);
 }
@@ -258,8 +242,8 @@ void TseKSTPascalScript::InputArgsAfter(TNoTerminalNode *node)
             continue;
         TNoTerminalNode *typeNode = typeNodeOf(group);
         const QString typeText = typeNode ? typeNode->StrToken().trimmed() : QString();
-        for (TNoTerminalNode *nameNode : childrenOf(group, rVarName)) {
-            TNoTerminalNode *identifier = firstChildOf(nameNode, rId);
+        for (TNoTerminalNode *nameNode : languages::ChildrenOfRule(group, rVarName)) {
+            TNoTerminalNode *identifier = languages::ChildOfRule(nameNode, rId);
             const QString name = identifier ? identifier->StrToken() : nameNode->StrToken();
             TseVariableInfo &argument = DeclareVariable(name, argIndex, nameNode->InputInitialPos(), false,
                                                         kind == rByRef ? moVar : moNone);

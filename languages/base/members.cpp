@@ -4,6 +4,7 @@
 // index lists, with statements and the "as" cast.
 
 #include "languages/base/pascal_script.h"
+#include "languages/tree_children.h"
 
 #include "engine/scripter/scripter.h"
 #include "languages/base/registry_view.h"
@@ -44,12 +45,6 @@ struct TseKSTPascalScript::Element {
 
 namespace {
 
-TNoTerminalNode *childOfRule(const TNoTerminalNode *node, int rule)
-{
-    const int index = node->Nodes().IndexOf(rule);
-    return index < 0 ? nullptr : node->Items(index);
-}
-
 // The argument position of an element that is the whole of an argument
 // (alone in an expression that is directly an argument); -1 otherwise.
 int plainArgumentIndex(const TNoTerminalNode *element, const TRuleNumbers &rules)
@@ -72,7 +67,7 @@ int plainArgumentIndex(const TNoTerminalNode *element, const TRuleNumbers &rules
 // Where the argument at `argIndex` of the element begins.
 int argumentPosition(const TNoTerminalNode *element, int argIndex, const TRuleNumbers &rules)
 {
-    const TNoTerminalNode *list = childOfRule(element, rules[rArgList]);
+    const TNoTerminalNode *list = languages::ChildOfRule(element, rules[rArgList]);
     int index = 0;
     if (list)
         for (const TNoTerminalNode *child : list->Nodes())
@@ -202,13 +197,13 @@ void TseKSTPascalScript::EmitElement(TNoTerminalNode *codeNode, TDataOperation o
     element.Operation = operation;
     element.IsNewClause = isNewClause;
     element.Name = PopStackAsString(stIdentifierList);
-    TNoTerminalNode *argList = childOfRule(element.Node, R(rArgList));
+    TNoTerminalNode *argList = languages::ChildOfRule(element.Node, R(rArgList));
     element.ArgCount = expressionsIn(argList);
     element.HasArgList = element.ArgCount > 0 || (argList && !argList->StrToken().trimmed().isEmpty());
-    element.IdxCount = expressionsIn(childOfRule(element.Node, R(rIndexing)));
+    element.IdxCount = expressionsIn(languages::ChildOfRule(element.Node, R(rIndexing)));
     const int rule = element.Node->NoTerminalIndex();
     element.HasUpnode = element.Node->ParentNode() && element.Node->ParentNode()->NoTerminalIndex() == rule;
-    element.HasSubNode = childOfRule(element.Node, rule) != nullptr;
+    element.HasSubNode = languages::ChildOfRule(element.Node, rule) != nullptr;
     if (!element.HasUpnode) {
         FCurrentClass = nullptr;
         FIsClassReference = false;

@@ -1,6 +1,7 @@
 // Statements: if, case, for, while, repeat, try, and the statement words.
 
 #include "languages/base/pascal_script.h"
+#include "languages/tree_children.h"
 
 #include "languages/base/literals.h"
 
@@ -11,12 +12,6 @@
 namespace {
 
 engine::Value intValue(std::int64_t value) { return engine::Value::makeInt64(value); }
-
-TNoTerminalNode *childOfRule(const TNoTerminalNode *node, int rule)
-{
-    const int index = node->Nodes().IndexOf(rule);
-    return index < 0 ? nullptr : node->Items(index);
-}
 
 // A generated label or variable name: prefix and number in one allocation
 // (thousands per script, so neither a concatenation nor a locale lookup).
@@ -104,7 +99,7 @@ void TseKSTPascalScript::ForControlAfter(TNoTerminalNode *node)
     if (node->NoTerminalIndex() == R(rForDowntoControl)) {
         step = -1;
         PushStack(stContext, engine::Value::makeDouble(step));
-    } else if (TNoTerminalNode *stepNode = childOfRule(node->ParentNode(), R(rStep))) {
+    } else if (TNoTerminalNode *stepNode = languages::ChildOfRule(node->ParentNode(), R(rStep))) {
         // The step rule, walked next, keeps the value for the increment.
         step = stepValue(stepNode);
     } else {
@@ -218,7 +213,7 @@ void TseKSTPascalScript::ThenAfter(TNoTerminalNode *node)
 
 bool TseKSTPascalScript::ifHasElse(const TNoTerminalNode *ifNode) const
 {
-    return childOfRule(ifNode, R(rElse)) != nullptr;
+    return languages::ChildOfRule(ifNode, R(rElse)) != nullptr;
 }
 
 void TseKSTPascalScript::ElseBefore(TNoTerminalNode *) { DefineLabel(numbered("@Else", FCurrentIf)); }

@@ -3,28 +3,12 @@
 // Dim lists with initial values and Const.
 
 #include "languages/basic/basic_script.h"
+#include "languages/tree_children.h"
 
 #include "languages/base/literals.h"
 #include "languages/basic/basic_rules.h"
 
 namespace {
-
-const QString kMainName = QStringLiteral("___MAIN___");
-
-TNoTerminalNode *firstChildOf(const TNoTerminalNode *node, int rule)
-{
-    const int index = node->Nodes().IndexOf(rule);
-    return index < 0 ? nullptr : node->Items(index);
-}
-
-std::vector<TNoTerminalNode *> childrenOf(const TNoTerminalNode *node, int rule)
-{
-    std::vector<TNoTerminalNode *> found;
-    for (TNoTerminalNode *child : node->Nodes())
-        if (child->NoTerminalIndex() == rule)
-            found.push_back(child);
-    return found;
-}
 
 // "Private" in a visibility node (any case) makes a declaration private.
 bool readsPrivate(const TNoTerminalNode *visibility)
@@ -42,7 +26,7 @@ QString decodedLiteral(const TNoTerminalNode *node, QChar quote)
 
 QString typeTextOf(const TNoTerminalNode *node)
 {
-    const TNoTerminalNode *type = firstChildOf(node, bArgType);
+    const TNoTerminalNode *type = languages::ChildOfRule(node, bArgType);
     return type ? type->StrToken().trimmed() : QString();
 }
 
@@ -65,7 +49,7 @@ void TseBasicScript::ProgramAfter(TNoTerminalNode *)
 
 void TseBasicScript::MainBefore(TNoTerminalNode *node)
 {
-    PushStack(stIdentifierList, engine::Value::makeUString(kMainName));
+    PushStack(stIdentifierList, engine::Value::makeUString(languages::kMainRoutineName));
     beginBasicRoutine(node, true);
 }
 
@@ -79,10 +63,10 @@ void TseBasicScript::beginBasicRoutine(TNoTerminalNode *node, bool isMain)
     TNoTerminalNode *routineNode = isMain ? nullptr : node->ParentNode();
     // A Lib declaration is a prototype even when "As type" follows it.
     const bool prototype =
-        routineNode && (firstChildOf(routineNode, bExternal) != nullptr || firstChildOf(routineNode, bForward) != nullptr);
+        routineNode && (languages::ChildOfRule(routineNode, bExternal) != nullptr || languages::ChildOfRule(routineNode, bForward) != nullptr);
     const bool isFunction = isMain || (routineNode && routineNode->NoTerminalIndex() == bFunction);
     const TseRoutineVisibility visibility =
-        routineNode && readsPrivate(firstChildOf(routineNode, bSubVisibility)) ? rvPrivate : rvPublic;
+        routineNode && readsPrivate(languages::ChildOfRule(routineNode, bSubVisibility)) ? rvPrivate : rvPublic;
 
     TseRoutineInfo &routine = openRoutine(name, node, prototype, isFunction, isMain);
     if (routine.Prototype && routine.Prototype->Visibility != visibility)
@@ -112,7 +96,7 @@ void TseBasicScript::InputArgsAfter(TNoTerminalNode *node)
         const int kind = argument->NoTerminalIndex();
         if (kind != bByRef && kind != bByVal)
             continue;
-        const TNoTerminalNode *identifier = firstChildOf(argument, bId);
+        const TNoTerminalNode *identifier = languages::ChildOfRule(argument, bId);
         TseVariableInfo &variable = DeclareVariable(identifier ? identifier->StrToken() : argument->StrToken(),
                                                     argIndex, argument->InputInitialPos(), false,
                                                     kind == bByRef ? moVar : moNone);
@@ -132,9 +116,9 @@ void TseBasicScript::ExternalAfter(TNoTerminalNode *node)
     TseRoutineInfo *routine = CurrentRoutine();
     if (!routine)
         return;
-    const TNoTerminalNode *file = firstChildOf(node, bFileName);
-    const TNoTerminalNode *alias = firstChildOf(node, bExternalName);
-    const TNoTerminalNode *convention = firstChildOf(node, bCallingConvention);
+    const TNoTerminalNode *file = languages::ChildOfRule(node, bFileName);
+    const TNoTerminalNode *alias = languages::ChildOfRule(node, bExternalName);
+    const TNoTerminalNode *convention = languages::ChildOfRule(node, bCallingConvention);
     const QChar quote = Profile().StringDelimiter;
     routine->ExternalDll = file ? decodedLiteral(file, quote) : QString();
     routine->ExternalName = alias ? decodedLiteral(alias, quote) : routine->Name;
@@ -150,11 +134,11 @@ void TseBasicScript::VarListAfter(TNoTerminalNode *node)
     // type and its initial value, which was compiled once, before the names.
     const TNoTerminalNode *declaration = node->ParentNode();
     const TseVariableVisibility visibility =
-        declaration && readsPrivate(firstChildOf(declaration, bGlobalVisibility)) ? vvPrivate : vvPublic;
+        declaration && readsPrivate(languages::ChildOfRule(declaration, bGlobalVisibility)) ? vvPrivate : vvPublic;
     const QString typeText = typeTextOf(node);
-    const bool initialised = firstChildOf(node, bExpression) != nullptr;
+    const bool initialised = languages::ChildOfRule(node, bExpression) != nullptr;
     const bool global = CurrentRoutine() == nullptr;
-    const std::vector<TNoTerminalNode *> names = childrenOf(node, bId);
+    const std::vector<TNoTerminalNode *> names = languages::ChildrenOfRule(node, bId);
     for (std::size_t i = 0; i < names.size(); ++i) {
         TseVariableInfo &variable =
             DeclareVariable(names[i]->StrToken(), -1, names[i]->InputInitialPos(), global, moNone);
@@ -177,7 +161,7 @@ void TseBasicScript::VarListAfter(TNoTerminalNode *node)
 
 void TseBasicScript::ConstDeclAfter(TNoTerminalNode *node)
 {
-    const TNoTerminalNode *name = firstChildOf(node, bId);
+    const TNoTerminalNode *name = languages::ChildOfRule(node, bId);
     if (!name)
         return;
     PopStack(stIdentifierList);

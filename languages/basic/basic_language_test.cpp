@@ -161,23 +161,23 @@ TEST_F(BasicTest, GlobalsWithVisibilityAndConstants)
     EXPECT_EQ(script.FirstInstruction()->vInteger, globals.Count());
 }
 
-struct AcceptCase {
+struct BasicAcceptCase {
     const char *name;
     const char *source;
     // "" when the source compiles, else "message @row,col".
     const char *error;
 };
 
-void PrintTo(const AcceptCase &row, std::ostream *out) { *out << row.name; }
+void PrintTo(const BasicAcceptCase &row, std::ostream *out) { *out << row.name; }
 
-class BasicAccepts : public BasicTest, public ::testing::WithParamInterface<AcceptCase> {};
+class BasicAccepts : public BasicTest, public ::testing::WithParamInterface<BasicAcceptCase> {};
 
 TEST_P(BasicAccepts, OrRefuses)
 {
     EXPECT_EQ(compileError(GetParam().source).toStdString(), GetParam().error);
 }
 
-const AcceptCase kAcceptCases[] = {
+const BasicAcceptCase kBasicAcceptCases[] = {
     {"ExitForInAWhileLoop", "Dim i\r\nWhile True\r\n  Exit For\r\nEnd While", "Invalid EXIT @3,10"},
     {"ExitDoInAForLoop", "Dim i\r\nFor i = 1 To 2\r\n  Exit Do\r\nNext", "Invalid EXIT @3,9"},
     {"ExitDoOutsideLoops", "Exit Do", "Invalid EXIT @1,7"},
@@ -203,7 +203,7 @@ const AcceptCase kAcceptCases[] = {
     {"LiteralBeyondBothRanges", "Dim a = 99999999999999999999", "'99999999999999999999' is not a valid integer value @1,9"},
 };
 
-INSTANTIATE_TEST_SUITE_P(Basic, BasicAccepts, ::testing::ValuesIn(kAcceptCases),
+INSTANTIATE_TEST_SUITE_P(Basic, BasicAccepts, ::testing::ValuesIn(kBasicAcceptCases),
                          [](const auto &info) { return std::string(info.param.name); });
 
 TEST_F(BasicTest, WatchesUseBasicSyntax)

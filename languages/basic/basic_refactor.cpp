@@ -5,7 +5,7 @@
 
 namespace {
 
-const QString kLineBreak = QStringLiteral("\r\n");
+const QString kBasicLineBreak = QStringLiteral("\r\n");
 
 QString joinedArguments(const TseRoutineInfo &routine, const QString &byRefWord, const QString &asWord)
 {
@@ -76,7 +76,7 @@ void TseBasicRefactor::UpdateFormHeader(const QString &formClass, const QString 
             end = feed;
         text.replace(start, (end < 0 ? text.size() : end) - start, directive);
     } else {
-        text.insert(0, directive + kLineBreak);
+        text.insert(0, directive + kBasicLineBreak);
     }
     script().SetSourceText(text);
 }
@@ -116,12 +116,12 @@ void TseBasicRefactor::AddUsedUnit(const QString &unitNames)
     const qsizetype directive =
         std::max(FindInSource(QStringLiteral("#FORM"), 1), FindInSource(QStringLiteral("#CLASS"), 1)) - 1;
     if (directive < 0) {
-        text.insert(0, QStringLiteral("uses\r\n  ") + baselang::WrappedUnitNames(names, 4, false) + kLineBreak);
+        text.insert(0, QStringLiteral("uses\r\n  ") + baselang::WrappedUnitNames(names, 4, false) + kBasicLineBreak);
     } else {
-        qsizetype point = text.indexOf(kLineBreak, directive);
+        qsizetype point = text.indexOf(kBasicLineBreak, directive);
         if (point < 0)
             point = text.size();
-        text.insert(point, QStringLiteral("\r\nuses\r\n  ") + baselang::WrappedUnitNames(names, 4, false) + kLineBreak);
+        text.insert(point, QStringLiteral("\r\nuses\r\n  ") + baselang::WrappedUnitNames(names, 4, false) + kBasicLineBreak);
     }
     script().SetSourceText(text);
 }

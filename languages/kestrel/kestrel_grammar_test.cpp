@@ -18,7 +18,7 @@ QByteArray sourceFile(const QString &relativePath)
     return file.readAll();
 }
 
-std::unique_ptr<TseCustomScripter> idleScripter(const TLanguageProfile &profile)
+std::unique_ptr<TseCustomScripter> idleGrammarScripter(const TLanguageProfile &profile)
 {
     return std::make_unique<TseCustomScripter>(
         TseKSTPascalScript::Factory(profile),
@@ -43,8 +43,8 @@ TEST(KestrelGrammar, EmbeddedTextsAreTheExtractedFiles)
 
 TEST(KestrelGrammar, EveryRuleNumberNamesTheBaseLanguagesRule)
 {
-    const auto base = idleScripter(BaseLanguageProfile());
-    const auto kestrel = idleScripter(KestrelLanguageProfile());
+    const auto base = idleGrammarScripter(BaseLanguageProfile());
+    const auto kestrel = idleGrammarScripter(KestrelLanguageProfile());
     const TNoTerminals &baseRules = base->CurrentScript->Parser().NoTerminals();
     const TNoTerminals &kestrelRules = kestrel->CurrentScript->Parser().NoTerminals();
     ASSERT_EQ(kestrelRules.Count(), kBaseRuleCount);
@@ -57,7 +57,7 @@ TEST(KestrelGrammar, EveryRuleNumberNamesTheBaseLanguagesRule)
 
 TEST(KestrelGrammar, BrokenSourcesGiveCompileErrorsOrNothingWhenSilent)
 {
-    const auto scripter = idleScripter(KestrelLanguageProfile());
+    const auto scripter = idleGrammarScripter(KestrelLanguageProfile());
     TseScript &script = *scripter->CurrentScript;
     const char *sources[] = {"{ x = ; }", "{ for (i = 1 to ) x = 1; }", "void P(; { }", "{ case x of { 1: ; } }",
                              "{ a.b.c(1, 2 }", "{ with do x = 1; }", "{ try x = 1; }", "var a: array[; { }",

@@ -39,12 +39,12 @@
 
 using namespace services;
 using cloudtest::ControlJson;
+using cloudtest::kAlice;
+using cloudtest::kFirm;
+using cloudtest::kProject;
 
 namespace {
 
-const QString kAlice = QStringLiteral("A11CE000-0000-4000-8000-000000000001");
-const QString kFirm = QStringLiteral("F1000000-0000-4000-8000-00000000000F");
-const QString kProject = QStringLiteral("D1000000-0000-4000-8000-0000000000D1");
 const std::string kApiPath = "/vadivudazeruzu/api/ApiService/btQuery";
 const std::string kLoginPath = "/vadivudazeruzu/auth/LoginService/cLogin";
 
@@ -248,7 +248,7 @@ TEST_F(CloudClientEndToEnd, AnOfflineConfigurationNeverCallsTheCloud)
                                                    + QStringLiteral(";FILE=") + projectFile + u';');
     SaveLoginInfo(QStringLiteral("alice@example.com"), kAlice, QStringLiteral("Secret1"), 1);
 
-    InitCloudMobileLib(TStartupEnvironment{AppPath, program});
+    InitCloudMobileLib(TStartupEnvironment{AppPath, program, QString()});
     EXPECT_TRUE(AppInfo.AutoRunOffline);
     EXPECT_EQ(AppInfo.AutoFirmGUID, kFirm);
     EXPECT_EQ(AppInfo.AutoAppGUID, kProject);

@@ -20,6 +20,10 @@
 
 namespace services {
 
+// A first filter that matches no record: listing with it brings back only the
+// columns, the structure of an empty dataset.
+inline const QString kNoRecordFilter = QStringLiteral("C20070707Y");
+
 inline const QString kConnectionMessage =
     QStringLiteral("Please check your internet connection|İnternet Bağlantınızı Kontrol Ediniz");
 inline const QString kPlainConnectionMessage = QStringLiteral("Please check your internet connection");

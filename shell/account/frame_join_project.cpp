@@ -24,7 +24,7 @@ namespace {
 using namespace account_layout;
 using services::PickLangText;
 
-const QString kFrameName = QStringLiteral("FrameJoinProject");
+const QString kJoinFrameName = QStringLiteral("FrameJoinProject");
 
 // The request itself, on the pool task: a failure of the call is a failed
 // join (the reason goes to the error output).
@@ -55,7 +55,7 @@ toolkit::TEdit *codeEdit(TFrameJoinProject *frame, toolkit::TLayout *parent, con
 
 void ShowJoinProjectFrame(TFrmProjectList &projectList)
 {
-    auto *frame = qobject_cast<TFrameJoinProject *>(projectList.FindComponent(kFrameName));
+    auto *frame = qobject_cast<TFrameJoinProject *>(projectList.FindComponent(kJoinFrameName));
     if (!frame)
         frame = new TFrameJoinProject(&projectList);
     frame->SetParent(&projectList);
@@ -67,7 +67,7 @@ void ShowJoinProjectFrame(TFrmProjectList &projectList)
 
 TFrameJoinProject::TFrameJoinProject(TFrmProjectList *projectList) : TLayout(projectList), projectList_(projectList)
 {
-    SetName(kFrameName);
+    SetName(kJoinFrameName);
     buildParts();
     LblTitle->SetText(PickLangText(LblTitle->Text()));
     BtnJoin->SetText(PickLangText(BtnJoin->Text()));

@@ -34,7 +34,7 @@ namespace {
 using namespace account_layout;
 using services::PickLangText;
 
-const QString kFrameName = QStringLiteral("FrameProfile");
+const QString kProfileFrameName = QStringLiteral("FrameProfile");
 
 QPointer<TFrameProfile> profilePage;
 
@@ -136,7 +136,7 @@ void FreeProfileFrame()
 
 TFrameProfile::TFrameProfile(toolkit::TComponent *AOwner) : TLayout(AOwner)
 {
-    SetName(kFrameName);
+    SetName(kProfileFrameName);
     buildParts();
     FloatContainerAnimation = new TSlideAnimation(RecProfileContainer, kSlideMs, this);
     for (toolkit::TLabel *label : {LblDeleteAccount, LblLogout, LblExit})

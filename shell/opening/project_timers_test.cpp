@@ -69,7 +69,7 @@ QString onTimerParams(const QString &platform, const QString &text, int interval
     return QString::fromUtf8(QJsonDocument(QJsonArray{row}).toJson(QJsonDocument::Compact));
 }
 
-const QString kCountTick =
+const QString kTimerCountTick =
     QStringLiteral("begin Morvane.GlobalVariableInteger := Morvane.GlobalVariableInteger + 1; end;");
 
 class ProjectTimers : public hosttest::ScriptHostTest {
@@ -90,7 +90,7 @@ protected:
 
 TEST_F(ProjectTimers, ArmingStartsOnlyTheProjectTimerAndTheFirstTickStartsBoth)
 {
-    arm(QStringLiteral("windows"), kCountTick, 1500);
+    arm(QStringLiteral("windows"), kTimerCountTick, 1500);
     EXPECT_TRUE(projectTimerOn());
     EXPECT_EQ(app().ProjectTimer()->Interval(), 1500);
     EXPECT_FALSE(listTimerOn());
@@ -123,7 +123,7 @@ TEST_F(ProjectTimers, ArmingStartsOnlyTheProjectTimerAndTheFirstTickStartsBoth)
 
 TEST_F(ProjectTimers, AScriptForTheOtherPlatformOrNoneLeavesBothOff)
 {
-    for (const auto &[platform, text] : {std::pair{QStringLiteral("MOBILE"), kCountTick},
+    for (const auto &[platform, text] : {std::pair{QStringLiteral("MOBILE"), kTimerCountTick},
                                          std::pair{QString(), QString()}}) {
         arm(platform, text, 1000);
         EXPECT_FALSE(projectTimerOn()) << qPrintable(platform);
@@ -138,7 +138,7 @@ TEST_F(ProjectTimers, AScriptForTheOtherPlatformOrNoneLeavesBothOff)
 
 TEST_F(ProjectTimers, TheBreakFlagOnlyClearsTheProgressFlag)
 {
-    arm(QString(), kCountTick, 1000);
+    arm(QString(), kTimerCountTick, 1000);
     app().fTimerProgressBreak = true;
     app().fTimerProgressIn = true;
     timers->Tick();
@@ -168,7 +168,7 @@ TEST_F(ProjectTimers, AFailingTimerScriptTurnsBothOffAndIsReported)
 
 TEST_F(ProjectTimers, WithoutAProjectATickDoesNothing)
 {
-    arm(QString(), kCountTick, 1000);
+    arm(QString(), kTimerCountTick, 1000);
     timers->SetProject(nullptr);
     EXPECT_FALSE(projectTimerOn());
     timers->Tick();
@@ -190,7 +190,7 @@ TEST_F(ProjectTimers, AnHourOfOneSecondTicksKeepsMemoryFlatAndTheMainScriptsRout
     main.CurrentScript->Compile();
     main.Execute();
 
-    arm(QString(), kCountTick, 1000);
+    arm(QString(), kTimerCountTick, 1000);
     for (int second = 0; second < 3600; ++second) {
         fireProjectTimer();
         ASSERT_LE(app().OwnedScripterCount(), 1) << second;

@@ -85,7 +85,7 @@ void T_FrmBaseTemplateForm::BtnPostClick()
             return;
     }
     if (!saveFormDataQry_)
-        saveFormDataQry_ = services::ListOfFirmProjectThreads(QStringLiteral("C20070707Y"), QString());
+        saveFormDataQry_ = services::ListOfFirmProjectThreads(services::kNoRecordFilter, QString());
     if (!saveFormDataQry_) {
         services::BtMes(PickLangText(QStringLiteral("Error|Hata")));
         return;

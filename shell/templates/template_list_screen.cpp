@@ -83,7 +83,10 @@ void openAnswersFromList(T_FrmBaseTemplateForm &list)
                                    if (guarded)
                                        guarded->ImgRefreshClick();
                                }};
-    OpenPollexAnswersForm(TPollexOpening{.OwnerForm = &list, .ListOwner = std::move(owner)});
+    TPollexOpening opening;
+    opening.OwnerForm = &list;
+    opening.ListOwner = std::move(owner);
+    OpenPollexAnswersForm(opening);
 }
 
 } // namespace

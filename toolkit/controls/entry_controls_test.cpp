@@ -20,7 +20,7 @@
 namespace toolkit {
 namespace {
 
-void showView(TControl &control)
+void showEntryView(TControl &control)
 {
     QWidget *view = control.view();
     view->resize(200, 30);
@@ -69,7 +69,7 @@ TEST(ComboBox, ItemsSelectionAndTheUsersChoice)
     EXPECT_THROW(combo.SetItemIndex(3), EListError);
     EXPECT_THROW(combo.ListItems(-1), EListError);
 
-    showView(combo);
+    showEntryView(combo);
     auto *view = static_cast<QComboBox *>(combo.view());
     EXPECT_EQ(view->count(), 3);
     changes = 0;
@@ -98,7 +98,7 @@ TEST(ComboEdit, TheIndexFollowsTheTextAndTakesALine)
 TEST(SearchBox, TheClearButtonEmptiesTheText)
 {
     TSearchBox search;
-    showView(search);
+    showEntryView(search);
     search.SetText(QStringLiteral("abc"));
     int changes = 0;
     search.OnChangeTracking = TNotifyEvent([&](QObject *) { ++changes; });
@@ -121,7 +121,7 @@ TEST(NumberBox, ValuesStayWithinBoundsAndTypedTextBecomesTheValue)
     box.SetDecimalDigits(1);
     box.SetValue(12.345);
     EXPECT_EQ(box.Text(), QStringLiteral("12,3"));
-    showView(box);
+    showEntryView(box);
     int changes = 0;
     box.OnChange = TNotifyEvent([&](QObject *) { ++changes; });
     struct Case {
@@ -177,7 +177,7 @@ TEST(DateTimeEdit, DatesAndTimesShowByTheirFormatAndReportChanges)
     date.SetIsEmpty(true);
     EXPECT_EQ(date.Text(), QString());
     EXPECT_EQ(changes, 1);
-    showView(date);
+    showEntryView(date);
     static_cast<QDateEdit *>(date.view())->setDate(QDate(2025, 1, 31));
     EXPECT_EQ(date.Date(), QDate(2025, 1, 31));
     EXPECT_FALSE(date.IsEmpty());
@@ -192,7 +192,7 @@ TEST(DateTimeEdit, DatesAndTimesShowByTheirFormatAndReportChanges)
 
     TCalendar calendar;
     calendar.SetDate(QDate(2024, 2, 29));
-    showView(calendar);
+    showEntryView(calendar);
     int picked = 0;
     calendar.OnChange = TNotifyEvent([&](QObject *) { ++picked; });
     static_cast<QCalendarWidget *>(calendar.view())->setSelectedDate(QDate(2024, 3, 1));

@@ -7,7 +7,7 @@
 namespace toolkit {
 
 namespace {
-enum StandardObject { TextSlot, DetailSlot, ImageSlot, AccessorySlot, TextButtonSlot };
+enum StandardSlot { TextSlot, DetailSlot, ImageSlot, AccessorySlot, TextButtonSlot };
 
 TItemAppearanceObjects *appearanceOf(const TListView *view) { return view->ItemAppearanceObjects()->ItemObjects(); }
 } // namespace

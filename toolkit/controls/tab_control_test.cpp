@@ -19,7 +19,7 @@
 namespace toolkit {
 namespace {
 
-void showView(TControl &control)
+void showTabView(TControl &control)
 {
     QWidget *view = control.view();
     view->resize(int(control.Width()), int(control.Height()));
@@ -52,7 +52,7 @@ TEST(TabControl, OneTabShowsItsPageAndTheUserSwitches)
 
     int changes = 0;
     tabs.OnChange = TNotifyEvent([&](QObject *) { ++changes; });
-    showView(tabs);
+    showTabView(tabs);
     EXPECT_TRUE(shows(*first));
     EXPECT_FALSE(shows(*second));
     auto *bar = tabs.view()->findChild<QTabBar *>();
@@ -83,7 +83,7 @@ TEST(Expander, FoldsItsChildrenAwayAndGivesItsHeightBack)
     button->SetParent(&expander);
     button->SetAlign(TAlignLayout::Top);
     EXPECT_EQ(button->Position()->Y(), 25);
-    showView(expander);
+    showTabView(expander);
     EXPECT_TRUE(shows(*button));
     int changes = 0;
     expander.OnExpandedChanged = TNotifyEvent([&](QObject *) { ++changes; });
@@ -123,7 +123,7 @@ TEST(UxPageControl, PagesShowTheirContainers)
     EXPECT_EQ(pages->PageIndex(), 0);
     EXPECT_EQ(pages->ActiveContainer(), first);
     EXPECT_EQ(second->Position()->Y(), 45);
-    showView(*pages);
+    showTabView(*pages);
     EXPECT_TRUE(shows(*first));
     EXPECT_FALSE(shows(*second));
     pages->SetPageIndex(1);
@@ -138,7 +138,7 @@ TEST(UxControls, RadioGroupMemoAndWaitingIndicator)
     TUxRadioGroup group;
     group.Title()->SetText(QStringLiteral("Size"));
     group.Items()->SetCommaText(QStringLiteral("Small,Large"));
-    showView(group);
+    showTabView(group);
     int changes = 0;
     group.OnChange = TNotifyEvent([&](QObject *) { ++changes; });
     const auto buttons = group.view()->findChildren<QRadioButton *>();
@@ -161,7 +161,7 @@ TEST(UxControls, RadioGroupMemoAndWaitingIndicator)
     EXPECT_EQ(memo.Lines()->Count(), 1);
 
     TUxWaitingIndicator waiting;
-    showView(waiting);
+    showTabView(waiting);
     auto *timer = waiting.view()->findChild<QTimer *>();
     ASSERT_NE(timer, nullptr);
     EXPECT_FALSE(timer->isActive());

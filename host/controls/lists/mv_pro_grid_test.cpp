@@ -18,8 +18,9 @@ TEST(MvProGrid, StartsWithFourReadOnlyColumnsAndItsColourScheme)
 {
     TMVProGrid grid;
     ASSERT_EQ(grid.ColumnCount(), 4);
-    for (int col = 0; col < 4; ++col)
+    for (int col = 0; col < 4; ++col) {
         EXPECT_TRUE(grid.Columns(col)->ReadOnly());
+    }
     EXPECT_EQ(grid.RowCount(), 0);
     EXPECT_TRUE(grid.ReadOnly());
     EXPECT_FALSE(grid.Options() & toolkit::TCustomGrid::Editing);
@@ -120,8 +121,9 @@ TEST(MvProGrid, HeaderRowsBandsAndTheSelectedCellInTheirColours)
     table.clearFocus();
     grid.SetFixedLayoutFillColor(0xFF336699);
     image = grid.view()->grab().toImage();
-    if (!table.hasFocus())
+    if (!table.hasFocus()) {
         EXPECT_EQ(cellPixel(1, 2), qRgb(0xBB, 0xDE, 0xFA));
+    }
     EXPECT_EQ(image.pixel(90, header / 2), qRgb(0x33, 0x66, 0x99));
 }
 

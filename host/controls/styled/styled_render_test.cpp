@@ -20,8 +20,8 @@ using namespace host::controls;
 namespace {
 
 constexpr toolkit::TAlphaColor kScreen = 0xFFF4F4F4;
-constexpr toolkit::TAlphaColor kBlue = 0xFF1E5AA8;
-constexpr toolkit::TAlphaColor kWhite = 0xFFFFFFFF;
+constexpr toolkit::TAlphaColor kBrandBlue = 0xFF1E5AA8;
+constexpr toolkit::TAlphaColor kTextWhite = 0xFFFFFFFF;
 constexpr toolkit::TAlphaColor kOrange = 0xFFF08020;
 
 void style(TMVProSettings &settings, toolkit::TAlphaColor background, int radius)
@@ -31,7 +31,7 @@ void style(TMVProSettings &settings, toolkit::TAlphaColor background, int radius
     settings.RoundHeight = radius;
     settings.RoundWidth = radius;
     settings.IsRound = radius > 0;
-    settings.FontColor = kWhite;
+    settings.FontColor = kTextWhite;
     settings.FontSize = 16;
     settings.FontHorzAlign = salCenter;
     settings.FontVertAlign = salCenter;
@@ -65,16 +65,16 @@ TEST(StyledRender, AScreenOfStyledControls)
     title->SetParent(&screen);
     title->SetBounds(10, 10, 400, 40);
     title->SetCaption(QStringLiteral("Styled controls"));
-    style(*title->mvProSettings(), kBlue, 12);
+    style(*title->mvProSettings(), kBrandBlue, 12);
     title->SetmvProSettings(title->mvProSettings());
 
     auto *edit = new TMvProEdit(&screen);
     edit->SetParent(&screen);
     edit->SetBounds(10, 60, 190, 32);
     edit->SetText(QStringLiteral("1,5"));
-    edit->mvProSettings()->BackgroundColor = kWhite;
+    edit->mvProSettings()->BackgroundColor = kTextWhite;
     edit->mvProSettings()->IsFill = true;
-    edit->mvProSettings()->BorderColor = kBlue;
+    edit->mvProSettings()->BorderColor = kBrandBlue;
     edit->mvProSettings()->BorderWidth = 1;
     edit->mvProSettings()->FontColor = toolkit::claBlack;
     edit->mvProSettings()->FontSize = 14;
@@ -91,7 +91,7 @@ TEST(StyledRender, AScreenOfStyledControls)
     button->SetParent(&screen);
     button->SetBounds(10, 105, 190, 44);
     button->SetCaption(QStringLiteral("Kaydet"));
-    style(*button->mvProSettings(), kBlue, 22);
+    style(*button->mvProSettings(), kBrandBlue, 22);
     button->SetmvProSettings(button->mvProSettings());
 
     auto *image = new TMvProImage(&screen);
@@ -129,21 +129,21 @@ TEST(StyledRender, AScreenOfStyledControls)
 
     // The title: blue fill inside, rounded corners show the screen colour,
     // and its white caption centred both ways.
-    EXPECT_EQ(shot.pixel(15, 30), QRgb(kBlue));
+    EXPECT_EQ(shot.pixel(15, 30), QRgb(kBrandBlue));
     EXPECT_EQ(shot.pixel(10, 10), QRgb(kScreen)) << "rounded corner";
-    const QRect caption = boxOf(shot, QRect(10, 10, 400, 40), QRgb(kWhite));
+    const QRect caption = boxOf(shot, QRect(10, 10, 400, 40), QRgb(kTextWhite));
     ASSERT_FALSE(caption.isEmpty());
     EXPECT_NEAR(caption.center().x(), 210, 3);
     EXPECT_NEAR(caption.center().y(), 30, 3);
     // A 22-unit radius on a 44-unit button: fully round ends.
     EXPECT_EQ(shot.pixel(12, 107), QRgb(kScreen));
-    EXPECT_EQ(shot.pixel(105, 127), QRgb(kBlue));
+    EXPECT_EQ(shot.pixel(105, 127), QRgb(kBrandBlue));
     // The picture fitted and centred: an 8x8 picture fills a 44-unit square
     // in the middle of the 200-unit image.
     EXPECT_EQ(shot.pixel(310, 127), QRgb(kOrange));
     EXPECT_EQ(shot.pixel(215, 127), QRgb(kScreen));
     // Trailing both ways: the caption hugs the right and bottom edges.
-    const QRect trailing = boxOf(shot, QRect(210, 160, 200, 32), QRgb(kWhite));
+    const QRect trailing = boxOf(shot, QRect(210, 160, 200, 32), QRgb(kTextWhite));
     ASSERT_FALSE(trailing.isEmpty());
     EXPECT_GT(trailing.right(), 400);
     EXPECT_GT(trailing.bottom(), 185);
@@ -151,6 +151,6 @@ TEST(StyledRender, AScreenOfStyledControls)
     EXPECT_EQ(search->SearchIcon->Width(), 32);
     EXPECT_EQ(shot.pixel(210 + 200 - 5 - 16, 76), QRgb(kOrange));
     // The edit's white fill and blue border.
-    EXPECT_EQ(shot.pixel(20, 64), QRgb(kWhite));
-    EXPECT_EQ(shot.pixel(10, 76), QRgb(kBlue));
+    EXPECT_EQ(shot.pixel(20, 64), QRgb(kTextWhite));
+    EXPECT_EQ(shot.pixel(10, 76), QRgb(kBrandBlue));
 }

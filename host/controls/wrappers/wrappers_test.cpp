@@ -78,7 +78,7 @@ TEST(MvSkinFMXEdit, KindIsOnlyStoredAndReadsAsTheStyledEdit)
 
 namespace {
 
-struct LayoutCase {
+struct WrapperLayoutCase {
     const char *name;
     TAutoResizeDirection direction;
     TAlignLayout layoutAlign;
@@ -94,7 +94,7 @@ TEST(MvLayout, AutoResizeTable)
 {
     // Children: (10, 10, 50x20) and (30, 40, 80x30) with a bottom and right
     // margin of 5; padding 2 on the leading side, 3 on the trailing one.
-    const LayoutCase cases[] = {
+    const WrapperLayoutCase cases[] = {
         {"vertical spans both children", vertical, TAlignLayout::None, TAlignLayout::None, true, false,
          2 + (75 - 10) + 3},
         {"horizontal spans both children", horizontal, TAlignLayout::None, TAlignLayout::None, true, false,
@@ -109,7 +109,7 @@ TEST(MvLayout, AutoResizeTable)
         {"aligned top keeps its width", horizontal, TAlignLayout::Top, TAlignLayout::None, true, false, 300},
         {"clipping counts the padding alone", vertical, TAlignLayout::None, TAlignLayout::None, true, true, 5},
     };
-    for (const LayoutCase &c : cases) {
+    for (const WrapperLayoutCase &c : cases) {
         SCOPED_TRACE(c.name);
         toolkit::TLayout host;
         host.SetBounds(0, 0, 300, 300);

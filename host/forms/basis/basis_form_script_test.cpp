@@ -13,7 +13,7 @@
 
 namespace {
 
-struct LanguageCase {
+struct BasisLanguageCase {
     const char *language;
     QString script;
 };
@@ -91,7 +91,7 @@ using ScriptForms = hosttest::ScriptHostTest;
 
 TEST_F(ScriptForms, AScriptBuildsAFormWhoseEventsChangeWhatItShows)
 {
-    for (const LanguageCase &c : {LanguageCase{"base language", kBaseLanguage}, LanguageCase{"Kestrel", kKestrel}}) {
+    for (const BasisLanguageCase &c : {BasisLanguageCase{"base language", kBaseLanguage}, BasisLanguageCase{"Kestrel", kKestrel}}) {
         SCOPED_TRACE(c.language);
         app().fGlobalVariableString.clear();
         ASSERT_TRUE(app().ExecScriptInNewScripter(c.script)) << qPrintable(consoleText());

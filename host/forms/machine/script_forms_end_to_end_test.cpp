@@ -64,7 +64,7 @@ struct LanguageCase {
     const char *mainScript;
 };
 
-const LanguageCase kCases[] = {
+const LanguageCase kFormLanguageCases[] = {
     {"BaseLanguage", slPascal, "TMyForm", R"(
 procedure FormShow(Sender: TObject);
 begin
@@ -268,7 +268,7 @@ TEST_P(ScriptFormsEndToEnd, AFormFreedByItsOwnHandlerGoesOnceTheHandlerReturns)
     EXPECT_EQ(scripter->EventBroker().DispatcherCount(), 0);
 }
 
-INSTANTIATE_TEST_SUITE_P(Languages, ScriptFormsEndToEnd, ::testing::ValuesIn(kCases),
+INSTANTIATE_TEST_SUITE_P(Languages, ScriptFormsEndToEnd, ::testing::ValuesIn(kFormLanguageCases),
                          [](const auto &info) { return std::string(info.param.name); });
 
 } // namespace

@@ -6,57 +6,57 @@ namespace shell::templates::detail {
 
 namespace {
 
-using K = TDetailFieldKind;
+using DetailKind = TDetailFieldKind;
 
 QStringList levels() { return {QStringLiteral("High"), QStringLiteral("Medium"), QStringLiteral("Low")}; }
 QStringList genders() { return {QStringLiteral("Male"), QStringLiteral("Female")}; }
 
-TDetailField styled(const char *name, const QString &preset = {}) { return {name, K::StyledCombo, levels(), preset}; }
+TDetailField styled(const char *name, const QString &preset = {}) { return {name, DetailKind::StyledCombo, levels(), preset}; }
 
 std::vector<TDetailPage> makePages()
 {
     using namespace services;
     return {
         {ftActivities, "TabActivity", "Activity", "BtnBarcode_Activity",
-         {{"Activity_GUID", K::Guid}, {"Activity_Code"}, {"Activity_Name"}, {"Activity_SubName"},
-          {"Activity_Group_GUID", K::GroupGuide}, {"Activity_Description", K::Memo},
-          {"Activity_Priorty", K::PlainCombo, levels()}}},
+         {{"Activity_GUID", DetailKind::Guid}, {"Activity_Code"}, {"Activity_Name"}, {"Activity_SubName"},
+          {"Activity_Group_GUID", DetailKind::GroupGuide}, {"Activity_Description", DetailKind::Memo},
+          {"Activity_Priorty", DetailKind::PlainCombo, levels()}}},
         {ftCustomers, "TabCustomer", "Customer", "BtnBarcode_Customer",
-         {{"Customer_GUID", K::Guid}, {"Customer_Code"}, {"Customer_Name"}, {"Customer_FirstName"},
-          {"Customer_LastName"}, {"Customer_Group_GUID", K::GroupGuide}, {"Customer_Address", K::Memo},
-          {"Customer_Gender", K::StyledCombo, genders()}}},
+         {{"Customer_GUID", DetailKind::Guid}, {"Customer_Code"}, {"Customer_Name"}, {"Customer_FirstName"},
+          {"Customer_LastName"}, {"Customer_Group_GUID", DetailKind::GroupGuide}, {"Customer_Address", DetailKind::Memo},
+          {"Customer_Gender", DetailKind::StyledCombo, genders()}}},
         {ftEmployees, "TabEmployee", "Employee", "BtnBarcode_Employee",
-         {{"Employee_GUID", K::Guid}, {"Employee_Code"}, {"Employee_Name"}, {"Employee_FirstName"},
-          {"Employee_LastName"}, {"Employee_Adress", K::Memo}, {"Employee_Gender", K::StyledCombo, genders()},
-          {"Employee_Group_GUID", K::GroupGuide}}},
+         {{"Employee_GUID", DetailKind::Guid}, {"Employee_Code"}, {"Employee_Name"}, {"Employee_FirstName"},
+          {"Employee_LastName"}, {"Employee_Adress", DetailKind::Memo}, {"Employee_Gender", DetailKind::StyledCombo, genders()},
+          {"Employee_Group_GUID", DetailKind::GroupGuide}}},
         {ftGroups, "TabGroup", "Group", "BtnBarcode_Group",
-         {{"Group_GUID", K::Guid}, {"Group_Code"}, {"Group_Name"}}},
+         {{"Group_GUID", DetailKind::Guid}, {"Group_Code"}, {"Group_Name"}}},
         {ftItems, "TabItem", "Item", "BtnBarcode_Item",
-         {{"Item_GUID", K::Guid}, {"Item_Code"}, {"Item_Name"}, {"Item_Group_GUID", K::GroupGuide}}},
+         {{"Item_GUID", DetailKind::Guid}, {"Item_Code"}, {"Item_Name"}, {"Item_Group_GUID", DetailKind::GroupGuide}}},
         {ftProducts, "TabProduct", "Product", "BtnBarcode_Product",
-         {{"Product_GUID", K::Guid}, {"Product_Code"}, {"Product_Name"}, {"Product_Price"}, {"Product_Price1"},
+         {{"Product_GUID", DetailKind::Guid}, {"Product_Code"}, {"Product_Name"}, {"Product_Price"}, {"Product_Price1"},
           {"Product_Price2"}, {"Product_Price3"}, {"Product_Price4"}, {"Product_Balance_Quantity"},
-          {"Product_Balance_Piece"}, {"Product_Group_GUID", K::GroupGuide}, {"Product_Description", K::Memo}}},
+          {"Product_Balance_Piece"}, {"Product_Group_GUID", DetailKind::GroupGuide}, {"Product_Description", DetailKind::Memo}}},
         {ftTasks, "TabTask", "Task", "BtnBarcode_Task",
-         {{"Task_GUID", K::Guid}, {"Task_Code"}, {"Task_Name"}, {"Task_SubName"}, styled("Task_Category_ID"),
-          styled("Task_SubCategory_ID"), {"Task_Description", K::Memo}, {"Task_Group_GUID", K::GroupGuide},
-          styled("Task_Priorty", QStringLiteral("Medium")), {"Task_Assigned_Employee_GUID", K::EmployeeGuide},
+         {{"Task_GUID", DetailKind::Guid}, {"Task_Code"}, {"Task_Name"}, {"Task_SubName"}, styled("Task_Category_ID"),
+          styled("Task_SubCategory_ID"), {"Task_Description", DetailKind::Memo}, {"Task_Group_GUID", DetailKind::GroupGuide},
+          styled("Task_Priorty", QStringLiteral("Medium")), {"Task_Assigned_Employee_GUID", DetailKind::EmployeeGuide},
           styled("Task_Status", QStringLiteral("High")), styled("Task_SubStatus", QStringLiteral("Low")),
-          styled("Task_SendEmail", QStringLiteral("High")), {"Task_DateCreated", K::DateTime},
-          {"Task_DateDue", K::DateTime}, {"Task_DateCompleted", K::DateTime}}},
+          styled("Task_SendEmail", QStringLiteral("High")), {"Task_DateCreated", DetailKind::DateTime},
+          {"Task_DateDue", DetailKind::DateTime}, {"Task_DateCompleted", DetailKind::DateTime}}},
         {ftMasters, "TabMaster", "Master", "BtnBarcode_Master",
-         {{"Master_GUID", K::Guid}, {"Master_Code"}, {"Master_Name"}, {"Master_EMail"},
-          {"Master_Group_GUID", K::GroupGuide}, {"Master_Adress", K::Memo}, {"Master_Mobile_Phone"},
-          {"Master_Description", K::Memo}, {"Master_DocumentNote", K::Memo}}},
+         {{"Master_GUID", DetailKind::Guid}, {"Master_Code"}, {"Master_Name"}, {"Master_EMail"},
+          {"Master_Group_GUID", DetailKind::GroupGuide}, {"Master_Adress", DetailKind::Memo}, {"Master_Mobile_Phone"},
+          {"Master_Description", DetailKind::Memo}, {"Master_DocumentNote", DetailKind::Memo}}},
         {ftTypes, "TabType", "TType", "BtnBarcode_TType",
-         {{"TType_GUID", K::Guid}, {"TType_Code"}, {"TType_Name"}, {"TType_Group_GUID", K::GroupGuide}}},
+         {{"TType_GUID", DetailKind::Guid}, {"TType_Code"}, {"TType_Name"}, {"TType_Group_GUID", DetailKind::GroupGuide}}},
         {ftThreadDetails, "TabThreadDetail", "Detail", "BtnBarcode_Detail",
-         {{"Detail_GUID", K::Guid}, {"Detail_Code"}, {"Detail_Name"}, {"Detail_Value_Str"},
-          {"Detail_Group_ID", K::GroupGuide}, {"Detail_Value_Text", K::Memo},
+         {{"Detail_GUID", DetailKind::Guid}, {"Detail_Code"}, {"Detail_Name"}, {"Detail_Value_Str"},
+          {"Detail_Group_ID", DetailKind::GroupGuide}, {"Detail_Value_Text", DetailKind::Memo},
           styled("Detail_Status", QStringLiteral("Low"))}},
         {ftMembers, "TabMember", "PMember", "BtnBarcode_Member",
-         {{"PMember_GUID", K::Guid}, {"PMember_Code"}, {"PMember_Name"}, {"PMember_EMail"}, {"PMember_Phone"},
-          {"PMember_Group_GUID", K::GroupGuide}}},
+         {{"PMember_GUID", DetailKind::Guid}, {"PMember_Code"}, {"PMember_Name"}, {"PMember_EMail"}, {"PMember_Phone"},
+          {"PMember_Group_GUID", DetailKind::GroupGuide}}},
     };
 }
 

@@ -30,7 +30,9 @@
 namespace {
 
 using namespace detailtest;
-using namespace shell::templates;
+using shell::templates::T_FrmBaseTemplateForm;
+using shell::templates::TemplateScreens;
+using shell::templates::TTemplateScreens;
 using namespace shell::templates::detail;
 
 class InstalledDetailScreens : public DetailCloudTest {

@@ -31,9 +31,14 @@ const TLanguageProfile &BaseLanguageProfile()
             {QStringLiteral("SHR"), inOperShr},   {QStringLiteral("^"), inOperExp},
             {QStringLiteral("IS"), inOperIs},
         };
+        // The form and class directives stand in "{$" comments
+        // ("{$FORM TForm1, form1.xfm}"), as the source editor writes them.
+        // A plain brace stays no comment: a Kestrel source taken for this
+        // language must fail at its first block, not compile as comments.
         p.Comments = {{QStringLiteral("/*"), QStringLiteral("*/")},
                       {QStringLiteral("(*"), QStringLiteral("*)")},
-                      {QStringLiteral("//"), QStringLiteral("\r")}};
+                      {QStringLiteral("//"), QStringLiteral("\r")},
+                      {QStringLiteral("{$"), QStringLiteral("}")}};
         p.WatchTemplate = QStringLiteral("procedure ____Dummy; begin end;\r\nvar %1;\r\nbegin\r\n  %1 := %2;\r\nend;");
         return p;
     }();

@@ -12,6 +12,13 @@ namespace {
 
 const QString kSelf = QStringLiteral("Self");
 
+// Where a directive's error is reported: at the directive while the parser
+// reads it from its comment, else where the tree walk stands.
+int directivePosition(const TseSyntaxParser &parser)
+{
+    return parser.ProcessingRemarks() ? parser.CurrentInputPos() : parser.ScanningInputPos();
+}
+
 QString readFormFile(const QString &path)
 {
     QFile file(path);
@@ -56,7 +63,7 @@ bool TseScript::refuseForeignClassName(const QString &className)
 {
     if (!IsForeignClassName(className))
         return false;
-    CompileErrorAt(QStringLiteral("Class '%1' is already defined").arg(className), parser_.ScanningInputPos());
+    CompileErrorAt(QStringLiteral("Class '%1' is already defined").arg(className), directivePosition(parser_));
     return true;
 }
 
@@ -80,7 +87,7 @@ void TseScript::ApplyFormDirective(const QString &className, const QString &form
         const QString text = readFormFile(Owner().FormFilePath(formFileName));
         if (text.isNull())
             CompileErrorAt(QStringLiteral("Cannot find form file \"%1\".").arg(formFileName),
-                           parser_.ScanningInputPos());
+                           directivePosition(parser_));
         scriptInfo_.FormResource = text;
     }
     scriptInfo_.Behavior = sbForm;

@@ -18,9 +18,15 @@ const TLanguageProfile &KestrelLanguageProfile()
         p.OperatorTexts.insert(QStringLiteral("=="), inOperEqual);
         p.OperatorTexts.insert(QStringLiteral("||"), inOperOr);
         p.OperatorTexts.insert(QStringLiteral("&&"), inOperAnd);
+        // Braces are blocks here, so only the form and class directives
+        // are brace comments, written as in the base language
+        // ("{$CLASS TMine}"). The whole directive word opens them: a case
+        // branch may start with a hex label right after its brace ("{$1:").
         p.Comments = {{QStringLiteral("(*"), QStringLiteral("*)")},
                       {QStringLiteral("/*"), QStringLiteral("*/")},
-                      {QStringLiteral("//"), QStringLiteral("\r")}};
+                      {QStringLiteral("//"), QStringLiteral("\r")},
+                      {QStringLiteral("{$FORM"), QStringLiteral("}")},
+                      {QStringLiteral("{$CLASS"), QStringLiteral("}")}};
         // The base language's template in Kestrel's own syntax. The empty
         // routine comes first so that the variable is a local of the main
         // block (declarations before the first routine would be globals), as

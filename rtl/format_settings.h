@@ -44,8 +44,8 @@ struct FormatSettings {
     std::array<QString, 7> shortDayNames;
     std::array<QString, 7> longDayNames;
 
-    // The locale whose collation AnsiCompareStr/AnsiCompareText follow
-    // (a BCP 47 name such as "tr-TR").
+    // The locale whose collation (AnsiCompareStr/Text) and case pairs
+    // (AnsiUpperCase/LowerCase) follow, a BCP 47 name such as "tr-TR".
     QString collationLocale;
 
     // A two-digit year read by StrToDate falls in the hundred years that

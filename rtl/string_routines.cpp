@@ -113,21 +113,41 @@ QString LowerCase(const QString &s)
     return out;
 }
 
-QString AnsiUpperCase(const QString &s)
+namespace {
+
+// Turkish and Azerbaijani pair dotted i with dotted capital I and dotless ı
+// with dotless capital I; every other language takes Unicode's simple case
+// mapping.
+bool hasDottedIPairs(const FormatSettings &fs)
 {
+    if (fs.collationLocale.isEmpty())
+        return false;
+    const QLocale::Language language = QLocale(fs.collationLocale).language();
+    return language == QLocale::Turkish || language == QLocale::Azerbaijani;
+}
+
+} // namespace
+
+QString AnsiUpperCase(const QString &s, const FormatSettings &fs)
+{
+    const bool dotted = hasDottedIPairs(fs);
     QString out = s;
     for (QChar &c : out)
-        c = c.toUpper();
+        c = dotted && c.unicode() == u'i' ? QChar(0x0130) : c.toUpper();
     return out;
 }
 
-QString AnsiLowerCase(const QString &s)
+QString AnsiLowerCase(const QString &s, const FormatSettings &fs)
 {
+    const bool dotted = hasDottedIPairs(fs);
     QString out = s;
     for (QChar &c : out) {
-        // Unicode's simple mapping takes capital dotted I to "i"; Qt leaves it
-        // alone because the full mapping needs two code units.
-        c = c.unicode() == 0x0130 ? QChar(u'i') : c.toLower();
+        if (dotted && c.unicode() == u'I')
+            c = QChar(0x0131);
+        else
+            // Unicode's simple mapping takes capital dotted I to "i"; Qt leaves
+            // it alone because the full mapping needs two code units.
+            c = c.unicode() == 0x0130 ? QChar(u'i') : c.toLower();
     }
     return out;
 }

@@ -2,9 +2,10 @@
 // The string routines scripts use. Indexes are 1-based and count UTF-16 code
 // units, so a character outside the Basic Multilingual Plane takes two.
 // UpperCase/LowerCase/CompareText fold ASCII letters only; the Ansi* case
-// routines map each code unit on its own, with no language tailoring (so "i"
-// becomes "I" also under Turkish settings); AnsiCompareStr/AnsiCompareText
-// follow the collation of the settings' locale.
+// routines map each code unit on its own by the settings' locale (under
+// Turkish settings "i" becomes "İ" and "I" becomes "ı"), as
+// AnsiCompareStr/AnsiCompareText follow the collation of that locale, so that
+// AnsiCompareText calls two texts equal when their AnsiUpperCase agree.
 
 #include "rtl/format_settings.h"
 
@@ -28,8 +29,8 @@ QString TrimRight(const QString &s);
 
 QString UpperCase(const QString &s);
 QString LowerCase(const QString &s);
-QString AnsiUpperCase(const QString &s);
-QString AnsiLowerCase(const QString &s);
+QString AnsiUpperCase(const QString &s, const FormatSettings &settings = defaultFormatSettings());
+QString AnsiLowerCase(const QString &s, const FormatSettings &settings = defaultFormatSettings());
 
 // Negative, zero or positive: the difference of the first differing code
 // units, else of the lengths.

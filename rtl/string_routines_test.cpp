@@ -41,8 +41,10 @@ TEST(StringRoutines, MatchTheOracleInBothSettings)
         {u"TrimRight"_qs, unary(TrimRight)},
         {u"UpperCase"_qs, unary(UpperCase)},
         {u"LowerCase"_qs, unary(LowerCase)},
-        {u"AnsiUpperCase"_qs, unary(AnsiUpperCase)},
-        {u"AnsiLowerCase"_qs, unary(AnsiLowerCase)},
+        {u"AnsiUpperCase"_qs,
+         [](const OracleRow &r) { return textField(AnsiUpperCase(textArg(r.args[0]), r.formatSettings())); }},
+        {u"AnsiLowerCase"_qs,
+         [](const OracleRow &r) { return textField(AnsiLowerCase(textArg(r.args[0]), r.formatSettings())); }},
         {u"CompareStr"_qs,
          [](const OracleRow &r) {
              return integerField(sign(CompareStr(textArg(r.args[0]), textArg(r.args[1]))));
@@ -54,7 +56,12 @@ TEST(StringRoutines, MatchTheOracleInBothSettings)
         {u"IsValidIdent"_qs,
          [](const OracleRow &r) { return integerField(IsValidIdent(textArg(r.args[0])) ? 1 : 0); }},
     };
-    checkOracleTable(loadOracleTable(u"strings"_qs), routines);
+    // The Ansi case routines' English rows are in "strings", their Turkish
+    // rows in "case_tr", which fpc wrote under the Turkish locale.
+    std::vector<OracleRow> rows = loadOracleTable(u"strings"_qs);
+    for (OracleRow &row : loadOracleTable(u"case_tr"_qs))
+        rows.push_back(std::move(row));
+    checkOracleTable(rows, routines);
 }
 
 // fpc on this machine has only the C locale, so collation has no oracle:
@@ -86,13 +93,22 @@ TEST(StringRoutines, AnsiComparisonsFollowTheSettingsCollation)
     EXPECT_EQ(AnsiCompareStr(u"ılık"_qs, u"ilik"_qs, tr), -1);
 }
 
-// Case mapping stays per code unit and untailored whatever the settings.
-TEST(StringRoutines, AnsiCaseIsNotTurkishTailored)
+// Case follows the settings' locale, as comparison does: a text and its
+// upper or lower case are the same text to AnsiCompareText.
+TEST(StringRoutines, AnsiCaseFollowsTheSettingsLocaleAsComparisonDoes)
 {
-    EXPECT_EQ(AnsiUpperCase(u"iı"_qs), u"II"_qs);
-    EXPECT_EQ(AnsiLowerCase(u"İI"_qs), u"ii"_qs);
-    EXPECT_EQ(AnsiUpperCase(u"straße"_qs), u"STRAßE"_qs);
+    const FormatSettings &tr = turkishFormatSettings();
+    const FormatSettings &en = englishFormatSettings();
+    EXPECT_EQ(AnsiUpperCase(u"istanbul ı"_qs, tr), u"İSTANBUL I"_qs);
+    EXPECT_EQ(AnsiLowerCase(u"İI"_qs, tr), u"iı"_qs);
+    EXPECT_EQ(AnsiUpperCase(u"iı"_qs, en), u"II"_qs);
+    EXPECT_EQ(AnsiLowerCase(u"İI"_qs, en), u"ii"_qs);
+    EXPECT_EQ(AnsiUpperCase(u"straße"_qs, tr), u"STRAßE"_qs);
     EXPECT_EQ(UpperCase(u"çiğ"_qs), u"çIğ"_qs);
+    for (const QString &text : {u"istanbul ı"_qs, u"DİYARBAKIR"_qs, u"Işık"_qs, u"çöğüş"_qs}) {
+        EXPECT_EQ(AnsiCompareText(AnsiUpperCase(text, tr), text, tr), 0) << qPrintable(text);
+        EXPECT_EQ(AnsiCompareText(AnsiLowerCase(text, tr), text, tr), 0) << qPrintable(text);
+    }
 }
 
 } // namespace

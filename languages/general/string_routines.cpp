@@ -30,13 +30,15 @@ void compareTexts(TseVirtualMachine &machine, TextCompare compare)
 // The locale-dependent forms take the process's format settings.
 int ansiCompareStr(const QString &a, const QString &b) { return rtl::AnsiCompareStr(a, b); }
 int ansiCompareText(const QString &a, const QString &b) { return rtl::AnsiCompareText(a, b); }
+QString ansiUpperCase(const QString &s) { return rtl::AnsiUpperCase(s); }
+QString ansiLowerCase(const QString &s) { return rtl::AnsiLowerCase(s); }
 
 } // namespace
 
 void UpperCase(TseVirtualMachine &machine) { mapText(machine, rtl::UpperCase); }
 void LowerCase(TseVirtualMachine &machine) { mapText(machine, rtl::LowerCase); }
-void AnsiUpperCase(TseVirtualMachine &machine) { mapText(machine, rtl::AnsiUpperCase); }
-void AnsiLowerCase(TseVirtualMachine &machine) { mapText(machine, rtl::AnsiLowerCase); }
+void AnsiUpperCase(TseVirtualMachine &machine) { mapText(machine, ansiUpperCase); }
+void AnsiLowerCase(TseVirtualMachine &machine) { mapText(machine, ansiLowerCase); }
 void Trim(TseVirtualMachine &machine) { mapText(machine, rtl::Trim); }
 void TrimLeft(TseVirtualMachine &machine) { mapText(machine, rtl::TrimLeft); }
 void TrimRight(TseVirtualMachine &machine) { mapText(machine, rtl::TrimRight); }

@@ -1,5 +1,7 @@
 { Oracle for the string routines on UTF-16 strings (indexes count code
-  units). Settings do not change them; both are written to show that. }
+  units). Settings do not change them; both are written to show that. The
+  Ansi case routines follow the locale: their Turkish rows come from
+  gen_case_tr.pas, run under that locale. }
 program gen_strings;
 {$mode delphi}{$H+}{$codepage utf8}
 uses {$ifdef unix}cwstring,{$endif} SysUtils;
@@ -52,8 +54,11 @@ begin
     Row(Here, 'TrimRight', [S(Texts[a])], S(TrimRight(Texts[a])));
     Row(Here, 'UpperCase', [S(Texts[a])], S(UpperCase(Texts[a])));
     Row(Here, 'LowerCase', [S(Texts[a])], S(LowerCase(Texts[a])));
-    Row(Here, 'AnsiUpperCase', [S(Texts[a])], S(AnsiUpperCase(Texts[a])));
-    Row(Here, 'AnsiLowerCase', [S(Texts[a])], S(AnsiLowerCase(Texts[a])));
+    if Here = 'en' then
+    begin
+      Row(Here, 'AnsiUpperCase', [S(Texts[a])], S(AnsiUpperCase(Texts[a])));
+      Row(Here, 'AnsiLowerCase', [S(Texts[a])], S(AnsiLowerCase(Texts[a])));
+    end;
     Row(Here, 'Length', [S(Texts[a])], I(Length(Texts[a])));
   end;
 end;

@@ -1,6 +1,7 @@
 #include "rtl/date_time.h"
 
 #include "rtl/exception.h"
+#include "rtl/format.h"
 
 #include <QDateTime>
 #include <cmath>
@@ -50,7 +51,24 @@ bool splitSerial(DateTime value, qint64 &days, qint64 &msecOfDay)
     return true;
 }
 
+// Whole days of 0001-01-01 and 9999-12-31.
+constexpr qint64 kFirstDay = -kDateDelta + 1;
+constexpr qint64 kLastDay = 2958465;
+
 } // namespace
+
+bool IsValidDateTimeSerial(DateTime value)
+{
+    qint64 days = 0, msec = 0;
+    return splitSerial(value, days, msec) && days >= kFirstDay && days <= kLastDay;
+}
+
+void CheckDateTimeSerial(DateTime value, const FormatSettings &settings)
+{
+    if (!IsValidDateTimeSerial(value))
+        throw EConvertError(Format(QStringLiteral("'%g' is not a valid date and time"), {FormatArg::floating(value)},
+                                   settings));
+}
 
 bool IsLeapYear(int year) { return year % 4 == 0 && (year % 100 != 0 || year % 400 == 0); }
 
@@ -107,7 +125,7 @@ void DecodeDate(DateTime value, int &year, int &month, int &day)
     year = month = day = 0;
     if (!splitSerial(value, days, msec))
         return;
-    if (days < -kDateDelta + 1 || days > 2958465)  // 0001-01-01 .. 9999-12-31
+    if (days < kFirstDay || days > kLastDay)
         return;
     civilFromDays(days, year, month, day);
 }
@@ -135,9 +153,9 @@ void DecodeDateTime(DateTime value, int &year, int &month, int &day, int &hour, 
 
 int DayOfWeek(DateTime value)
 {
+    CheckDateTimeSerial(value);
     qint64 days = 0, msec = 0;
-    if (!splitSerial(value, days, msec))
-        return 0;
+    splitSerial(value, days, msec);
     // 1899-12-30 was a Saturday.
     return int(((days + kDateDelta) % 7 + 7) % 7) + 1;
 }
@@ -160,10 +178,9 @@ DateTime TimeOf(DateTime value)
 
 DateTime IncMonth(DateTime value, int months)
 {
+    CheckDateTimeSerial(value);
     int year, month, day;
     DecodeDate(value, year, month, day);
-    if (year == 0)
-        return value;
     qint64 index = qint64(year) * 12 + (month - 1) + months;
     const qint64 newYear = index >= 0 ? index / 12 : (index - 11) / 12;
     const int newMonth = int(index - newYear * 12) + 1;

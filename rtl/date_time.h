@@ -28,6 +28,14 @@ bool TryEncodeTime(int hour, int minute, int second, int msec, DateTime &value);
 // A date serial plus a time fraction, following the sign convention above.
 DateTime ComposeDateTime(DateTime date, DateTime time);
 
+// A serial within 0001-01-01 00:00 .. 9999-12-31 23:59:59.999 (a number).
+// Outside it no routine here makes sense of it: the check raises
+// EConvertError "'%g' is not a valid date and time", as every routine that
+// names a part of the date does (DayOfWeek, IncMonth, the formatting
+// routines); the Decode routines alone give all zeros for it.
+bool IsValidDateTimeSerial(DateTime value);
+void CheckDateTimeSerial(DateTime value, const FormatSettings &settings = defaultFormatSettings());
+
 // Serials outside years 1..9999 decode as all zeros.
 void DecodeDate(DateTime value, int &year, int &month, int &day);
 void DecodeTime(DateTime value, int &hour, int &minute, int &second, int &msec);
@@ -37,7 +45,8 @@ void DecodeDateTime(DateTime value, int &year, int &month, int &day, int &hour, 
 // 1 = Sunday ... 7 = Saturday.
 int DayOfWeek(DateTime value);
 // Moves by whole months, keeping the time; the day is clamped to the last
-// day of the target month (31 January + 1 month = 28/29 February).
+// day of the target month (31 January + 1 month = 28/29 February). Months
+// beyond the years 1..9999 raise "Invalid argument to date encode".
 DateTime IncMonth(DateTime value, int months = 1);
 
 // The whole-day and time parts under the sign convention above.

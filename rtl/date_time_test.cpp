@@ -52,7 +52,7 @@ TEST(DateTime, MatchesTheOracleInBothSettings)
              return integerField(DaysInMonth(int(integerArg(r.args[0])), int(integerArg(r.args[1]))));
          }},
         {u"DayOfWeek"_qs,
-         [](const OracleRow &r) { return integerField(DayOfWeek(doubleArg(r.args[0]))); }},
+         [](const OracleRow &r) { return captured([&] { return integerField(DayOfWeek(doubleArg(r.args[0]))); }); }},
         {u"IncMonth"_qs,
          [](const OracleRow &r) {
              return serialResult(
@@ -60,20 +60,21 @@ TEST(DateTime, MatchesTheOracleInBothSettings)
          }},
         {u"DateTimeToStr"_qs,
          [](const OracleRow &r) {
-             return textField(DateTimeToStr(doubleArg(r.args[0]), r.formatSettings()));
+             return captured([&] { return textField(DateTimeToStr(doubleArg(r.args[0]), r.formatSettings())); });
          }},
         {u"DateToStr"_qs,
          [](const OracleRow &r) {
-             return textField(DateToStr(doubleArg(r.args[0]), r.formatSettings()));
+             return captured([&] { return textField(DateToStr(doubleArg(r.args[0]), r.formatSettings())); });
          }},
         {u"TimeToStr"_qs,
          [](const OracleRow &r) {
-             return textField(TimeToStr(doubleArg(r.args[0]), r.formatSettings()));
+             return captured([&] { return textField(TimeToStr(doubleArg(r.args[0]), r.formatSettings())); });
          }},
         {u"FormatDateTime"_qs,
          [](const OracleRow &r) {
-             return textField(
-                 FormatDateTime(textArg(r.args[0]), doubleArg(r.args[1]), r.formatSettings()));
+             return captured([&] {
+                 return textField(FormatDateTime(textArg(r.args[0]), doubleArg(r.args[1]), r.formatSettings()));
+             });
          }},
         {u"StrToDate"_qs,
          [](const OracleRow &r) {

@@ -202,15 +202,12 @@ private:
 
 QString FormatDateTime(const QString &format, DateTime value, const FormatSettings &settings)
 {
+    // A serial outside the calendar would format as "0000" or "1/0/0000".
+    CheckDateTimeSerial(value, settings);
     DateTimeParts parts{};
     DecodeDateTime(value, parts.year, parts.month, parts.day, parts.hour, parts.minute,
                    parts.second, parts.msec);
     parts.dayOfWeek = DayOfWeek(value);
-    if (parts.month < 1 || parts.dayOfWeek < 1) {
-        // A serial outside the calendar still formats, with empty names.
-        parts.month = parts.month < 1 ? 1 : parts.month;
-        parts.dayOfWeek = parts.dayOfWeek < 1 ? 1 : parts.dayOfWeek;
-    }
     DateTimeFormatter formatter(parts, settings);
     formatter.append(format.isEmpty() ? QStringLiteral("c") : format, 0);
     return formatter.result();

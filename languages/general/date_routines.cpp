@@ -46,10 +46,14 @@ void EncodeTime(TseVirtualMachine &machine)
                                         machine.GetInputArgAsInteger(2), machine.GetInputArgAsInteger(3)));
 }
 
+// A script's serial outside the calendar is a conversion error, not zeros
+// (the run time's Decode routines give zeros for the host's own callers).
 void DecodeDate(TseVirtualMachine &machine)
 {
     int year, month, day;
-    rtl::DecodeDate(machine.GetInputArgAsDateTime(0), year, month, day);
+    const rtl::DateTime value = machine.GetInputArgAsDateTime(0);
+    rtl::CheckDateTimeSerial(value);
+    rtl::DecodeDate(value, year, month, day);
     machine.SetInputArg(1, engine::Value::makeWord(std::uint16_t(year)));
     machine.SetInputArg(2, engine::Value::makeWord(std::uint16_t(month)));
     machine.SetInputArg(3, engine::Value::makeWord(std::uint16_t(day)));
@@ -58,7 +62,9 @@ void DecodeDate(TseVirtualMachine &machine)
 void DecodeTime(TseVirtualMachine &machine)
 {
     int hour, minute, second, msec;
-    rtl::DecodeTime(machine.GetInputArgAsDateTime(0), hour, minute, second, msec);
+    const rtl::DateTime value = machine.GetInputArgAsDateTime(0);
+    rtl::CheckDateTimeSerial(value);
+    rtl::DecodeTime(value, hour, minute, second, msec);
     machine.SetInputArg(1, engine::Value::makeWord(std::uint16_t(hour)));
     machine.SetInputArg(2, engine::Value::makeWord(std::uint16_t(minute)));
     machine.SetInputArg(3, engine::Value::makeWord(std::uint16_t(second)));

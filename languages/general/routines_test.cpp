@@ -83,6 +83,13 @@ const ScriptCase kEnglishCases[] = {
      "EConvertError: '12a' is not a valid integer value|EConvertError: 'x' is not a valid floating point value|"
      "EConvertError: '31/31/2024' is not a valid date|EConvertError: '25:00' is not a valid time|"
      "EConvertError: Invalid argument to date encode|EConvertError: Invalid argument to time encode"},
+    {"SerialsOutsideTheCalendarAreConversionErrors",
+     CAUGHT("DateToStr(1e10)") CAUGHT("FormatDateTime('yyyy', 1e15)") CAUGHT("DayOfWeek(1e300)")
+         CAUGHT("DecodeDate(-693594, y, m, dd)") CAUGHT("IncMonth(2958466, -1)")
+             "Emit(DateToStr(2958465.5)); Emit(DayOfWeek(-693593));",
+     "EConvertError: '10000000000' is not a valid date and time|EConvertError: '1E15' is not a valid date and time|"
+     "EConvertError: '1E300' is not a valid date and time|EConvertError: '-693594' is not a valid date and time|"
+     "EConvertError: '2958466' is not a valid date and time|12/31/9999|2"},
     {"RandomNumbersStayInRange",
      "ok := True; for i := 1 to 200 do begin d := Random(10); a := Random(); "
      "if (d < 0) or (d > 9) or (d <> Trunc(d)) or (a < 0) or (a >= 1) then ok := False; end; Emit(ok);",
@@ -178,7 +185,10 @@ const ScriptCase kTurkishCases[] = {
      "d := EncodeDate(2024, 2, 9); Emit(DateToStr(d)); Emit(FormatDateTime('dddd d mmmm yyyy', d));"
      "Emit(TimeToStr(EncodeTime(13, 5, 0, 0))); Emit(FormatDateTime('dd/mm/yyyy', StrToDate('1.3.2024')));",
      "9.02.2024|Cuma 9 Şubat 2024|13:05:00|01.03.2024"},
-    {"AnsiCaseIsNotTurkishTailored", "Emit(AnsiUpperCase('ışık i')); Emit(UpperCase('ışık i'));", "IŞIK I|ışıK I"},
+    {"AnsiCaseFollowsTheTurkishLetterPairs",
+     "Emit(AnsiUpperCase('ışık i')); Emit(AnsiLowerCase('İSTANBUL I')); Emit(AnsiCompareText('ı', 'I'));"
+     "Emit(AnsiCompareText(AnsiUpperCase('istanbul'), 'istanbul')); Emit(UpperCase('ışık i'));",
+     "IŞIK İ|istanbul ı|0|0|ışıK I"},
 };
 
 class TurkishRoutines : public GeneralFixture, public ::testing::WithParamInterface<ScriptCase> {};

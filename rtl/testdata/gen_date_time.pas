@@ -41,6 +41,23 @@ begin
   Row(Here, 'TimeToStr', [D(x)], S(TimeToStr(x, fs)));
 end;
 
+{ Serials outside 0001-01-01 .. 9999-12-31: fpc clamps some to 9999-12-31,
+  decodes the day before the first as 0-0-0 and raises EInvalidOp where the
+  day count overflows; every row is overridden (overrides.tsv). }
+procedure OutOfRangeCase(x: Double);
+begin
+  try Row(Here, 'DateToStr', [D(x)], S(DateToStr(x, fs)));
+  except on E: Exception do Row(Here, 'DateToStr', [D(x)], Failure(E, E.Message)); end;
+  try Row(Here, 'DateTimeToStr', [D(x)], S(DateTimeToStr(x, fs)));
+  except on E: Exception do Row(Here, 'DateTimeToStr', [D(x)], Failure(E, E.Message)); end;
+  try Row(Here, 'TimeToStr', [D(x)], S(TimeToStr(x, fs)));
+  except on E: Exception do Row(Here, 'TimeToStr', [D(x)], Failure(E, E.Message)); end;
+  try Row(Here, 'FormatDateTime', [S('yyyy'), D(x)], S(FormatDateTime('yyyy', x, fs)));
+  except on E: Exception do Row(Here, 'FormatDateTime', [S('yyyy'), D(x)], Failure(E, E.Message)); end;
+  try Row(Here, 'DayOfWeek', [D(x)], I(DayOfWeek(x)));
+  except on E: Exception do Row(Here, 'DayOfWeek', [D(x)], Failure(E, E.Message)); end;
+end;
+
 procedure IncMonthCase(x: Double; n: Integer);
 begin
   Row(Here, 'IncMonth', [D(x), I(n)], D(IncMonth(x, n)));
@@ -129,5 +146,7 @@ begin
     ParseCase('StrToDateTime', '29.02.2024 13:45:30'); ParseCase('StrToDateTime', '29.02.2024  13:45'); ParseCase('StrToDateTime', '29.02.2024T13:45');
     ParseCase('StrToDateTime', 'x'); ParseCase('StrToDateTime', '1/1/1899 6:00'); ParseCase('StrToDateTime', '1.1.1899 06:00');
     ParseCase('StrToDateTime', '12/29/1899 18:00'); ParseCase('StrToDateTime', '29.12.1899 18:00'); ParseCase('StrToDateTime', '');
+    OutOfRangeCase(1e10); OutOfRangeCase(1e15); OutOfRangeCase(1e300); OutOfRangeCase(-1e300);
+    OutOfRangeCase(-693594); OutOfRangeCase(2958466);
   end;
 end.

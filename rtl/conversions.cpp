@@ -285,6 +285,10 @@ long orderOfMagnitude(const std::string &plain)
 
 } // namespace
 
+// Only the settings' decimal separator counts, as the platform's reader does:
+// under tr-TR "1.5" is no number here, while the script engine's own text
+// conversion ('2.5' * 2) reads it. That difference is kept on purpose (see
+// the header).
 bool TryStrToFloat(const QString &text, double &value, const FormatSettings &fs)
 {
     const qsizetype n = text.size();

@@ -28,7 +28,12 @@ constexpr int kMaxReferenceHops = 4096;
     throw rtl::EConvertError(QStringLiteral("'%1' is not a valid floating point value").arg(text));
 }
 
-// Text as the engine's conversions read it: the first ',' is a decimal point.
+// Text as the engine's conversions read it: the first ',' is a decimal point,
+// and "." is one whatever the locale. A kept difference from the General
+// library's StrToFloat, which takes only the settings' separator: under
+// tr-TR StrToFloat('1.5') raises while '2.5' * 2 (this conversion) gives 5.
+// Both are kept: each is what its own routine is meant to do, and neither
+// follows the other.
 double engineTextToFloat(const QString &text)
 {
     if (std::optional<double> v = ParseDecimal(text, true))

@@ -14,6 +14,10 @@ namespace general {
 
 namespace {
 
+// An object reference travels as an integer value (its handle), so
+// Format('%d', [obj]) writes the handle like any integer rather than raising
+// "Illegal argument to Format function": nothing in the value says that it
+// holds an object. Null, Empty, arrays and other kinds still raise.
 std::optional<rtl::FormatArg> formatArgument(const engine::Value &element)
 {
     const engine::Value &value = engine::VariantFinal(element);

@@ -212,16 +212,18 @@ std::int64_t mulDivRounded(std::int64_t a, std::int64_t b, std::int64_t divisor)
     return std::int64_t(quotient);
 }
 
+double checkedFloat(bool dividing, double a, double b, double result)
+{
+    return std::isfinite(result) ? result : FloatOperatorTrouble(dividing, a, b, result);
+}
+
 double floatArithmetic(ArithOp op, double a, double b)
 {
     switch (op) {
-    case ArithOp::Add: return a + b;
-    case ArithOp::Sub: return a - b;
-    case ArithOp::Mul: return a * b;
-    case ArithOp::Divide:
-        if (b == 0)
-            raiseFloatDivideByZero(a == 0 || std::isnan(a));
-        return a / b;
+    case ArithOp::Add: return checkedFloat(false, a, b, a + b);
+    case ArithOp::Sub: return checkedFloat(false, a, b, a - b);
+    case ArithOp::Mul: return checkedFloat(false, a, b, a * b);
+    case ArithOp::Divide: return checkedFloat(true, a, b, a / b);
     }
     return 0;
 }

@@ -30,13 +30,18 @@
 // variant of type (...) into type (...)"; an operand without arithmetic (an
 // array, an object) EVariantError "Invalid variant operation"; "/" by zero
 // EZeroDivide "Floating point division by zero" (0/0 EInvalidOp "Invalid
-// floating point operation"); div and mod by zero EZeroDivide "Division by
+// floating point operation") and a float result beyond the finite numbers
+// EOverflow "Floating point overflow", each unless the running machine's
+// exception mask masks it (value_float_environment.h); div and mod by zero EZeroDivide "Division by
 // zero"; INT64_MIN div -1 EIntOverflow "Integer overflow"; a shift count
 // outside 0..31 (a 32-bit left operand) or 0..63 ERangeError "Range check
 // error"; a NaN or out-of-range float
 // where an integer is needed EInvalidOp "Invalid floating point operation".
 
 #include "engine/registry/value.h"
+#include "engine/registry/value_float_environment.h"
+
+#include <cmath>
 
 namespace engine {
 
@@ -168,15 +173,17 @@ inline Value VariantArithmetic(ArithOp op, const Value &left, const Value &right
     if ((left.isDouble() || left.isInteger()) && (right.isDouble() || right.isInteger())) {
         double a = left.isDouble() ? left.asDouble() : left.asInteger();
         double b = right.isDouble() ? right.asDouble() : right.asInteger();
+        double r;
         switch (op) {
-        case ArithOp::Add: return Value::makeDouble(a + b);
-        case ArithOp::Sub: return Value::makeDouble(a - b);
-        case ArithOp::Mul: return Value::makeDouble(a * b);
-        case ArithOp::Divide:
-            if (b != 0)
-                return Value::makeDouble(a / b);
-            break; // the error is raised on the slow path
+        case ArithOp::Add: r = a + b; break;
+        case ArithOp::Sub: r = a - b; break;
+        case ArithOp::Mul: r = a * b; break;
+        default: r = a / b; break;
         }
+        // Infinities and NaNs obey the running machine's exception mask.
+        if (!std::isfinite(r)) [[unlikely]]
+            r = FloatOperatorTrouble(op == ArithOp::Divide, a, b, r);
+        return Value::makeDouble(r);
     }
     if (op == ArithOp::Add && left.isUString() && right.isUString())
         return Value::makeUString(left.asText() + right.asText());

@@ -271,6 +271,8 @@ engine::Value TseVirtualMachine::enter(const QString &label, std::span<engine::V
     clearLastException();
 
     const TEntryState entry = beginEntry();
+    // The script's float operators round and raise by this machine's unit.
+    const engine::TFloatRunScope floatUnit(FloatState, !entry.nested);
     // A running-changed handler may fail while the entry finishes; the
     // scripter's current script and the native stack's anchor go back anyway.
     const auto end = qScopeGuard([&] { endEntry(entry); });

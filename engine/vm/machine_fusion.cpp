@@ -244,9 +244,12 @@ struct TFusedHandlers {
             } else if (!floating(left, x) || !floating(right, y)) {
                 return false;
             }
-            if (y == 0)
+            const double quotient = x / y;
+            // Infinities and NaNs go the rules' way, which obey the
+            // machine's exception mask.
+            if (!std::isfinite(quotient)) [[unlikely]]
                 return false;
-            result = Value::makeDouble(x / y);
+            result = Value::makeDouble(quotient);
             return true;
         } else {
             constexpr engine::IntegerOp integerOp = Op == Oper::Add   ? engine::IntegerOp::Add
@@ -264,7 +267,10 @@ struct TFusedHandlers {
                 double x, y;
                 if (!floating(left, x) || !floating(right, y))
                     return false;
-                result = Value::makeDouble(Op == Oper::Add ? x + y : Op == Oper::Sub ? x - y : x * y);
+                const double r = Op == Oper::Add ? x + y : Op == Oper::Sub ? x - y : x * y;
+                if (!std::isfinite(r)) [[unlikely]]
+                    return false;
+                result = Value::makeDouble(r);
                 return true;
             }
             return false;

@@ -1,10 +1,12 @@
 // The General library's number routines: conversions to and from text on the
 // run time's conversions, rounding, random numbers and the few mathematical
-// functions. Float functions raise as the platform does when their result
-// leaves the finite numbers (rtl/float_checks.h).
+// functions. A float function whose result leaves the finite numbers raises
+// or flags as the running machine's exception mask says, as its operators do
+// (engine/registry/value_float_environment.h).
 
 #include "languages/general/arguments.h"
 #include "languages/general/routines.h"
+#include "engine/registry/value_float_environment.h"
 #include "rtl/conversions.h"
 #include "rtl/float_checks.h"
 #include "rtl/format_float.h"
@@ -19,7 +21,7 @@ namespace {
 void returnCheckedFloat(TseVirtualMachine &machine, double (*function)(double))
 {
     const double x = machine.GetInputArgAsFloat(0);
-    ReturnFloat(machine, rtl::CheckedFloatResult(x, function(x)));
+    ReturnFloat(machine, engine::FloatFunctionResult(x, function(x)));
 }
 
 // Standard functions may not have their address taken; these wrap them.
@@ -28,6 +30,8 @@ double cosine(double x) { return std::cos(x); }
 double arcTangent(double x) { return std::atan(x); }
 double absolute(double x) { return std::fabs(x); }
 double square(double x) { return x * x; }
+double exponential(double x) { return std::exp(x); }
+double squareRoot(double x) { return std::sqrt(x); }
 double fraction(double x) { return x - std::trunc(x); }
 double integralPart(double x) { return std::trunc(x); }
 
@@ -89,9 +93,13 @@ void Sin(TseVirtualMachine &machine) { returnCheckedFloat(machine, sine); }
 void Cos(TseVirtualMachine &machine) { returnCheckedFloat(machine, cosine); }
 void ArcTan(TseVirtualMachine &machine) { returnCheckedFloat(machine, arcTangent); }
 void Abs(TseVirtualMachine &machine) { returnCheckedFloat(machine, absolute); }
-void Exp(TseVirtualMachine &machine) { ReturnFloat(machine, rtl::CheckedExp(machine.GetInputArgAsFloat(0))); }
-void Ln(TseVirtualMachine &machine) { ReturnFloat(machine, rtl::CheckedLn(machine.GetInputArgAsFloat(0))); }
-void Sqrt(TseVirtualMachine &machine) { ReturnFloat(machine, rtl::CheckedSqrt(machine.GetInputArgAsFloat(0))); }
+void Exp(TseVirtualMachine &machine) { returnCheckedFloat(machine, exponential); }
+void Ln(TseVirtualMachine &machine)
+{
+    const double x = machine.GetInputArgAsFloat(0);
+    ReturnFloat(machine, engine::FloatFunctionResult(x, std::log(x), true));
+}
+void Sqrt(TseVirtualMachine &machine) { returnCheckedFloat(machine, squareRoot); }
 void Sqr(TseVirtualMachine &machine) { returnCheckedFloat(machine, square); }
 void Frac(TseVirtualMachine &machine) { returnCheckedFloat(machine, fraction); }
 // The integral part, as a float.

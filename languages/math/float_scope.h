@@ -9,14 +9,12 @@
 
 namespace mathlib {
 
-RTL_DECLARE_EXCEPTION(EOverflow, rtl::EMathError)
-RTL_DECLARE_EXCEPTION(EUnderflow, rtl::EMathError)
+// The machine's float operators raise the same classes.
+using EOverflow = rtl::EOverflow;
+using EUnderflow = engine::EUnderflow;
 RTL_DECLARE_EXCEPTION(EInvalidArgument, rtl::EMathError)
 
-// Raises the script error of the first exception of the set, in the order
-// invalid operation, division by zero, overflow, underflow, denormal,
-// precision; nothing for an empty set.
-void RaiseFloatExceptions(std::uint8_t exceptions);
+using engine::RaiseFloatExceptions;
 
 class TFloatScope {
 public:

@@ -390,9 +390,12 @@ TMachineProc setFields(std::uint8_t engine::TFloatState::*field, std::uint8_t en
         engine::TFloatState &state = unit(m);
         const std::uint8_t previous = state.*field;
         const std::uint8_t value = std::uint8_t(m.GetInputArgAsInteger(0)) & range;
+        // Flags the script's arithmetic left are pending before they change.
+        engine::CollectFloatFlags(state);
         state.*field = value;
         if (second)
             state.*second = value;
+        engine::ApplyFloatRounding(state);
         returnInt(m, previous);
     };
 }
@@ -400,6 +403,7 @@ TMachineProc setFields(std::uint8_t engine::TFloatState::*field, std::uint8_t en
 // Clears the pending flags; the pending ones among `raise` are raised.
 void clearAndRaise(engine::TFloatState &state, std::uint8_t raise)
 {
+    engine::CollectFloatFlags(state);
     const std::uint8_t pending = state.Flags & raise;
     state.Flags = 0;
     mathlib::RaiseFloatExceptions(pending);
@@ -429,7 +433,11 @@ std::vector<Routine> controlRoutines()
         {"GetFPUExceptionMask", 0, tkInteger, "", 0, getField(&S::FpuMask)},
         {"GetSSEExceptionMask", 0, tkInteger, "", 0, getField(&S::SseMask)},
         {"GetExceptionMask", 0, tkInteger, "", 0, getField(&S::FpuMask)},
-        {"GetExceptions", 0, tkInteger, "", 0, getField(&S::Flags)},
+        {"GetExceptions", 0, tkInteger, "", 0,
+         [](Machine &m) {
+             engine::CollectFloatFlags(unit(m));
+             returnInt(m, unit(m).Flags);
+         }},
         {"SetFPUExceptionMask", 1, tkInteger, "Mask: TFPUExceptionMask", 0, setFields(&S::FpuMask, nullptr, all)},
         {"SetSSEExceptionMask", 1, tkInteger, "Mask: TSSEExceptionMask", 0, setFields(&S::SseMask, nullptr, all)},
         {"SetExceptionMask", 1, tkInteger, "Mask: TArithmeticExceptionMask", 0,
@@ -456,6 +464,7 @@ std::vector<Routine> controlRoutines()
         {"RaiseExceptions", 1, tkNone, "ExceptionFlags: TArithmeticExceptions = DefaultExceptionFlags", 1,
          [](Machine &m) {
              engine::TFloatState &state = unit(m);
+             engine::CollectFloatFlags(state);
              const std::uint8_t raise = state.Flags & (m.InputArgCount() > 0 ? maskArg(m, 0) : 0);
              state.Flags &= std::uint8_t(~raise);
              mathlib::RaiseFloatExceptions(raise);

@@ -311,3 +311,64 @@ TEST_F(MathTest, ModesAreTheMachinesAndEndWithTheRun)
 }
 
 } // namespace
+
+namespace {
+
+// The Math library's settings hold for the script's own arithmetic and the
+// General library's float routines too, as Free Pascal's do for its Double
+// arithmetic: a table from testdata/regenerate-float-environment.
+TEST_F(MathTest, SettingsHoldForTheScriptsArithmeticAsInFreePascal)
+{
+    QFile file(QStringLiteral(MORVANE_TEST_DATA "/math/testdata/float_environment.txt"));
+    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+    const QString variables = QStringLiteral("One, Zero, Neg, Big, Tiny, Huge, X: Double");
+    const QString operands = QStringLiteral("One := 1; Zero := 0; Neg := -1; Big := 1e308; Tiny := 1e-308; Huge := 1e100;");
+    int rows = 0;
+    for (const QByteArray &line : file.readAll().split('\n')) {
+        const QList<QByteArray> fields = line.split('|');
+        if (fields.size() != 3)
+            continue;
+        ++rows;
+        const QString settings = QString::fromUtf8(fields[0]);
+        const QString expression = QString::fromUtf8(fields[1]);
+        const QString expected = QString::fromUtf8(fields[2]).trimmed();
+        const std::string what = (settings + QStringLiteral(" ") + expression).toStdString();
+        const bool flags = expression == QLatin1String("Flags:");
+        const QString statements = operands + settings
+            + (flags ? QStringLiteral("Emit(GetExceptions);") : QStringLiteral("Emit(%1);").arg(expression));
+        if (expected.startsWith(QLatin1Char('!'))) {
+            QString error;
+            try {
+                run(statements, variables);
+            } catch (const rtl::Exception &) {
+                error = machine().LastExceptionClassName();
+            }
+            EXPECT_EQ(error, expected.mid(1)) << what;
+            continue;
+        }
+        QList<Value> values;
+        try {
+            values = run(statements, variables);
+        } catch (const rtl::Exception &) {
+            ADD_FAILURE() << what << " raised " << machine().LastExceptionMessage().toStdString();
+            continue;
+        }
+        ASSERT_EQ(values.size(), 1) << what;
+        if (flags) {
+            EXPECT_EQ(engine::VariantToInt(values[0]), expected.toInt()) << what;
+            continue;
+        }
+        const double actual = asFloat(values[0]);
+        if (expected == QLatin1String("NaN"))
+            EXPECT_TRUE(std::isnan(actual)) << what;
+        else if (expected == QLatin1String("+Inf") || expected == QLatin1String("-Inf"))
+            EXPECT_TRUE(std::isinf(actual) && (actual > 0) == (expected[0] == QLatin1Char('+'))) << what << ": " << actual;
+        else
+            EXPECT_EQ(actual, expected.toDouble()) << what; // to the last bit
+    }
+    EXPECT_GT(rows, 50);
+    // The processor is the host's again after every run.
+    EXPECT_EQ(std::fegetround(), FE_TONEAREST);
+}
+
+} // namespace

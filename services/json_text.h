@@ -68,10 +68,14 @@ struct ParsedJson {
     enum class Status { Ok, Invalid, TooDeep };
     Status status = Status::Invalid;
     Json value;
+    // Invalid: where the text stops being JSON ("syntax error at line 3,
+    // column 7"), never the text itself, which may be anybody's bytes.
+    QString problem;
     bool ok() const { return status == Status::Ok; }
 };
 // Parses UTF-8 text; text nested deeper than kMaxJsonDepth is TooDeep and not
-// parsed at all.
+// parsed at all. Takes time in proportion to the text however many members
+// an object has (a repeated member keeps its first place and its last value).
 ParsedJson ParseJsonText(std::string_view utf8);
 ParsedJson ParseJsonText(const QString &text);
 

@@ -90,3 +90,47 @@ TEST(JsonMember, NamesAsAsked)
     EXPECT_TRUE(JsonMember(object, "Name")->is_null());
     EXPECT_EQ(JsonMember(Json::array({1}), "Name"), nullptr);
 }
+
+// Objects of any width keep their members in order; a repeated member keeps
+// its first place and takes its last value, in a narrow object as in one
+// wide enough to be indexed while it is read.
+TEST(ParseJsonText, MembersKeepTheirOrderAndARepeatKeepsTheLastValue)
+{
+    for (const int width : {3, 16, 40000}) {
+        std::string text = "{";
+        for (int i = 0; i < width; ++i)
+            text += "\"m" + std::to_string(i) + "\":" + std::to_string(i) + ",";
+        text += "\"m1\":\"again\",\"nested\":{\"m1\":[1,{\"m1\":2,\"m1\":3}]}}";
+        const ParsedJson parsed = ParseJsonText(std::string_view(text));
+        ASSERT_TRUE(parsed.ok()) << width;
+        const Json &object = parsed.value;
+        ASSERT_EQ(object.size(), std::size_t(width + 1)) << width;
+        EXPECT_EQ(object.begin().key(), "m0") << width;
+        EXPECT_EQ((++object.begin()).key(), "m1") << width;
+        EXPECT_EQ(object["m1"], "again") << width;
+        EXPECT_EQ(object["m" + std::to_string(width - 1)], width - 1) << width;
+        EXPECT_EQ(jsonText(object["nested"]), QStringLiteral(R"({"m1":[1,{"m1":3}]})")) << width;
+    }
+}
+
+// Where a text stops being JSON is told by line and column, never with the
+// text's own bytes (which may be anybody's).
+TEST(ParseJsonText, AProblemNamesThePlaceAndNotTheText)
+{
+    struct Case {
+        const char *text;
+        const char *problem;
+    };
+    const Case cases[] = {
+        {"[{\"Module_Name\": \"PROJECT.SCRIPT\",\n \"Param_Name\": }]", "syntax error at line 2, column 16"},
+        {"[{\"secret\":\n  nope}]", "syntax error at line 2, column 4"},
+        {"", "syntax error at line 1, column 1"},
+        {"[1,", "syntax error at line 1, column 4"},
+    };
+    for (const Case &c : cases) {
+        const ParsedJson parsed = ParseJsonText(std::string_view(c.text));
+        EXPECT_EQ(parsed.status, ParsedJson::Status::Invalid) << c.text;
+        EXPECT_EQ(parsed.problem, QString::fromUtf8(c.problem)) << c.text;
+        EXPECT_FALSE(parsed.problem.contains(QStringLiteral("secret"))) << c.text;
+    }
+}

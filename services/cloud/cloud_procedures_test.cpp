@@ -107,6 +107,26 @@ TEST_F(CloudProceduresTest, MemberProjectsFromRowsNoRowsAndARefusal)
     EXPECT_EQ(dialogs.messages(), QStringList{QStringLiteral("Error during loading projects")});
 }
 
+// Each project row is read on its own: a key that is no text leaves that
+// row out (logged with its number), names of any kind read as text, and the
+// other projects are listed.
+TEST_F(CloudProceduresTest, AProjectRowWithANumericKeyIsLeftOutAndTheOthersListed)
+{
+    ClearClientLog();
+    answerRows(QStringLiteral(
+        R"(xx[{"Project_GUID":12345,"Firm_GUID":"F1","Project_Name":"Bad"},)"
+        R"({"Project_GUID":"P2","Firm_GUID":"F1","Project_Name":2024},)"
+        R"({"Project_GUID":"P3","Firm_GUID":"F1","Project_Name":"Three"}])"));
+    const TProjectInfoList projects = ListOfMemberProjects();
+    ASSERT_EQ(projects.size(), 2u);
+    EXPECT_EQ(projects[0].Project_GUID, QStringLiteral("P2"));
+    EXPECT_EQ(projects[0].Project_Name, QStringLiteral("2024"));
+    EXPECT_EQ(projects[1].Project_GUID, QStringLiteral("P3"));
+    EXPECT_TRUE(ClientLogLines().join(u'\n').contains(
+        QStringLiteral("ListOfMemberProjects reply: row 1, member Project_GUID is not a text, left out")))
+        << ClientLogLines().join(u'\n').toStdString();
+}
+
 TEST_F(CloudProceduresTest, AnInsertKeepsTheAnsweredKeyOrShowsTheRefusal)
 {
     answerRows(QStringLiteral(R"([{"Result_ID":1,"Result_GUID":"NEW-KEY","Result_Description":"ok"}])"));

@@ -5,10 +5,14 @@
 #include "services/base_dialogs.h"
 #include "services/base_text.h"
 #include "services/cloud/auth_service.h"
+#include "services/cloud/client_log.h"
 #include "services/cloud/command_text.h"
 #include "services/cloud/query_result.h"
 #include "services/internet_check.h"
+#include "services/json_text.h"
 #include "services/session_globals.h"
+
+#include <optional>
 
 namespace services {
 
@@ -25,18 +29,32 @@ TProjectInfoList ListOfMemberProjects()
         BtMes(QStringLiteral("Error during loading projects"));
         return projects;
     }
-    const auto rows = JSONToQuery(reply);
-    if (!rows->active())
-        return projects;
-    auto text = [&rows](const char *name) {
-        const platform::Field *field = rows->findField(QString::fromLatin1(name));
-        return field ? std::optional<QString>(field->asString()) : std::nullopt;
-    };
-    for (rows->first(); !rows->eof(); rows->next()) {
+    // Row by row from the reply, each member as text: a row that cannot be
+    // a project is left out (and logged), the others are listed.
+    const Json &rows = reply.rows();
+    std::size_t number = 0;
+    for (const Json &row : rows) {
+        ++number;
         TProjectInfo project;
-        if (auto value = text("Project_GUID"))
+        QString bad;
+        // Names and links read as text whatever they are; a key that is no
+        // text cannot name a project.
+        auto text = [&row, &bad](const char *name, bool key = false) -> std::optional<QString> {
+            const Json *member = JsonMember(row, name, Qt::CaseInsensitive);
+            if (!member || member->is_null())
+                return std::nullopt;
+            if (key && !member->is_string() && bad.isEmpty())
+                bad = QLatin1String(name);
+            return jsonValueText(*member);
+        };
+        if (!row.is_object()) {
+            AddClientLogLine(QStringLiteral("ERROR -> ListOfMemberProjects reply: row %1 is not a project object, left out")
+                                 .arg(number));
+            continue;
+        }
+        if (auto value = text("Project_GUID", true))
             project.Project_GUID = *value;
-        if (auto value = text("Firm_GUID"))
+        if (auto value = text("Firm_GUID", true))
             project.Firm_GUID = *value;
         if (auto value = text("Project_Name")) {
             project.Project_Name = *value;
@@ -44,6 +62,12 @@ TProjectInfoList ListOfMemberProjects()
         }
         if (auto value = text("ProjectMetaFile_LINK"))
             project.Project_Logo_URL = *value;
+        if (!bad.isEmpty()) {
+            AddClientLogLine(QStringLiteral("ERROR -> ListOfMemberProjects reply: row %1, member %2 is not a text, left out")
+                                 .arg(number)
+                                 .arg(bad));
+            continue;
+        }
         projects.push_back(project);
     }
     return projects;

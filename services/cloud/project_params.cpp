@@ -5,6 +5,7 @@
 #include "services/base_text.h"
 #include "services/cloud/auth_service.h"
 #include "services/cloud/class_unit_text.h"
+#include "services/cloud/client_log.h"
 #include "services/cloud/cloud_errors.h"
 #include "services/cloud/command_text.h"
 #include "services/cloud/project_host.h"
@@ -14,6 +15,8 @@
 
 #include <QCoreApplication>
 
+#include <memory>
+#include <optional>
 #include <vector>
 
 namespace services {
@@ -74,13 +77,118 @@ TParamValue readParameter(const Json &object)
     return value;
 }
 
+// The columns of ProjectParamsQuery, in order.
+const char *const kParamColumns[] = {"Module_Name", "Param_Name", "Value_Str", "Value_Text",
+                                     "Value_Date",  "Value_Float", "Value_Integer"};
+
+// The texts of one parameter row in column order, or why the row is bad.
+std::optional<QStringList> paramRowTexts(const Json &row, QString &problem)
+{
+    if (!row.is_object()) {
+        problem = QStringLiteral("is not a parameter object");
+        return std::nullopt;
+    }
+    QStringList texts;
+    for (const char *column : kParamColumns) {
+        const Json *member = JsonMember(row, column);
+        if (member && member->is_structured()) {
+            problem = QStringLiteral("member %1 holds an %2, not a value")
+                          .arg(QLatin1String(column), QLatin1String(member->is_object() ? "object" : "array"));
+            return std::nullopt;
+        }
+        texts << (member && !member->is_null() ? jsonValueText(*member) : QString());
+    }
+    return texts;
+}
+
+// The elements of a list that are no arrays, from any nesting of arrays, in
+// order (the reader bounds the nesting).
+void paramRowsOf(const Json &value, std::vector<const Json *> &rows)
+{
+    if (!value.is_array()) {
+        rows.push_back(&value);
+        return;
+    }
+    for (const Json &element : value)
+        paramRowsOf(element, rows);
+}
+
+// ProjectParamsQuery from the rows of a list (its top array's elements).
+// `badRow` is told about each row that cannot be read, with its 1-based
+// number and the problem; it raises or lets the row be left out.
+std::unique_ptr<TMvJSONQuery> paramTable(const Json &rows,
+                                         const std::function<void(std::size_t, const QString &)> &badRow)
+{
+    std::vector<QStringList> table;
+    int sizes[std::size(kParamColumns)] = {};
+    std::size_t number = 0;
+    // A list saved from a download is wrapped once more: rows are read from
+    // any nesting of arrays, in order.
+    std::vector<const Json *> elements;
+    paramRowsOf(rows, elements);
+    for (const Json *element : elements) {
+        const Json &row = *element;
+        ++number;
+        QString problem;
+        std::optional<QStringList> texts = paramRowTexts(row, problem);
+        if (!texts) {
+            badRow(number, problem);
+            continue;
+        }
+        for (std::size_t column = 0; column < std::size(kParamColumns); ++column)
+            sizes[column] = std::max(sizes[column], int(texts->at(qsizetype(column)).size()));
+        table.push_back(std::move(*texts));
+    }
+    auto query = std::make_unique<TMvJSONQuery>();
+    for (std::size_t column = 0; column < std::size(kParamColumns); ++column)
+        query->addFieldDef({QLatin1String(kParamColumns[column]), platform::FieldType::String,
+                            std::max(1, sizes[column]), false});
+    query->open();
+    for (const QStringList &texts : table) {
+        query->append();
+        for (int column = 0; column < texts.size(); ++column)
+            query->field(column).setAsString(texts.at(column));
+        query->Post(false);
+    }
+    query->first();
+    return query;
+}
+
+// The parameters of the project file: every row must read, and a refusal
+// is no list of parameters.
+std::unique_ptr<TMvJSONQuery> projectFileTable(const QString &projectFile, const QString &text)
+{
+    const ParsedJson list = ParseJsonText(text);
+    if (!list.ok())
+        throw EProjectParamsError(QStringLiteral("The project file %1 is not valid JSON%2")
+                                      .arg(projectFile, list.problem.isEmpty() ? QString() : ": " + list.problem));
+    if (!CheckQueryResult(text))
+        throw EProjectParamsError(
+            QStringLiteral("The project file %1 holds a refusal (a Result_ID of 0 or less), not parameters").arg(projectFile));
+    return paramTable(list.value, [&projectFile](std::size_t row, const QString &problem) {
+        throw EProjectParamsError(QStringLiteral("The project file %1: row %2 %3").arg(projectFile).arg(row).arg(problem));
+    });
+}
+
+// The parameters of a download; a row that cannot be read is left out and
+// logged, the others serve.
+std::unique_ptr<TMvJSONQuery> replyTable(const QueryReply &reply)
+{
+    return paramTable(reply.rows(), [](std::size_t row, const QString &problem) {
+        AddClientLogLine(QStringLiteral("ERROR -> ListOfFirmProjectParams reply: row %1 %2, left out").arg(row).arg(problem));
+    });
+}
+
 } // namespace
 
 QString LoadProjectParams(const QString &module, const QString &param, const TProjectScope &scope)
 {
     if (AppInfo.AutoRunOffline) {
-        const QString projectText = LoadTextFromFile(AppInfo.AutoProjectFile);
-        keepParameters(projectText, [&projectText] { return JSONToQuery(projectText.trimmed()); });
+        const QString projectFile = AppInfo.AutoProjectFile;
+        const QString projectText = LoadTextFromFile(projectFile);
+        // Read before anything is kept: a bad file leaves the last list alone.
+        auto table = std::make_shared<std::unique_ptr<TMvJSONQuery>>(projectFileTable(projectFile, projectText.trimmed()));
+        keepParameters(projectText, [table] { return std::move(*table); });
         return QString();
     }
     const QStringList arguments = CommonBlock(scope) << WideQuotedStr(module) << WideQuotedStr(param);
@@ -88,7 +196,7 @@ QString LoadProjectParams(const QString &module, const QString &param, const TPr
         GetAuthService().SendQuery(CloudCommand(kMemberDatabase, QStringLiteral("ListOfFirmProjectParams"), arguments));
     if (!module.isEmpty())
         return FirstRowValue(reply, QStringLiteral("Value_Text"));
-    keepParameters(u'[' + reply.text() + u']', [&reply] { return JSONToQuery(reply); });
+    keepParameters(u'[' + reply.text() + u']', [&reply] { return replyTable(reply); });
     return QString();
 }
 

@@ -4,6 +4,7 @@
 // parameter name. Looking up ("PROJECT.SCRIPT.UNIT", "KSLIBRARY") also adds
 // every Kestrel class unit of the project to the library scripter.
 
+#include "rtl/exception.h"
 #include "services/cloud/command_text.h"
 
 #include <QString>
@@ -18,13 +19,20 @@ struct TParamValue {
     qint32 Value_Integer = 0;
 };
 
+// A parameter list that cannot be read row by row (a row that is no object,
+// a value member that holds an object or array, a list that is a refusal);
+// the message names where the list came from, the row and the member.
+RTL_DECLARE_EXCEPTION(EProjectParamsError, rtl::Exception)
+
 // Both empty: downloads every parameter into the application object's
 // Global_ProjectParamJSON and into ProjectParamsQuery, and answers the empty
 // text. With a module: asks the cloud for that one parameter and answers its
 // Value_Text. May run in a pool task, which passes the open project's scope
 // taken on the main thread when it was started; the results are handed to
 // the main thread. Offline runs read the project file instead and never
-// call the cloud.
+// call the cloud. ProjectParamsQuery has the parameter's own columns, all
+// text, whatever the first row holds: a bad row of the project file raises
+// EProjectParamsError, one of a download is left out and logged.
 QString LoadProjectParams(const QString &module, const QString &param, const TProjectScope &scope);
 // The same for the open project (ActiveProjectScope: main thread only).
 QString LoadProjectParams(const QString &module, const QString &param);

@@ -1,5 +1,6 @@
 #include "platform/errors.h"
 #include "rtl/format_settings.h"
+#include "services/cloud/client_log.h"
 #include "services/cloud/cloud_errors.h"
 #include "services/cloud/project_params.h"
 #include "services/cloud/testsupport/fake_cloud.h"
@@ -175,4 +176,101 @@ TEST_F(ProjectParamsTest, OfflineRunsReadTheProjectFileAndNeverTheCloud)
               QStringLiteral("var a = [1, 2];"));
     ASSERT_TRUE(ProjectParamsQuery);
     EXPECT_EQ(ProjectParamsQuery->recordCount(), 2);
+}
+
+namespace {
+
+const char *const kMainRow =
+    R"({"Module_Name":"PROJECT.SCRIPT","Param_Name":"MAIN","Value_Str":"","Value_Text":"begin end.","Value_Date":"","Value_Float":"","Value_Integer":""})";
+
+} // namespace
+
+// A project file is read row by row with the parameters' own columns, all
+// text: what the first row holds types nothing, and a row that cannot be a
+// parameter is refused with the file, the row and the member named; the
+// list kept before stays.
+TEST_F(ProjectParamsTest, AProjectFileIsReadRowByRowAndABadRowIsNamed)
+{
+    const QString projectFile = dir.filePath(QStringLiteral("p.prj"));
+    AppInfo.AutoRunOffline = true;
+    AppInfo.AutoProjectFile = projectFile;
+    struct Case {
+        const char *name;
+        QString text;
+        // Empty: the file loads and MAIN is found.
+        QString error;
+        int rows;
+    };
+    const QString main = QString::fromLatin1(kMainRow);
+    const Case cases[] = {
+        {"a number in the first row's text column",
+         QStringLiteral(R"([{"Module_Name":"NOTES","Param_Name":"X","Value_Text":5,"Value_Integer":7},)") + main + u']',
+         QString(), 2},
+        {"wrapped again, as a saved download is", u'[' + (u'[' + main + u']') + u']', QString(), 1},
+        {"first row not an object", QStringLiteral("[1]"),
+         QStringLiteral("The project file %1: row 1 is not a parameter object").arg(projectFile), 0},
+        {"a value member holding an object",
+         u'[' + main + QStringLiteral(R"(,{"Module_Name":"A","Param_Name":"B","Value_Text":{"x":1}}])"),
+         QStringLiteral("The project file %1: row 2 member Value_Text holds an object, not a value").arg(projectFile), 0},
+        {"a refusal", QStringLiteral(R"([{"Result_ID":0},)") + main + u']',
+         QStringLiteral("The project file %1 holds a refusal (a Result_ID of 0 or less), not parameters").arg(projectFile),
+         0},
+        {"not JSON, its bytes not repeated", QStringLiteral("[{\"secret\":\n  nope}]"),
+         QStringLiteral("The project file %1 is not valid JSON: syntax error at line 2, column 4").arg(projectFile), 0},
+    };
+    for (const Case &c : cases) {
+        {
+            QFile file(projectFile);
+            ASSERT_TRUE(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
+            file.write(c.text.toUtf8());
+        }
+        host.paramJSON = QStringLiteral("kept");
+        ProjectParamsQuery.reset();
+        if (c.error.isEmpty()) {
+            EXPECT_NO_THROW(LoadProjectParams(QString(), QString())) << c.name;
+            EXPECT_EQ(GetProjectParam(QStringLiteral("PROJECT.SCRIPT"), QStringLiteral("MAIN")).Value_Text,
+                      QStringLiteral("begin end."))
+                << c.name;
+            ASSERT_TRUE(ProjectParamsQuery) << c.name;
+            EXPECT_EQ(ProjectParamsQuery->recordCount(), c.rows) << c.name;
+            EXPECT_EQ(ProjectParamsQuery->fieldCount(), 7) << c.name;
+            continue;
+        }
+        try {
+            LoadProjectParams(QString(), QString());
+            ADD_FAILURE() << c.name << ": loaded";
+        } catch (const EProjectParamsError &error) {
+            EXPECT_EQ(error.message(), c.error) << c.name;
+        }
+        EXPECT_EQ(host.paramJSON, QStringLiteral("kept")) << c.name;
+        EXPECT_FALSE(ProjectParamsQuery) << c.name;
+    }
+    // The number is kept as the text it was.
+    {
+        QFile file(projectFile);
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
+        file.write((QStringLiteral(R"([{"Module_Name":"NOTES","Param_Name":"X","Value_Text":5},)") + main + u']').toUtf8());
+    }
+    LoadProjectParams(QString(), QString());
+    ASSERT_TRUE(ProjectParamsQuery);
+    ProjectParamsQuery->first();
+    EXPECT_EQ(ProjectParamsQuery->fieldByName(QStringLiteral("Value_Text")).asString(), QStringLiteral("5"));
+}
+
+// A download with a row that cannot be a parameter keeps the others and
+// logs the one left out.
+TEST_F(ProjectParamsTest, ADownloadLeavesABadRowOutAndKeepsTheRest)
+{
+    useSession();
+    ClearClientLog();
+    const QString reply = u'[' + QString::fromLatin1(kMainRow)
+        + QStringLiteral(R"(,{"Module_Name":"A","Param_Name":"B","Value_Str":["x"]},)")
+        + QStringLiteral(R"({"Module_Name":"NOTES","Param_Name":"X","Value_Text":5}])");
+    transport.setHandler([reply](const HttpRequest &) { return valueResponse(reply); });
+    EXPECT_EQ(LoadProjectParams(QString(), QString()), QString());
+    ASSERT_TRUE(ProjectParamsQuery);
+    EXPECT_EQ(ProjectParamsQuery->recordCount(), 2);
+    EXPECT_TRUE(ClientLogLines().join(u'\n').contains(
+        QStringLiteral("ListOfFirmProjectParams reply: row 2 member Value_Str holds an array, not a value, left out")))
+        << ClientLogLines().join(u'\n').toStdString();
 }

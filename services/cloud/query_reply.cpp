@@ -57,9 +57,9 @@ QueryReply::QueryReply(std::string reply, const QString &command)
         raiseUnreadable(QStringLiteral("the array is not closed"));
     array_ = {start, end};
 
-    rows_ = Json::parse(raw_.begin() + static_cast<std::ptrdiff_t>(start),
-                        raw_.begin() + static_cast<std::ptrdiff_t>(end), nullptr, false);
-    if (rows_.is_discarded() || !rows_.is_array() || rows_.size() != elements_.size()) {
+    ParsedJson parsed = ParseJsonText(std::string_view(raw_).substr(start, end - start));
+    rows_ = parsed.ok() ? std::move(parsed.value) : Json();
+    if (!rows_.is_array() || rows_.size() != elements_.size()) {
         rows_ = Json::array();
         raiseUnreadable(QStringLiteral("the array is not valid JSON"));
     }

@@ -27,12 +27,12 @@
 
 #include <gtest/gtest.h>
 
-namespace {
+// A named namespace keeps the two using-directives, whose namespaces both
+// hold a TRecordOptions, out of the sources batched after this one.
+namespace installed_detail_screens {
 
 using namespace detailtest;
-using shell::templates::T_FrmBaseTemplateForm;
-using shell::templates::TemplateScreens;
-using shell::templates::TTemplateScreens;
+using namespace shell::templates;
 using namespace shell::templates::detail;
 
 class InstalledDetailScreens : public DetailCloudTest {
@@ -213,4 +213,4 @@ TEST_F(InstalledDetailScreens, ClearingWithLocationStartsTheProgramsSensor)
     ReleaseProgramLocationManager();
 }
 
-} // namespace
+} // namespace installed_detail_screens

@@ -24,6 +24,9 @@
 
 #include <QPointer>
 
+#include <limits>
+#include <string_view>
+
 namespace toolkit {
 
 // A form with handlers of its own, as a designed form has.
@@ -313,3 +316,53 @@ TEST_F(FormReaderTest, CreatesTheRootFromTheTextsClass)
 } // namespace toolkit
 
 #include "form_reader_test.moc"
+
+namespace toolkit {
+namespace {
+
+// Hostile form texts: the smallest 64-bit integer written negated, and
+// objects, lists and collections nested thousands deep, which would take the
+// reader's stack; they read or are refused with a parser error.
+TEST_F(FormReaderTest, ExtremeIntegersReadAndDeepNestingIsRefused)
+{
+    TTestForm form;
+    ReadComponentText(&form, QStringLiteral("object F: TTestForm\n  Tag = -$8000000000000000\nend\n"));
+    EXPECT_EQ(form.Tag(), std::numeric_limits<qint64>::min());
+    ReadComponentText(&form, QStringLiteral("object F: TTestForm\n  Tag = -$7FFFFFFFFFFFFFFF\nend\n"));
+    EXPECT_EQ(form.Tag(), -std::numeric_limits<qint64>::max());
+
+    auto nested = [](int levels, const QString &open, const QString &close) {
+        return QStringLiteral("object F: TTestForm\n") + open.repeated(levels) + close.repeated(levels)
+            + QStringLiteral("end\n");
+    };
+    struct Case {
+        const char *name;
+        QString open, close;
+    };
+    const Case cases[] = {
+        {"objects", QStringLiteral("object A: TLayout\n"), QStringLiteral("end\n")},
+        {"lists", QStringLiteral("Lines.Strings = (\n"), QStringLiteral(")\n")},
+        {"collections", QStringLiteral("Points = <\nitem\n"), QStringLiteral("end>\n")},
+    };
+    for (const Case &c : cases) {
+        // Lists and collections sit inside a property; the root counts too.
+        const QString deep = c.name == std::string_view("lists")
+            ? QStringLiteral("object F: TTestForm\n  Lines.Strings = ") + QStringLiteral("(").repeated(5000)
+                + QStringLiteral(")").repeated(5000) + QStringLiteral("\nend\n")
+            : nested(5000, c.open, c.close);
+        try {
+            ParseFormText(deep);
+            ADD_FAILURE() << c.name << " parsed";
+        } catch (const EParserError &e) {
+            EXPECT_TRUE(e.message().startsWith(QStringLiteral("Nested deeper than 512 levels on line")))
+                << c.name << ": " << e.message().toStdString();
+        }
+    }
+    EXPECT_NO_THROW(ParseFormText(nested(kMaxFormTextDepth - 1, QStringLiteral("object A: TLayout\n"),
+                                         QStringLiteral("end\n"))));
+    EXPECT_THROW(ParseFormText(nested(kMaxFormTextDepth, QStringLiteral("object A: TLayout\n"), QStringLiteral("end\n"))),
+                 EParserError);
+}
+
+} // namespace
+} // namespace toolkit

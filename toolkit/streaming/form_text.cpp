@@ -105,8 +105,26 @@ private:
         return !isIdentPart(peek(word.size()));
     }
 
+    // Objects, lists and collection items each read their insides through
+    // a call of their own, so how deeply they nest is bounded.
+    class Nesting {
+    public:
+        explicit Nesting(Parser &parser) : parser_(parser)
+        {
+            if (++parser_.depth_ > kMaxFormTextDepth)
+                parser_.fail(QStringLiteral("Nested deeper than %1 levels").arg(kMaxFormTextDepth));
+        }
+        ~Nesting() { --parser_.depth_; }
+        Nesting(const Nesting &) = delete;
+        Nesting &operator=(const Nesting &) = delete;
+
+    private:
+        Parser &parser_;
+    };
+
     TFormObject parseObject()
     {
+        const Nesting nesting(*this);
         TFormObject object;
         object.line = line_;
         object.column = column();
@@ -181,8 +199,10 @@ private:
             value.integer = qint64(text_.mid(digits, pos_ - digits).toULongLong(&ok, 16));
             if (!ok)
                 failAt(QStringLiteral("Number expected"), value.line, value.column);
+            // Negated as the platform does, in 64 bits: -$8000000000000000
+            // stays the smallest integer.
             if (text_[start] == u'-')
-                value.integer = -value.integer;
+                value.integer = qint64(0 - quint64(value.integer));
             return value;
         }
         bool isFloat = false;
@@ -308,6 +328,7 @@ private:
             }
             advance();
         } else if (c == u'(') {
+            const Nesting nesting(*this);
             advance();
             value.kind = TFormValue::Kind::List;
             while (skipBlanks(), peek() != u')') {
@@ -317,6 +338,7 @@ private:
             }
             advance();
         } else if (c == u'<') {
+            const Nesting nesting(*this);
             advance();
             value.kind = TFormValue::Kind::Collection;
             while (skipBlanks(), peek() != u'>') {
@@ -365,6 +387,7 @@ private:
     qsizetype pos_ = 0;
     int line_ = 1;
     qsizetype lineStart_ = 0;
+    int depth_ = 0;
 };
 
 } // namespace

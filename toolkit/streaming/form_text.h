@@ -65,8 +65,11 @@ struct TFormObject {
     bool operator==(const TFormObject &other) const;
 };
 
-// Raises EParserError for a malformed text; nothing may follow the root's
-// "end" but blanks.
+// Objects, lists and collections nested deeper than this are refused.
+inline constexpr int kMaxFormTextDepth = 512;
+
+// Raises EParserError for a malformed text (or one nested deeper than
+// kMaxFormTextDepth); nothing may follow the root's "end" but blanks.
 TFormObject ParseFormText(const QString &text);
 // The text of a tree: two blanks per level, long strings and binary data
 // broken over lines.

@@ -460,7 +460,7 @@ TEST(SourceFont, TheChosenFamilyIsOneQtCallsFixedPitch)
         QString chosen;
     };
     const Row rows[] = {
-        {"Consolas first", {"DejaVu Sans Mono", "consolas"}, "DejaVu Sans Mono", "consolas"},
+        {"Consolas first", {"DejaVu Sans Mono", "Consolas"}, "DejaVu Sans Mono", "Consolas"},
         {"system fixed font when it is fixed-pitch", {"Liberation Mono", "DejaVu Sans Mono"},
          "DejaVu Sans Mono", "DejaVu Sans Mono"},
         {"system fixed font that is not fixed-pitch", {"DejaVu Sans", "Noto Sans Mono", "Liberation Mono"},
@@ -474,7 +474,7 @@ TEST(SourceFont, TheChosenFamilyIsOneQtCallsFixedPitch)
             << row.what;
 
     // On this machine, whichever family fontconfig prefers.
-    EXPECT_TRUE(QFontDatabase::isFixedPitch(host::SourceFontFamily())) << host::SourceFontFamily().toStdString();
+    EXPECT_TRUE(QFontInfo(QFont(host::SourceFontFamily())).fixedPitch()) << host::SourceFontFamily().toStdString();
 }
 
 TEST_F(Overlays, SyntaxFormShowsSourceInTheFixedWidthFont)

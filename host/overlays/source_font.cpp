@@ -1,6 +1,7 @@
 #include "host/overlays/source_font.h"
 
 #include <QFontDatabase>
+#include <QFontInfo>
 
 namespace host {
 
@@ -23,7 +24,10 @@ QString SourceFontFamily()
 {
     static const QString chosen = ChooseSourceFontFamily(
         QFontDatabase::families(), QFontDatabase::systemFont(QFontDatabase::FixedFont).family(),
-        [](const QString &family) { return QFontDatabase::isFixedPitch(family); });
+        // The font database calls an alias such as "monospace" fixed-pitch even
+        // when it resolves to a proportional face; what matters is the face
+        // a font of that family is drawn with.
+        [](const QString &family) { return QFontInfo(QFont(family)).fixedPitch(); });
     return chosen;
 }
 

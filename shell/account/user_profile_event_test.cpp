@@ -47,7 +47,7 @@ using services::PickLangText;
 
 const QString kUno = QStringLiteral("0A000000-0000-4000-8000-0000000000A1");
 const QString kDuo = QStringLiteral("0B000000-0000-4000-8000-0000000000B2");
-const QString kFirm = QStringLiteral("F1000000-0000-4000-8000-0000000000F1");
+const QString kProfileFirm = QStringLiteral("F1000000-0000-4000-8000-0000000000F1");
 
 // The project's home screen, then the profile over it, or over the list when
 // the script names no form.
@@ -69,7 +69,7 @@ cloudtest::ControlJson project(const char *guid, const char *name, const char *m
     for (const QString &member : members)
         memberships.push_back({{"member", member.toStdString()}});
     return {{"guid", guid},
-            {"firm", kFirm.toStdString()},
+            {"firm", kProfileFirm.toStdString()},
             {"name", name},
             {"code", name},
             {"members", memberships},

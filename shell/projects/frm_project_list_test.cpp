@@ -30,7 +30,7 @@ namespace {
 
 using namespace shelltest;
 
-const QString kSoloMail = QStringLiteral("solo@example.com");
+const QString kListSoloMail = QStringLiteral("solo@example.com");
 
 TEST(ProjectGridSizing, TheColumnWidthIsWhatTheSpacesLeave)
 {
@@ -161,7 +161,7 @@ TEST_F(ProjectList, TheSearchKeepsWhatMatches)
 
 TEST_F(ProjectList, WithOneProjectItOpensAtOnceAndClosesWithoutAsking)
 {
-    openAs(kSoloMail, QStringLiteral("Secret2"));
+    openAs(kListSoloMail, QStringLiteral("Secret2"));
     EXPECT_TRUE(form->AppSingleProject);
     EXPECT_FALSE(form->LytBody->Visible());
     EXPECT_EQ(clicked, QStringList{QStringLiteral(

@@ -82,10 +82,31 @@ void CollectFloatFlags(TFloatState &state)
     ClearHardwareFloatFlags();
 }
 
+#if defined(__SSE__) && defined(__x86_64__)
+namespace {
+
+// The SSE unit's control and status: the rounding field (bits 13 and 14, in
+// the order nearest, down, up, toward zero, as the modes) and the sticky
+// flags (bits 0 to 5, in the order of the exception kinds). Scripts enter and
+// leave often (a host calls a routine a million times): reading and writing
+// this register directly costs a few cycles where <cfenv> costs a hundred.
+constexpr unsigned kRoundingBits = 3u << 13;
+constexpr unsigned kSseFlagBits = 0x3Fu;
+
+unsigned withRounding(unsigned csr, std::uint8_t mode) { return (csr & ~kRoundingBits) | (unsigned(mode & 3) << 13); }
+
+} // namespace
+#endif
+
 void ApplyFloatRounding(const TFloatState &state)
 {
-    if (&state == tRunningFloatState)
-        std::fesetround(HardwareRounding(state.SseRoundMode));
+    if (&state != tRunningFloatState)
+        return;
+#if defined(__SSE__) && defined(__x86_64__)
+    _mm_setcsr(withRounding(_mm_getcsr(), state.SseRoundMode));
+#else
+    std::fesetround(HardwareRounding(state.SseRoundMode));
+#endif
 }
 
 double FloatTrouble(std::uint8_t exceptions, double result)
@@ -126,15 +147,32 @@ double FloatOperatorTrouble(bool dividing, double a, double b, double result)
 }
 
 TFloatRunScope::TFloatRunScope(TFloatState &state, bool outermost)
-    : state_(&state), previous_(tRunningFloatState), savedRounding_(std::fegetround())
+    : state_(&state), previous_(tRunningFloatState)
 {
     // The flags so far belong to the machine that was running, if any.
     if (previous_)
         CollectFloatFlags(*previous_);
-    else if (outermost)
-        ClearHardwareFloatFlags();
     tRunningFloatState = &state;
+#if defined(__SSE__) && defined(__x86_64__)
+    const unsigned csr = _mm_getcsr();
+    savedRounding_ = int(csr & kRoundingBits);
+    unsigned wanted = withRounding(csr, state.SseRoundMode);
+    if (!previous_ && outermost) {
+        wanted &= ~kSseFlagBits;
+        // The x87 unit's flags (long double work of the host) only when set.
+        unsigned short status;
+        asm volatile("fnstsw %0" : "=am"(status));
+        if (status & 0x3F)
+            asm volatile("fnclex");
+    }
+    if (wanted != csr)
+        _mm_setcsr(wanted);
+#else
+    savedRounding_ = std::fegetround();
+    if (!previous_ && outermost)
+        ClearHardwareFloatFlags();
     std::fesetround(HardwareRounding(state.SseRoundMode));
+#endif
 }
 
 TFloatRunScope::~TFloatRunScope()
@@ -142,7 +180,13 @@ TFloatRunScope::~TFloatRunScope()
     if (previous_ && previous_ != state_)
         ClearHardwareFloatFlags();
     tRunningFloatState = previous_;
+#if defined(__SSE__) && defined(__x86_64__)
+    const unsigned csr = _mm_getcsr();
+    if ((csr & kRoundingBits) != unsigned(savedRounding_))
+        _mm_setcsr((csr & ~kRoundingBits) | unsigned(savedRounding_));
+#else
     std::fesetround(savedRounding_);
+#endif
 }
 
 } // namespace engine

@@ -13,8 +13,15 @@ TFloatScope::TFloatScope(engine::TFloatState &state) : state_(&state), savedRoun
 
 TFloatScope::~TFloatScope()
 {
-    std::fesetround(savedRounding_);
+    restoreRounding();
     std::feclearexcept(FE_ALL_EXCEPT);
+}
+
+void TFloatScope::restoreRounding()
+{
+    std::fesetround(savedRounding_);
+    // The script's own arithmetic rounds by its SSE-style mode again.
+    engine::ApplyFloatRounding(*state_);
 }
 
 double TFloatScope::Finish(double result)
@@ -22,7 +29,7 @@ double TFloatScope::Finish(double result)
     if (state_->PrecisionMode == 0)
         result = double(float(result));
     const std::uint8_t raised = engine::HardwareFloatFlags();
-    std::fesetround(savedRounding_);
+    restoreRounding();
     std::feclearexcept(FE_ALL_EXCEPT);
     const std::uint8_t unmasked = raised & ~state_->FpuMask & engine::kAllFloatExceptions;
     state_->Flags |= raised & state_->FpuMask;

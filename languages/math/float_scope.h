@@ -28,6 +28,8 @@ public:
     double Finish(double result);
 
 private:
+    void restoreRounding();
+
     engine::TFloatState *state_;
     int savedRounding_;
 };

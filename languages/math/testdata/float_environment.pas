@@ -93,7 +93,8 @@ function NegThird: Double; begin Result := Neg / 3; end;
 function ThirdBack: Double; begin Result := (One / 3) * 3 - One; end;
 function SqrtTwo: Double; begin Result := Sqrt(2 * One); end;
 function Tenth: Double; begin Result := One / 10 + One / 5; end;
-function ExpOne: Double; begin Result := Exp(One); end;
+{ Free Pascal's Hypot gives an Extended, a script's a Double. }
+function AfterMath: Double; begin X := Hypot(One, Zero); Result := X * One / 3; end;
 
 procedure Values(const Settings: string);
 begin
@@ -118,6 +119,8 @@ begin
   Value(Settings, '(One / 3) * 3 - One', ThirdBack);
   Value(Settings, 'Sqrt(2 * One)', SqrtTwo);
   Value(Settings, 'One / 10 + One / 5', Tenth);
+  { A Math routine in between leaves the mode to the operators after it. }
+  Value(Settings, 'Hypot(One, Zero) * One / 3', AfterMath);
 end;
 
 begin

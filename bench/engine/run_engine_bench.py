@@ -40,6 +40,7 @@ TIME = "/usr/bin/time"
 BENCHMARKS = [
     ("fib", [], "832040\n", None, None),
     ("integer_loop", [], "200000010000000\n", None, None),
+    ("integer_mod_loop", [], "12390\n", None, None),
     ("string_appends", [], "200000\n38462\n", None, None),
     ("string_routines", [], "468559\n6888893\n", None, None),
     ("sieve", [], "148933\n", None, None),
@@ -152,6 +153,9 @@ def main():
         print(f"engine benchmarks: least processor time of {repeat} runs, start-up left out "
               f"(script-run {runner.startup['pas'] * 1000:.0f} ms, Lua {runner.startup['lua'] * 1000:.0f} ms, "
               f"Python {runner.startup['py'] * 1000:.0f} ms)")
+        startup = runner.startup
+        print(f"start-up (empty program): script-run {startup['pas'] * 1000:.1f} ms, "
+              f"{startup['pas'] / startup['lua']:.2f}x Lua 5.4, {startup['pas'] / startup['py']:.2f}x CPython")
         print(f"{'program':<20}{'script s':>10}{'Lua s':>9}{'Python s':>10}{'/Lua':>8}{'/Python':>9}"
               f"{'script MB':>11}{'Lua MB':>8}{'Python MB':>11}")
         for name, options, expected, lua_expected, py_expected in BENCHMARKS:
@@ -176,6 +180,18 @@ def main():
 
         if len(results) == len(BENCHMARKS):
             print("goals:")
+            ratios = {n: results[n]["pas"][0] / results[n]["lua"][0] for n in results}
+            for name, limit in (("integer_loop", 1.5), ("integer_mod_loop", 1.5), ("mandelbrot", 1.5), ("fib", 1.3),
+                                ("sieve", 1.0)):
+                print(f"  {name} within {limit:.1f}x of Lua 5.4: {ratios[name]:.2f}x, "
+                      f"{'met' if ratios[name] <= limit else 'missed'}")
+            four = [ratios[n] for n in ("fib", "integer_loop", "sieve", "mandelbrot")]
+            four_mean = math.exp(sum(math.log(r) for r in four) / len(four))
+            print(f"  geometric mean of fib, integer_loop, sieve and mandelbrot at or below Lua 5.4: "
+                  f"{four_mean:.2f}x, {'met' if four_mean <= 1 else 'missed'}")
+            startup_ms = runner.startup["pas"] * 1000
+            print(f"  start-up of an empty program within 10 ms: {startup_ms:.1f} ms, "
+                  f"{'met' if startup_ms <= 10 else 'missed'}")
             slower = [n for n in results if results[n]["pas"][0] > results[n]["py"][0]]
             print(f"  every program at least as fast as CPython: {'met' if not slower else 'missed'}"
                   + (f" (slower: {', '.join(slower)})" if slower else ""))

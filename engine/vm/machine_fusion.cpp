@@ -424,6 +424,36 @@ struct TFusedHandlers {
         return true;
     }
 
+    // push a; push b; push c; operator 1; operator 2: a op2 (b op1 c), pushed
+    // (s + i * 7, zr * zr - zi * zi). With LeftOnStack a is the stack's top
+    // already: push b; push c; operator 1; operator 2. The inner result never
+    // touches the stack.
+    template <Oper Inner, Oper Outer, bool LeftOnStack>
+    [[gnu::always_inline]] static bool operateNested(TseVirtualMachine &vm, TSimplifiedCode &code)
+    {
+        TSimplifiedCode *second = LeftOnStack ? &code : code.Next;
+        TSimplifiedCode *third = second->Next;
+        TSimplifiedCode *inner = third->Next;
+        TSimplifiedCode *outer = inner->Next;
+        const int top = vm.FStackTop;
+        if (vm.FAttention || inner->OpCode != kOpcodeOf<Inner> || outer->OpCode != kOpcodeOf<Outer>
+            || (LeftOnStack && top < 1))
+            return false;
+        const Value *left = LeftOnStack ? &vm.FProcStack[top - 1] : operand(vm, code);
+        const Value *b = operand(vm, *second);
+        const Value *c = operand(vm, *third);
+        if (!left || !b || !c || left->isByRef())
+            return false;
+        const int base = LeftOnStack ? top - 1 : top;
+        Value middle, result;
+        if (!compute<Inner>(*b, *c, middle) || !compute<Outer>(*left, middle, result)
+            || (!LeftOnStack && !roomForPush(vm, top)) || !putScalar(vm.FProcStack[base], result))
+            return false;
+        vm.FStackTop = base + 1;
+        vm.FNextInstruction = outer->Next;
+        return true;
+    }
+
     // A for loop's step whose Double sum left the variable where it was: its
     // own handler moves it on.
     [[gnu::always_inline]] static bool stalledForStep(const TSimplifiedCode &operation, const Value &result,
@@ -777,6 +807,22 @@ struct TFusedHandlers {
         return table[std::size_t(operIndex(operation))];
     }
 
+    // The arithmetic operators (the first kArithmeticOpers of kOpers) in
+    // pairs, for the families of two operators.
+    static constexpr std::size_t kArithmeticOpers = 6;
+    template <class Family, std::size_t... I>
+    static constexpr auto operPairTable(std::index_sequence<I...>)
+    {
+        return std::array<TComputeProc, sizeof...(I)>{
+            Family::template make<kOpers[I / kArithmeticOpers], kOpers[I % kArithmeticOpers]>()...};
+    }
+    template <class Family>
+    static TComputeProc byOperators(TInstruction first, TInstruction second)
+    {
+        static constexpr auto table = operPairTable<Family>(std::make_index_sequence<kArithmeticOpers * kArithmeticOpers>());
+        return table[std::size_t(operIndex(first)) * kArithmeticOpers + std::size_t(operIndex(second))];
+    }
+
     // The families.
     template <bool LeftOnStack>
     struct CompareJump {
@@ -799,6 +845,11 @@ struct TFusedHandlers {
     struct Operate {
         template <Oper Op>
         static constexpr TComputeProc make() { return &run<&operate<Op, T, LeftOnStack>>; }
+    };
+    template <bool LeftOnStack>
+    struct OperateNested {
+        template <Oper Inner, Oper Outer>
+        static constexpr TComputeProc make() { return &run<&operateNested<Inner, Outer, LeftOnStack>>; }
     };
     struct OperateAndStore {
         template <Oper Op>
@@ -910,6 +961,17 @@ struct TFusedHandlers {
         return m.op(at) == inOperAdd || m.op(at) == inOperSub;
     }
 
+    // Two arithmetic operators, neither of them a for loop's step.
+    static bool nestedArithmetic(const TMatch &m)
+    {
+        for (int at = m.length - 2; at < m.length; ++at) {
+            const int index = operIndex(m.op(at));
+            if (index < 0 || std::size_t(index) >= kArithmeticOpers || m.code[std::size_t(at)]->vByte == kForLoopStep)
+                return false;
+        }
+        return true;
+    }
+
     // Handlers.
     static TComputeProc callFetchStoreHandler(const TMatch &m)
     {
@@ -946,6 +1008,11 @@ struct TFusedHandlers {
     {
         return byOperator<Operate<T, LeftOnStack>>(m.op(LeftOnStack ? 1 : 2));
     }
+    template <bool LeftOnStack>
+    static TComputeProc operateNestedHandler(const TMatch &m)
+    {
+        return byOperators<OperateNested<LeftOnStack>>(m.op(m.length - 2), m.op(m.length - 1));
+    }
     static TComputeProc compareJumpOnStackHandler(const TMatch &m)
     {
         return byCompare<CompareJump<true>>(m.op(1), m.op(2));
@@ -973,6 +1040,10 @@ struct TFusedHandlers {
         {"store element", {kValue, kPush, kStoreElement}, &storesOneIndex, &storeElementHandler, crElementStore},
         {"compare and jump", {kPush, kPush, kCompare, kJumpIf}, nullptr, &compareJumpHandler, crWhileHead},
         {"compare and test", {kPush, kPush, kCompare, kTestIf}, nullptr, &compareTestHandler, crWhileHead},
+        {"operate on an operation", {kPush, kPush, kPush, kOperator, kOperator}, &nestedArithmetic,
+         &operateNestedHandler<false>, crNone},
+        {"operate on the stack on an operation", {kPush, kPush, kOperator, kOperator}, &nestedArithmetic,
+         &operateNestedHandler<true>, crNone},
         {"operate, store and jump", {kPush, kPush, kOperator, kStore, kJump}, nullptr,
          &operateHandler<Tail::StoreJump, false>, crWhileStep},
         {"operate and store operands", {kPush, kPush, kOperator, kStore}, nullptr, &operateHandler<Tail::Store, false>,

@@ -17,6 +17,8 @@ public:
         static int argc = 1;
         static char name[] = "morvane_host_tests";
         static char *argv[] = {name, nullptr};
+        // Whatever display the developer's shell has, tests draw offscreen.
+        qputenv("QT_QPA_PLATFORM", "offscreen");
         app_ = std::make_unique<QApplication>(argc, argv);
     }
     // A task still running at exit (a download a test no longer waits for)

@@ -267,13 +267,32 @@ void TControl::applyOpacityEffect()
     effect->setOpacity(opacity_);
 }
 
+namespace {
+
+// Qt hides a widget's whole subtree from the mouse with this attribute, so a
+// view that holds child controls keeps taking the mouse and passes what it
+// gets on itself (see eventFilter), leaving the children their clicks.
+void applyViewMouseTransparency(QWidget *input, bool hitTest, bool holdsChildViews)
+{
+    input->setAttribute(Qt::WA_TransparentForMouseEvents, !hitTest && !holdsChildViews);
+}
+
+bool viewOwnerHoldsChildControls(const TFmxObject &object)
+{
+    const auto &children = object.children();
+    return std::any_of(children.begin(), children.end(),
+                       [](TFmxObject *child) { return qobject_cast<TControl *>(child) != nullptr; });
+}
+
+} // namespace
+
 void TControl::SetHitTest(bool value)
 {
     if (value == hitTest_)
         return;
     hitTest_ = value;
     if (view_ && !qobject_cast<TPaintedView *>(view_))
-        inputWidget()->setAttribute(Qt::WA_TransparentForMouseEvents, !value);
+        applyViewMouseTransparency(inputWidget(), value, inputWidget() == contentWidget() && viewOwnerHoldsChildControls(*this));
 }
 
 void TControl::SetRotationAngle(float value)
@@ -442,7 +461,7 @@ void TControl::applyViewState()
     SetCursor(cursor_);
     SetHint(hint_);
     if (!hitTest_ && !qobject_cast<TPaintedView *>(view_))
-        inputWidget()->setAttribute(Qt::WA_TransparentForMouseEvents, true);
+        applyViewMouseTransparency(inputWidget(), false, inputWidget() == contentWidget() && viewOwnerHoldsChildControls(*this));
     if (OnGesture.assigned())
         grabGestures();
     applyViewGeometry();
@@ -504,6 +523,8 @@ void TControl::ParentChanged()
 void TControl::ChildrenChanged()
 {
     TFmxObject::ChildrenChanged();
+    if (view_ && !hitTest_ && !qobject_cast<TPaintedView *>(view_))
+        applyViewMouseTransparency(inputWidget(), false, inputWidget() == contentWidget() && viewOwnerHoldsChildControls(*this));
     Realign();
 }
 
@@ -549,6 +570,11 @@ bool TControl::eventFilter(QObject *watched, QEvent *event)
     case QEvent::MouseButtonRelease:
     case QEvent::MouseButtonDblClick:
     case QEvent::MouseMove:
+        if (!hitTest_ && !qobject_cast<TPaintedView *>(view_)) {
+            // What lies beneath takes it, as for a transparent view.
+            event->ignore();
+            return true;
+        }
         return handleMouse(static_cast<QMouseEvent *>(event));
     case QEvent::Wheel: {
         if (!hitTest_)

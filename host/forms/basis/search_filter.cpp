@@ -1,5 +1,6 @@
 #include "host/forms/basis/search_filter.h"
 
+#include "host/controls/lists/skin_list_view.h"
 #include "host/controls/styled/pro_edit.h"
 
 namespace host {
@@ -23,9 +24,24 @@ std::vector<bool> SearchFilterVisibility(const QString &searchText, const std::v
     return visible;
 }
 
-void FilterTargetList(controls::TMvProSearchEdit &)
+void FilterTargetList(controls::TMvProSearchEdit &edit)
 {
-    // The styled list's items have no visibility of their own yet.
+    auto *list = qobject_cast<TSkinFMXListView *>(edit.TargetListView.data());
+    if (!list || list->ItemCount() == 0)
+        return;
+    std::vector<TSearchItemTexts> texts;
+    texts.reserve(size_t(list->ItemCount()));
+    for (int i = 0; i < list->ItemCount(); ++i) {
+        const TSkinItem &item = *list->Item(i);
+        texts.push_back({{item.Detail(), item.Detail2(), item.Detail3(), item.Detail4(), item.Detail5(),
+                          item.Detail6()},
+                         item.Caption()});
+    }
+    const std::vector<bool> visible = SearchFilterVisibility(edit.Text(), texts);
+    list->BeginUpdate();
+    for (int i = 0; i < list->ItemCount(); ++i)
+        list->Item(i)->SetVisible(visible[size_t(i)]);
+    list->EndUpdate();
 }
 
 } // namespace host

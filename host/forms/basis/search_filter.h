@@ -24,9 +24,9 @@ struct TSearchItemTexts {
 // Whether each item stays visible for the search text.
 std::vector<bool> SearchFilterVisibility(const QString &searchText, const std::vector<TSearchItemTexts> &items);
 
-// Filters the edit's target list view. Only the styled list view has the
-// texts the filter reads, and its items cannot be hidden yet: until they
-// can, the filter changes nothing.
+// Hides the items of the edit's target list view that the edit's text does
+// not match, in one update of the list; only the styled list view has the
+// texts the filter reads, so another target is left as it is.
 void FilterTargetList(controls::TMvProSearchEdit &edit);
 
 } // namespace host

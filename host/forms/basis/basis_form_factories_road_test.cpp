@@ -1,0 +1,119 @@
+// Controls a script makes with the form's factories, used the way a user
+// uses them: clicks and keys go to the window, and Qt picks the widget.
+
+#include "host/forms/basis/basis_form.h"
+
+#include "host/app/testsupport/script_host_fixture.h"
+#include "host/controls/lists/mv_pro_list_view.h"
+#include "host/controls/styled/pro_edit.h"
+#include "host/controls/testsupport/window_clicks.h"
+#include "host/controls/wrappers/data_wrappers.h"
+#include "toolkit/forms/application.h"
+
+#include <QPointer>
+#include <QTest>
+
+namespace {
+
+using FactoryRoads = hosttest::ScriptHostTest;
+
+QPointer<host::TFrmMorvaneBasisForm> shownForm(host::TMrvApp &app)
+{
+    QPointer<host::TFrmMorvaneBasisForm> form = qobject_cast<host::TFrmMorvaneBasisForm *>(
+        toolkit::Application()->FindComponent(app.fGlobalVariableString));
+    if (form) {
+        EXPECT_TRUE(QTest::qWaitForWindowExposed(form->window()));
+    }
+    return form;
+}
+
+TEST_F(FactoryRoads, NumberBoxButtonsTakeMouseClicks)
+{
+    ASSERT_TRUE(app().ExecScriptInNewScripter(QStringLiteral(
+        "var F: TFrmMorvaneBasisForm; N: TControl;\r\n"
+        "begin\r\n"
+        "  F := TFrmMorvaneBasisForm.Create(Application);\r\n"
+        "  F.Width := 300; F.Height := 200;\r\n"
+        "  N := F.AddNewNumberBox(F, 'NbxCount');\r\n"
+        "  N.Width := 160; N.Height := 40;\r\n"
+        "  F.Show;\r\n"
+        "  Morvane.GlobalVariableString := F.Name;\r\n"
+        "end.\r\n")))
+        << qPrintable(consoleText());
+    QPointer<host::TFrmMorvaneBasisForm> form = shownForm(app());
+    ASSERT_FALSE(form.isNull());
+    auto *box = qobject_cast<host::controls::TMvNumberBox *>(form->FindComponent(QStringLiteral("NbxCount")));
+    ASSERT_TRUE(box && box->increaseButton() && box->decreaseButton());
+    EXPECT_FALSE(box->HitTest()) << "the box's own text takes no clicks";
+
+    hosttest::ClickInWindow(*box->increaseButton());
+    hosttest::ClickInWindow(*box->increaseButton());
+    EXPECT_EQ(box->Text(), QStringLiteral("2"));
+    hosttest::ClickInWindow(*box->decreaseButton());
+    EXPECT_EQ(box->Text(), QStringLiteral("1"));
+    hosttest::ClickInWindow(*box);
+    EXPECT_EQ(box->Text(), QStringLiteral("1")) << "a click on the text between the buttons steps nothing";
+    delete form.data();
+}
+
+// The styled list's rows: caption, then Detail and Detail2 (MvText, MvText2).
+TEST_F(FactoryRoads, TypingIntoASearchEditHidesTheRowsItDoesNotMatch)
+{
+    ASSERT_TRUE(app().ExecScriptInNewScripter(QStringLiteral(
+        "var F: TFrmMorvaneBasisForm; L: TMvProListView; S: TMvProSearchEdit;\r\n"
+        "\r\n"
+        "procedure AddRow(ACaption, ADetail, ADetail2: string);\r\n"
+        "var I: TMvProItems;\r\n"
+        "begin\r\n"
+        "  I := TMvProItems.Create;\r\n"
+        "  I.MvCaption := ACaption; I.MvText := ADetail; I.MvText2 := ADetail2;\r\n"
+        "  L.mvAddItem(I);\r\n"
+        "  I.Free;\r\n"
+        "end;\r\n"
+        "\r\n"
+        "begin\r\n"
+        "  F := TFrmMorvaneBasisForm.Create(Application);\r\n"
+        "  F.Width := 400; F.Height := 400;\r\n"
+        "  L := F.AddNewProListView(F, 'LvwGoods');\r\n"
+        "  L.Align := alClient;\r\n"
+        "  S := F.AddNewProSearchEdit(F, 'EdtFind', 'Find');\r\n"
+        "  S.Align := alTop; S.Height := 40;\r\n"
+        "  S.TargetListView := L;\r\n"
+        "  AddRow('Apple', 'Fruit', '');\r\n"
+        "  AddRow('Carrot', 'vegetable', 'Orange coloured');\r\n"
+        "  AddRow('Orange', 'fruit', '');\r\n"
+        "  AddRow('Leek', 'vegetable', '');\r\n"
+        "  F.Show;\r\n"
+        "  Morvane.GlobalVariableString := F.Name;\r\n"
+        "end.\r\n")))
+        << qPrintable(consoleText());
+    QPointer<host::TFrmMorvaneBasisForm> form = shownForm(app());
+    ASSERT_FALSE(form.isNull());
+    auto *list = qobject_cast<host::TMvProListView *>(form->FindComponent(QStringLiteral("LvwGoods")));
+    auto *edit = qobject_cast<host::controls::TMvProSearchEdit *>(form->FindComponent(QStringLiteral("EdtFind")));
+    ASSERT_TRUE(list && edit);
+    ASSERT_EQ(list->ItemCount(), 4);
+    auto visibleRows = [&] {
+        QString rows;
+        for (int i = 0; i < list->ItemCount(); ++i)
+            rows += list->Item(i)->Visible() ? QLatin1Char('+') : QLatin1Char('-');
+        return rows;
+    };
+
+    hosttest::TypeInWindow(*edit, QStringLiteral("oran"));
+    EXPECT_EQ(edit->Text(), QStringLiteral("oran"));
+    EXPECT_EQ(visibleRows(), QStringLiteral("-++-")) << "detail 2 of the carrot, caption of the orange";
+
+    QWindow *window = hosttest::ShownWindowOf(*edit);
+    for (int i = 0; i < 4; ++i)
+        QTest::keyClick(window, Qt::Key_Backspace);
+    QTest::keyClick(window, 'F');
+    EXPECT_EQ(visibleRows(), QStringLiteral("+-+-")) << "the case of the text does not matter";
+
+    QTest::keyClick(window, Qt::Key_Backspace);
+    QTest::keyClick(window, ' ');
+    EXPECT_EQ(visibleRows(), QStringLiteral("++++")) << "a blank text shows every row";
+    delete form.data();
+}
+
+} // namespace

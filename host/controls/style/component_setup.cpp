@@ -1,5 +1,6 @@
 #include "host/controls/style/component_setup.h"
 
+#include "host/controls/lists/skin_list_view.h"
 #include "host/controls/skin/picture_source.h"
 #include "host/controls/style/style_text.h"
 #include "host/controls/style/style_values.h"
@@ -10,8 +11,6 @@
 #include <vector>
 
 namespace host::controls {
-
-IStyledListLayout::~IStyledListLayout() = default;
 
 namespace {
 
@@ -88,10 +87,12 @@ struct Target {
         : control(qobject_cast<toolkit::TControl *>(component)), label(qobject_cast<TSkinFMXLabel *>(component)),
           button(qobject_cast<TSkinFMXButton *>(component)), image(qobject_cast<TSkinFMXImage *>(component)),
           edit(qobject_cast<TSkinFMXEdit *>(component)), dateEdit(qobject_cast<TSkinFMXDateEdit *>(component)),
-          list(dynamic_cast<IStyledListLayout *>(component))
+          list(qobject_cast<TSkinFMXListView *>(component))
     {
         if (auto *skinned = qobject_cast<TSkinFMXControl *>(component))
             material = skinned->SelfOwnMaterial();
+        else if (list)
+            material = list->SelfOwnMaterial();
         else if (edit)
             material = edit->SelfOwnMaterial();
         else if (dateEdit)
@@ -104,7 +105,7 @@ struct Target {
     TSkinFMXImage *image;
     TSkinFMXEdit *edit;
     TSkinFMXDateEdit *dateEdit;
-    IStyledListLayout *list;
+    TSkinFMXListView *list;
     TSkinMaterial *material = nullptr;
 };
 
@@ -245,25 +246,25 @@ void applyKey(const Target &target, Key key, const TStyleText &style)
         target.edit->SetTextPrompt(word());
         break;
     case Key::ItemSpace:
-        target.list->SetItemSpace(number());
+        target.list->SetItemSpace(int(number()));
         break;
     case Key::ItemHeight:
-        target.list->SetItemHeight(number());
+        target.list->SetItemHeight(int(number()));
         break;
     case Key::ItemWidth:
-        target.list->SetItemWidth(number());
+        target.list->SetItemWidth(int(number()));
         break;
     case Key::ItemColumnCount:
-        target.list->SetItemColumnCount(int(number()));
+        target.list->SetColCount(int(number()));
         break;
     case Key::ListType:
-        target.list->SetListViewType(StyleListTypeWord(word()));
+        target.list->SetViewType(StyleListTypeWord(word()));
         break;
     }
 }
 
-// True when the control has what the key writes to (a list view that does
-// not offer its layout, a class of the table built on another base).
+// True when the control has what the key writes to (a class of the table
+// built on another base may lack it).
 bool canApply(const Target &target, Key key)
 {
     switch (key) {

@@ -12,18 +12,6 @@
 
 namespace host::controls {
 
-// What a styled list view offers the style keys (its item spacing and
-// sizes, column count and view type); the list views implement it.
-class IStyledListLayout {
-public:
-    virtual ~IStyledListLayout();
-    virtual void SetItemSpace(float value) = 0;
-    virtual void SetItemHeight(float value) = 0;
-    virtual void SetItemWidth(float value) = 0;
-    virtual void SetItemColumnCount(int value) = 0;
-    virtual void SetListViewType(TMVListViewType value) = 0;
-};
-
 class TmvComponentSetup : public QObject {
     Q_OBJECT
 

@@ -29,6 +29,12 @@ bool HeadlessDialogs::inputQuery(const QString &caption, const QString &prompt, 
     return false;
 }
 
+int DialogService::inputTaskDialog(const QString &title, const QString &prompt, QString &value,
+                                   const QStringList &)
+{
+    return inputQuery(title, prompt, value) ? kTaskDialogFirstButton : kTaskDialogFirstButton + 1;
+}
+
 DialogService &dialogs() { return DialogsHook::getOr<HeadlessDialogs>(); }
 
 } // namespace platform

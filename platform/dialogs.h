@@ -28,6 +28,12 @@ public:
     virtual int taskDialog(const QString &title, const QString &text, const QStringList &buttons) = 0;
     // A line input prefilled with `value`; false when cancelled (value kept).
     virtual bool inputQuery(const QString &caption, const QString &prompt, QString &value) = 0;
+    // A line input prefilled with `value` whose buttons carry these captions
+    // and answer as a task dialog's (100, 101, ...); `value` takes the
+    // entered text when the first button closes it. Without buttons of its
+    // own a service asks inputQuery: its OK is 100, its Cancel 101.
+    virtual int inputTaskDialog(const QString &title, const QString &prompt, QString &value,
+                                const QStringList &buttons);
 };
 
 // The service in place when nothing was installed: no window system, so

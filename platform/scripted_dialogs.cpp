@@ -80,6 +80,17 @@ int ScriptedDialogs::taskDialog(const QString &title, const QString &text, const
     return take(Kind::TaskDialog, text).result;
 }
 
+int ScriptedDialogs::inputTaskDialog(const QString &title, const QString &prompt, QString &value,
+                                     const QStringList &buttons)
+{
+    record({Kind::Input, title, prompt, buttons, isMainThread()});
+    Answer answer = take(Kind::Input, prompt);
+    if (answer.result == 0)
+        return kTaskDialogFirstButton + 1;
+    value = answer.input;
+    return kTaskDialogFirstButton;
+}
+
 bool ScriptedDialogs::inputQuery(const QString &caption, const QString &prompt, QString &value)
 {
     record({Kind::Input, caption, prompt, {}, isMainThread()});

@@ -38,6 +38,10 @@ public:
     bool askYesNo(const QString &question) override;
     int taskDialog(const QString &title, const QString &text, const QStringList &buttons) override;
     bool inputQuery(const QString &caption, const QString &prompt, QString &value) override;
+    // Recorded as an input with its buttons; answerInput is the first
+    // button, cancelInput the second.
+    int inputTaskDialog(const QString &title, const QString &prompt, QString &value,
+                        const QStringList &buttons) override;
 
 private:
     struct Answer {

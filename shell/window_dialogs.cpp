@@ -43,6 +43,23 @@ bool WindowDialogs::inputQuery(const QString &caption, const QString &prompt, QS
     return accepted;
 }
 
+int WindowDialogs::inputTaskDialog(const QString &title, const QString &prompt, QString &value,
+                                   const QStringList &buttons)
+{
+    QInputDialog dialog;
+    dialog.setWindowTitle(title);
+    dialog.setLabelText(prompt);
+    dialog.setTextValue(value);
+    if (!buttons.isEmpty())
+        dialog.setOkButtonText(buttons.at(0));
+    if (buttons.size() > 1)
+        dialog.setCancelButtonText(buttons.at(1));
+    if (dialog.exec() != QDialog::Accepted)
+        return platform::kTaskDialogFirstButton + 1;
+    value = dialog.textValue();
+    return platform::kTaskDialogFirstButton;
+}
+
 bool HasWindowSystem()
 {
     const QString platform = QGuiApplication::platformName();

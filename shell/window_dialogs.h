@@ -13,6 +13,8 @@ public:
     bool askYesNo(const QString &question) override;
     int taskDialog(const QString &title, const QString &text, const QStringList &buttons) override;
     bool inputQuery(const QString &caption, const QString &prompt, QString &value) override;
+    int inputTaskDialog(const QString &title, const QString &prompt, QString &value,
+                        const QStringList &buttons) override;
 };
 
 // Whether windows can be seen and answered on this platform.

@@ -165,25 +165,26 @@ QString TMrvApp::InputAndCall(const QString &ATitle, const QString &AInstruction
                               const QString &ADefaultValue, const QString &AProcYes, const QString &AProcNo)
 {
     fGlobalResult.clear();
-    // The dialog service's input dialog: its OK is the first custom button
-    // (100, "Yes"), its Cancel the second (101, "No").
     QString prompt = AInstruction;
     if (!AContent.isEmpty())
         prompt += (prompt.isEmpty() ? QString() : QStringLiteral("\n")) + AContent;
     QString entered = ADefaultValue;
     int answer = platform::kTaskDialogCancel;
     try {
-        answer = platform::dialogs().inputQuery(ATitle, prompt, entered) ? 100 : 101;
+        answer = platform::dialogs().inputTaskDialog(
+            ATitle, prompt, entered,
+            {services::PickLangText(QStringLiteral("Yes|Evet")), services::PickLangText(QStringLiteral("No|Hayır"))});
     } catch (const rtl::Exception &error) {
         platform::dialogs().showMessage(error.message());
         return QString();
     }
-    if (answer == 100) {
+    if (answer == platform::kTaskDialogFirstButton) {
         fGlobalResult = entered;
         RunByCallRule(AProcYes);
         return entered;
     }
-    RunByCallRule(AProcNo);
+    if (answer == platform::kTaskDialogFirstButton + 1)
+        RunByCallRule(AProcNo);
     return QString();
 }
 

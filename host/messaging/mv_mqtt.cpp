@@ -1,6 +1,5 @@
 #include "host/messaging/mv_mqtt.h"
 
-#include "host/ai/script_event_dispatch.h"
 #include "host/messaging/mqtt_payload.h"
 #include "host/messaging/mqtt_settings.h"
 #include "platform/dialogs.h"
@@ -12,9 +11,6 @@
 
 namespace host {
 namespace {
-
-const QString kStatusEvent = QStringLiteral(".OnMQTTStatusChanged");
-const QString kReceivedEvent = QStringLiteral(".OnMQTTPublishReceived");
 
 void showMessage(const QString &text) { platform::dialogs().showMessage(services::PickLangText(text)); }
 
@@ -44,17 +40,12 @@ QString connectionSuffix()
 } // namespace
 
 TmvMQTT::TmvMQTT(toolkit::TComponent *AOwner, const QString &AOwnerProjectGUID, const QString &AOwnerClientGUID)
-    : toolkit::TComponent(AOwner), ownerProjectGUID_(AOwnerProjectGUID), ownerClientGUID_(AOwnerClientGUID)
+    : toolkit::TComponent(AOwner), ownerProjectGUID_(AOwnerProjectGUID), ownerClientGUID_(AOwnerClientGUID),
+      client_(new TUxMQTTClient(this))
 {
 }
 
 TmvMQTT::~TmvMQTT() = default;
-
-void TmvMQTT::hookFormEvents(QObject *parentForm, EventTextLookup eventText)
-{
-    parentForm_ = parentForm;
-    eventText_ = std::move(eventText);
-}
 
 void TmvMQTT::Connect()
 {
@@ -126,14 +117,14 @@ void TmvMQTT::sessionConnected()
     const QString streams = mqtt::streamFilter(ownerProjectGUID_, Channel);
     streamFilters_.append(streams);
     session_->subscribe(streams);
-    runEvent(kStatusEvent);
+    raiseStatusChanged();
 }
 
 void TmvMQTT::sessionFailed(const QString &reason)
 {
     connected_ = false;
     showMessage(QStringLiteral("MQTT connection failed: %1|MQTT bağlantısı kurulamadı: %1").arg(reason));
-    runEvent(kStatusEvent);
+    raiseStatusChanged();
 }
 
 void TmvMQTT::messageArrived(const QString &topic, const QByteArray &payload)
@@ -154,16 +145,19 @@ void TmvMQTT::messageArrived(const QString &topic, const QByteArray &payload)
     ReceivedFrom = message.sender;
     ReceivedTopic = topic;
     ReceivedMessage = message.text;
-    runEvent(kReceivedEvent);
+    raisePublishReceived();
 }
 
-void TmvMQTT::runEvent(const QString &eventName)
+void TmvMQTT::raiseStatusChanged()
 {
-    if (!eventText_)
-        return;
-    const QString text = eventText_(Name() + eventName);
-    if (!text.trimmed().isEmpty())
-        runScriptEvent(parentForm_.data(), text);
+    if (client_)
+        client_->OnStatusChanged.fire(client_.data());
+}
+
+void TmvMQTT::raisePublishReceived()
+{
+    if (client_)
+        client_->OnPublishReceived.fire(client_.data());
 }
 
 } // namespace host

@@ -2,7 +2,8 @@
 // TmvMQTT: a publish/subscribe channel for scripts, scoped to the open
 // project. Texts travel as "<sender>!<text>" on "<project>/<topic>"; the
 // component subscribes its channel on every connection and tells the script
-// of connection changes and arrivals through the owner form's event texts
+// of connection changes and arrivals through the events of its client
+// (mvMQTTClient), which the owner form hooks to run its event texts
 // "<name>.OnMQTTStatusChanged" and "<name>.OnMQTTPublishReceived".
 //
 // The broker and its account come from the settings (host/messaging/
@@ -11,18 +12,19 @@
 // over each other's session; payloads still name the user's GUID as sender.
 
 #include "host/messaging/mosquitto_session.h"
+#include "host/messaging/mqtt_client.h"
 #include "toolkit/component.h"
 #include "toolkit/data/memory_stream.h"
 
 #include <QPointer>
 
-#include <functional>
 #include <memory>
 
 namespace host {
 
 class TmvMQTT : public toolkit::TComponent {
     Q_OBJECT
+    Q_PROPERTY(host::TUxMQTTClient *mvMQTTClient READ mvMQTTClient)
     Q_PROPERTY(bool Connected READ Connected WRITE SetConnected)
     Q_PROPERTY(QString Channel MEMBER Channel)
     Q_PROPERTY(QString ReceivedFrom MEMBER ReceivedFrom)
@@ -52,11 +54,8 @@ public:
     void SetConnected(bool value) { connected_ = value; }
     toolkit::TBytesStream *ReceivedStream() const { return receivedStream_; }
 
-    // How the owner form finds its event text for an event key
-    // ("MQTT1.OnMQTTStatusChanged"); an empty text runs nothing. Set by the
-    // form's factory; without it the events run nothing.
-    using EventTextLookup = std::function<QString(const QString &eventKey)>;
-    void hookFormEvents(QObject *parentForm, EventTextLookup eventText);
+    // Nil once a script freed it; the events then reach nobody.
+    TUxMQTTClient *mvMQTTClient() const { return client_.data(); }
 
     // The client id of the current (or last) connection.
     QString connectionClientId() const { return connectionClientId_; }
@@ -75,7 +74,9 @@ private:
     void sessionConnected();
     void sessionFailed(const QString &reason);
     void messageArrived(const QString &topic, const QByteArray &payload);
-    void runEvent(const QString &eventName);
+    // Last in every handler: the hooked event may free this component.
+    void raiseStatusChanged();
+    void raisePublishReceived();
 
     QString ownerProjectGUID_;
     QString ownerClientGUID_;
@@ -85,8 +86,7 @@ private:
     // Filters under which only streams are taken.
     QStringList streamFilters_;
     std::unique_ptr<mqtt::MosquittoSession> session_;
-    QPointer<QObject> parentForm_;
-    EventTextLookup eventText_;
+    QPointer<TUxMQTTClient> client_;
 };
 
 } // namespace host

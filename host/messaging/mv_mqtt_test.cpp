@@ -2,7 +2,6 @@
 // topics and payloads on the wire, receiving from others and from oneself,
 // streams byte for byte, two connections of one user, the misuse messages and
 // a broker that refuses or is not there.
-#include "host/ai/script_event_dispatch.h"
 #include "host/messaging/mqtt_payload.h"
 #include "host/messaging/mqtt_settings.h"
 #include "host/messaging/mv_mqtt.h"
@@ -22,14 +21,18 @@
 namespace host {
 namespace {
 
-const QString kProject = QStringLiteral("P1");
+const QString kMqttProject = QStringLiteral("P1");
 const QString kUser1 = QStringLiteral("U1");
 const QString kUser2 = QStringLiteral("U2");
 
-class MqttRecordingDispatch : public ScriptEventDispatch {
-public:
-    void runFormScript(QObject &, const QString &text) override { texts << text; }
+// What the client's events report, as "<component>.<event> ran".
+struct MqttRecordingDispatch {
     QStringList texts;
+    void record(QObject *client, const char *event)
+    {
+        const auto *owner = qobject_cast<toolkit::TComponent *>(client)->Owner();
+        texts << owner->Name() + QLatin1String(event) + QStringLiteral(" ran");
+    }
 };
 
 TEST(MqttPayload, ReadingTable)
@@ -78,13 +81,18 @@ protected:
         settings.setValue(QString::fromLatin1(kMqttPassword.name), password);
     }
 
-    // A component on the form whose event texts are "<key> ran".
+    // A component whose client's events are recorded.
     std::unique_ptr<TmvMQTT> component(const QString &name, const QString &user, const QString &channel)
     {
-        auto mqtt = std::make_unique<TmvMQTT>(nullptr, kProject, user);
+        auto mqtt = std::make_unique<TmvMQTT>(nullptr, kMqttProject, user);
         mqtt->SetName(name);
         mqtt->Channel = channel;
-        mqtt->hookFormEvents(&form, [](const QString &key) { return key + QStringLiteral(" ran"); });
+        mqtt->mvMQTTClient()->OnStatusChanged = toolkit::TNotifyEvent(
+            [this](QObject *client) { dispatch.record(client, ".OnMQTTStatusChanged"); }, &form,
+            QStringLiteral("StatusChanged"));
+        mqtt->mvMQTTClient()->OnPublishReceived = toolkit::TNotifyEvent(
+            [this](QObject *client) { dispatch.record(client, ".OnMQTTPublishReceived"); }, &form,
+            QStringLiteral("PublishReceived"));
         return mqtt;
     }
 
@@ -119,7 +127,6 @@ protected:
     platform::ScriptedDialogs dialogs;
     platform::ScopedDialogs installedDialogs{dialogs};
     MqttRecordingDispatch dispatch;
-    ScriptEventDispatchHook::Scoped installedDispatch{dispatch};
     toolkit::TForm form;
 };
 
@@ -329,12 +336,8 @@ TEST_F(MqttBrokerTest, AComponentFreedInItsOwnEventStopsCleanly)
 {
     auto receiver = component(QStringLiteral("MQTT2"), kUser2, QStringLiteral("chat"));
     connectAndWait(*receiver);
-    struct FreeingDispatch : ScriptEventDispatch {
-        std::unique_ptr<TmvMQTT> *owned = nullptr;
-        void runFormScript(QObject &, const QString &) override { owned->reset(); }
-    } freeing;
-    freeing.owned = &receiver;
-    ScriptEventDispatchHook::Scoped installed{freeing};
+    receiver->mvMQTTClient()->OnPublishReceived =
+        toolkit::TNotifyEvent([&receiver](QObject *) { receiver.reset(); }, &form, QStringLiteral("Free"));
     ASSERT_TRUE(broker->publish(QStringLiteral("P1/chat"), "X!one"));
     ASSERT_TRUE(broker->publish(QStringLiteral("P1/chat"), "X!two"));
     ASSERT_TRUE(QTest::qWaitFor([&] { return receiver == nullptr; }, 10000));

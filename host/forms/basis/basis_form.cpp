@@ -256,7 +256,7 @@ void TFrmMorvaneBasisForm::freeObject()
 
 // ---- the event table and the dispatch ------------------------------------------------------
 
-void TFrmMorvaneBasisForm::AddNewEvent(toolkit::TFmxObject *EventControl, int BasisEvent, const QString &xCode)
+void TFrmMorvaneBasisForm::AddNewEvent(toolkit::TComponent *EventControl, int BasisEvent, const QString &xCode)
 {
     const std::optional<TBasisEvent> kind = BasisEventOfNumber(BasisEvent);
     if (!kind)
@@ -368,6 +368,20 @@ void TFrmMorvaneBasisForm::TBasisEventOnClick(QObject *Sender)
 {
     mvSender = Sender;
     runEventText(Sender, TBasisEvent::tbeOnClick);
+}
+
+void TFrmMorvaneBasisForm::TBasisEventOnMQTTStatusChanged(QObject *Sender)
+{
+    mvSender = Sender;
+    const auto *client = qobject_cast<toolkit::TComponent *>(Sender);
+    runEventText(client ? client->Owner() : nullptr, TBasisEvent::tbeOnMQTTStatusChanged);
+}
+
+void TFrmMorvaneBasisForm::TBasisEventOnMQTTPublishReceived(QObject *Sender)
+{
+    mvSender = Sender;
+    const auto *client = qobject_cast<toolkit::TComponent *>(Sender);
+    runEventText(client ? client->Owner() : nullptr, TBasisEvent::tbeOnMQTTPublishReceived);
 }
 
 void TFrmMorvaneBasisForm::TBasisEventOnEnter(QObject *Sender)

@@ -111,7 +111,8 @@ public:
     // Registers xCode for (EventControl's name, BasisEvent); for tbeOnClick
     // the control's click handler becomes this form's when it has none.
     // An event number outside 0..28 raises EListError.
-    Q_INVOKABLE void AddNewEvent(toolkit::TFmxObject *EventControl, int BasisEvent, const QString &xCode);
+    // Any component: an MQTT connection has events but no place on screen.
+    Q_INVOKABLE void AddNewEvent(toolkit::TComponent *EventControl, int BasisEvent, const QString &xCode);
     void AddNewEvent(QObject *EventControl, TBasisEvent BasisEvent, const QString &xCode);
     // Runs a text by the dispatch rule (see the top of this file).
     Q_INVOKABLE void TBasisCommonExecScript(const QString &ScriptText);
@@ -134,6 +135,9 @@ public:
     Q_INVOKABLE void TBasisEventOnMotionSensorChoosing(QObject *Sender);
     Q_INVOKABLE void TBasisEventOnMotionSensorStateChanged(QObject *Sender);
     Q_INVOKABLE void TBasisEventOnComboBoxChange(QObject *Sender);
+    // Raised by an MQTT component's client; the key is the component's name.
+    Q_INVOKABLE void TBasisEventOnMQTTStatusChanged(QObject *Sender);
+    Q_INVOKABLE void TBasisEventOnMQTTPublishReceived(QObject *Sender);
     void TBasisEventOnTap(QObject *Sender, const toolkit::TPointF &Point);
     void TBasisEventOnGesture(QObject *Sender, const toolkit::TGestureEventInfo &EventInfo, bool &Handled);
     void TBasisEventOnMouseDown(QObject *Sender, toolkit::TMouseButton Button, toolkit::TShiftState Shift, float X,
@@ -231,8 +235,7 @@ public:
     // Owned by xOwner, which must be a styled list view; else nil.
     Q_INVOKABLE toolkit::TControl *AddNewProListViewDesignerPanel(toolkit::TComponent *xOwner, const QString &xName);
     Q_INVOKABLE toolkit::TComponent *AddNewBitmapListAnimation(toolkit::TComponent *xOwner, const QString &xName);
-    // The MQTT connection's class is not built yet: EInvalidOperation
-    // naming it.
+    // No parent; the client's events run the component's event texts.
     Q_INVOKABLE toolkit::TComponent *AddNewMQTTConnection(toolkit::TComponent *xOwner, const QString &xName);
 
     // The default drawing of string-grid cells that AddNewStringGrid hooks.

@@ -599,14 +599,12 @@ toolkit::TComponent *Form::AddNewMQTTConnection(toolkit::TComponent *, const QSt
                                           app ? app->fAppUserGUID : QString());
     if (!xName.isEmpty())
         mqtt->SetName(xName);
-    // The channel's events run the texts the form has for them; a freed form
-    // has none.
-    mqtt->hookFormEvents(this, [form = QPointer<Form>(this)](const QString &eventKey) {
-        if (!form)
-            return QString();
-        const int line = form->EventTable().IndexOf(eventKey);
-        return line < 0 ? QString() : form->EventTable().Code(line);
-    });
+    TUxMQTTClient &client = *mqtt->mvMQTTClient();
+    client.OnStatusChanged = toolkit::TNotifyEvent([this](QObject *sender) { TBasisEventOnMQTTStatusChanged(sender); },
+                                                   this, QStringLiteral("TBasisEventOnMQTTStatusChanged"));
+    client.OnPublishReceived = toolkit::TNotifyEvent(
+        [this](QObject *sender) { TBasisEventOnMQTTPublishReceived(sender); }, this,
+        QStringLiteral("TBasisEventOnMQTTPublishReceived"));
     return mqtt.release();
 }
 

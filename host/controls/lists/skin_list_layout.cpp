@@ -1,5 +1,7 @@
 #include "host/controls/lists/skin_list_layout.h"
 
+#include "rtl/exception.h"
+
 #include <algorithm>
 #include <cmath>
 
@@ -62,8 +64,9 @@ std::vector<QRectF> layoutCells(const TSkinListGeometry &g, const std::vector<TS
         return rects;
     }
     // Waterfall: each item below the column that ends highest (the leftmost
-    // of equals).
-    std::vector<double> columnEnd(std::size_t(columns), 0);
+    // of equals). Columns beyond the items' count stay empty, so only as
+    // many as there are items are kept.
+    std::vector<double> columnEnd(std::min(std::size_t(columns), std::max<std::size_t>(items.size(), 1)), 0);
     for (const TSkinItemShape &item : items) {
         const auto shortest = std::min_element(columnEnd.begin(), columnEnd.end());
         const int column = int(shortest - columnEnd.begin());
@@ -77,6 +80,14 @@ std::vector<QRectF> layoutCells(const TSkinListGeometry &g, const std::vector<TS
 }
 
 } // namespace
+
+int CheckedSkinColumnCount(int value)
+{
+    if (value > kSkinMaxColumnCount)
+        throw rtl::ERangeError(
+            QStringLiteral("Column count %1 is out of range (at most %2)").arg(value).arg(kSkinMaxColumnCount));
+    return value;
+}
 
 std::vector<QRectF> LayoutSkinItems(const TSkinListGeometry &geometry, const std::vector<TSkinItemShape> &items)
 {

@@ -28,6 +28,14 @@ namespace host {
 inline constexpr double kSkinDefaultItemHeight = 50;
 inline constexpr double kSkinDefaultItemWidth = 100;
 
+// The most columns a list lays out: far more than any screen shows, and few
+// enough that a layout's work stays bound by its items, not by the setting.
+inline constexpr int kSkinMaxColumnCount = 10000;
+
+// `value` when a list can take it as its column count (0 or less: as many
+// as fit); ERangeError otherwise.
+int CheckedSkinColumnCount(int value);
+
 struct TSkinListGeometry {
     controls::TMVListViewType ViewType = controls::lvtList;
     bool Horizontal = false;

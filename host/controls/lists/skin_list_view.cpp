@@ -309,7 +309,7 @@ void TSkinFMXListView::SetItemHeight(int value)
 
 void TSkinFMXListView::SetColCount(int value)
 {
-    geometry_.ColCount = value;
+    geometry_.ColCount = CheckedSkinColumnCount(value);
     layoutChanged();
 }
 

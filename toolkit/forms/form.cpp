@@ -384,10 +384,10 @@ int TCommonCustomForm::ShowModal()
     modalLoop_ = &loop;
     Show();
     int result = mrCancel;
-    while (alive) {
+    while (alive && !released_) {
         if (modalResult_ == mrNone && !Application()->Terminated())
             loop.exec();
-        if (!alive)
+        if (!alive || released_)
             break;
         result = modalResult_ == mrNone ? mrCancel : modalResult_;
         if (Application()->Terminated()) {
@@ -424,6 +424,9 @@ int TCommonCustomForm::ShowModal()
 
 void TCommonCustomForm::Release()
 {
+    released_ = true;
+    if (modalLoop_)
+        modalLoop_->quit();
     Hide();
     deleteLater();
 }

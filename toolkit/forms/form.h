@@ -101,7 +101,9 @@ public:
     Q_INVOKABLE void Hide();
     Q_INVOKABLE void Close();
     Q_INVOKABLE int ShowModal();
-    // Frees the form from the event loop.
+    // Frees the form from the event loop; a modal form's loop ends first (the
+    // free is queued to the loop that showed it, which a nested modal loop
+    // never reaches).
     Q_INVOKABLE void Release();
     Q_INVOKABLE bool CloseQuery();
     Q_INVOKABLE void Activate();
@@ -176,6 +178,8 @@ private:
     bool visible_ = false;
     bool placed_ = false;
     bool closing_ = false;
+    // Release was called: the form waits for the event loop to free it.
+    bool released_ = false;
     int modalResult_ = 0;
     QEventLoop *modalLoop_ = nullptr;
     QPointer<TFormWindow> window_;

@@ -26,6 +26,7 @@
 
 #include <QApplication>
 #include <QTest>
+#include <QTimer>
 
 namespace {
 
@@ -248,6 +249,34 @@ TEST_F(BasisForm, AFormClosedOrFreedFromItsOwnHandlerGoesSafely)
         QTest::mouseClick(button.view(), Qt::LeftButton);
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
         EXPECT_TRUE(forms.back().isNull()) << text << qPrintable(consoleText());
+    }
+}
+
+// Closed or freed while it is being shown modally, the form ends its loop:
+// RunModal returns and the form goes once control is back in the event loop.
+TEST_F(BasisForm, AModalFormClosedOrFreedInItsOwnShowReturns)
+{
+    for (const char *text : {"begin BasisForm.Close; end;", "begin BasisForm.Free; end;"}) {
+        TFrmMorvaneBasisForm &form = newForm();
+        form.AddNewEvent(&form, TBasisEvent::tbeOnFormShow, QLatin1String(text));
+        // Only a loop that never ends meets this: it ends it, so the test fails
+        // instead of hanging.
+        QPointer<TFrmMorvaneBasisForm> guarded(&form);
+        bool stuck = false;
+        QTimer safety;
+        safety.setSingleShot(true);
+        QObject::connect(&safety, &QTimer::timeout, [&] {
+            stuck = true;
+            if (guarded)
+                guarded->SetModalResult(toolkit::mrAbort);
+        });
+        safety.start(20000);
+        EXPECT_EQ(form.RunModal(), toolkit::mrCancel) << text;
+        EXPECT_FALSE(stuck) << text;
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        if (QLatin1String(text).contains(QLatin1String("Free"))) {
+            EXPECT_TRUE(forms.back().isNull()) << text << qPrintable(consoleText());
+        }
     }
 }
 

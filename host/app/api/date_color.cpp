@@ -1,6 +1,7 @@
 #include "host/app/api/date_color.h"
 
 #include "rtl/conversions.h"
+#include "rtl/exception.h"
 
 #include <cstdlib>
 
@@ -27,6 +28,10 @@ bool containsAny(const QString &text, std::initializer_list<const char *> parts)
 
 qint64 DateDiffOf(const QString &datePart, const QDateTime &start, const QDateTime &end)
 {
+    // A script's date outside the years the run-time library holds (1 to
+    // 9999) arrives as no moment at all; it has no fields to count.
+    if (!start.isValid() || !end.isValid())
+        throw rtl::EConvertError(QStringLiteral("Invalid argument to date encode"));
     const qint64 span = std::llabs(fieldMilliseconds(end) - fieldMilliseconds(start));
     qint64 result = 0;
     if (containsAny(datePart, {"day", "dd", "d"}))

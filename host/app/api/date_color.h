@@ -10,7 +10,8 @@ namespace host {
 // contains, a later match replacing an earlier one: "day"/"dd"/"d" days,
 // "hour"/"hh" hours, "minute"/"mi"/"n" minutes, "second"/"ss"/"s" seconds
 // (which decides at once). No match gives 0; the order of the moments does
-// not matter.
+// not matter. Raises EConvertError "Invalid argument to date encode" for a
+// moment that is not valid (a date outside the years 1 to 9999).
 qint64 DateDiffOf(const QString &datePart, const QDateTime &start, const QDateTime &end);
 
 // 0xFF000000 + red * 65536 + green * 256 + blue of "#RRGGBB" (the first "#"

@@ -2,6 +2,8 @@
 
 #include "host/app/api/date_color.h"
 
+#include "host/app/testsupport/script_host_fixture.h"
+#include "languages/app_scripter.h"
 #include "rtl/exception.h"
 
 #include <gtest/gtest.h>
@@ -50,6 +52,38 @@ TEST(DateDiff, ADaylightSavingChangeInBetweenCountsForNothing)
 {
     // Europe's spring change falls on the last Sunday of March.
     EXPECT_EQ(host::DateDiffOf(QStringLiteral("hh"), at(30, 12, 0), at(31, 12, 0)), 24);
+}
+
+// Scripts pass dates as numbers: every day the run-time library holds counts,
+// and a number outside its years is the library's error, not a made-up
+// count.
+class ScriptDateDiff : public hosttest::ScriptHostTest {};
+
+TEST_F(ScriptDateDiff, CountsOverTheWholeDateRangeAndRefusesDatesOutsideIt)
+{
+    KSTScripter scripter(slPascal);
+    app().PrepareScripter(scripter, nullptr, QString());
+    struct Case {
+        const char *arguments;
+        const char *expected;
+    };
+    const Case cases[] = {
+        {"'d', -693593, 2958465", "3652058"},
+        {"'d', 2958465, -693593", "3652058"},
+        {"'hh', -693593, 2958465.5", "87649404"},
+        {"'d', 0, 2958465", "2958465"},
+        {"'second', 0, 2958465", "2147483647"},
+        {"'d', -693594, 2958465", "Invalid argument to date encode"},
+        {"'d', 0, 1e7", "Invalid argument to date encode"},
+        {"'d', 0, -700000", "Invalid argument to date encode"},
+        {"'d', 0, 3000000", "Invalid argument to date encode"},
+    };
+    for (const Case &c : cases) {
+        const QString source = QStringLiteral("begin\r\ntry\r\n  Result := IntToStr(Morvane.DateDiff(%1));\r\n"
+                                              "except\r\n  Result := LastExceptionMessage;\r\nend;\r\nend;")
+                                   .arg(QLatin1String(c.arguments));
+        EXPECT_EQ(scriptResult(scripter, source), QLatin1String(c.expected)) << c.arguments;
+    }
 }
 
 TEST(HexToColor, Texts)

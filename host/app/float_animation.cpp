@@ -11,6 +11,7 @@
 #include <QVariantAnimation>
 
 #include <array>
+#include <limits>
 
 namespace host {
 
@@ -52,13 +53,24 @@ QEasingCurve::Type easing(int animationType, int interpolation)
     return curves[std::size_t(interpolation - 1)][std::size_t(std::clamp(animationType, 0, 2))];
 }
 
+// Qt counts an animation's time in int milliseconds, and a delayed one adds
+// its pause and its run: each is held to half of what an int holds (about
+// twelve days), so a script's huge or odd number cannot overflow either.
+int animationMilliseconds(double seconds)
+{
+    constexpr int kLongest = std::numeric_limits<int>::max() / 2;
+    if (!(seconds > 0))
+        return 0;
+    return seconds * 1000 >= kLongest ? kLongest : int(seconds * 1000);
+}
+
 QAbstractAnimation *makeAnimation(const FloatAnimation &animation)
 {
     const PropertyTarget target = resolve(animation.object, animation.propertyPath);
     auto *value = new QVariantAnimation();
     value->setStartValue(GetPropertyNamed(target.object, target.name).toDouble());
     value->setEndValue(animation.newValue);
-    value->setDuration(int(animation.durationSeconds * 1000));
+    value->setDuration(animationMilliseconds(animation.durationSeconds));
     value->setEasingCurve(easing(animation.animationType, animation.interpolation));
     QObject::connect(value, &QVariantAnimation::valueChanged, target.object,
                      [object = QPointer<QObject>(target.object), name = target.name](const QVariant &current) {
@@ -68,7 +80,7 @@ QAbstractAnimation *makeAnimation(const FloatAnimation &animation)
     QAbstractAnimation *result = value;
     if (animation.delaySeconds > 0) {
         auto *group = new QSequentialAnimationGroup();
-        group->addPause(int(animation.delaySeconds * 1000));
+        group->addPause(animationMilliseconds(animation.delaySeconds));
         group->addAnimation(value);
         result = group;
     }

@@ -191,6 +191,11 @@ public:
     const TseUsedUnits &UsedUnits() const { return usedUnits_; }
     QString UnitName;
     QString FileName;
+    // The routines this script declares external may be called even where
+    // its scripter does not allow DLL calls: the script is a copy of a unit
+    // of a scripter that does (the host's library scripter). Read when the
+    // declarations are compiled.
+    bool AllowDLLCalls = false;
     // The script's own default instances; instance 0 is the internal object.
     TseObjects &DefInstances() { return defInstances_; }
     TseInternalObject &IntInstance() { return internalObject_; }

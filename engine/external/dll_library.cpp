@@ -40,7 +40,8 @@ void PrepareExternalRoutine(TseScript &script, TseRoutineInfo &routine)
     if (!script.UsedUnits().FindByName(library->LibraryName()))
         script.UsedUnits().Add(library->LibraryName(), true, false, -1);
 
-    const TExternalSignature signature = TExternalSignature::Of(routine);
+    TExternalSignature signature = TExternalSignature::Of(routine);
+    signature.AllowedByScript = script.AllowDLLCalls;
     const int argCount = int(signature.ArgTypes.size());
     TseClass *own = scripter.ClassByName(QStringLiteral("TseDLL"));
     TseMethod *method = own->DefineMethod(routine.Name, argCount,

@@ -10,8 +10,10 @@
 // routine itself is renamed "@" + its name, so a call of the plain name
 // reaches that method.
 //
-// Calls are refused unless the scripter's AllowDLLCalls is on: a script that
-// arrives from the cloud must not run native code by default.
+// Calls are refused unless the scripter's AllowDLLCalls is on, or the
+// declaring script's own AllowDLLCalls was when the declaration was compiled
+// (a project's library unit copied from the library scripter): a script
+// that arrives from the cloud must not run native code by default.
 
 #include "engine/libraries/scripter_library.h"
 

@@ -139,7 +139,7 @@ TExternalSignature TExternalSignature::Of(const TseRoutineInfo &routine)
 
 void CallExternal(TseVirtualMachine &machine, const TExternalSignature &signature)
 {
-    if (!machine.Scripter().AllowDLLCalls)
+    if (!machine.Scripter().AllowDLLCalls && !signature.AllowedByScript)
         machine.RuntimeError(
             QStringLiteral("Cannot call external function \"%1\". DLL calls not allowed in scripter.").arg(signature.Name));
     const int count = int(signature.ArgTypes.size());

@@ -24,6 +24,8 @@ struct TExternalSignature {
     int ResultType = 0;
     std::vector<int> ArgTypes;
     std::vector<bool> ByRef;
+    // The declaring script may call it whatever its scripter allows.
+    bool AllowedByScript = false;
 
     static TExternalSignature Of(const TseRoutineInfo &routine);
 };

@@ -118,6 +118,8 @@ void CopyScripterScripts(KSTScripter &source, KSTScripter &target)
         TseScript &copy = target.AddScript(slPascal);
         copy.SetSourceText(unit.SourceCode().join(QStringLiteral("\r\n")));
         copy.UnitName = unit.UnitName;
+        // The library scripter's units keep its leave to call native code.
+        copy.AllowDLLCalls = source.AllowDLLCalls || unit.AllowDLLCalls;
     }
 }
 

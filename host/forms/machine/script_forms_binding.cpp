@@ -11,7 +11,10 @@
 #include "engine/scripter/scripter.h"
 #include "engine/scripter/scripter_forms.h"
 #include "engine/vm/virtual_machine.h"
+#include "languages/general/system_library.h"
 #include "rtl/exception.h"
+
+#include <QApplication>
 
 #include <memory>
 
@@ -60,6 +63,8 @@ void InstallScriptFormsBinding()
         prepareScriptFormClass(scripter);
     };
     DefineToolkitEventAdapters();
+    // A script's Beep is the application's beep.
+    general::BeepHandler() = [] { QApplication::beep(); };
 }
 
 QObject *CreateScriptForm(QObject *owner, TseVirtualMachine &machine)

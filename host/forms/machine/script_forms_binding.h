@@ -4,7 +4,7 @@
 // TScripterMachine; every application scripter's script-form class is
 // TScriptForm, whose "Create" (and that of the form classes scripts declare)
 // makes forms through CreateScriptForm; the toolkit's event slots get their
-// event adapters.
+// event adapters; a script's Beep sounds the application's beep.
 
 #include <QMetaObject>
 

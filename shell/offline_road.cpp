@@ -9,9 +9,38 @@
 #include "shell/opening/project_timers.h"
 #include "shell/opening/template_form_opener.h"
 
+#include "engine/scripter/scripter.h"
+
+#include <QFileInfo>
+
 namespace shell {
 
 namespace {
+
+QString &offlineProjectFolder()
+{
+    static QString folder;
+    return folder;
+}
+
+// An offline project's own files (the form texts its scripts' form
+// directives name, script units) lie beside its project file: every
+// scripter made from here on looks there first.
+void searchBesideTheProjectFile(const QString &projectFile)
+{
+    static const bool installed = [] {
+        TseCustomScripter::ScripterHook &created = TseCustomScripter::ScripterCreatedHook();
+        created = [previous = std::move(created)](TseCustomScripter &scripter) {
+            if (previous)
+                previous(scripter);
+            if (!offlineProjectFolder().isEmpty())
+                scripter.LibOptions().SearchPath.prepend(offlineProjectFolder());
+        };
+        return true;
+    }();
+    (void)installed;
+    offlineProjectFolder() = QFileInfo(projectFile).absolutePath();
+}
 
 // The host, the parameters from the project file, then what opening a
 // project from the list does too. Answers the main script's text.
@@ -27,6 +56,7 @@ QString prepareProject(host::TMrvApp *&app, TProjectTimers &timers)
     app->fAppProjectName.clear();
 
     CheckProjectFile(AppInfo.AutoProjectFile);
+    searchBesideTheProjectFile(AppInfo.AutoProjectFile);
     LoadProjectParams(QString(), QString());
     const QString mainText = PrepareProjectRun(*app, AppInfo.AutoFirmGUID, AppInfo.AutoAppGUID, timers);
     CheckMainScript(AppInfo.AutoProjectFile, mainText);

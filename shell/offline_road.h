@@ -4,7 +4,8 @@
 // library units are registered, and the main script runs in a scripter of
 // its own language that the main form owns. The road ends when the main
 // script returns (a script that wants its screens to stay shows them
-// modally).
+// modally). The scripters of the run find the project's own files (the form
+// texts of form directives) beside the project file first.
 
 #include <QString>
 

@@ -15,6 +15,7 @@
 #include "toolkit/data/strings.h"
 
 #include <QObject>
+#include <QPointer>
 
 #include <span>
 
@@ -30,7 +31,8 @@ struct TSuperRecord {
 public:
     int X = 0;
     int Y = 0;
-    toolkit::TStrings *Def = nullptr;
+    // Nil once the list is freed.
+    QPointer<toolkit::TStrings> Def;
     bool operator==(const TSuperRecord &other) const = default;
 };
 

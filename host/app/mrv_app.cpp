@@ -4,6 +4,7 @@
 #include "host/app/api/sqlite_connection.h"
 #include "host/app/guid_text.h"
 #include "host/app/host_errors.h"
+#include "host/app/script_held_objects.h"
 #include "host/app/script_host.h"
 #include "languages/app_scripter.h"
 #include "platform/field.h"
@@ -15,8 +16,10 @@
 #include "services/session_globals.h"
 #include "toolkit/controls/timer.h"
 #include "toolkit/data/string_list.h"
+#include "toolkit/errors.h"
 #include "toolkit/forms/application.h"
 #include "toolkit/forms/form.h"
+#include "toolkit/graphics/bitmap.h"
 
 #include <QDir>
 
@@ -37,19 +40,27 @@ TMrvApp::TMrvApp(toolkit::TComponent *AOwner) : toolkit::TComponent(AOwner)
     selectedInfo_ = std::make_unique<services::TPSelectedInfo>();
     services::SelectedInfo = selectedInfo_.get();
 
-    projectTimer_ = new toolkit::TTimer(this);
+    MarkHostHeld(this);
+    MarkHostHeld(selectedInfo_.get());
+
+    // The objects below are parts: scripts read them and cannot free them
+    // (script_held_objects.h).
+    projectTimer_ = new HostPart<toolkit::TTimer>(this, this);
     projectTimer_->SetEnabled(false);
 
     mainScripter_ = std::make_unique<KSTScripter>(slPascal);
 
     openFormParams_ = new TOpenFormParams(this);
-    openFormParams_->CustomDataSource = new services::TMvJSONQuery(this);
-    commonResultJSON_ = new toolkit::TStringList;
+    MarkHostPart(openFormParams_, this);
+    auto *customDataSource = new services::TMvJSONQuery(this);
+    MarkHostPart(customDataSource, this);
+    openFormParams_->SetCustomDataSource(customDataSource);
+    commonResultJSON_ = new HostPart<toolkit::TStringList>(this);
     commonResultJSON_->setParent(this);
-    globalVariableStringList_ = new toolkit::TStringList;
+    globalVariableStringList_ = new HostPart<toolkit::TStringList>(this);
     globalVariableStringList_->setParent(this);
 
-    formMain_ = new toolkit::TForm(this);
+    formMain_ = new HostPart<toolkit::TForm>(this, this);
     formMain_->SetPosition(toolkit::TFormPosition::ScreenCenter);
     formMain_->SetWidth(1);
     formMain_->SetHeight(1);
@@ -67,10 +78,90 @@ TMrvApp::~TMrvApp()
     scripterList_.clear();
     ownedScripters_.clear();
     mainScripter_.reset();
+    // The queries handed out run on the connections: they go first.
+    for (const QPointer<QObject> &result : ownedResults_)
+        delete result.data();
+    ownedResults_.clear();
     sqlServerQuery_.reset();
     sqliteQuery_.reset();
     if (services::SelectedInfo == selectedInfo_.get())
         services::SelectedInfo = nullptr;
+}
+
+void TMrvApp::freeObject()
+{
+    const QString refusal = FreeRefusal(this);
+    if (!refusal.isEmpty())
+        throw toolkit::EInvalidOperation(refusal);
+    toolkit::TComponent::freeObject();
+}
+
+toolkit::TBitmap *TMrvApp::GlobalBitmap() const { return fGlobalBitmap.data(); }
+void TMrvApp::SetGlobalBitmap(toolkit::TBitmap *value) { fGlobalBitmap = value; }
+services::TMvJSONQuery *TMrvApp::DBCloudQuery() const { return fDBCloudQuery.data(); }
+void TMrvApp::SetDBCloudQuery(services::TMvJSONQuery *value) { fDBCloudQuery = value; }
+services::TMvJSONQuery *TMrvApp::DBPostQueryBefore() const { return fDBPostQueryBefore.data(); }
+void TMrvApp::SetDBPostQueryBefore(services::TMvJSONQuery *value) { replaceDataSet(fDBPostQueryBefore, value); }
+services::TMvJSONQuery *TMrvApp::DBPostQueryAfter() const { return fDBPostQueryAfter.data(); }
+void TMrvApp::SetDBPostQueryAfter(services::TMvJSONQuery *value) { replaceDataSet(fDBPostQueryAfter, value); }
+services::TMvJSONQuery *TMrvApp::DBSelectedQItemForThread() const { return fDBSelectedQItemForThread.data(); }
+void TMrvApp::SetDBSelectedQItemForThread(services::TMvJSONQuery *value)
+{
+    replaceDataSet(fDBSelectedQItemForThread, value);
+}
+services::TMvJSONQuery *TMrvApp::DBSelectedQItemForGuide() const { return fDBSelectedQItemForGuide.data(); }
+void TMrvApp::SetDBSelectedQItemForGuide(services::TMvJSONQuery *value)
+{
+    replaceDataSet(fDBSelectedQItemForGuide, value);
+}
+
+namespace {
+// Marks the datasets this object made for its shared slots.
+constexpr char kMadeForASlot[] = "_mvMadeForASlot";
+} // namespace
+
+void TMrvApp::replaceDataSet(QPointer<services::TMvJSONQuery> &slot, services::TMvJSONQuery *value)
+{
+    const QPointer<services::TMvJSONQuery> previous = slot;
+    slot = value;
+    // Only what this object made for a slot goes, and only when no slot
+    // holds it any more: a script's own dataset stays the script's to free.
+    if (!previous || previous == value || !previous->property(kMadeForASlot).toBool())
+        return;
+    for (const QPointer<services::TMvJSONQuery> *other :
+         {&fDBCloudQuery, &fDBPostQueryBefore, &fDBPostQueryAfter, &fDBSelectedQItemForThread,
+          &fDBSelectedQItemForGuide})
+        if (*other == previous)
+            return;
+    delete previous.data();
+}
+
+void TMrvApp::assignMadeDataSet(QPointer<services::TMvJSONQuery> &slot, std::unique_ptr<services::TMvJSONQuery> made)
+{
+    if (made) {
+        made->setParent(this);
+        made->setProperty(kMadeForASlot, true);
+    }
+    replaceDataSet(slot, made.release());
+}
+
+QObject *TMrvApp::keepOwnedResult(QObject *result)
+{
+    result->setParent(this);
+    ownedResults_.emplace_back(result);
+    while (ownedResults_.size() > kOwnedResultLimit) {
+        delete ownedResults_.front().data();
+        ownedResults_.pop_front();
+    }
+    return result;
+}
+
+services::TMvJSONQuery *TMrvApp::emptyAnswer()
+{
+    auto *answer = new services::TMvJSONQuery;
+    MarkHostPart(answer, this);
+    keepOwnedResult(answer);
+    return answer;
 }
 
 void TMrvApp::InstallHooks()
@@ -128,6 +219,19 @@ void TMrvApp::LoadByProject()
 void TMrvApp::AddLibraryUnitScript(const QString &sourceText, const QString &unitName)
 {
     host::AddLibraryUnitScript(sourceText, unitName);
+}
+
+void TMrvApp::AppendLocalScripterLog(const QString &text)
+{
+    LocalScripterLog += text;
+    if (LocalScripterLog.size() <= kLocalScripterLogLimit)
+        return;
+    // Whole lines go, the oldest first.
+    qsizetype cut = LocalScripterLog.size() - kLocalScripterLogLimit;
+    const qsizetype lineEnd = LocalScripterLog.indexOf(u'\r', cut - 1);
+    if (lineEnd >= 0 && lineEnd + 1 < LocalScripterLog.size())
+        cut = lineEnd + 1;
+    LocalScripterLog.remove(0, cut);
 }
 
 void TMrvApp::mvWriteLog(const QString &LogStr) { services::AddClientLogLine(LogStr); }

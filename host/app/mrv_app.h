@@ -30,6 +30,7 @@
 #include <QDateTime>
 #include <QPointer>
 
+#include <deque>
 #include <functional>
 #include <memory>
 #include <vector>
@@ -89,9 +90,9 @@ class TMrvApp : public toolkit::TComponent,
     Q_PROPERTY(QString GlobalVariableString MEMBER fGlobalVariableString)
     Q_PROPERTY(int GlobalVariableInteger MEMBER fGlobalVariableInteger)
     Q_PROPERTY(QDateTime GlobalVariableDateTime MEMBER fGlobalVariableDateTime)
-    Q_PROPERTY(toolkit::TBitmap *GlobalBitmap MEMBER fGlobalBitmap)
+    Q_PROPERTY(toolkit::TBitmap *GlobalBitmap READ GlobalBitmap WRITE SetGlobalBitmap)
     Q_PROPERTY(bool ResumeLocalEvent MEMBER fResumeLocalEvent)
-    Q_PROPERTY(services::TMvJSONQuery *DBCloudQuery MEMBER fDBCloudQuery)
+    Q_PROPERTY(services::TMvJSONQuery *DBCloudQuery READ DBCloudQuery WRITE SetDBCloudQuery)
     Q_PROPERTY(bool LocationIsActive MEMBER fLocationIsActive)
     Q_PROPERTY(QString LocationValue MEMBER fLocationValue)
     Q_PROPERTY(int RefreshTimePerMS MEMBER fRefreshTimePerMS)
@@ -105,10 +106,12 @@ class TMrvApp : public toolkit::TComponent,
     Q_PROPERTY(bool EventLog MEMBER fEventLog)
     Q_PROPERTY(bool ShowExceptions MEMBER fShowExceptions)
     Q_PROPERTY(toolkit::TForm *FormMain READ FormMain)
-    Q_PROPERTY(services::TMvJSONQuery *DBPostQueryBefore MEMBER fDBPostQueryBefore)
-    Q_PROPERTY(services::TMvJSONQuery *DBPostQueryAfter MEMBER fDBPostQueryAfter)
-    Q_PROPERTY(services::TMvJSONQuery *DBSelectedQItemForThread MEMBER fDBSelectedQItemForThread)
-    Q_PROPERTY(services::TMvJSONQuery *DBSelectedQItemForGuide MEMBER fDBSelectedQItemForGuide)
+    Q_PROPERTY(services::TMvJSONQuery *DBPostQueryBefore READ DBPostQueryBefore WRITE SetDBPostQueryBefore)
+    Q_PROPERTY(services::TMvJSONQuery *DBPostQueryAfter READ DBPostQueryAfter WRITE SetDBPostQueryAfter)
+    Q_PROPERTY(services::TMvJSONQuery *DBSelectedQItemForThread READ DBSelectedQItemForThread WRITE
+                   SetDBSelectedQItemForThread)
+    Q_PROPERTY(services::TMvJSONQuery *DBSelectedQItemForGuide READ DBSelectedQItemForGuide WRITE
+                   SetDBSelectedQItemForGuide)
     Q_PROPERTY(QString LastUnitName MEMBER fLastUnitName)
     Q_PROPERTY(bool HoldScreen READ HoldScreen WRITE SetHoldScreen)
     // Databases and free lists of the script API (host/app/api/).
@@ -219,6 +222,22 @@ public:
     toolkit::TStringList *GlobalVariableStringList() const { return globalVariableStringList_; }
     toolkit::TStringList *CommonResultJSON() const { return commonResultJSON_; }
 
+    // Object slots scripts read and write. Each is guarded: an object freed
+    // elsewhere reads as nil. A dataset this object made for a slot is
+    // released when the slot gets another one.
+    toolkit::TBitmap *GlobalBitmap() const;
+    void SetGlobalBitmap(toolkit::TBitmap *value);
+    services::TMvJSONQuery *DBCloudQuery() const;
+    void SetDBCloudQuery(services::TMvJSONQuery *value);
+    services::TMvJSONQuery *DBPostQueryBefore() const;
+    void SetDBPostQueryBefore(services::TMvJSONQuery *value);
+    services::TMvJSONQuery *DBPostQueryAfter() const;
+    void SetDBPostQueryAfter(services::TMvJSONQuery *value);
+    services::TMvJSONQuery *DBSelectedQItemForThread() const;
+    void SetDBSelectedQItemForThread(services::TMvJSONQuery *value);
+    services::TMvJSONQuery *DBSelectedQItemForGuide() const;
+    void SetDBSelectedQItemForGuide(services::TMvJSONQuery *value);
+
     // The call rule: the active scripter's routine of that name, else the
     // text as a whole script in a new scripter. An empty text runs nothing.
     void RunByCallRule(const QString &text);
@@ -269,7 +288,10 @@ public:
     bool ShowExceptions() const override { return fShowExceptions; }
     bool EventLog() const override { return fEventLog; }
     void WriteLog(const QString &line) override { mvWriteLog(line); }
-    void AppendLocalScripterLog(const QString &text) override { LocalScripterLog += text; }
+    // The log keeps its newest lines, at most kLocalScripterLogLimit
+    // characters: a script failing on every timer tick cannot fill memory.
+    void AppendLocalScripterLog(const QString &text) override;
+    static constexpr qsizetype kLocalScripterLogLimit = 64 * 1024;
     bool HasActiveRoutine(const QString &name) override { return ActiveScripterHasRoutine(name); }
     void RunActiveRoutine(const QString &name, const QStringList &arguments) override;
 
@@ -294,9 +316,9 @@ public:
     QString fGlobalVariableString;
     int fGlobalVariableInteger = 0;
     QDateTime fGlobalVariableDateTime;
-    toolkit::TBitmap *fGlobalBitmap = nullptr;
+    QPointer<toolkit::TBitmap> fGlobalBitmap;
     bool fResumeLocalEvent = false;
-    services::TMvJSONQuery *fDBCloudQuery = nullptr;
+    QPointer<services::TMvJSONQuery> fDBCloudQuery;
     bool fLocationIsActive = false;
     QString fLocationValue;
     int fRefreshTimePerMS = 0;
@@ -308,10 +330,10 @@ public:
     bool fTimerProgressBreak = false;
     bool fEventLog = false;
     bool fShowExceptions = true;
-    services::TMvJSONQuery *fDBPostQueryBefore = nullptr;
-    services::TMvJSONQuery *fDBPostQueryAfter = nullptr;
-    services::TMvJSONQuery *fDBSelectedQItemForThread = nullptr;
-    services::TMvJSONQuery *fDBSelectedQItemForGuide = nullptr;
+    QPointer<services::TMvJSONQuery> fDBPostQueryBefore;
+    QPointer<services::TMvJSONQuery> fDBPostQueryAfter;
+    QPointer<services::TMvJSONQuery> fDBSelectedQItemForThread;
+    QPointer<services::TMvJSONQuery> fDBSelectedQItemForGuide;
     QString fLastUnitName;
     bool fHoldScreen = false;
 
@@ -323,6 +345,10 @@ public:
     QString Global_ProjectParamJSON;
     QPointer<toolkit::TComponent> ScripterActiveForm;
 
+protected:
+    // Scripts see this object as "Morvane" and "Self" and never free it.
+    void freeObject() override;
+
 private:
     KSTScripter *newScripter(const QString &script);
     void addToScripterList(KSTScripter *scripter);
@@ -331,6 +357,19 @@ private:
     void freeUnreachableScripters();
     // DBCloudPostQuery and DBCloudPostJSON (host/app/api/cloud_data_api.cpp).
     bool postRecords(int kind, const QString &json, const QString &caller);
+    // Results this object owns for the scripts that asked (the connections'
+    // queries, empty answers): the newest kOwnedResultLimit stay, and each
+    // new one releases the oldest beyond that, so calls in a loop cannot
+    // fill memory. A released one reads as nil in scripts.
+    QObject *keepOwnedResult(QObject *result);
+    static constexpr std::size_t kOwnedResultLimit = 64;
+    // An empty dataset owned by this object (a part: scripts cannot free it).
+    services::TMvJSONQuery *emptyAnswer();
+    // Puts `value` in a dataset slot, releasing the one there when this
+    // object made it.
+    void replaceDataSet(QPointer<services::TMvJSONQuery> &slot, services::TMvJSONQuery *value);
+    // Puts a dataset made here for the slot in it, owned by this object.
+    void assignMadeDataSet(QPointer<services::TMvJSONQuery> &slot, std::unique_ptr<services::TMvJSONQuery> made);
 
     // The connections and their default queries have no owner in scripts'
     // eyes; they live as long as this object (queries first).
@@ -340,6 +379,7 @@ private:
     std::unique_ptr<TMvSQLiteQuery> sqliteQuery_;
     toolkit::TStringList *globalVariableStringList_ = nullptr;
     toolkit::TStringList *commonResultJSON_ = nullptr;
+    std::deque<QPointer<QObject>> ownedResults_;
 
     std::unique_ptr<services::TPSelectedInfo> selectedInfo_;
     toolkit::TTimer *projectTimer_ = nullptr;

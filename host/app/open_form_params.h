@@ -6,6 +6,7 @@
 #include "services/form_template.h"
 
 #include <QObject>
+#include <QPointer>
 #include <QString>
 
 namespace services {
@@ -42,7 +43,7 @@ class TOpenFormParams : public QObject {
     Q_PROPERTY(int RecordOption MEMBER RecordOption)
     Q_PROPERTY(int FilterOption MEMBER FilterOption)
     Q_PROPERTY(QString QueryFilter MEMBER QueryFilter)
-    Q_PROPERTY(services::TMvJSONQuery *CustomDataSource MEMBER CustomDataSource)
+    Q_PROPERTY(services::TMvJSONQuery *CustomDataSource READ customDataSource WRITE SetCustomDataSource)
     Q_PROPERTY(bool CustomDataSourceDirectRefreshable MEMBER CustomDataSourceDirectRefreshable)
     Q_PROPERTY(QString CustomDataProcedureName MEMBER CustomDataProcedureName)
     Q_PROPERTY(QString CustomFormName MEMBER CustomFormName)
@@ -55,7 +56,7 @@ class TOpenFormParams : public QObject {
     Q_PROPERTY(QString CustomBackFormSelectedFilter MEMBER CustomBackFormSelectedFilter)
     Q_PROPERTY(QString CustomParamID MEMBER CustomParamID)
     Q_PROPERTY(bool CustomBackFormValuesOverWrite MEMBER CustomBackFormValuesOverWrite)
-    Q_PROPERTY(toolkit::TComponent *OwnerForm MEMBER OwnerForm)
+    Q_PROPERTY(toolkit::TComponent *OwnerForm READ ownerForm WRITE SetOwnerForm)
 
 public:
     using QObject::QObject;
@@ -66,8 +67,9 @@ public:
     int RecordOption = froReadOnly;
     int FilterOption = ffoNoFilter;
     QString QueryFilter;
-    // Made and owned by the application object.
-    services::TMvJSONQuery *CustomDataSource = nullptr;
+    // Made and owned by the application object; scripts may put a dataset
+    // of their own here. Both slots read as nil once their object is gone.
+    QPointer<services::TMvJSONQuery> CustomDataSource;
     bool CustomDataSourceDirectRefreshable = false;
     QString CustomDataProcedureName;
     QString CustomFormName;
@@ -80,7 +82,12 @@ public:
     QString CustomBackFormSelectedFilter;
     QString CustomParamID;
     bool CustomBackFormValuesOverWrite = false;
-    toolkit::TComponent *OwnerForm = nullptr;
+    QPointer<toolkit::TComponent> OwnerForm;
+
+    services::TMvJSONQuery *customDataSource() const;
+    void SetCustomDataSource(services::TMvJSONQuery *value);
+    toolkit::TComponent *ownerForm() const;
+    void SetOwnerForm(toolkit::TComponent *value);
 };
 
 } // namespace host

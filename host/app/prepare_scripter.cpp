@@ -12,6 +12,7 @@
 #include "host/app/registration_tables.h"
 #include "host/app/script_classes.h"
 #include "host/app/script_console.h"
+#include "host/app/script_held_objects.h"
 #include "host/app/script_host.h"
 #include "host/app/toolkit_binding.h"
 #include "host/app/toolkit_data_binding.h"
@@ -55,8 +56,19 @@ bool defineOnFirstUse(TseClasses &classes, const QString &name)
     const QMetaObject *meta = ScriptClassNamed(name);
     if (!meta)
         return false;
-    classes.DefineClass(meta, TDefineClassOptions(), engine::HostClassName(meta));
+    TseClass *entry = classes.DefineClass(meta, TDefineClassOptions(), engine::HostClassName(meta));
+    // The toolkit's tree refuses to free parts itself; the other classes
+    // learn it here (script_held_objects.h).
+    if (entry && !meta->inherits(&toolkit::TPersistent::staticMetaObject))
+        InstallFreeRefusal(*entry);
     return true;
+}
+
+// A named object of the host: scripts use it, never free it.
+void addHostObject(KSTScripter &scripter, const QString &name, QObject *object)
+{
+    MarkHostHeld(object);
+    scripter.AddObject(name, object);
 }
 
 void addConstants(KSTScripter &scripter, std::span<const ScriptConstant> constants)
@@ -70,11 +82,11 @@ void addConstants(KSTScripter &scripter, std::span<const ScriptConstant> constan
 void registerFormLibrary(KSTScripter &scripter)
 {
     addConstants(scripter, SecondConstantBlock());
-    scripter.AddObject(QStringLiteral("mvAlphaColor"), AlphaColorHelper());
+    addHostObject(scripter, QStringLiteral("mvAlphaColor"), AlphaColorHelper());
     if (TmvProLVPanelObject *panelSlots = ProLVObjectsHelper())
-        scripter.AddObject(QStringLiteral("mvProLVObjects"), panelSlots);
+        addHostObject(scripter, QStringLiteral("mvProLVObjects"), panelSlots);
     if (TMvUtils *utils = UtilsHelper())
-        scripter.AddObject(QStringLiteral("mvUtils"), utils);
+        addHostObject(scripter, QStringLiteral("mvUtils"), utils);
     controls::PublishStyledControlObjects(scripter);
 }
 
@@ -108,17 +120,17 @@ void TMrvApp::PrepareScripter(KSTScripter &ScripterObj, toolkit::TComponent *For
     addConstants(scripter, FirstConstantBlock());
     // 9. The named objects.
     if (TMrvApp *app = MrvApp())
-        scripter.AddObject(QStringLiteral("Morvane"), app);
+        addHostObject(scripter, QStringLiteral("Morvane"), app);
     else
         platform::dialogs().showMessage(services::PickLangText(QStringLiteral(
             "Morvane Object is Nil. Project Closed Or In Terminate|Morvane Nesnesi Nil. Proje Kapandı veya Kapanmak "
             "Üzere")));
     if (TmvConsole *console = ScriptConsole())
-        scripter.AddObject(QStringLiteral("Console"), console);
+        addHostObject(scripter, QStringLiteral("Console"), console);
     if (services::SelectedInfo)
-        scripter.AddObject(QStringLiteral("mvTemplateValues"), services::SelectedInfo);
+        addHostObject(scripter, QStringLiteral("mvTemplateValues"), services::SelectedInfo);
     scripter.AddObject(QStringLiteral("Application"), toolkit::Application());
-    scripter.AddObject(QStringLiteral("Self"), this);
+    addHostObject(scripter, QStringLiteral("Self"), this);
     // 10. The form and its components.
     if (FormObj) {
         ScripterActiveForm = FormObj;

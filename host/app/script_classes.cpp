@@ -88,6 +88,15 @@ const QHash<QString, const QMetaObject *> &classesByName()
 
 const QMetaObject *ScriptClassNamed(const QString &name) { return classesByName().value(rtl::LowerCase(name)); }
 
+QList<const QMetaObject *> ScriptClasses()
+{
+    QList<const QMetaObject *> classes;
+    for (const QMetaObject *meta : classesByName())
+        if (!classes.contains(meta))
+            classes.append(meta);
+    return classes;
+}
+
 QStringList MissingScriptClasses()
 {
     QStringList missing;

@@ -4,6 +4,7 @@
 // that no class answers yet belong to later work (MissingScriptClasses).
 
 #include <QString>
+#include <QList>
 #include <QStringList>
 
 struct QMetaObject;
@@ -12,6 +13,8 @@ namespace host {
 
 // nullptr when no class of that script name exists (case ignored).
 const QMetaObject *ScriptClassNamed(const QString &name);
+// Every class a prepared scripter can define by name, once each.
+QList<const QMetaObject *> ScriptClasses();
 // The names of the class blocks that no class answers yet, once each, in
 // table order.
 QStringList MissingScriptClasses();

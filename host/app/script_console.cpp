@@ -1,6 +1,8 @@
 #include "host/app/script_console.h"
 
+#include "host/app/script_held_objects.h"
 #include "host/overlays/console_window.h"
+#include "toolkit/errors.h"
 
 #include <QLabel>
 #include <QPlainTextEdit>
@@ -8,6 +10,14 @@
 namespace host {
 
 TmvConsole::TmvConsole(toolkit::TComponent *AOwner) : toolkit::TComponent(AOwner) {}
+
+void TmvConsole::freeObject()
+{
+    const QString refusal = FreeRefusal(this);
+    if (!refusal.isEmpty())
+        throw toolkit::EInvalidOperation(refusal);
+    toolkit::TComponent::freeObject();
+}
 
 TmvConsole::~TmvConsole()
 {

@@ -46,6 +46,10 @@ public:
 
     QString mvName;
 
+protected:
+    // The console the host hands to scripts ("Console") refuses.
+    void freeObject() override;
+
 private:
     QPointer<TFrmmvConsole> window_;
 };

@@ -9,6 +9,7 @@
 #include "host/controls/wrappers/qr_code.h"
 #include "host/controls/wrappers/syntax_memo.h"
 #include "host/controls/wrappers/text_wrappers.h"
+#include "host/app/script_held_objects.h"
 #include "host/controls/wrappers/utility_objects.h"
 #include "toolkit/streaming/class_table.h"
 
@@ -81,6 +82,9 @@ void PublishStyledControlObjects(TseCustomScripter &scripter)
     for (int i = enumerations.enumeratorOffset(); i < enumerations.enumeratorCount(); ++i)
         if (!enumerations.enumerator(i).isFlag())
             scripter.AddEnumeration(enumerations.enumerator(i));
+    // Objects of the whole run: scripts use them, never free them.
+    MarkHostHeld(&ComponentSetupObject());
+    MarkHostHeld(&MathObject());
     scripter.AddObject(QStringLiteral("mvComponent"), &ComponentSetupObject());
     scripter.AddObject(QStringLiteral("mvMath"), &MathObject());
 }

@@ -1,5 +1,6 @@
 #include "host/drawing/paint_box.h"
 
+#include "host/app/script_held_objects.h"
 #include "toolkit/data/stream.h"
 #include "toolkit/errors.h"
 #include "toolkit/graphics/font.h"
@@ -44,7 +45,7 @@ void TmvPaintBox::SetBitmapStamp(toolkit::TBitmap *value)
     if (!value)
         return;
     if (!stamp_)
-        stamp_ = std::make_unique<toolkit::TBitmap>();
+        stamp_ = std::make_unique<HostPart<toolkit::TBitmap>>(this);
     stamp_->setImage(value->image());
 }
 

@@ -1,4 +1,6 @@
 #include "host/game/game_form.h"
+
+#include "host/app/script_held_objects.h"
 #include "host/forms/named_part.h"
 
 #include "host/controls/skin/picture_source.h"
@@ -107,6 +109,11 @@ void TmvGameForm::PlayGameSound(int Index)
         audio_->PlaySound(Index);
 }
 
+toolkit::TBitmapListAnimation *TmvGameForm::ActiveAnimation() const { return mvAnimateBitmap.data(); }
+toolkit::TRectangle *TmvGameForm::animateRectangle() const { return mvAnimate.data(); }
+toolkit::TMemo *TmvGameForm::memBufferA() const { return MemBufferA.data(); }
+toolkit::TMemo *TmvGameForm::memImage() const { return MemImage.data(); }
+
 toolkit::TRectangle *TmvGameForm::GetPoolObj(toolkit::TStringList *Pool)
 {
     if (Pool && Pool->Count() > 0) {
@@ -136,12 +143,13 @@ toolkit::TRectangle *TmvGameForm::CallGameAnimation(float X, float Y, float Angl
     if (!animation) {
         animation = new toolkit::TBitmapListAnimation(rectangle);
         animation->SetParent(rectangle);
-        animation->AnimationBitmap()->Assign(mvAnimateBitmap->AnimationBitmap());
-        animation->SetAnimationCount(mvAnimateBitmap->AnimationCount());
-        animation->SetAnimationRowCount(mvAnimateBitmap->AnimationRowCount());
-        animation->PropertyName = mvAnimateBitmap->PropertyName;
-        animation->Delay = mvAnimateBitmap->Delay;
-        animation->Duration = mvAnimateBitmap->Duration;
+        toolkit::TBitmapListAnimation &model = Needed(mvAnimateBitmap, "mvAnimateBitmap");
+        animation->AnimationBitmap()->Assign(model.AnimationBitmap());
+        animation->SetAnimationCount(model.AnimationCount());
+        animation->SetAnimationRowCount(model.AnimationRowCount());
+        animation->PropertyName = model.PropertyName;
+        animation->Delay = model.Delay;
+        animation->Duration = model.Duration;
         animation->OnFinish = toolkit::TNotifyEvent([this](QObject *sender) { mvAnimateOnFinish(sender); }, this,
                                                     QStringLiteral("mvAnimateOnFinish"));
         rectangle->SetTagObject(animation);
@@ -159,7 +167,7 @@ toolkit::TRectangle *TmvGameForm::CallGameAnimation(float X, float Y, float Angl
 
 void TmvGameForm::mvAnimation(float X, float Y, float Angle, const QString &AnimationFileName)
 {
-    mvAnimateBitmap->AnimationBitmap()->LoadFromFile(filesPath(AnimationFileName));
+    Needed(mvAnimateBitmap, "mvAnimateBitmap").AnimationBitmap()->LoadFromFile(filesPath(AnimationFileName));
     toolkit::TRectangle *rectangle = CallGameAnimation(X, Y, Angle);
     animationList_->AddObject(QString(), rectangle);
 }

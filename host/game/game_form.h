@@ -36,10 +36,10 @@ class TmvGameForm : public TFrmMorvaneBasisForm {
     Q_PROPERTY(bool SoundIsActive MEMBER SoundIsActive)
     Q_PROPERTY(int AnimationWidth MEMBER AnimationWidth)
     Q_PROPERTY(int AnimationHeight MEMBER AnimationHeight)
-    Q_PROPERTY(toolkit::TRectangle *mvAnimate MEMBER mvAnimate)
-    Q_PROPERTY(toolkit::TBitmapListAnimation *mvAnimateBitmap MEMBER mvAnimateBitmap)
-    Q_PROPERTY(toolkit::TMemo *MemBufferA MEMBER MemBufferA)
-    Q_PROPERTY(toolkit::TMemo *MemImage MEMBER MemImage)
+    Q_PROPERTY(toolkit::TRectangle *mvAnimate READ animateRectangle)
+    Q_PROPERTY(toolkit::TBitmapListAnimation *mvAnimateBitmap READ ActiveAnimation)
+    Q_PROPERTY(toolkit::TMemo *MemBufferA READ memBufferA)
+    Q_PROPERTY(toolkit::TMemo *MemImage READ memImage)
 
 public:
     Q_INVOKABLE explicit TmvGameForm(toolkit::TComponent *AOwner = nullptr);
@@ -56,7 +56,7 @@ public:
     Q_INVOKABLE void PauseAllAnimations(bool Value);
     Q_INVOKABLE toolkit::TRectangle *CallGameAnimation(float X, float Y, float Angle);
     Q_INVOKABLE void mvAnimation(float X, float Y, float Angle, const QString &AnimationFileName);
-    Q_INVOKABLE toolkit::TBitmapListAnimation *ActiveAnimation() const { return mvAnimateBitmap; }
+    Q_INVOKABLE toolkit::TBitmapListAnimation *ActiveAnimation() const;
     void mvAnimateOnFinish(QObject *Sender);
 
     game::TAudioManager &AudioManager() const { return *audio_; }
@@ -64,10 +64,12 @@ public:
     toolkit::TStringList &AnimationList() const { return *animationList_; }
     toolkit::TStringList &AnimationsPool() const { return *animationsPool_; }
 
-    toolkit::TRectangle *mvAnimate = nullptr;
-    toolkit::TBitmapListAnimation *mvAnimateBitmap = nullptr;
-    toolkit::TMemo *MemBufferA = nullptr;
-    toolkit::TMemo *MemImage = nullptr;
+    // Components of the form: a script may free them, and they read as nil
+    // from then on.
+    QPointer<toolkit::TRectangle> mvAnimate;
+    QPointer<toolkit::TBitmapListAnimation> mvAnimateBitmap;
+    QPointer<toolkit::TMemo> MemBufferA;
+    QPointer<toolkit::TMemo> MemImage;
 
     bool FIsVKLeftPressing = false;
     bool FIsVKRightPressing = false;
@@ -79,6 +81,9 @@ public:
     int AnimationHeight = 75;
 
 private:
+    toolkit::TRectangle *animateRectangle() const;
+    toolkit::TMemo *memBufferA() const;
+    toolkit::TMemo *memImage() const;
     void hookKeys();
     void setKeyFlags(quint16 key, QChar keyChar, bool pressed);
     QString filesPath(const QString &name) const;

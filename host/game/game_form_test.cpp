@@ -176,7 +176,7 @@ TEST_F(GameForm, CreationState)
     EXPECT_EQ(form->AnimationWidth, 75);
     EXPECT_EQ(form->AnimationHeight, 75);
     EXPECT_FALSE(form->mvAnimate->Visible());
-    EXPECT_EQ(form->mvAnimateBitmap->Parent(), form->mvAnimate);
+    EXPECT_EQ(form->mvAnimateBitmap->Parent(), form->mvAnimate.data());
     EXPECT_EQ(form->mvAnimateBitmap->PropertyName, QStringLiteral("Fill.Bitmap.Bitmap"));
     EXPECT_EQ(flags(), QStringLiteral("-----"));
 }

@@ -2,6 +2,7 @@
 #include "host/forms/named_part.h"
 
 #include "host/app/mrv_app.h"
+#include "host/app/script_held_objects.h"
 #include "host/app/script_host.h"
 #include "host/controls/lists/mv_list_view.h"
 #include "host/controls/skin/picture_source.h"
@@ -95,35 +96,46 @@ TmvSyntaxForm::TmvSyntaxForm(toolkit::TComponent *AOwner) : TFrmMorvaneBasisForm
         },
         this, QStringLiteral("FormKeyDown"));
     connect(&VirtualKeyboard(), &TVirtualKeyboardNotifier::Hidden, this,
-            [this] { SyntaxMemo->Margins()->SetBottom(0); });
+            [this] {
+                if (SyntaxMemo)
+                    SyntaxMemo->Margins()->SetBottom(0);
+            });
 }
+
+toolkit::TComboBox *TmvSyntaxForm::cmbLanguage() const { return CmbLanguage.data(); }
+toolkit::TButton *TmvSyntaxForm::btnRun() const { return BtnRun.data(); }
+toolkit::TButton *TmvSyntaxForm::btnClearAll() const { return BtnClearAll.data(); }
+toolkit::TButton *TmvSyntaxForm::btnSave() const { return BtnSave.data(); }
+toolkit::TButton *TmvSyntaxForm::btnLoad() const { return BtnLoad.data(); }
+toolkit::TMemo *TmvSyntaxForm::androidMemo() const { return AndroidMemo.data(); }
 
 void TmvSyntaxForm::CmbLanguageChange()
 {
-    const int index = CmbLanguage->ItemIndex();
-    if (index >= 0 && index < CmbLanguage->Items()->Count())
-        SyntaxMemo->SetHighlighter(SyntaxHighlighterOfItem(CmbLanguage->Items()->Strings(index)));
+    toolkit::TComboBox &languages = Needed(CmbLanguage, "CmbLanguage");
+    const int index = languages.ItemIndex();
+    if (index >= 0 && index < languages.Items()->Count())
+        Needed(SyntaxMemo, "SyntaxMemo").SetHighlighter(SyntaxHighlighterOfItem(languages.Items()->Strings(index)));
 }
 
 void TmvSyntaxForm::BtnRunClick()
 {
     if (TMrvApp *app = MrvApp())
-        app->ExecScriptInNewScripter(SyntaxMemo->Text());
+        app->ExecScriptInNewScripter(Needed(SyntaxMemo, "SyntaxMemo").Text());
 }
 
-void TmvSyntaxForm::BtnClearAllClick() { SyntaxMemo->Lines()->Clear(); }
+void TmvSyntaxForm::BtnClearAllClick() { Needed(SyntaxMemo, "SyntaxMemo").Lines()->Clear(); }
 
 QString TmvSyntaxForm::SourceFilePath() const
 {
     return QDir(controls::ImageCachePath()).filePath(QStringLiteral("Source.Txt"));
 }
 
-void TmvSyntaxForm::BtnSaveClick() { SyntaxMemo->Lines()->SaveToFile(SourceFilePath()); }
+void TmvSyntaxForm::BtnSaveClick() { Needed(SyntaxMemo, "SyntaxMemo").Lines()->SaveToFile(SourceFilePath()); }
 
 void TmvSyntaxForm::BtnLoadClick()
 {
     if (QFile::exists(SourceFilePath()))
-        SyntaxMemo->Lines()->LoadFromFile(SourceFilePath());
+        Needed(SyntaxMemo, "SyntaxMemo").Lines()->LoadFromFile(SourceFilePath());
 }
 
 } // namespace host

@@ -25,13 +25,13 @@ class TmvSyntaxForm : public TFrmMorvaneBasisForm {
     Q_MOC_INCLUDE("toolkit/controls/button.h")
     Q_MOC_INCLUDE("toolkit/controls/combo_box.h")
     Q_MOC_INCLUDE("toolkit/controls/memo.h")
-    Q_PROPERTY(toolkit::TComboBox *CmbLanguage MEMBER CmbLanguage)
-    Q_PROPERTY(toolkit::TButton *BtnRun MEMBER BtnRun)
-    Q_PROPERTY(toolkit::TButton *BtnClearAll MEMBER BtnClearAll)
-    Q_PROPERTY(toolkit::TButton *BtnSave MEMBER BtnSave)
-    Q_PROPERTY(toolkit::TButton *BtnLoad MEMBER BtnLoad)
+    Q_PROPERTY(toolkit::TComboBox *CmbLanguage READ cmbLanguage)
+    Q_PROPERTY(toolkit::TButton *BtnRun READ btnRun)
+    Q_PROPERTY(toolkit::TButton *BtnClearAll READ btnClearAll)
+    Q_PROPERTY(toolkit::TButton *BtnSave READ btnSave)
+    Q_PROPERTY(toolkit::TButton *BtnLoad READ btnLoad)
     Q_PROPERTY(host::controls::TMvSyntaxMemo *SyntaxMemo READ syntaxMemo)
-    Q_PROPERTY(toolkit::TMemo *AndroidMemo MEMBER AndroidMemo)
+    Q_PROPERTY(toolkit::TMemo *AndroidMemo READ androidMemo)
 
 public:
     Q_INVOKABLE explicit TmvSyntaxForm(toolkit::TComponent *AOwner = nullptr);
@@ -44,16 +44,24 @@ public:
     // AppFilesPath + "Source.Txt".
     QString SourceFilePath() const;
 
-    toolkit::TComboBox *CmbLanguage = nullptr;
-    toolkit::TButton *BtnRun = nullptr;
-    toolkit::TButton *BtnClearAll = nullptr;
-    toolkit::TButton *BtnSave = nullptr;
-    toolkit::TButton *BtnLoad = nullptr;
-    controls::TMvSyntaxMemo *SyntaxMemo = nullptr;
-    toolkit::TMemo *AndroidMemo = nullptr;
+    // Components of the form: a script may free them, and they read as nil
+    // from then on.
+    QPointer<toolkit::TComboBox> CmbLanguage;
+    QPointer<toolkit::TButton> BtnRun;
+    QPointer<toolkit::TButton> BtnClearAll;
+    QPointer<toolkit::TButton> BtnSave;
+    QPointer<toolkit::TButton> BtnLoad;
+    QPointer<controls::TMvSyntaxMemo> SyntaxMemo;
+    QPointer<toolkit::TMemo> AndroidMemo;
 
 private:
-    controls::TMvSyntaxMemo *syntaxMemo() const { return SyntaxMemo; }
+    toolkit::TComboBox *cmbLanguage() const;
+    toolkit::TButton *btnRun() const;
+    toolkit::TButton *btnClearAll() const;
+    toolkit::TButton *btnSave() const;
+    toolkit::TButton *btnLoad() const;
+    controls::TMvSyntaxMemo *syntaxMemo() const { return SyntaxMemo.data(); }
+    toolkit::TMemo *androidMemo() const;
 };
 
 } // namespace host

@@ -42,9 +42,14 @@ void TmvPythonForm::interrupt() { context_->interrupt(); }
 
 bool TmvPythonForm::isRunning() const { return context_->isRunning(); }
 
+toolkit::TMemo *TmvPythonForm::pyOut() const { return pyOut_.data(); }
+
 void TmvPythonForm::showOutput(const QString &text)
 {
     // Each flush starts on a line of its own, also in a memo just cleared.
+    // Output to a memo a script freed goes nowhere.
+    if (!pyOut_)
+        return;
     pyOut_->Lines()->Add(QString());
     pyOut_->SetText(pyOut_->Text() + text);
     pyOut_->GoToTextEnd();

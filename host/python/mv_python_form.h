@@ -25,7 +25,7 @@ public:
     Q_INVOKABLE explicit TmvPythonForm(toolkit::TComponent *AOwner = nullptr);
     ~TmvPythonForm() override;
 
-    toolkit::TMemo *pyOut() const { return pyOut_; }
+    toolkit::TMemo *pyOut() const;
 
     // Runs the text in the form's own namespace; see TmvPythonEngine::ExecScript.
     Q_INVOKABLE QString ExecPyScript(const QString &pyScript);
@@ -37,7 +37,8 @@ public:
 private:
     void showOutput(const QString &text);
 
-    toolkit::TMemo *pyOut_ = nullptr;
+    // A component of the form: nil once a script freed it.
+    QPointer<toolkit::TMemo> pyOut_;
     std::unique_ptr<PythonContext> context_;
 };
 

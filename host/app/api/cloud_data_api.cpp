@@ -4,7 +4,8 @@
 //
 // Datasets handed to scripts from the cloud have no owner (the script frees
 // them); the empty answers and the shared datasets made here belong to the
-// application object.
+// application object, which releases each when it makes the next one for
+// the same place.
 
 #include "host/app/api/cloud_kinds.h"
 #include "host/app/mrv_app.h"
@@ -25,16 +26,6 @@ std::unique_ptr<services::TMvJSONQuery> copyThroughJSON(services::TMvJSONQuery *
     if (!source)
         return nullptr;
     return services::JSONToQuery(source->GetJSONString());
-}
-
-// Puts a new dataset in one of the shared slots. The one it replaces stays
-// with the application object until the object goes: screens and scripts
-// may still hold it.
-void assignShared(services::TMvJSONQuery *&slot, std::unique_ptr<services::TMvJSONQuery> next, QObject *owner)
-{
-    if (next)
-        next->setParent(owner);
-    slot = next.release();
 }
 
 // The rows of the source that pass the filter, in a dataset of their own.
@@ -62,7 +53,7 @@ services::TMvJSONQuery *TMrvApp::DBCloudQueryWith(int CloudDataSource, const QSt
     // answered call leaves one behind.
     const CloudListQuery listQuery = CloudListQueryOfKind(CloudDataSource);
     if (!listQuery)
-        return new services::TMvJSONQuery(this);
+        return emptyAnswer();
     return listQuery(Filter_GUID, FilterStr).release();
 }
 
@@ -94,7 +85,7 @@ bool TMrvApp::postRecords(int kind, const QString &json, const QString &caller)
         return services::CloudInsertUpdateRecord(kind, json);
     } catch (const services::ECloudError &error) {
         services::ReportScriptException(error, nullptr, caller);
-        LocalScripterLog += services::ExceptionMessage(error) + u'\r';
+        AppendLocalScripterLog(services::ExceptionMessage(error) + u'\r');
         return false;
     }
 }
@@ -114,22 +105,22 @@ QString TMrvApp::DBDatasetGetAsJSON(platform::DataSet *SourceQ)
 
 void TMrvApp::BtAssignToBeforeDataSet(services::TMvJSONQuery *xdsSource)
 {
-    assignShared(fDBPostQueryBefore, copyThroughJSON(xdsSource), this);
+    assignMadeDataSet(fDBPostQueryBefore, copyThroughJSON(xdsSource));
 }
 
 void TMrvApp::BtAssignToAfterDataSet(services::TMvJSONQuery *xdsSource)
 {
-    assignShared(fDBPostQueryAfter, copyThroughJSON(xdsSource), this);
+    assignMadeDataSet(fDBPostQueryAfter, copyThroughJSON(xdsSource));
 }
 
 void TMrvApp::BtAssignToSelectedItemDataSet(services::TMvJSONQuery *xdsSource, const QString &xSourceFilter)
 {
-    assignShared(fDBSelectedQItemForThread, selectedItems(xdsSource, xSourceFilter), this);
+    assignMadeDataSet(fDBSelectedQItemForThread, selectedItems(xdsSource, xSourceFilter));
 }
 
 void TMrvApp::BtAssignToSelectedItemDataSetGuide(services::TMvJSONQuery *xdsSource, const QString &xSourceFilter)
 {
-    assignShared(fDBSelectedQItemForGuide, selectedItems(xdsSource, xSourceFilter), this);
+    assignMadeDataSet(fDBSelectedQItemForGuide, selectedItems(xdsSource, xSourceFilter));
 }
 
 } // namespace host

@@ -102,15 +102,15 @@ TEST_F(ApiCloudTest, SharedDatasetsAreCopiesAndTheSelectedOnesHoldOnlyTheFiltere
     app().BtAssignToBeforeDataSet(items.get());
     app().BtAssignToSelectedItemDataSet(items.get(), QStringLiteral("Item_Code = 'B2'"));
     app().BtAssignToSelectedItemDataSetGuide(items.get(), QString());
-    ASSERT_NE(app().fDBPostQueryBefore, nullptr);
-    EXPECT_NE(app().fDBPostQueryBefore, items.get());
-    EXPECT_EQ(app().fDBPostQueryBefore->recordCount(), 3);
-    ASSERT_NE(app().fDBSelectedQItemForThread, nullptr);
-    EXPECT_EQ(app().fDBSelectedQItemForThread->recordCount(), 1);
-    EXPECT_FALSE(app().fDBSelectedQItemForThread->filtered());
-    EXPECT_EQ(app().fDBSelectedQItemForThread->fieldByName(QStringLiteral("Item_Name")).asString(),
+    ASSERT_NE(app().DBPostQueryBefore(), nullptr);
+    EXPECT_NE(app().DBPostQueryBefore(), items.get());
+    EXPECT_EQ(app().DBPostQueryBefore()->recordCount(), 3);
+    ASSERT_NE(app().DBSelectedQItemForThread(), nullptr);
+    EXPECT_EQ(app().DBSelectedQItemForThread()->recordCount(), 1);
+    EXPECT_FALSE(app().DBSelectedQItemForThread()->filtered());
+    EXPECT_EQ(app().DBSelectedQItemForThread()->fieldByName(QStringLiteral("Item_Name")).asString(),
               QStringLiteral("Pear"));
-    EXPECT_EQ(app().fDBSelectedQItemForGuide->recordCount(), 3);
+    EXPECT_EQ(app().DBSelectedQItemForGuide()->recordCount(), 3);
     EXPECT_EQ(items->recordCount(), 3);
     EXPECT_FALSE(items->filtered());
 

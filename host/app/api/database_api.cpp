@@ -6,6 +6,7 @@
 #include "host/app/api/sql/odbc_connection.h"
 #include "host/app/api/sqlite_connection.h"
 #include "host/app/mrv_app.h"
+#include "host/app/script_held_objects.h"
 #include "platform/settings.h"
 #include "services/base_dialogs.h"
 #include "services/cloud/exception_report.h"
@@ -18,16 +19,15 @@ namespace {
 const QString kRemoteNotReady = QStringLiteral("Remote Connection Not Ready");
 const QString kLocalNotReady = QStringLiteral("Local Connection Not Ready");
 
-// A new query on the connection, opened with the text and then owned by
-// `owner`; a failing statement raises and leaves nothing behind.
+// A new query on the connection, opened with the text; a failing statement
+// raises and leaves nothing behind.
 template <class Query, class Connection>
-Query *openOwnedQuery(Connection &connection, const QString &text, QObject *owner)
+std::unique_ptr<Query> openQuery(Connection &connection, const QString &text)
 {
     auto query = std::make_unique<Query>(&connection);
     query->SetSQLText(text);
     query->Open();
-    query->setParent(owner);
-    return query.release();
+    return query;
 }
 
 } // namespace
@@ -39,6 +39,8 @@ bool TMrvApp::DBSQLServerConnect(const QString &ProviderName, const QString &Ser
         if (!sqlServerConnection_) {
             sqlServerConnection_ = std::make_unique<sql::TUniConnection>();
             sqlServerQuery_ = std::make_unique<sql::TUniQuery>(sqlServerConnection_.get());
+            MarkHostPart(sqlServerConnection_.get(), this);
+            MarkHostPart(sqlServerQuery_.get(), this);
         }
         // The time-out is given in milliseconds; ODBC counts whole seconds.
         const int timeoutMs = platform::settings().integer(sql::kSqlServerLoginTimeoutMs);
@@ -49,7 +51,7 @@ bool TMrvApp::DBSQLServerConnect(const QString &ProviderName, const QString &Ser
         return sqlServerConnection_->IsConnected();
     } catch (const std::exception &error) {
         services::ReportScriptException(error, nullptr, QStringLiteral("DBSQLServerConnect"));
-        LocalScripterLog += services::ExceptionMessage(error) + u'\r';
+        AppendLocalScripterLog(services::ExceptionMessage(error) + u'\r');
         return false;
     }
 }
@@ -60,7 +62,9 @@ sql::TUniQuery *TMrvApp::DBSQLServerQueryWith(const QString &SQLStr)
         services::BtMes(kRemoteNotReady);
         return nullptr;
     }
-    return openOwnedQuery<sql::TUniQuery>(*sqlServerConnection_, SQLStr, this);
+    auto *query = openQuery<sql::TUniQuery>(*sqlServerConnection_, SQLStr).release();
+    keepOwnedResult(query);
+    return query;
 }
 
 bool TMrvApp::DBSQLiteConnect(const QString &ASQLiteDatabase, const QString &ASQLiteUPassword)
@@ -69,12 +73,14 @@ bool TMrvApp::DBSQLiteConnect(const QString &ASQLiteDatabase, const QString &ASQ
         if (!sqliteConnection_) {
             sqliteConnection_ = std::make_unique<TFDConnection>();
             sqliteQuery_ = std::make_unique<TMvSQLiteQuery>(sqliteConnection_.get());
+            MarkHostPart(sqliteConnection_.get(), this);
+            MarkHostPart(sqliteQuery_.get(), this);
         }
         sqliteConnection_->Connect(toolkit::LocalFilePath(ASQLiteDatabase), ASQLiteUPassword);
         return sqliteConnection_->IsConnected();
     } catch (const std::exception &error) {
         services::ReportScriptException(error, nullptr, QStringLiteral("DBSQLiteConnect"));
-        LocalScripterLog += services::ExceptionMessage(error) + u'\r';
+        AppendLocalScripterLog(services::ExceptionMessage(error) + u'\r');
         return false;
     }
 }
@@ -85,7 +91,9 @@ TMvSQLiteQuery *TMrvApp::DBSQLiteQueryWith(const QString &SQLStr)
         services::BtMes(kLocalNotReady);
         return nullptr;
     }
-    return openOwnedQuery<TMvSQLiteQuery>(*sqliteConnection_, SQLStr, this);
+    auto *query = openQuery<TMvSQLiteQuery>(*sqliteConnection_, SQLStr).release();
+    keepOwnedResult(query);
+    return query;
 }
 
 } // namespace host

@@ -42,7 +42,7 @@ services::TMvJSONQuery *TMrvApp::MemberIncludeToProject(const QString &sAppMembe
     if (fAppUserProfile == 1)
         return services::CloudDoMemberIncludeToProjectInApp(sAppMemberGUID).release();
     services::BtMes(QStringLiteral("You Must be Project Manager!"));
-    return new services::TMvJSONQuery(this);
+    return emptyAnswer();
 }
 
 } // namespace host

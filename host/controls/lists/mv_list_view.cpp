@@ -1,5 +1,7 @@
 #include "host/controls/lists/mv_list_view.h"
 
+#include "host/app/script_held_objects.h"
+
 #include "platform/dataset.h"
 #include "platform/dialogs.h"
 #include "platform/field.h"
@@ -27,7 +29,7 @@ bool isRecordGuid(const QString &name)
 } // namespace
 
 TMvListView::TMvListView(toolkit::TComponent *AOwner)
-    : TListView(AOwner), checkedGUIDs_(std::make_unique<toolkit::TStringList>())
+    : TListView(AOwner), checkedGUIDs_(std::make_unique<HostPart<toolkit::TStringList>>(this))
 {
 }
 

@@ -1,12 +1,14 @@
 #include "host/controls/lists/mv_pro_grid.h"
 
+#include "host/app/script_held_objects.h"
+
 #include "platform/dataset.h"
 
 namespace host {
 
 TMVProGrid::TMVProGrid(toolkit::TComponent *AOwner)
-    : TUxGrid(AOwner), dataSource_(std::make_unique<toolkit::TDataSource>()),
-      adapter_(std::make_unique<toolkit::TUxGridDatabaseAdapter>())
+    : TUxGrid(AOwner), dataSource_(std::make_unique<HostPart<toolkit::TDataSource>>(this)),
+      adapter_(std::make_unique<HostPart<toolkit::TUxGridDatabaseAdapter>>(this))
 {
     // Read-only, one cell selected at a time, scrolled by pixels; odd rows
     // banded.

@@ -62,7 +62,8 @@ public:
     QString MvTagStr;
 
 private:
-    // Freed adapter first, then the source, before the grid itself.
+    // Parts of the grid (scripts cannot free them): the adapter goes first,
+    // then the source, before the grid itself.
     std::unique_ptr<toolkit::TDataSource> dataSource_;
     std::unique_ptr<toolkit::TUxGridDatabaseAdapter> adapter_;
 };

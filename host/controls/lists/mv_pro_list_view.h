@@ -78,7 +78,7 @@ public:
     QString MvTagStr;
 
 private:
-    controls::TProSettingsSlot settings_;
+    controls::TProSettingsSlot settings_{this};
 };
 
 class TMvProListView : public TSkinFMXListView {
@@ -118,7 +118,7 @@ public:
     QString MvTagStr;
 
 private:
-    controls::TProSettingsSlot settings_;
+    controls::TProSettingsSlot settings_{this};
     QString listType_;
 };
 

@@ -33,7 +33,7 @@ public:
 
 private:
     QPointer<toolkit::TControl> focusControl_;
-    TProSettingsSlot settings_;
+    TProSettingsSlot settings_{this};
 };
 
 class TMvProPanel : public TSkinFMXPanel {
@@ -54,7 +54,7 @@ public:
     QString MvTagStr;
 
 private:
-    TProSettingsSlot settings_;
+    TProSettingsSlot settings_{this};
 };
 
 class TMvProImage : public TSkinFMXImage {
@@ -83,7 +83,7 @@ public:
     QString PictureSourcePath;
 
 private:
-    TProSettingsSlot settings_;
+    TProSettingsSlot settings_{this};
 };
 
 class TMvProButton : public TSkinFMXButton {
@@ -112,7 +112,7 @@ public:
 
 private:
     std::unique_ptr<toolkit::TTextSettings> textSettings_;
-    TProSettingsSlot settings_;
+    TProSettingsSlot settings_{this};
 };
 
 // Picture and caption centred both ways, the picture fitted: the look the

@@ -67,7 +67,7 @@ private:
     QPointer<TSkinFMXButton> guideButton_;
     TIntegerPosition position_{*this};
     std::unique_ptr<toolkit::TTextSettings> textSettings_;
-    TProSettingsSlot settings_;
+    TProSettingsSlot settings_{this};
 };
 
 class TMvProSearchEdit : public TMvProEdit {
@@ -120,7 +120,7 @@ public:
     QString MvTagStr;
 
 private:
-    TProSettingsSlot settings_;
+    TProSettingsSlot settings_{this};
 };
 
 // The address of an icon on the media server; empty when no server is set.

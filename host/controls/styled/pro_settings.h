@@ -3,6 +3,7 @@
 // styled control in one step (SetmvProSettings), and the groups of fields
 // each kind of control applies, in their fixed order.
 
+#include "host/app/script_held_objects.h"
 #include "host/controls/control_types.h"
 #include "host/controls/skin/skin_material.h"
 #include "toolkit/component.h"
@@ -89,7 +90,8 @@ private:
 // object that is freed reads as the control's own again).
 class TProSettingsSlot {
 public:
-    TProSettingsSlot() : own_(std::make_unique<TMVProSettings>()) {}
+    // The own settings are a part of `whole`: scripts cannot free them.
+    explicit TProSettingsSlot(toolkit::TPersistent *whole) : own_(std::make_unique<HostPart<TMVProSettings>>(whole)) {}
     TMVProSettings *get() const { return assigned_ ? assigned_.data() : own_.get(); }
     void set(TMVProSettings *value) { assigned_ = value; }
 

@@ -1,5 +1,7 @@
 #include "host/controls/wrappers/layout_wrappers.h"
 
+#include "host/app/script_held_objects.h"
+
 #include <QTimer>
 
 namespace host::controls {
@@ -164,16 +166,18 @@ void TMvMenuFrame::Show()
     SetVisible(true);
     opening_ = true;
     prepareAnimation();
-    menuAnimation->Enabled = true;
-    menuAnimation->Start();
+    TFloatAnimation &animation = Needed(menuAnimation, "menuAnimation");
+    animation.Enabled = true;
+    animation.Start();
 }
 
 void TMvMenuFrame::CloseMenuBar()
 {
     opening_ = false;
     prepareAnimation();
-    menuAnimation->Enabled = true;
-    menuAnimation->Start();
+    TFloatAnimation &animation = Needed(menuAnimation, "menuAnimation");
+    animation.Enabled = true;
+    animation.Start();
 }
 
 void TMvMenuFrame::AddNewObjectToMenu(toolkit::TComponent *) {}

@@ -1,5 +1,6 @@
 #include "host/forms/basis/basis_actions.h"
 
+#include "host/app/script_held_objects.h"
 #include "host/forms/basis/device_standins.h"
 #include "toolkit/graphics/bitmap.h"
 
@@ -10,7 +11,7 @@ TBasisAction::TBasisAction(toolkit::TComponent *AOwner) : TComponent(AOwner) {}
 void TBasisAction::Execute() { OnExecute.fire(this); }
 
 TShareSheetAction::TShareSheetAction(toolkit::TComponent *AOwner)
-    : TBasisAction(AOwner), bitmap_(std::make_unique<toolkit::TBitmap>())
+    : TBasisAction(AOwner), bitmap_(std::make_unique<HostPart<toolkit::TBitmap>>(this))
 {
 }
 
@@ -24,7 +25,7 @@ void TShareSheetAction::Execute()
 }
 
 TTakePhotoAction::TTakePhotoAction(toolkit::TComponent *AOwner)
-    : TBasisAction(AOwner), bitmap_(std::make_unique<toolkit::TBitmap>())
+    : TBasisAction(AOwner), bitmap_(std::make_unique<HostPart<toolkit::TBitmap>>(this))
 {
 }
 

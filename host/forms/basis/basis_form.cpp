@@ -7,6 +7,7 @@
 
 #include "host/app/delayed_calls.h"
 #include "host/app/mrv_app.h"
+#include "host/app/script_held_objects.h"
 #include "host/app/script_host.h"
 #include "host/controls/lists/mv_list_view.h"
 #include "host/controls/skin/skin_controls.h"
@@ -227,7 +228,7 @@ void TFrmMorvaneBasisForm::FormCreate(QObject *Sender)
         formScripter_ = app->ScripterList().back().Scripter;
         app->HoldScripter(formScripter_);
     }
-    gridDefaultDrawCell_ = std::make_unique<TMVGridDefaultDrawCell>();
+    gridDefaultDrawCell_ = std::make_unique<HostPart<TMVGridDefaultDrawCell>>(this);
 }
 
 KSTScripter *TFrmMorvaneBasisForm::FormScripter() const
@@ -497,8 +498,8 @@ void TFrmMorvaneBasisForm::TBasisEventOnGetQRCode(QObject *Sender, const QImage 
         return;
     if (TMrvApp *app = MrvApp()) {
         // Made on first use and owned by the application object; one a
-        // script freed is made again.
-        if (!app->fGlobalBitmap || !app->children().contains(app->fGlobalBitmap)) {
+        // script freed reads as nil and is made again.
+        if (!app->fGlobalBitmap) {
             app->fGlobalBitmap = new toolkit::TBitmap();
             app->fGlobalBitmap->setParent(app);
         }

@@ -323,7 +323,8 @@ public:
     float mvFormMousePosY = 0;
     toolkit::TGestureEventInfo mvObjectGestureEvent;
     int mvObjectGestureEvent_GestureID = 0;
-    TBasisControl *NewObject = nullptr;
+    // A free slot: nil once its control is freed.
+    QPointer<TBasisControl> NewObject;
     int FormOrientationSensorType = 0;
     TMVGridDefaultDrawCell *FormGridDefaultDrawCell() const { return gridDefaultDrawCell_.get(); }
 

@@ -137,10 +137,27 @@ void hookChange(Form *form, Slot &slot)
 // `nameWhenEmpty`), placed under xOwner when it is a control's or form's
 // place. A name taken already raises the owner's duplicate-name error, and
 // nothing is left behind.
+// How deep controls may nest: drawing, aligning and freeing a control tree
+// recurse once per level, and a script looping over AddNewLayout would
+// otherwise exhaust the stack.
+constexpr int kMaxControlNesting = 200;
+
+void checkNestingUnder(const toolkit::TFmxObject *parent)
+{
+    int depth = 0;
+    for (const toolkit::TFmxObject *level = parent; level; level = level->Parent())
+        if (++depth >= kMaxControlNesting + 1)
+            throw toolkit::EInvalidOperation(
+                QStringLiteral("Controls cannot be nested more than %1 deep").arg(kMaxControlNesting));
+}
+
 template <class T>
 T *made(Form *form, toolkit::TComponent *xOwner, const QString &xName, bool nameWhenEmpty = false,
         bool placed = true)
 {
+    if constexpr (std::is_base_of_v<toolkit::TFmxObject, T>)
+        if (placed)
+            checkNestingUnder(qobject_cast<toolkit::TFmxObject *>(xOwner));
     auto control = std::make_unique<T>(form);
     if (!xName.isEmpty() || nameWhenEmpty)
         control->SetName(xName);
@@ -504,6 +521,7 @@ toolkit::TControl *Form::AddNewListView(toolkit::TComponent *xOwner, const QStri
     // The form's one list view, moved and renamed on every call.
     if (!FormMvListView)
         throw toolkit::EInvalidOperation(QStringLiteral("AddNewListView: the form's list view was freed"));
+    checkNestingUnder(qobject_cast<toolkit::TFmxObject *>(xOwner));
     FormMvListView->SetVisible(true);
     FormMvListView->SetParent(qobject_cast<toolkit::TFmxObject *>(xOwner));
     if (!xName.isEmpty())

@@ -418,13 +418,13 @@ TEST_F(BasisForm, AQRCodeFillsTheGlobalBitmapOnlyForARegisteredText)
     TFrmMorvaneBasisForm &form = newForm();
     auto *code = static_cast<host::controls::TMvQRCodeGenerator *>(
         form.AddNewQRCodeGenerator(&form, QStringLiteral("QrPay"), QStringLiteral("first")));
-    EXPECT_EQ(app().fGlobalBitmap, nullptr);
+    EXPECT_EQ(app().GlobalBitmap(), nullptr);
     EXPECT_EQ(code->TagString(), QStringLiteral("QrPay"));
     form.AddNewEvent(code, TBasisEvent::tbeOnGetQRCode,
                      QStringLiteral("begin Morvane.GlobalVariableString := IntToStr(Morvane.GlobalBitmap.Width); end;"));
     code->SetText(QStringLiteral("second"));
-    ASSERT_NE(app().fGlobalBitmap, nullptr);
-    EXPECT_EQ(app().fGlobalBitmap->Width(), code->CodeImage().width());
+    ASSERT_NE(app().GlobalBitmap(), nullptr);
+    EXPECT_EQ(app().GlobalBitmap()->Width(), code->CodeImage().width());
     EXPECT_EQ(trace(app()), QString::number(code->CodeImage().width())) << qPrintable(consoleText());
 }
 

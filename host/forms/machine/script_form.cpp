@@ -1,5 +1,6 @@
 #include "host/forms/machine/script_form.h"
 
+#include "host/app/script_held_objects.h"
 #include "host/forms/machine/script_form_loader.h"
 
 #include "engine/compiler/script.h"
@@ -33,8 +34,8 @@ void freeFormScript(std::uint64_t id, int wait)
 } // namespace
 
 TScriptForm::TScriptForm(toolkit::TComponent *AOwner)
-    : toolkit::TForm(AOwner), FSaveProps(std::make_unique<toolkit::TStringList>()),
-      FSaveEvents(std::make_unique<toolkit::TStringList>())
+    : toolkit::TForm(AOwner), FSaveProps(std::make_unique<host::HostPart<toolkit::TStringList>>(this)),
+      FSaveEvents(std::make_unique<host::HostPart<toolkit::TStringList>>(this))
 {
     SetVisible(false);
     FSaveProps->SetValues(QStringLiteral("Visible"), QStringLiteral("False"));

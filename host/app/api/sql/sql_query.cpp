@@ -1,23 +1,28 @@
 #include "host/app/api/sql/sql_query.h"
 
+#include "host/services/owned_string_list.h"
 #include "platform/field.h"
 #include "toolkit/data/string_list.h"
 
 namespace host::sql {
 
 SqlQuery::SqlQuery(QObject *connection, QObject *owner)
-    : platform::DataSet(owner), connection_(connection), sql_(new toolkit::TStringList)
+    : platform::DataSet(owner), connection_(connection)
 {
-    sql_->setParent(this);
 }
 
 SqlQuery::~SqlQuery() = default;
 
-toolkit::TStrings *SqlQuery::SQL() const { return sql_; }
+toolkit::TStringList &SqlQuery::sqlLines() const
+{
+    return OwnedStringList(sql_, const_cast<SqlQuery &>(*this));
+}
 
-void SqlQuery::SetSQLText(const QString &text) { sql_->SetText(text); }
+toolkit::TStrings *SqlQuery::SQL() const { return &sqlLines(); }
 
-QString SqlQuery::SQLText() const { return sql_->Text(); }
+void SqlQuery::SetSQLText(const QString &text) { sqlLines().SetText(text); }
+
+QString SqlQuery::SQLText() const { return sqlLines().Text(); }
 
 SqlResult SqlQuery::run()
 {

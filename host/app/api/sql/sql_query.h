@@ -61,7 +61,9 @@ private:
     void load(const SqlResult &result);
 
     QPointer<QObject> connection_;
-    toolkit::TStringList *sql_;
+    // Scripts reach it as SQL and may free it: a new one is made then.
+    toolkit::TStringList &sqlLines() const;
+    mutable QPointer<toolkit::TStringList> sql_;
     qint64 rowsAffected_ = -1;
 };
 

@@ -1,5 +1,7 @@
 #include "host/ai/chat_protocol.h"
 
+#include "services/json_text.h"
+
 #include <nlohmann/json.hpp>
 
 namespace host {
@@ -43,7 +45,8 @@ QByteArray chatRequestBody(const std::vector<ChatEntry> &messages, const ChatReq
 ChatAnswer readChatAnswer(int httpStatus, const QByteArray &body)
 {
     ChatAnswer answer;
-    const Json reply = Json::parse(body.constBegin(), body.constEnd(), nullptr, false);
+    const services::ParsedJson parsed = services::ParseJsonText(std::string_view(body.constData(), std::size_t(body.size())));
+    const Json reply = parsed.ok() ? parsed.value : Json();
     if (httpStatus < 200 || httpStatus > 299) {
         if (reply.is_object() && reply.contains("error") && reply["error"].is_object()
             && reply["error"].contains("message") && reply["error"]["message"].is_string()) {

@@ -6,6 +6,7 @@
 #include "platform/dialogs.h"
 #include "services/cloud/exception_report.h"
 #include "services/errors.h"
+#include "services/json_text.h"
 
 #include <QFile>
 #include <QPointer>
@@ -118,8 +119,9 @@ QString TmvPrinterServices::ToJSON(const QStringList &AExcludedProperties) const
 
 void TmvPrinterServices::FromJSON(const QString &Value)
 {
-    const Json object = Json::parse(Value.toStdString(), nullptr, false);
-    if (object.is_discarded() || !object.is_object())
+    const services::ParsedJson parsed = services::ParseJsonText(Value);
+    const Json &object = parsed.value;
+    if (!parsed.ok() || !object.is_object())
         throw EPrinterError(QStringLiteral("The printer settings are not a JSON object"));
     auto wrongKind = [](const char *name, const char *kind) {
         return EPrinterError(QStringLiteral("The printer setting \"%1\" must be %2").arg(QLatin1String(name), QLatin1String(kind)));

@@ -2,6 +2,7 @@
 
 #include "platform/dataset.h"
 #include "services/base_text.h"
+#include "services/json_text.h"
 #include "services/lang_texts.h"
 
 #include <QPainter>
@@ -114,9 +115,10 @@ std::vector<TSortChoice> SortChoices(const QString &sortFieldDefs, const QString
 {
     std::vector<TSortChoice> choices;
     if (!sortFieldDefs.trimmed().isEmpty()) {
-        const std::string text = (QStringLiteral("[{") + sortFieldDefs + QStringLiteral("}]")).toStdString();
-        const nlohmann::ordered_json rows = nlohmann::ordered_json::parse(text, nullptr, false);
-        if (!rows.is_discarded() && rows.is_array() && rows.size() == 1 && rows[0].is_object()) {
+        const services::ParsedJson parsed =
+            services::ParseJsonText(QStringLiteral("[{") + sortFieldDefs + QStringLiteral("}]"));
+        const nlohmann::ordered_json &rows = parsed.value;
+        if (parsed.ok() && rows.is_array() && rows.size() == 1 && rows[0].is_object()) {
             for (const auto &[field, caption] : rows[0].items()) {
                 const QString captionText = caption.is_string() ? QString::fromStdString(caption.get<std::string>())
                                                                 : QString::fromStdString(caption.dump());

@@ -70,6 +70,8 @@ public:
     bool binary(binary_t &) override { return false; }
     bool start_object(std::size_t) override
     {
+        if (!deeperAllowed())
+            return false;
         auto object = std::make_unique<TJSONObject>();
         TJSONValue *raw = object.get();
         add(std::move(object));
@@ -88,6 +90,8 @@ public:
     }
     bool start_array(std::size_t) override
     {
+        if (!deeperAllowed())
+            return false;
         auto array = std::make_unique<TJSONArray>();
         TJSONValue *raw = array.get();
         add(std::move(array));
@@ -115,6 +119,16 @@ public:
     const QString &error() const { return error_; }
 
 private:
+    // Writing, copying and freeing a value recurse once per level: text
+    // nested deeper than the program's other JSON readers take is refused.
+    bool deeperAllowed()
+    {
+        if (int(open_.size()) < kMaxJsonValueDepth)
+            return true;
+        error_ = QStringLiteral("Invalid JSON: nested deeper than %1 levels").arg(kMaxJsonValueDepth);
+        return false;
+    }
+
     bool add(std::unique_ptr<TJSONValue> value)
     {
         if (open_.empty()) {

@@ -20,6 +20,11 @@
 
 namespace toolkit {
 
+// Arrays and objects nested deeper than this do not parse: the limit the
+// program's other JSON readers keep, as every JSON text from outside may be
+// hostile.
+inline constexpr int kMaxJsonValueDepth = 512;
+
 RTL_DECLARE_EXCEPTION(EJSONException, rtl::Exception)
 RTL_DECLARE_EXCEPTION(EJSONParseException, EJSONException)
 

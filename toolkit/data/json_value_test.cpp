@@ -126,5 +126,25 @@ TEST(JSONValue, MalformedTextsAreNilOrAParseErrorWithThePosition)
     }
 }
 
+// A script's JSON nested deeper than the program's JSON readers take is
+// refused like a malformed text: the values write, copy and free level by
+// level, and thousands of levels took the whole stack.
+TEST(JSONValue, NestingDeeperThanTheLimitIsRefused)
+{
+    auto nested = [](int levels) { return QString(levels, u'[') + QString(levels, u']'); };
+    const std::unique_ptr<TJSONValue> deepest(TJSONValue::ParseJSONValue(nested(kMaxJsonValueDepth)));
+    ASSERT_NE(deepest, nullptr);
+    EXPECT_EQ(deepest->ToJSON().size(), 2 * kMaxJsonValueDepth);
+    for (const int levels : {kMaxJsonValueDepth + 1, 100000}) {
+        EXPECT_EQ(TJSONValue::ParseJSONValue(nested(levels)), nullptr) << levels;
+        try {
+            TJSONValue::ParseJSONValue(nested(levels), false, true);
+            ADD_FAILURE() << levels << " parsed";
+        } catch (const EJSONParseException &e) {
+            EXPECT_EQ(e.message(), QStringLiteral("Invalid JSON: nested deeper than 512 levels")) << levels;
+        }
+    }
+}
+
 } // namespace
 } // namespace toolkit

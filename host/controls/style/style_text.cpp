@@ -2,6 +2,7 @@
 
 #include "rtl/conversions.h"
 #include "rtl/string_routines.h"
+#include "services/json_text.h"
 
 #include <cmath>
 
@@ -11,8 +12,10 @@ using Json = nlohmann::ordered_json;
 
 TStyleText::TStyleText(const QString &text)
 {
-    const QByteArray utf8 = text.toUtf8();
-    Json document = Json::parse(utf8.begin(), utf8.end(), nullptr, false);
+    // Through the one reader that refuses hostile nesting; text it does not
+    // take styles nothing.
+    services::ParsedJson parsed = services::ParseJsonText(text);
+    Json document = parsed.ok() ? std::move(parsed.value) : Json();
     if (document.is_array() && !document.empty())
         document = document.front();
     if (document.is_object())

@@ -4,6 +4,7 @@
 #include "host/app/script_host.h"
 #include "rtl/exception.h"
 #include "rtl/in_out_error.h"
+#include "services/json_text.h"
 #include "toolkit/data/stream.h"
 
 #include <QFile>
@@ -19,10 +20,10 @@ using Json = nlohmann::ordered_json;
 
 Json parsed(const QString &text)
 {
-    Json json = Json::parse(text.toStdString(), nullptr, false);
-    if (json.is_discarded() || !json.is_object())
+    services::ParsedJson json = services::ParseJsonText(text);
+    if (!json.ok() || !json.value.is_object())
         throw rtl::EConvertError(QStringLiteral("Invalid JSON: '%1'").arg(text.left(80)));
-    return json;
+    return std::move(json.value);
 }
 
 } // namespace

@@ -2,6 +2,7 @@
 
 #include "rtl/exception.h"
 #include "services/base_text.h"
+#include "services/json_text.h"
 
 #include <nlohmann/json.hpp>
 
@@ -11,12 +12,10 @@ namespace {
 
 QStringList itemsOfJSON(const QString &objects, const QString &comboName)
 {
-    nlohmann::json rows;
-    try {
-        rows = nlohmann::json::parse((u'[' + objects + u']').toStdString());
-    } catch (const nlohmann::json::exception &) {
+    const services::ParsedJson parsed = services::ParseJsonText(u'[' + objects + u']');
+    if (!parsed.ok())
         throw rtl::Exception(QStringLiteral("The items of %1 are not JSON").arg(comboName));
-    }
+    const services::Json &rows = parsed.value;
     QStringList items;
     for (const auto &row : rows) {
         if (!row.is_object())

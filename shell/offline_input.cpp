@@ -13,8 +13,6 @@ namespace shell {
 
 namespace {
 
-using services::Json;
-
 const QString kExpectedForm = QStringLiteral("expected: <name>=<firm GUID>\\<project GUID>;<name>=<project file>;");
 
 [[noreturn]] void refuse(const QString &message) { throw EOfflineInputError(message); }
@@ -24,17 +22,6 @@ void checkGuid(const QString &configPath, const char *what, const QString &guid)
     if (!host::IsGuidShaped(guid))
         refuse(QStringLiteral("The configuration file %1 names the %2 \"%3\", which is not a GUID (%4)")
                    .arg(configPath, QLatin1String(what), guid, kExpectedForm));
-}
-
-// Why the text is not JSON, with the parser's line and column.
-QString jsonProblem(const QString &text)
-{
-    try {
-        const Json parsed = Json::parse(text.toStdString());
-    } catch (const nlohmann::json::exception &error) {
-        return QString::fromUtf8(error.what());
-    }
-    return QString();
 }
 
 } // namespace
@@ -55,6 +42,9 @@ void CheckOfflineConfiguration(const QString &configPath, bool named, const serv
         if (projectFile.contains(u'\r') || projectFile.contains(u'\n'))
             refuse(QStringLiteral("The configuration file %1: the project file name must be closed by \";\" (%2)")
                        .arg(configPath, kExpectedForm));
+        if (QFileInfo(projectFile).isDir())
+            refuse(QStringLiteral("The configuration file %1 names the project file %2, which is a folder")
+                       .arg(configPath, projectFile));
         if (!QFileInfo(projectFile).isFile())
             refuse(QStringLiteral("The configuration file %1 names the project file %2, which does not exist")
                        .arg(configPath, projectFile));
@@ -66,12 +56,14 @@ void CheckOfflineConfiguration(const QString &configPath, bool named, const serv
 
 void CheckProjectFile(const QString &projectFile)
 {
+    if (QFileInfo(projectFile).isDir())
+        refuse(QStringLiteral("The project file %1 is a folder").arg(projectFile));
     const QString text = services::LoadTextFromFile(projectFile).trimmed();
     const services::ParsedJson parsed = services::ParseJsonText(text);
     if (parsed.status == services::ParsedJson::Status::TooDeep)
         refuse(QStringLiteral("The project file %1 is nested too deeply").arg(projectFile));
     if (!parsed.ok())
-        refuse(QStringLiteral("The project file %1 is not valid JSON: %2").arg(projectFile, jsonProblem(text)));
+        refuse(QStringLiteral("The project file %1 is not valid JSON: %2").arg(projectFile, parsed.problem));
     if (!parsed.value.is_array())
         refuse(QStringLiteral("The project file %1 is not a JSON array of parameters").arg(projectFile));
 }

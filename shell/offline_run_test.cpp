@@ -167,8 +167,16 @@ INSTANTIATE_TEST_SUITE_P(
                      "\"..\", which is not a GUID", "run.cfg"},
         BadInputCase{"malformed_project", "PROJECT=FIRM\\APP;FILE=project.json;",
                      "[{\"Module_Name\": \"PROJECT.SCRIPT\",\n \"Param_Name\": }]", shell::kExitBadInput,
-                     "is not valid JSON: [json.exception.parse_error.101] parse error at line 2, column 16",
-                     "project.json"},
+                     "is not valid JSON: syntax error at line 2, column 16", "project.json"},
+        BadInputCase{"row_not_a_parameter", "PROJECT=FIRM\\APP;FILE=project.json;", "[1]", shell::kExitBadInput,
+                     ": row 1 is not a parameter object", "project.json"},
+        BadInputCase{"refusal_first", "PROJECT=FIRM\\APP;FILE=project.json;",
+                     "[{\"Result_ID\":0},{\"Module_Name\":\"PROJECT.SCRIPT\",\"Param_Name\":\"MAIN\",\"Value_Text\":\"begin end.\"}]",
+                     shell::kExitBadInput, "holds a refusal (a Result_ID of 0 or less), not parameters", "project.json"},
+        BadInputCase{"number_in_first_row", "PROJECT=FIRM\\APP;FILE=project.json;",
+                     "[{\"Module_Name\":\"NOTES\",\"Param_Name\":\"X\",\"Value_Text\":5},"
+                     "{\"Module_Name\":\"PROJECT.SCRIPT\",\"Param_Name\":\"MAIN\",\"Value_Text\":\"var x;\\r\\nbegin\\r\\n  x := 0;\\r\\n  x := 1 div x;\\r\\nend.\"}]",
+                     shell::kExitScriptFailed, "Division by zero", "project.json"},
         BadInputCase{"not_an_array", "PROJECT=FIRM\\APP;FILE=project.json;", "{\"MAIN\": 1}", shell::kExitBadInput,
                      "is not a JSON array of parameters", "project.json"},
         BadInputCase{"no_main", "PROJECT=FIRM\\APP;FILE=project.json;",
@@ -181,6 +189,19 @@ INSTANTIATE_TEST_SUITE_P(
                      "[{\"Module_Name\":\"PROJECT.SCRIPT\",\"Param_Name\":\"MAIN\",\"Value_Text\":\"var x;\\r\\nbegin\\r\\n  x := 0;\\r\\n  x := 1 div x;\\r\\nend.\"}]",
                      shell::kExitScriptFailed, "Division by zero", "project.json"}),
     [](const auto &info) { return std::string(info.param.name); });
+
+TEST(OfflineRun, AProjectFileThatIsAFolderIsNamedAsOne)
+{
+    TProjectFolder folder;
+    ASSERT_TRUE(QDir().mkpath(folder.projectPath(QStringLiteral("project.json"))));
+    folder.write(folder.projectPath(QStringLiteral("run.cfg")),
+                 ConfigLine(kFirmGuid, kProjectGuid, QStringLiteral("project.json")));
+    const TProgramRun run =
+        folder.run(MorvaneProgram(), {QStringLiteral("--offline-config"), folder.projectPath(QStringLiteral("run.cfg"))});
+    EXPECT_EQ(run.exitCode, shell::kExitBadInput) << run.errors.toStdString();
+    EXPECT_TRUE(run.errors.contains(folder.projectPath(QStringLiteral("project.json")))) << run.errors.toStdString();
+    EXPECT_TRUE(run.errors.contains(QStringLiteral("is a folder"))) << run.errors.toStdString();
+}
 
 // Every address the runtime could call points at a listener the test
 // holds: an offline run whose script fails reaches none of them (no address

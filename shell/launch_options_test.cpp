@@ -1,5 +1,9 @@
 #include "shell/launch_options.h"
 
+#include "shell/testsupport/offline_project.h"
+
+#include <QProcess>
+
 #include <gtest/gtest.h>
 
 namespace {
@@ -47,5 +51,43 @@ INSTANTIATE_TEST_SUITE_P(
         LaunchCase{"missing_value", {"--offline-config"}, "", "", "", "Missing value after '--offline-config'"},
         LaunchCase{"empty_value", {"--offline-config="}, "", "", "", "--offline-config needs a file name"}),
     [](const auto &info) { return std::string(info.param.name); });
+
+// --help and --version end the run at once and successfully, also where
+// no window system is there; an unknown option is still refused.
+TEST(LaunchOptions, HelpAndVersionPrintAndEndSuccessfully)
+{
+    const struct {
+        QStringList arguments;
+        int exitCode;
+        const char *printed;
+        const char *refused;
+    } rows[] = {
+        {{QStringLiteral("--help")}, 0, "Usage: morvane", ""},
+        {{QStringLiteral("--version")}, 0, "morvane 1.1.0.372", ""},
+        {{QStringLiteral("--screenshot"), QStringLiteral("x.png"), QStringLiteral("--version")}, 0, "morvane 1.", ""},
+        {{QStringLiteral("--colour")}, 2, "", "Unknown option 'colour'"},
+    };
+    for (const auto &row : rows) {
+        SCOPED_TRACE(row.arguments.join(u' ').toStdString());
+        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+        env.remove(QStringLiteral("DISPLAY"));
+        env.remove(QStringLiteral("WAYLAND_DISPLAY"));
+        env.remove(QStringLiteral("QT_QPA_PLATFORM"));
+        QProcess program;
+        program.setProcessEnvironment(env);
+        program.start(shell_test::MorvaneProgram(), row.arguments);
+        ASSERT_TRUE(program.waitForFinished(60000));
+        EXPECT_EQ(program.exitStatus(), QProcess::NormalExit);
+        EXPECT_EQ(program.exitCode(), row.exitCode);
+        const QString out = QString::fromUtf8(program.readAllStandardOutput());
+        const QString err = QString::fromUtf8(program.readAllStandardError());
+        if (row.printed[0]) {
+            EXPECT_TRUE(out.startsWith(QString::fromLatin1(row.printed))) << out.toStdString() << err.toStdString();
+        }
+        if (row.refused[0]) {
+            EXPECT_TRUE(err.contains(QString::fromLatin1(row.refused))) << err.toStdString();
+        }
+    }
+}
 
 } // namespace

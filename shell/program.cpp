@@ -3,17 +3,12 @@
 #include "host/app/script_host.h"
 #include "platform/tasks.h"
 #include "services/session_globals.h"
-#include "shell/account/account_screens.h"
 #include "shell/exit_status.h"
 #include "shell/first_form_screenshot.h"
 #include "shell/frm_main.h"
 #include "shell/launch_options.h"
-#include "shell/login/sign_in_road.h"
-#include "shell/opening/project_opener.h"
-#include "shell/projects/project_list_road.h"
-#include "shell/shell_screens.h"
-#include "shell/templates/detail/install_detail_screens.h"
-#include "shell/templates/template_list_screen.h"
+#include "shell/modal_chain.h"
+#include "shell/program_screens.h"
 #include "shell/window_dialogs.h"
 #include "toolkit/forms/application.h"
 
@@ -26,17 +21,26 @@ namespace shell {
 
 int RunProgram(int argc, char **argv)
 {
-    QApplication application(argc, argv);
-    QApplication::setApplicationName(QStringLiteral("Morvane"));
-    QApplication::setApplicationDisplayName(QStringLiteral("Morvane"));
-
-    const TLaunchOptionsResult parsed =
-        ParseLaunchOptions(QApplication::arguments(), qEnvironmentVariable(kOfflineConfigVariable));
+    // Read before the application starts: the usage and the version need no
+    // window system.
+    QStringList arguments;
+    for (int i = 0; i < argc; ++i)
+        arguments << QString::fromLocal8Bit(argv[i]);
+    const TLaunchOptionsResult parsed = ParseLaunchOptions(arguments, qEnvironmentVariable(kOfflineConfigVariable));
+    if (!parsed.printAndEnd.isEmpty()) {
+        std::fputs(qPrintable(parsed.printAndEnd), stdout);
+        return kExitOk;
+    }
     if (!parsed.options) {
         std::fprintf(stderr, "morvane: %s\n", qPrintable(parsed.error));
         return kExitBadInput;
     }
     const TLaunchOptions &options = *parsed.options;
+
+    QApplication application(argc, argv);
+    QApplication::setApplicationName(QStringLiteral("Morvane"));
+    QApplication::setApplicationDisplayName(QStringLiteral("Morvane"));
+    QApplication::setApplicationVersion(QString::fromLatin1(kProgramVersion));
 
     // Message boxes only where somebody can see and answer them.
     WindowDialogs windowDialogs;
@@ -53,13 +57,8 @@ int RunProgram(int argc, char **argv)
         application.installEventFilter(&*screenshot);
     }
 
-    ShellScreens().ShowSignInForm = ShowSignInForm;
-    ShellScreens().ShowProjectListForm = ShowProjectListForm;
-    ShellScreens().ProjectListAppShow = ProjectListAppShow;
-    InstallProjectOpening();
-    InstallAccountScreens();
-    templates::detail::InstallTemplateDetailScreens();
-    templates::InstallTemplateScreens();
+    InstallProgramScreens();
+    const TModalChain modalChain;
 
     TMainFormSetup setup;
     setup.environment = services::CurrentStartupEnvironment();

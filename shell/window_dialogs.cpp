@@ -22,11 +22,15 @@ bool WindowDialogs::askYesNo(const QString &question)
 
 int WindowDialogs::taskDialog(const QString &title, const QString &text, const QStringList &buttons)
 {
-    QMessageBox box(QMessageBox::Information, title, text);
+    QMessageBox box(QMessageBox::Question, title.isEmpty() ? QGuiApplication::applicationDisplayName() : title, text);
     std::vector<QPushButton *> made;
     for (const QString &caption : buttons)
         made.push_back(box.addButton(caption, QMessageBox::ActionRole));
-    box.addButton(QMessageBox::Cancel);
+    // Only the buttons asked for are shown; Escape and the window's close
+    // button still answer kTaskDialogCancel through this one.
+    QPushButton *closing = box.addButton(QMessageBox::Cancel);
+    closing->hide();
+    box.setEscapeButton(closing);
     box.exec();
     for (std::size_t i = 0; i < made.size(); ++i)
         if (box.clickedButton() == made[i])

@@ -15,6 +15,10 @@
 #include "toolkit/controls/shapes.h"
 #include "toolkit/forms/application.h"
 
+#include <QWidget>
+
+#include <initializer_list>
+
 namespace shell {
 
 namespace {
@@ -24,6 +28,11 @@ TFrmBaseLogin *currentLoginForm = nullptr;
 inline constexpr toolkit::TAlphaColor kBrandColor = 0xFF3CB187;
 inline constexpr float kFieldHeight = 36;
 inline constexpr float kSideMargin = 24;
+// The bands stacked from the top (logo, title, the two fields with their
+// labels, consent, remember-me, login, account row) and the brand line at
+// the bottom take 521 pixels; the account row's label and button 318.
+inline constexpr int kMinimumClientWidth = 320;
+inline constexpr int kMinimumClientHeight = 530;
 
 template <typename Control>
 Control *makePart(TFrmBaseLogin *form, toolkit::TFmxObject *parent, const char *name, toolkit::TAlignLayout align,
@@ -187,6 +196,21 @@ void TFrmBaseLogin::buildParts()
     BrandLabel = makePart<toolkit::TLabel>(this, this, "BrandLabel", TAlignLayout::Bottom, 28);
     BrandLabel->SetText(QStringLiteral("morvane"));
     BrandLabel->TextSettings()->SetHorzAlign(toolkit::TTextAlign::Center);
+
+    // Tab follows the form from top to bottom, whatever order the parts
+    // were made in (the eye button is made before its edit).
+    const std::initializer_list<toolkit::TControl *> chain = {EditUsername, editPassword, PasswordEye, CheckBoxLabel,
+                                                             CheckRemindMe, btnLogin,     AccButton,   ExitButton};
+    QWidget *previous = nullptr;
+    for (toolkit::TControl *control : chain) {
+        QWidget *view = control->view();
+        if (previous)
+            QWidget::setTabOrder(previous, view);
+        previous = view;
+    }
+    // Below this every control still fits, the login button included.
+    if (QWidget *own = window())
+        own->setMinimumSize(kMinimumClientWidth, kMinimumClientHeight);
 }
 
 void TFrmBaseLogin::FormCreate()
@@ -236,7 +260,9 @@ void TFrmBaseLogin::CheckBoxLabelChange()
 void TFrmBaseLogin::btnLoginClick()
 {
     switch (SignIn(EditUsername->Text(), editPassword->Text(), CheckRemindMe->IsChecked())) {
-    case TSignInOutcome::NoInternet: return;
+    case TSignInOutcome::NoInternet:
+        platform::dialogs().showMessage(services::PickLangText(CloudUnreachableMessage()));
+        return;
     case TSignInOutcome::SignedIn:
         if (FrmMain)
             FrmMain->Show();

@@ -19,7 +19,10 @@
 #include "toolkit/controls/edit.h"
 #include "toolkit/controls/label.h"
 
+#include <QApplication>
 #include <QCoreApplication>
+#include <QTest>
+#include <QWindow>
 #include <QDir>
 #include <QFile>
 #include <QImage>
@@ -271,3 +274,72 @@ TEST_F(SignInRoad, RememberMeDecidesWhetherThePasswordIsSaved)
 // allocations made by libcrypto itself are exempt here, until the
 // connection that keeps them is found.
 extern "C" const char *__lsan_default_suppressions() { return "leak:libcrypto.so\n"; }
+
+namespace {
+
+// The keyboard as a user uses it on the form: focus starts in the e-mail
+// field, Tab walks the form from top to bottom, typed text lands where the
+// focus is, and Return sends the form. Keys go through the window.
+TEST_F(SignInForm, TheKeyboardWalksTheFormTopDownAndReturnSignsIn)
+{
+    QWidget *top = form->window();
+    QApplication::setActiveWindow(top);
+    QWindow *window = top->windowHandle();
+    ASSERT_NE(window, nullptr);
+    EXPECT_EQ(QApplication::focusWidget(), form->EditUsername->view()->focusProxy()
+                                               ? form->EditUsername->view()->focusProxy()
+                                               : form->EditUsername->view());
+
+    const auto focusedControl = [this]() -> QString {
+        QWidget *focused = QApplication::focusWidget();
+        for (toolkit::TControl *control :
+             std::initializer_list<toolkit::TControl *>{form->EditUsername, form->editPassword, form->PasswordEye,
+                                                        form->CheckBoxLabel, form->CheckRemindMe, form->btnLogin,
+                                                        form->AccButton, form->ExitButton})
+            if (focused && (focused == control->view() || control->view()->isAncestorOf(focused)))
+                return control->Name();
+        return focused ? QStringLiteral("<%1>").arg(QString::fromLatin1(focused->metaObject()->className()))
+                       : QStringLiteral("<none>");
+    };
+    QStringList walked{focusedControl()};
+    for (int i = 0; i < 5; ++i) {
+        QTest::keyClick(window, Qt::Key_Tab);
+        walked << focusedControl();
+    }
+    // The login button takes no focus while it is disabled.
+    EXPECT_EQ(walked, (QStringList{QStringLiteral("EditUsername"), QStringLiteral("editPassword"),
+                                   QStringLiteral("PasswordEye"), QStringLiteral("CheckBoxLabel"),
+                                   QStringLiteral("CheckRemindMe"), QStringLiteral("AccButton")}));
+
+    // Typing into the e-mail field, Tab, the password, then Return.
+    QTest::keyClick(window, Qt::Key_Tab, Qt::ShiftModifier);
+    QTest::keyClick(window, Qt::Key_Tab, Qt::ShiftModifier);
+    QTest::keyClick(window, Qt::Key_Space);
+    EXPECT_TRUE(form->CheckBoxLabel->IsChecked());
+    form->EditUsername->SetFocus();
+    const auto typeText = [window](const QString &text) {
+        for (const QChar c : text)
+            QTest::keyClick(window, c.toLatin1());
+    };
+    typeText(kAnaMail);
+    QTest::keyClick(window, Qt::Key_Tab);
+    typeText(kAnaPassword);
+    EXPECT_EQ(form->EditUsername->Text(), kAnaMail);
+    EXPECT_EQ(form->editPassword->Text(), kAnaPassword);
+    QTest::keyClick(window, Qt::Key_Return);
+    EXPECT_TRUE(services::UserInfo.isLoggedIn) << "Return did not send the form";
+}
+
+TEST_F(SignInForm, NeverGetsSoSmallThatTheLoginButtonIsCutOff)
+{
+    form->window()->resize(300, 420);
+    QCoreApplication::processEvents();
+    const QWidget *button = form->btnLogin->view();
+    const QRect inWindow(button->mapTo(form->window(), QPoint()), button->size());
+    EXPECT_TRUE(form->window()->rect().contains(inWindow))
+        << "the login button at " << inWindow.y() << "+" << inWindow.height() << " in a window of height "
+        << form->window()->height();
+    EXPECT_TRUE(form->AccButton->view()->isVisibleTo(form->window()));
+}
+
+} // namespace

@@ -2,12 +2,34 @@
 
 #include "rtl/exception.h"
 #include "services/cloud/auth_service.h"
+#include "services/cloud/cloud_settings.h"
 #include "services/internet_check.h"
+#include "services/service_settings.h"
 #include "services/session_globals.h"
 
 #include <cstdio>
 
 namespace shell {
+
+QString CloudUnreachableMessage()
+{
+    const platform::Settings &settings = platform::settings();
+    const QString file = settings.path();
+    const QString cloudHost = settings.text(services::kCloudHost).trimmed();
+    const QString probeHost = settings.text(services::kProbeHost).trimmed();
+    if (cloudHost.isEmpty() && probeHost.isEmpty())
+        return QStringLiteral("No cloud is set, so signing in is not possible: the setting %1 in the settings file "
+                              "%2 names the cloud's host.|Bulut ayarlanmamış, giriş yapılamıyor: %2 ayar "
+                              "dosyasındaki %1 ayarı bulutun sunucusunu belirtir.")
+            .arg(QString::fromLatin1(services::kCloudHost.name), file);
+    const bool probed = !probeHost.isEmpty();
+    const QString host = probed ? probeHost : cloudHost;
+    const QString setting = QString::fromLatin1(probed ? services::kProbeHost.name : services::kCloudHost.name);
+    return QStringLiteral("The cloud cannot be reached at %1 (setting %2 in the settings file %3). Please check "
+                          "your internet connection.|Buluta %1 adresinde ulaşılamıyor (%3 ayar dosyasındaki %2 "
+                          "ayarı). Lütfen internet bağlantınızı kontrol ediniz.")
+        .arg(host, setting, file);
+}
 
 TSignInOutcome SignIn(const QString &typedUserName, const QString &typedPassword, bool rememberMe)
 {

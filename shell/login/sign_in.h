@@ -9,7 +9,7 @@
 namespace shell {
 
 enum class TSignInOutcome {
-    // No connection: the form shows nothing.
+    // The cloud cannot be reached: the form shows CloudUnreachableMessage.
     NoInternet,
     SignedIn,
     // Wrong credentials, an inactive account or a service that failed: the
@@ -19,6 +19,11 @@ enum class TSignInOutcome {
 
 inline const QString kCheckCredentialMessage =
     QStringLiteral("Please check your credential|Lütfen giriş bilgilerinizi kontrol ediniz");
+
+// What a user who cannot reach the cloud is told (bilingual): where the
+// program looked for it and which setting of which settings file names it,
+// or that no cloud is set at all.
+QString CloudUnreachableMessage();
 
 // Main thread. Never raises: an error of the service client is a refusal.
 TSignInOutcome SignIn(const QString &typedUserName, const QString &typedPassword, bool rememberMe);

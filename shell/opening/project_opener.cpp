@@ -13,10 +13,12 @@
 #include "services/cloud/command_text.h"
 #include "services/cloud/exception_report.h"
 #include "services/cloud/project_params.h"
+#include "services/lang_texts.h"
 #include "services/session_globals.h"
 #include "shell/account/account_hooks.h"
 #include "shell/account/frame_profile.h"
 #include "shell/loading/frm_loading_screen.h"
+#include "shell/opening/project_forms.h"
 #include "shell/opening/project_run.h"
 #include "shell/opening/project_timer_rule.h"
 #include "shell/opening/project_timers.h"
@@ -98,6 +100,7 @@ void TProjectOpener::ProjectClicked(host::TSkinItem &item)
     list_.loadingScreen->SetVisible(true);
     list_.loadingScreen->BringToFront();
     list_.loadingScreen->StartLoadingAnimation();
+    FreeProjectEntryForms(list_);
 
     Timers->SetProject(app_);
     Timers->Stop();
@@ -161,6 +164,19 @@ void TProjectOpener::continueOpening(const Captured &captured, std::exception_pt
         endOpening();
         return;
     }
+    if (mainText.trimmed().isEmpty()) {
+        // Nothing would run and nothing would show: the user learns why.
+        const QString message =
+            services::PickLangText(QStringLiteral("The project \"%1\" has no main script (parameter MAIN of the "
+                                                  "module PROJECT.SCRIPT), so it shows nothing.|\"%1\" projesinin "
+                                                  "ana betiği yok (PROJECT.SCRIPT modülünün MAIN parametresi), bu "
+                                                  "yüzden hiçbir şey göstermiyor."))
+                .arg(captured.projectName);
+        std::fprintf(stderr, "morvane: %s\n", qPrintable(message));
+        endOpening();
+        platform::dialogs().showMessage(message);
+        return;
+    }
     dropMainScripter();
     mainScripterApp_ = app_;
     TMainScriptRun run{.app = *app_,
@@ -203,6 +219,7 @@ void TProjectOpener::FormActivate()
         Timers->SetProject(nullptr);
         app_ = nullptr;
         list_.FrmLastProjectBaseTemplateForm = nullptr;
+        list_.FrmThreadsView = nullptr;
         list_.FrmPollex = nullptr;
         ForgetTemplateForm(services::ftBaseCustoms);
         FreeProfileFrame();

@@ -8,6 +8,7 @@
 #include "services/selected_info.h"
 #include "services/session_globals.h"
 #include "shell/account/user_profile_event.h"
+#include "shell/opening/project_forms.h"
 #include "shell/opening/project_timers.h"
 #include "shell/pollex/open_pollex_answers.h"
 
@@ -47,6 +48,7 @@ QString PrepareProjectRun(host::TMrvApp &app, const QString &firmGUID, const QSt
     // Scripts may open the survey form and the profile from here on, also in
     // the offline run.
     InstallPollexAnswersHook();
+    NoteScriptPollexOpenings();
     InstallUserProfileEvent(app);
     app.fLocationValue.clear();
     app.fRefreshTimePerMS = 0;

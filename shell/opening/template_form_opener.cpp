@@ -9,6 +9,7 @@
 #include "toolkit/forms/form.h"
 
 #include <QMetaClassInfo>
+#include <QWidget>
 
 #include <array>
 
@@ -63,6 +64,16 @@ void takeOverFromBackForm(ITemplateScreen &screen, toolkit::TCommonCustomForm *b
     else
         screen.SetBrowseText(QStringLiteral("__") + namePart);
     screen.SetBackFormValues(back->FormGUIDFieldValue(), back->FormSelectedFilter());
+}
+
+// Over the window the user came from rather than at the screen's corner.
+void centreOver(toolkit::TForm &form, const toolkit::TCommonCustomForm *over)
+{
+    if (!over || !over->window() || !over->window()->isVisible())
+        return;
+    const QRect area = over->window()->geometry();
+    form.SetLeft(area.left() + (area.width() - form.ClientWidth()) / 2);
+    form.SetTop(area.top() + (area.height() - form.ClientHeight()) / 2);
 }
 
 } // namespace
@@ -137,6 +148,8 @@ void OpenTemplateForm(host::TOpenFormParams &params, TTemplateOpenContext &conte
         *context.lastTemplateForm = &form;
     screen->LoadFormOnStyle(params.OpenDisplayType);
 
+    const bool backFormOnScreen = backForm && backForm->window() && backForm->window()->isVisible();
+    centreOver(form, backFormOnScreen ? backForm : context.projectList);
     QPointer<toolkit::TForm> shown(&form);
     form.ShowModal();
     if (shown)

@@ -1,6 +1,7 @@
 #include "shell/projects/frm_project_list.h"
 
 #include "host/controls/lists/mv_pro_list_view.h"
+#include "host/controls/lists/skin_list_widget.h"
 #include "host/controls/skin/skin_material.h"
 #include "host/controls/styled/pro_controls.h"
 #include "host/controls/styled/pro_edit.h"
@@ -21,7 +22,9 @@
 #include "toolkit/controls/label.h"
 #include "toolkit/controls/layout.h"
 #include "toolkit/controls/shapes.h"
+#include "toolkit/controls/touch_manager.h"
 #include "toolkit/forms/application.h"
+#include "toolkit/records.h"
 
 #include <QAction>
 
@@ -137,6 +140,27 @@ void TFrmProjectList::buildParts()
     ListProjects->OnClickItem = host::TSkinItemEvent([this](QObject *, host::TSkinItem *item) {
         ListProjectsClickItem(item);
     });
+    // Leaving a project: a long tap on its tile, or a right-click, the
+    // desktop's form of it.
+    ListProjects->Touch()->SetInteractiveGestures(toolkit::TTouchManager::igLongTap);
+    ListProjects->OnGesture = toolkit::TGestureEvent(
+        [this](QObject *, const toolkit::TGestureEventInfo &info, bool &handled) {
+            if (info.GestureID != toolkit::igiLongTap || !(info.Flags & toolkit::gfBegin))
+                return;
+            const QPoint spot = info.Location.toQPointF().toPoint();
+            QWidget *rows = ListProjects->listWidget()->viewport();
+            if (host::TSkinItem *item = itemAtRowsPoint(rows->mapFrom(ListProjects->view(), spot))) {
+                handled = true;
+                ListProjectsLongTapItem(item);
+            }
+        },
+        this, QStringLiteral("ListProjectsLongTapItem"));
+    ListProjects->listWidget()->setContextMenuPolicy(Qt::CustomContextMenu);
+    QObject::connect(ListProjects->listWidget(), &QWidget::customContextMenuRequested, this,
+                     [this](const QPoint &onRows) {
+                         if (host::TSkinItem *item = itemAtRowsPoint(onRows))
+                             ListProjectsLongTapItem(item);
+                     });
     ListProjects->OnPullDownRefresh = toolkit::TNotifyEvent([this](QObject *) { ListProjectsPullDownRefresh(); }, this,
                                                             QStringLiteral("ListProjectsPullDownRefresh"));
 
@@ -289,6 +313,14 @@ void TFrmProjectList::ListProjectsClickItem(host::TSkinItem *item)
         ShellScreens().ProjectClicked(*this, *item);
 }
 
+host::TSkinItem *TFrmProjectList::itemAtRowsPoint(const QPoint &onRows) const
+{
+    const QModelIndex index = ListProjects->listWidget()->indexAt(onRows);
+    if (!index.isValid() || index.row() >= ListProjects->ItemCount())
+        return nullptr;
+    return ListProjects->Item(index.row());
+}
+
 void TFrmProjectList::ListProjectsLongTapItem(host::TSkinItem *item)
 {
     using services::PickLangText;
@@ -335,6 +367,10 @@ void TFrmProjectList::FormCloseQuery(bool &canClose)
     ExitTaskDialog.Tag = 0;
     if (AppSingleProject) {
         canClose = true;
+        // Without a tray nothing could bring the hidden program back: the
+        // run ends, as an offline run's does.
+        if (TFrmMain *main = FrmMain(); main && !main->Tray())
+            main->Close();
         return;
     }
     PrepareExitDialog();

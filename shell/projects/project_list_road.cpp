@@ -11,6 +11,9 @@ void ShowProjectListForm(TFrmMain &mainForm)
         // Its close would ask to end the program.
         earlier->OnCloseQuery = toolkit::TCloseQueryEvent();
         earlier->Hide();
+        // Nameless until the event loop frees it, so that the new list can
+        // take the name under the same owner.
+        earlier->SetName(QString());
         earlier->deleteLater();
     }
     auto *form = new TFrmProjectList(&mainForm);

@@ -1,5 +1,7 @@
 #include "toolkit/control.h"
 
+#include "toolkit/alignment_queue.h"
+
 #include "toolkit/controls/touch_manager.h"
 
 #include "toolkit/graphics/canvas.h"
@@ -119,7 +121,7 @@ void TControl::SetAlign(TAlignLayout value)
     const bool wasAligned = align_ != TAlignLayout::None;
     align_ = value;
     if (TFmxObject *parent = Parent(); parent && (wasAligned || value != TAlignLayout::None) && !parent->isAligning())
-        parent->Realign();
+        RealignSoon(*parent);
 }
 
 void TControl::SetBounds(float X, float Y, float AWidth, float AHeight)
@@ -160,6 +162,23 @@ void TControl::geometryChanged(bool sizeChanged, bool fromAlign)
         requestParentRealign();
 }
 
+void TControl::settleParentAlignment() const
+{
+    // Top down: a parent's alignment may move and size the parent itself,
+    // which its own parent's alignment decides first.
+    std::vector<TFmxObject *> waiting;
+    for (const TControl *control = this; control && control->align_ != TAlignLayout::None;) {
+        TFmxObject *parent = control->Parent();
+        if (!parent)
+            break;
+        if (parent->alignmentPending())
+            waiting.push_back(parent);
+        control = qobject_cast<const TControl *>(parent);
+    }
+    for (auto it = waiting.rbegin(); it != waiting.rend(); ++it)
+        (*it)->settleAlignment();
+}
+
 void TControl::requestParentRealign()
 {
     TFmxObject *parent = Parent();
@@ -175,6 +194,7 @@ void TControl::Resize()
 
 TRectF TControl::BoundsRect() const
 {
+    settleGeometry();
     return {position_->X(), position_->Y(), position_->X() + Width(), position_->Y() + Height()};
 }
 
@@ -187,6 +207,8 @@ TControl *TControl::ParentControl() const { return qobject_cast<TControl *>(Pare
 
 TPointF TControl::LocalToAbsolute(const TPointF &Point) const
 {
+    for (const TControl *control = this; control; control = control->ParentControl())
+        control->settleGeometry();
     TPointF result = Point;
     for (const TControl *control = this; control; control = control->ParentControl()) {
         result.X += control->position_->X();
@@ -410,15 +432,14 @@ void TControl::EndUpdate()
 {
     if (updating_ == 0)
         return;
-    if (--updating_ == 0 && realignPending_)
-        Realign();
+    if (--updating_ == 0)
+        settleAlignment();
 }
 
 void TControl::Loaded()
 {
     TFmxObject::Loaded();
-    if (realignPending_)
-        Realign();
+    settleAlignment();
 }
 
 void TControl::Click() { OnClick.fire(this); }
@@ -525,7 +546,7 @@ void TControl::ChildrenChanged()
     TFmxObject::ChildrenChanged();
     if (view_ && !hitTest_ && !qobject_cast<TPaintedView *>(view_))
         applyViewMouseTransparency(inputWidget(), false, inputWidget() == contentWidget() && viewOwnerHoldsChildControls(*this));
-    Realign();
+    RealignSoon(*this);
 }
 
 void TControl::ChildOrderChanged() { RestackChildViews(*this); }

@@ -68,12 +68,29 @@ public:
     // ---- geometry ----
     TAlignLayout Align() const { return align_; }
     void SetAlign(TAlignLayout value);
-    TPosition *Position() const { return position_.get(); }
-    float Width() const { return size_->Width(); }
-    float Height() const { return size_->Height(); }
+    // Geometry reads settle an alignment the control's place waits on.
+    TPosition *Position() const
+    {
+        settleGeometry();
+        return position_.get();
+    }
+    float Width() const
+    {
+        settleGeometry();
+        return size_->Width();
+    }
+    float Height() const
+    {
+        settleGeometry();
+        return size_->Height();
+    }
     void SetWidth(float value) { SetBounds(position_->X(), position_->Y(), value, Height()); }
     void SetHeight(float value) { SetBounds(position_->X(), position_->Y(), Width(), value); }
-    TControlSize *Size() const { return size_.get(); }
+    TControlSize *Size() const
+    {
+        settleGeometry();
+        return size_.get();
+    }
     TBounds *Margins() const { return margins_.get(); }
     TBounds *Padding() const { return padding_.get(); }
     TRectF BoundsRect() const;
@@ -150,7 +167,18 @@ public:
     // ---- the view ----
     // The view, made now if it was not yet.
     QWidget *view();
-    QWidget *existingView() const { return view_.data(); }
+    QWidget *existingView() const
+    {
+        settleGeometry();
+        return view_.data();
+    }
+    // Does the alignments this control's place waits on: its parent's, and
+    // before it those of the parent's own aligned ancestors.
+    void settleGeometry() const
+    {
+        if (align_ != TAlignLayout::None)
+            settleParentAlignment();
+    }
     QWidget *childViewContainer() override;
     QRectF childViewRect(const TControl *child) const override;
     // Draws the control's own content (painted views).
@@ -193,6 +221,7 @@ protected:
 
 private:
     friend class TFmxObject;
+    void settleParentAlignment() const;
     void setBoundsFromAlign(const QRectF &rect);
     void geometryChanged(bool sizeChanged, bool fromAlign);
     void requestParentRealign();

@@ -8,8 +8,9 @@ TOwnedPersistent::TOwnedPersistent(TPersistent *whole, std::function<void()> onC
     setPartOf(whole);
 }
 
-void TPosition::SetPoint(const TPointF &value)
+void TPosition::SetPoint(const TPointF &given)
 {
+    const TPointF value{ClampedCoordinate(given.X), ClampedCoordinate(given.Y)};
     if (value.X == x_ && value.Y == y_)
         return;
     x_ = value.X;
@@ -26,8 +27,10 @@ void TPosition::Assign(TPersistent *Source)
     TOwnedPersistent::Assign(Source);
 }
 
-void TBounds::SetRect(const TRectF &value)
+void TBounds::SetRect(const TRectF &given)
 {
+    const TRectF value{ClampedCoordinate(given.Left), ClampedCoordinate(given.Top), ClampedCoordinate(given.Right),
+                       ClampedCoordinate(given.Bottom)};
     if (value == Rect())
         return;
     left_ = value.Left;
@@ -48,8 +51,8 @@ void TBounds::Assign(TPersistent *Source)
 
 void TControlSize::setSize(float width, float height)
 {
-    width = std::max(0.0f, width);
-    height = std::max(0.0f, height);
+    width = ClampedExtent(width);
+    height = ClampedExtent(height);
     if (width == width_ && height == height_)
         return;
     width_ = width;

@@ -7,6 +7,7 @@
 #include "toolkit/component.h"
 #include "toolkit/geometry.h"
 
+#include <algorithm>
 #include <functional>
 
 namespace toolkit {
@@ -30,6 +31,17 @@ private:
     std::function<void()> onChange_;
 };
 
+// What the toolkit keeps coordinates, sizes and margins within: the largest
+// size a Qt widget takes, so that a position plus a size still fits the int
+// geometry of the views. A script's value beyond it is held at it, and a
+// value that is no number at all counts as 0.
+inline constexpr float kMaxGeometry = 16777215.0f;
+inline float ClampedCoordinate(float value)
+{
+    return value != value ? 0.0f : std::clamp(value, -kMaxGeometry, kMaxGeometry);
+}
+inline float ClampedExtent(float value) { return value != value ? 0.0f : std::clamp(value, 0.0f, kMaxGeometry); }
+
 class TPosition : public TOwnedPersistent {
     Q_OBJECT
     Q_PROPERTY(float X READ X WRITE SetX)
@@ -48,8 +60,8 @@ public:
     // Sets both without telling the owner (the owner's own bookkeeping).
     void setQuietly(float x, float y)
     {
-        x_ = x;
-        y_ = y;
+        x_ = ClampedCoordinate(x);
+        y_ = ClampedCoordinate(y);
     }
     void Assign(TPersistent *Source) override;
 
@@ -107,8 +119,8 @@ public:
     void setSize(float width, float height);
     void setQuietly(float width, float height)
     {
-        width_ = width;
-        height_ = height;
+        width_ = ClampedExtent(width);
+        height_ = ClampedExtent(height);
     }
     void Assign(TPersistent *Source) override;
 

@@ -10,6 +10,9 @@
 #include <QPointer>
 #include <QWidget>
 
+#include <limits>
+#include <vector>
+
 namespace toolkit {
 
 void PrintTo(const TRectF &r, std::ostream *os)
@@ -129,6 +132,53 @@ TEST(ControlAlign, BeginUpdateDefersTheAlignment)
     EXPECT_EQ(top->BoundsRect(), TRectF(0, 0, 200, 20));
 }
 
+// Children added one after another are aligned together: once control is
+// back in the event loop, before anything is painted, or as soon as an
+// aligned child's place is read, never once per child (which made a long
+// list of them take minutes).
+TEST(ControlAlign, ChildrenAddedInARowAreAlignedOnce)
+{
+    struct CountingContainer : TControl {
+        mutable int passes = 0;
+        QSizeF alignSize() const override
+        {
+            ++passes;
+            return TControl::alignSize();
+        }
+    };
+    CountingContainer root;
+    root.SetBounds(0, 0, 200, 10000);
+    root.passes = 0;
+    std::vector<TControl *> children;
+    for (int i = 0; i < 500; ++i) {
+        auto *child = new TControl(&root);
+        child->SetBounds(0, 0, 40, 10);
+        child->SetParent(&root);
+        child->SetAlign(TAlignLayout::Top);
+        children.push_back(child);
+    }
+    EXPECT_EQ(root.passes, 0);
+    // Reading a place settles every child's.
+    EXPECT_EQ(children[3]->BoundsRect(), TRectF(0, 30, 200, 40));
+    EXPECT_EQ(children[499]->Position()->Y(), 4990);
+    EXPECT_EQ(root.passes, 1);
+
+    // Without a read, the event loop does it.
+    auto *last = new TControl(&root);
+    last->SetBounds(0, 0, 40, 10);
+    last->SetParent(&root);
+    last->SetAlign(TAlignLayout::Bottom);
+    EXPECT_EQ(root.passes, 1);
+    QCoreApplication::sendPostedEvents();
+    EXPECT_EQ(root.passes, 2);
+    EXPECT_EQ(last->BoundsRect(), TRectF(0, 9990, 200, 10000));
+    EXPECT_EQ(root.passes, 2);
+    // A container that changes size aligns its children at once.
+    root.SetWidth(300);
+    EXPECT_EQ(root.passes, 3);
+    EXPECT_EQ(last->BoundsRect(), TRectF(0, 9990, 300, 10000));
+}
+
 TEST(ControlView, ViewsFollowTheTreeAndTheState)
 {
     TControl root;
@@ -165,6 +215,38 @@ TEST(ControlView, ViewsFollowTheTreeAndTheState)
     ASSERT_NE(grand->existingView(), nullptr);
     EXPECT_EQ(grand->existingView()->parentWidget(), other.existingView());
     other.SetParent(nullptr);
+}
+
+// Geometry a script writes through the properties, however far out, is held
+// within what a view can take: the view of a control far to the left and far
+// too wide is placed without any sum overflowing, and a value that is no
+// number counts as 0.
+TEST(ControlView, GeometryBeyondWhatAViewHoldsIsHeldAtItsLimit)
+{
+    TControl root;
+    root.SetBounds(0, 0, 200, 100);
+    (void)root.view();
+    auto *child = new TControl(&root);
+    child->SetParent(&root);
+    struct Write {
+        QObject *object;
+        const char *property;
+        double value;
+    };
+    for (const Write &w : {Write{child->Position(), "X", -2000000000.0}, Write{child, "Width", 4000000000.0},
+                           Write{child->Position(), "Y", std::numeric_limits<double>::quiet_NaN()},
+                           Write{child->Size(), "Height", 1e30}, Write{child->Margins(), "Left", -1e30}})
+        ASSERT_TRUE(w.object->setProperty(w.property, w.value)) << w.property;
+    EXPECT_EQ(child->Position()->X(), -kMaxGeometry);
+    EXPECT_EQ(child->Position()->Y(), 0);
+    EXPECT_EQ(child->Width(), kMaxGeometry);
+    EXPECT_EQ(child->Height(), kMaxGeometry);
+    EXPECT_EQ(child->Margins()->Left(), -kMaxGeometry);
+    const QRect placed = child->existingView()->geometry();
+    EXPECT_EQ(placed.left(), -int(kMaxGeometry));
+    EXPECT_GT(placed.width(), 0);
+    child->SetBounds(-3e9f, 3e9f, -1, 5e9f);
+    EXPECT_EQ(child->BoundsRect(), TRectF(-kMaxGeometry, kMaxGeometry, -kMaxGeometry, 2 * kMaxGeometry));
 }
 
 TEST(ControlView, OpacityMultipliesDownTheTree)

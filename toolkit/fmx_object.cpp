@@ -1,7 +1,12 @@
 #include "toolkit/fmx_object.h"
 
+#include "toolkit/alignment_queue.h"
 #include "toolkit/control.h"
 #include "toolkit/errors.h"
+#include "toolkit/events.h"
+
+#include <QCoreApplication>
+#include <QPointer>
 
 #include <algorithm>
 
@@ -155,15 +160,82 @@ void TFmxObject::previewKey(bool down, quint16 &key, QChar &keyChar, TShiftState
         parent_->previewKey(down, key, keyChar, shift);
 }
 
+namespace {
+
+// The objects with an alignment to do; one posted call settles them all.
+std::vector<QPointer<TFmxObject>> &waitingForAlignment()
+{
+    static std::vector<QPointer<TFmxObject>> waiting;
+    return waiting;
+}
+bool alignmentFlushPosted = false;
+// Realign was asked through RealignSoon.
+bool realigningSoon = false;
+
+} // namespace
+
 void TFmxObject::Realign()
 {
     if (IsDestroying() || aligning_)
         return;
-    if (isUpdating()) {
-        realignPending_ = true;
+    realignPending_ = true;
+    // While updating, EndUpdate (or the end of loading) settles it.
+    if (isUpdating())
         return;
+    if (realigningSoon && QCoreApplication::instance())
+        scheduleRealign();
+    else
+        alignChildrenNow();
+}
+
+void RealignSoon(TFmxObject &object)
+{
+    realigningSoon = true;
+    object.Realign();
+    realigningSoon = false;
+}
+
+void TFmxObject::settleAlignment()
+{
+    if (alignmentPending() && !IsDestroying())
+        alignChildrenNow();
+}
+
+void SettlePendingAlignments()
+{
+    // Settling may ask for more (a container that changed size aligns its
+    // own children): taken again until none is left.
+    while (!waitingForAlignment().empty()) {
+        std::vector<QPointer<TFmxObject>> waiting;
+        waiting.swap(waitingForAlignment());
+        for (const QPointer<TFmxObject> &object : waiting)
+            if (object)
+                object->settleAlignment();
     }
+}
+
+void TFmxObject::scheduleRealign()
+{
+    if (realignScheduled_)
+        return;
+    realignScheduled_ = true;
+    waitingForAlignment().emplace_back(this);
+    if (alignmentFlushPosted)
+        return;
+    alignmentFlushPosted = true;
+    QMetaObject::invokeMethod(
+        QCoreApplication::instance(),
+        [] {
+            alignmentFlushPosted = false;
+            DispatchGuarded([] { SettlePendingAlignments(); });
+        },
+        Qt::QueuedConnection);
+}
+
+void TFmxObject::alignChildrenNow()
+{
     realignPending_ = false;
+    realignScheduled_ = false;
     const QSizeF size = alignSize();
     if (!size.isValid())
         return;

@@ -72,8 +72,14 @@ public:
     // The rectangle, in the container widget's pixels, that a child
     // control's view takes.
     virtual QRectF childViewRect(const TControl *child) const;
-    // Alignment of the children (controls and forms).
+    // Alignment of the children (controls and forms). Children added or
+    // changed one after another are aligned together: the alignment asked
+    // for is done once control is back in the event loop, or as soon as
+    // somebody reads the geometry of an aligned child (settleAlignment).
     void Realign();
+    // Does the alignment asked for and not done yet (none while updating).
+    void settleAlignment();
+    bool alignmentPending() const { return realignPending_ && !aligning_ && !isUpdating(); }
     bool isAligning() const { return aligning_; }
     virtual bool isUpdating() const { return false; }
     // A control below this object got or lost the focus (a form keeps
@@ -113,6 +119,10 @@ private:
     QPointer<QObject> tagObject_;
     QVariant data_;
     bool aligning_ = false;
+    // A turn of the event loop will settle the alignment.
+    bool realignScheduled_ = false;
+    void alignChildrenNow();
+    void scheduleRealign();
     QSizeF lastAlignSize_;
 };
 

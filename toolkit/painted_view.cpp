@@ -1,5 +1,6 @@
 #include "toolkit/painted_view.h"
 
+#include "toolkit/alignment_queue.h"
 #include "toolkit/control.h"
 
 #include <QKeyEvent>
@@ -16,6 +17,8 @@ void TPaintedView::paintEvent(QPaintEvent *)
 {
     if (!control_)
         return;
+    // Controls go where they belong before anything of them is drawn.
+    DispatchGuarded([] { SettlePendingAlignments(); });
     QPainter painter(this);
     painter.setRenderHint(QPainter::Antialiasing);
     DispatchGuarded([&] { control_->paintView(painter); });

@@ -1,5 +1,6 @@
 #include "toolkit/forms/form_window.h"
 
+#include "toolkit/alignment_queue.h"
 #include "toolkit/controls/style_book.h"
 #include "toolkit/forms/form.h"
 #include "toolkit/input_mapping.h"
@@ -25,6 +26,8 @@ void TFormWindow::paintEvent(QPaintEvent *)
 {
     if (!form_)
         return;
+    // Controls go where they belong before anything of them is drawn.
+    DispatchGuarded([] { SettlePendingAlignments(); });
     QPainter painter(this);
     const QRectF all(rect());
     const TStyleTheme theme = form_->StyleBook() ? form_->StyleBook()->Theme() : TStyleTheme::Light;

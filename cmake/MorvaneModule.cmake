@@ -1,11 +1,23 @@
 # Test code itself runs little: in the sanitizer build it is compiled without
 # optimisation, which takes a fifth off compiling it, while the libraries
 # under test keep the build's optimisation.
+#
+# Every test binary also fixes its locale, time zone and display first, so
+# that no test depends on the machine it runs on.
 function(morvane_test_compile_options target)
     if(MORVANE_SANITIZE)
         target_compile_options(${target} PRIVATE $<$<CONFIG:Debug>:-O0>)
     endif()
+    set(fixed_environment ${PROJECT_SOURCE_DIR}/tests/support/fixed_test_environment.cpp)
+    target_sources(${target} PRIVATE ${fixed_environment})
+    set_source_files_properties(${fixed_environment} TARGET_DIRECTORY ${target}
+                                PROPERTIES SKIP_UNITY_BUILD_INCLUSION ON)
 endfunction()
+
+# The same surroundings for tests that are not test binaries (scripts run
+# against the program or the stand-in cloud).
+set(MORVANE_TEST_ENVIRONMENT "LC_ALL=C.UTF-8;LANG=C.UTF-8;TZ=UTC;QT_QPA_PLATFORM=offscreen"
+    CACHE INTERNAL "Environment every test runs in")
 
 # morvane_module(<target>
 #     [EXCLUDE <regex>...]          source paths (relative to the folder) to leave out
@@ -49,7 +61,7 @@ function(morvane_module target)
             MORVANE_TEST_DATA="${CMAKE_CURRENT_SOURCE_DIR}")
         add_test(NAME ${target} COMMAND ${target}_tests)
         set_tests_properties(${target} PROPERTIES
-            ENVIRONMENT "QT_QPA_PLATFORM=offscreen;ASAN_OPTIONS=detect_leaks=1:abort_on_error=0;UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1"
+            ENVIRONMENT "${MORVANE_TEST_ENVIRONMENT};ASAN_OPTIONS=detect_leaks=1:abort_on_error=0;UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1"
             TIMEOUT 900)
     endif()
 endfunction()

@@ -214,6 +214,13 @@ void T_FrmBaseTemplateForm::buildPlainListAppearance()
             FormListViewItemClickEx(index, clicked);
         },
         this, QStringLiteral("FormListViewItemClickEx"));
+    // A click on a text button (the row's Edit) is reported as a button
+    // click and not as an item click: both go the same way.
+    FormListView->OnButtonClick = toolkit::TListViewButtonEvent(
+        [this](QObject *, toolkit::TListViewItem *item, toolkit::TListItemDrawable *button) {
+            FormListViewItemClickEx(FormListView->Items()->IndexOf(item), button);
+        },
+        this, QStringLiteral("FormListViewButtonClick"));
     FormListView->SetPullToRefresh(true);
     FormListView->SetDeleteButtonText(QStringLiteral("Edit"));
     FormListView->OnPullRefresh = toolkit::TNotifyEvent([this](QObject *) { FormListViewPullRefresh(); }, this,
@@ -379,7 +386,7 @@ void T_FrmBaseTemplateForm::FormCreate()
         CmbUserActionList->SetItemIndex(0);
     setVisible({PnlFormActions, CmbUserActionList, BtnUserActions}, hasActions);
 
-    saveFormDataQry_ = services::ListOfFirmProjectThreads(QStringLiteral("C20070707Y"), QString());
+    saveFormDataQry_ = services::ListOfFirmProjectThreads(services::kNoRecordFilter, QString());
     ImgRefresh->SetVisible(true);
     FormListView->SetDeleteButtonText(PickLangText(QStringLiteral("Edit|Düzenle")));
     SetupFormTemplate();

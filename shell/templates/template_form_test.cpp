@@ -26,6 +26,7 @@
 #include "shell/templates/progress_screen.h"
 #include "shell/templates/template_form_kinds.h"
 #include "shell/templates/template_screens.h"
+#include "shell/templates/detail/testsupport/window_input.h"
 #include "shell/testsupport/shell_standin.h"
 #include "host/overlays/overlay_frames.h"
 #include "toolkit/controls/button.h"
@@ -39,6 +40,7 @@
 #include "toolkit/testsupport/mouse_drag.h"
 #include "host/controls/lists/skin_list_widget.h"
 
+#include <QApplication>
 #include <QCoreApplication>
 #include <QDir>
 #include <QFile>
@@ -52,9 +54,9 @@
 namespace shell::templates {
 namespace {
 
-const QString kFirm = QStringLiteral("F7000000-0000-4000-8000-0000000000F7");
-const QString kProject = QStringLiteral("D7000000-0000-4000-8000-0000000000D7");
-const QString kApple = QStringLiteral("1E000000-0000-4000-8000-000000000001");
+const QString kListFirm = QStringLiteral("F7000000-0000-4000-8000-0000000000F7");
+const QString kListProject = QStringLiteral("D7000000-0000-4000-8000-0000000000D7");
+const QString kListApple = QStringLiteral("1E000000-0000-4000-8000-000000000001");
 const QString kPear = QStringLiteral("1E000000-0000-4000-8000-000000000002");
 const QString kQuince = QStringLiteral("1E000000-0000-4000-8000-000000000003");
 // Typed with the characters that JSON and the cloud's command text escape.
@@ -72,11 +74,11 @@ protected:
         seed.open(QIODevice::ReadOnly);
         cloud.control("POST", QStringLiteral("seed"), cloudtest::ControlJson::parse(seed.readAll().toStdString()));
         QDir::setCurrent(dir.path());
-        services::ActiveFirmGUID = kFirm;
-        services::ActiveProjectGUID = kProject;
+        services::ActiveFirmGUID = kListFirm;
+        services::ActiveProjectGUID = kListProject;
         host::InitScriptHost();
         signIn(shelltest::kAnaMail, shelltest::kAnaPassword);
-        app().Project_GUID = kProject;
+        app().Project_GUID = kListProject;
         app().LoadByProject();
         services::LoadProjectParams(QString(), QString());
         platform::waitForTasks();
@@ -249,7 +251,7 @@ TEST_F(TemplateList, PlainRowsCarryTheViewColumns)
     EXPECT_EQ(plainTexts("SUB_TEXT"), (QStringList{kAppleSubText, "B2", "C3"}));
     EXPECT_EQ(plainTexts("SIDE_TEXT_TOP"), (QStringList{"12 kg", "", ""}));
     EXPECT_EQ(plainTexts("IMG_SYMBOL"), (QStringList{"2", "0", "1"}));
-    EXPECT_EQ(f.FormListView->Items()->Item(0)->Detail(), kApple + QStringLiteral(";A1"));
+    EXPECT_EQ(f.FormListView->Items()->Item(0)->Detail(), kListApple + QStringLiteral(";A1"));
     EXPECT_EQ(f.LblRecordCount->Text(), QStringLiteral("3"));
     // A footer of 51 characters grows its row, one of 50 does not.
     EXPECT_GT(f.FormListView->Items()->Item(1)->Height(), 90);
@@ -257,7 +259,7 @@ TEST_F(TemplateList, PlainRowsCarryTheViewColumns)
     // EditRecord.Active = 1: the edit button keeps the GUID.
     toolkit::TListItemDrawable *edit = f.FormListView->Items()->Item(0)->Objects()->FindDrawable(QStringLiteral("BTN_EDIT"));
     EXPECT_TRUE(edit->Visible());
-    EXPECT_EQ(edit->TagString(), kApple);
+    EXPECT_EQ(edit->TagString(), kListApple);
 }
 
 TEST_F(TemplateList, OfflineTheListStaysEmptyAndNothingFails)
@@ -429,11 +431,54 @@ TEST_F(TemplateList, EditButtonAndAddButtonOpenTheDetailForm)
     TemplateScreens().ShowTemplateDetail = [&](T_FrmBaseTemplateForm &caller) { opened << caller.EditGUIDFieldValue; };
     T_FrmBaseTemplateForm &f = open(services::ftItems, host::fdtSingle, host::loDefault, host::froAddNewDetail);
     EXPECT_TRUE(f.BtnAddNewRecord->Visible());
-    clickRow(2, "BTN_EDIT");
-    f.BtnAddNewRecordClick();
+    f.Show();
+    // The row's Edit, clicked through the window.
+    QWidget *rows = f.FormListView->listWidget()->viewport();
+    const QRect third = f.FormListView->listWidget()->visualRect(f.FormListView->listWidget()->model()->index(2, 0));
+    QApplication::setActiveWindow(f.window());
+    QTest::mouseClick(f.window()->windowHandle(), Qt::LeftButton, Qt::NoModifier,
+                      rows->mapTo(f.window(), QPoint(third.right() - 40, third.center().y())));
+    platform::waitForTasks();
+    EXPECT_EQ(opened, QStringList{kQuince});
+    windowinput::Click(*f.BtnAddNewRecord);
     EXPECT_EQ(opened, (QStringList{kQuince, QString()}));
+    f.Hide();
     // Members never offer the add button.
     EXPECT_FALSE(open(services::ftMembers, host::fdtNone, host::loDefault, host::froAddNew).BtnAddNewRecord->Visible());
+}
+
+TEST_F(TemplateList, ItsTextsSpeakTheUsersLanguage)
+{
+    const struct {
+        const char *language;
+        QString search;
+        QString edit;
+        QString total;
+    } cases[] = {
+        {"en", QStringLiteral("Search Something ..."), QStringLiteral("Edit"), QStringLiteral("Total : 7")},
+        {"tr", QStringLiteral("Bir Şey Ara..."), QStringLiteral("Düzenle"), QStringLiteral("Toplam : 7")},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.language);
+        services::ScopedUILanguage ui(QLatin1String(c.language));
+        T_FrmBaseTemplateForm &f = open(services::ftItems, host::fdtSingle);
+        ASSERT_TRUE(f.ListViewSearchBox);
+        EXPECT_EQ(f.ListViewSearchBox->TextPrompt(), c.search);
+        EXPECT_EQ(f.FormListView->Items()->Item(2)->Data(QStringLiteral("BTN_EDIT")).toString(), c.edit);
+        EXPECT_EQ(f.FormListView->DeleteButtonText(), c.edit);
+
+        form.reset(CreateTemplateForm(services::ftItems, nullptr));
+        form->CallListObject = host::loAlListView;
+        form->BackFormSelectedFilter = QStringLiteral("Customer_GUID = '%1'").arg(kShop);
+        form->SetFormOptions();
+        form->LoadFormOnStyle(host::fdtBasket);
+        ASSERT_GT(form->FormListBasket->Count(), 0);
+        auto *amount = qobject_cast<host::controls::TSkinFMXEdit *>(
+            form->FormListBasket->ListItems(0)->FindComponent(QStringLiteral("EdtAmount")));
+        amount->SetText(QStringLiteral("3"));  // beside the pear's 4 of the shop's thread
+        amount->OnChangeTracking.fire(amount);
+        EXPECT_EQ(form->LblTotal->Text(), c.total);
+    }
 }
 
 TEST_F(TemplateList, UserActionsRunTheirScripts)
@@ -518,7 +563,7 @@ TEST_P(TemplateBasket, PostUpdatesExistingRowsAndAddsPositiveOnes)
     EXPECT_TRUE(dialogs.messages().isEmpty()) << dialogs.messages().join(u'\n').toStdString();
     const QMap<QString, double> amounts = shopAmounts();
     EXPECT_EQ(amounts.size(), 2);
-    EXPECT_DOUBLE_EQ(amounts.value(kApple), 2.5);
+    EXPECT_DOUBLE_EQ(amounts.value(kListApple), 2.5);
     EXPECT_DOUBLE_EQ(amounts.value(kPear), 0);
     ASSERT_TRUE(f.TemplateSuccessScreen);
 
@@ -526,7 +571,7 @@ TEST_P(TemplateBasket, PostUpdatesExistingRowsAndAddsPositiveOnes)
     type(0, "EdtAmount", QStringLiteral("3"));
     f.BtnPostClick();
     EXPECT_EQ(shopAmounts().size(), 2);
-    EXPECT_DOUBLE_EQ(shopAmounts().value(kApple), 3);
+    EXPECT_DOUBLE_EQ(shopAmounts().value(kListApple), 3);
 }
 
 TEST_P(TemplateBasket, WithoutACallingRecordNoOtherThreadIsRewritten)
@@ -577,7 +622,7 @@ TEST_F(TemplateList, CsvExportOfThePlainListAndOfTheBasket)
         "Apple;\"Fruit; \"\"red\"\" \\ Zo\u00eb's\";12 kg;;;;%1;A1\r\n"
         "Pear Williams;B2;;;%2;;%3;B2\r\n"
         "Quince;C3;;;%4;;%5;C3\r\n")
-        .arg(kApple, QString(51, u'x'), kPear, QString(50, u'y'), kQuince).toUtf8();
+        .arg(kListApple, QString(51, u'x'), kPear, QString(50, u'y'), kQuince).toUtf8();
     EXPECT_EQ(file.readAll(), expected);
 
     // The styled list writes nothing.

@@ -40,8 +40,8 @@ class Recorder:
 
 
 class CannedReply:
-    FIELDS = {"method", "path", "procedure", "count", "status", "value", "json", "body", "body_base64",
-              "content_type", "headers", "delay_ms", "hold"}
+    FIELDS = {"method", "path", "path_is_prefix", "procedure", "count", "status", "value", "json", "body",
+              "body_base64", "content_type", "headers", "delay_ms", "hold"}
 
     def __init__(self, spec):
         unknown = set(spec) - self.FIELDS
@@ -57,7 +57,8 @@ class CannedReply:
 
     def matches(self, method, path, procedure):
         spec = self.spec
-        return (spec["path"] == path and spec.get("method", method).upper() == method
+        same_path = path.startswith(spec["path"]) if spec.get("path_is_prefix") else spec["path"] == path
+        return (same_path and spec.get("method", method).upper() == method
                 and spec.get("procedure", procedure) == procedure)
 
 

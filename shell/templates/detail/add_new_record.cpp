@@ -166,7 +166,7 @@ void TFrmAddNewRecord::BtnTakeImgClick()
 
 void TFrmAddNewRecord::BtnAfterOkeyClick() { ShowLastPicture(*ImgList, *NewImgList, DefaultImage->Bitmap()); }
 
-QString TFrmAddNewRecord::pictureList()
+QString TFrmAddNewRecord::pictureList(QList<int> &notSaved)
 {
     if (!NewImgList->Visible() || ImgStringList->Count() == 0)
         return {};
@@ -174,7 +174,7 @@ QString TFrmAddNewRecord::pictureList()
     target.tagSuffix = QStringLiteral("BOS");
     return PictureIds(*ImgStringList, *ImgList, [&target](toolkit::TBitmap *picture) {
                return host::UploadBitmapToMediaServer(picture, target);
-           }).join(u',');
+           }, &notSaved).join(u',');
 }
 
 void TFrmAddNewRecord::BtnPostNewRecordClick()
@@ -190,10 +190,11 @@ void TFrmAddNewRecord::BtnPostNewRecordClick()
         return;
     }
     bool posted = false;
+    QList<int> notSaved;
     try {
         const QString location = host::MrvApp() ? host::MrvApp()->fLocationValue : QString();
-        const QString json =
-            QuickAddRecordJSON(FrmRecordOptions, Record_Code->Text(), Record_Name->Text(), pictureList(), location);
+        const QString json = QuickAddRecordJSON(FrmRecordOptions, Record_Code->Text(), Record_Name->Text(),
+                                                pictureList(notSaved), location);
         posted = services::CloudInsertUpdateRecord(FrmRecordOptions.CallTemplate, json);
     } catch (const rtl::Exception &) {
         posted = false;
@@ -202,6 +203,9 @@ void TFrmAddNewRecord::BtnPostNewRecordClick()
         services::BtMes(PickLangText(QStringLiteral("Post Failed!|Kaydetmede hata!")));
         return;
     }
+    // The record is kept; the user learns which pictures did not go with it.
+    if (!notSaved.isEmpty())
+        services::BtMes(NotSavedPicturesMessage(notSaved));
     Record_Code->SetText(QString());
     Record_Name->SetText(QString());
     if (ReloadCaller)

@@ -12,6 +12,7 @@
 #include "toolkit/controls/layout.h"
 #include "toolkit/forms/form.h"
 
+#include <QList>
 #include <QPointer>
 
 #include <functional>
@@ -91,7 +92,7 @@ private:
     void buildParts();
     // The ids of the pictures, separated by ","; raises when an upload
     // cannot reach the media server.
-    QString pictureList();
+    QString pictureList(QList<int> &notSaved);
     void slideTo(float y);
 
     std::unique_ptr<toolkit::TStringList> imgStringList_;

@@ -8,6 +8,8 @@
 #include "services/form_template.h"
 #include "services/session_globals.h"
 #include "shell/templates/detail/testsupport/detail_fixture.h"
+#include "shell/templates/detail/testsupport/window_input.h"
+#include "services/lang_texts.h"
 #include "toolkit/data/string_list.h"
 #include "toolkit/graphics/bitmap.h"
 
@@ -178,6 +180,35 @@ TEST_F(QuickAdd, RefusalsKeepTheEntries)
     }
 }
 
+TEST_F(QuickAdd, ItsPromptsAndMessagesSpeakTheUsersLanguage)
+{
+    const struct {
+        const char *language;
+        QString codePrompt, namePrompt, noName, failed;
+    } cases[] = {
+        {"en", QStringLiteral("Code ID (Optional)"), QStringLiteral("Name/Description"),
+         QStringLiteral("Name field could not be empty."), QStringLiteral("Post Failed!")},
+        {"tr", QStringLiteral("Kod (istenirse)"), QStringLiteral("isim/detay"), QStringLiteral("isim giriniz"),
+         QStringLiteral("Kaydetmede hata!")},
+    };
+    listForm.SetClientWidth(480);
+    listForm.SetClientHeight(700);
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.language);
+        services::ScopedUILanguage ui(QLatin1String(c.language));
+        TFrmAddNewRecord *frame = open();
+        EXPECT_EQ(frame->Record_Code->TextPrompt(), c.codePrompt);
+        EXPECT_EQ(frame->Record_Name->TextPrompt(), c.namePrompt);
+        windowinput::Click(*frame->BtnPostNewRecord);
+        EXPECT_EQ(dialogs.messages().last(), c.noName);
+        windowinput::Type(*frame->Record_Name, QStringLiteral("Plum"));
+        refuseNext(QStringLiteral("InsertUpdatePItem"));
+        windowinput::Click(*frame->BtnPostNewRecord);
+        EXPECT_EQ(dialogs.messages().last(), c.failed);
+    }
+    listForm.Hide();
+}
+
 TEST_F(QuickAdd, PicturesAreUploadedWithTheQuickAddTagAndFailedOnesSkipped)
 {
     TRecordOptions options = ItemRecordOptions();
@@ -228,6 +259,10 @@ TEST_F(QuickAdd, PicturesAreUploadedWithTheQuickAddTagAndFailedOnesSkipped)
         const auto posted = nlohmann::json::parse(postedRecords()[0].toStdString()).at(0);
         EXPECT_EQ(QString::fromStdString(posted.value("Item_Images_List", "")), c.list);
         EXPECT_TRUE(temporaryFiles().isEmpty());
+        if (c.status != 200) {
+            EXPECT_EQ(dialogs.messages().last(), QStringLiteral("The record is saved without these pictures, which "
+                                                               "the media server did not take: 2"));
+        }
     }
 }
 

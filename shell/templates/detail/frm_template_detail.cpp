@@ -1,4 +1,5 @@
 #include "shell/templates/detail/frm_template_detail.h"
+#include "shell/templates/detail/picture_list.h"
 
 #include "host/app/mrv_app.h"
 #include "host/app/script_host.h"
@@ -53,8 +54,6 @@ using toolkit::TAlignLayout;
 
 QPointer<T_FrmBaseTemplateXDetail> currentDetail;
 
-// Matches no record: only the columns come back.
-const QString kStructureFilter = QStringLiteral("C20070707Y");
 const QString kProfileFields = QStringLiteral("PMember_GUID,PMember_Name,PMember_EMail,PMember_Phone");
 constexpr int kPostPauseMs = 1500;
 
@@ -445,9 +444,11 @@ void T_FrmBaseTemplateXDetail::BtnPostDetailClick()
     toolkit::TBitmap *picture = Record_Image->Bitmap();
     if (chooserOpened_ && picture && picture->image() != pictureBeforeChooser_)
         Record_Image->SetTag(1);
+    bool pictureLost = false;
     if (Record_Image->Visible() && picture && !picture->IsEmpty() && Record_Image->Tag() == 1) {
         try {
             storedPath = host::UploadBitmapToMediaServer(picture);
+            pictureLost = storedPath.isEmpty();
         } catch (const rtl::Exception &) {
             // The media server is out of reach: nothing is sent, the input stays.
             postFailed(QStringLiteral("Error while posting the Template Record|Kayıt Yapılırken Hata Oluştu"));
@@ -461,18 +462,18 @@ void T_FrmBaseTemplateXDetail::BtnPostDetailClick()
     } catch (const rtl::Exception &error) {
         if (TemplateDataQry && TemplateDataQry->active() && TemplateDataQry->state() != platform::DataSet::State::Browse)
             TemplateDataQry->cancel();
-        services::BtMes(error.message());
+        services::BtMes(services::PickLangText(error.message()));
     }
     if (!send) {
         BtnPostDetail->SetEnabled(true);
         return;
     }
-    sendRecord(TemplateDataQry->GetJSONString());
+    sendRecord(TemplateDataQry->GetJSONString(), pictureLost);
 }
 
 bool T_FrmBaseTemplateXDetail::prepareNewRow()
 {
-    TemplateDataQry = services::CloudListOfRecords(CallTemplateDetail, kStructureFilter, QString());
+    TemplateDataQry = services::CloudListOfRecords(CallTemplateDetail, services::kNoRecordFilter, QString());
     if (!TemplateDataQry || !TemplateDataQry->active())
         return false;
     TemplateDataQry->emptyDataSet();
@@ -558,12 +559,12 @@ bool T_FrmBaseTemplateXDetail::runPostHook()
     return app->fResumeLocalEvent;
 }
 
-void T_FrmBaseTemplateXDetail::sendRecord(const QString &json)
+void T_FrmBaseTemplateXDetail::sendRecord(const QString &json, bool pictureLost)
 {
     const int kind = CallTemplateDetail;
     const services::TProjectScope scope = services::ActiveProjectScope();
     QPointer<T_FrmBaseTemplateXDetail> self(this);
-    platform::startTask([self, kind, json, scope] {
+    platform::startTask([self, kind, json, scope, pictureLost] {
         bool posted = false;
         try {
             posted = services::CloudInsertUpdateRecord(kind, json, scope);
@@ -574,6 +575,13 @@ void T_FrmBaseTemplateXDetail::sendRecord(const QString &json)
             platform::runOnMain([self] {
                 if (self)
                     self->postFailed(QStringLiteral("Error while posting the Template Record|Kayıt Yapılırken Hata Oluştu"));
+            });
+            return;
+        }
+        if (pictureLost) {
+            platform::runOnMain([self] {
+                if (self)
+                    self->keepForThePicture();
             });
             return;
         }
@@ -591,6 +599,30 @@ void T_FrmBaseTemplateXDetail::sendRecord(const QString &json)
             self->goBack();
         });
     });
+}
+
+void T_FrmBaseTemplateXDetail::keepForThePicture()
+{
+    // A new record is shown as the stored one, so the next post changes it
+    // instead of adding another.
+    host::TMrvApp *app = host::MrvApp();
+    if (CommonGUID && CommonGUID->Text().isEmpty() && app && !app->fLastResultGUID.isEmpty())
+        CommonGUID->SetText(app->fLastResultGUID);
+    if (RefreshCaller)
+        RefreshCaller();
+    if (!CommonGUID || CommonGUID->Text().isEmpty()) {
+        // The stored record's key is unknown: another post would add a
+        // second record, so the form goes back as after any post.
+        services::BtMes(NotSavedPicturesMessage({1}));
+        goBack();
+        return;
+    }
+    Record_Image->SetTag(1);
+    BtnPostDetail->SetEnabled(true);
+    services::BtMes(services::PickLangText(QStringLiteral(
+        "The record is saved, its picture is not: the media server did not take it. Post again to send the "
+        "picture.|Kayıt kaydedildi, resmi kaydedilemedi: resim sunucusu resmi almadı. Resmi göndermek için "
+        "yeniden kaydedin.")));
 }
 
 void T_FrmBaseTemplateXDetail::postFailed(const QString &message)

@@ -123,8 +123,13 @@ private:
     bool prepareRowToEdit();
     bool prepareNewRow();
     bool runPostHook();
-    void sendRecord(const QString &json);
+    // pictureLost: the media server did not take the chosen picture, so the
+    // record goes out without it.
+    void sendRecord(const QString &json, bool pictureLost);
     void postFailed(const QString &message);
+    // The record is stored but its picture is not: the user is told, and the
+    // form stays on the stored record with the picture for another post.
+    void keepForThePicture();
     void goBack();
     void loadThreadDetails();
 

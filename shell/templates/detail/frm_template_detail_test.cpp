@@ -10,11 +10,13 @@
 #include "host/overlays/overlay_frames.h"
 #include "services/form_template.h"
 #include "shell/templates/detail/testsupport/detail_fixture.h"
+#include "shell/templates/detail/testsupport/window_input.h"
 #include "toolkit/controls/memo.h"
 #include "toolkit/controls/tab_control.h"
 #include "toolkit/data/strings.h"
 #include "toolkit/graphics/bitmap.h"
 
+#include "services/lang_texts.h"
 #include "services/selected_info.h"
 #include "services/session_globals.h"
 
@@ -222,12 +224,15 @@ TEST_F(TemplateDetail, PostSendsTheRowAndGoesBack)
         EXPECT_EQ(refreshes, c.wentBack ? 1 : 0);
         EXPECT_EQ(clock.sleeps().mid(pausesBefore), c.wentBack ? QList<int>{1500} : QList<int>{});
         EXPECT_TRUE(form->BtnPostDetail->Enabled() || c.wentBack) << "a post that did not go through can be repeated";
-        if (!c.typedName.isEmpty())
+        if (!c.typedName.isEmpty()) {
             EXPECT_EQ(edit(form, "Item_Name").Text(), c.typedName) << "the input stays";
-        if (c.refuse)
+        }
+        if (c.refuse) {
             EXPECT_FALSE(form->DetailFailedScreen.isNull());
-        if (c.wentBack)
+        }
+        if (c.wentBack) {
             EXPECT_FALSE(form->DetailSuccessScreen.isNull());
+        }
         if (!c.sent)
             continue;
         const auto row = onlyRow(posted[0]);
@@ -293,8 +298,9 @@ TEST_F(TemplateDetail, SeededTopUserRecordsAreLockedUnderTheRestriction)
         EXPECT_FALSE(edit(form, "Item_Name").Text().isEmpty()) << "the record is shown either way";
         EXPECT_EQ(form->BtnPostDetail->Visible(), !c.locked);
         EXPECT_EQ(form->Page(services::ftItems)->Enabled(), !c.locked);
-        if (c.locked)
+        if (c.locked) {
             EXPECT_FALSE(form->BtnAddNewRecord->Visible());
+        }
     }
 }
 
@@ -336,6 +342,41 @@ TEST_F(TemplateDetail, DeleteSendsTheGuidNameAndDeletedFlagAsJson)
     form->BtnDeleteClick();
     EXPECT_TRUE(postedRecords().isEmpty());
     EXPECT_EQ(dialogs.unusedAnswers(), 0);
+}
+
+TEST_F(TemplateDetail, ItsMessagesAndQuestionsSpeakTheUsersLanguage)
+{
+    const struct {
+        const char *language;
+        QString removed;
+        QString notFound, remove, deleted;
+    } cases[] = {
+        {"en", kApple, QStringLiteral("The record to change was not found"),
+         QStringLiteral("Are you sure you want to delete the record?"), QStringLiteral("Deleted")},
+        {"tr", kQuotedPear, QStringLiteral("Değiştirilecek kayıt bulunamadı"), QStringLiteral("Kayıt Silinecek Emin Misiniz?"),
+         QStringLiteral("Silindi")},
+    };
+    setParams({{QStringLiteral("USERDEFINEDPARAMS"), QStringLiteral("CanDelete"), QString(), 1}});
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.language);
+        services::ScopedUILanguage ui(QLatin1String(c.language));
+        // A record that is no longer in the cloud.
+        T_FrmBaseTemplateXDetail *form = openItem(QStringLiteral("1E000000-0000-4000-8000-0000000000EE"));
+        windowinput::Click(*form->BtnPostDetail);
+        settle();
+        EXPECT_EQ(dialogs.messages().last(), c.notFound);
+        EXPECT_TRUE(form->BtnPostDetail->Enabled());
+
+        form = openItem(c.removed);
+        dialogs.answerYes();
+        windowinput::Click(*form->BtnDelete);
+        QString asked;
+        for (const auto &shown : dialogs.shown())
+            if (shown.kind == platform::ScriptedDialogs::Kind::Question)
+                asked = shown.text;
+        EXPECT_EQ(asked, c.remove);
+        EXPECT_EQ(dialogs.messages().last(), c.deleted);
+    }
 }
 
 TEST_F(TemplateDetail, WithoutCanDeleteNothingIsDeleted)
@@ -413,6 +454,40 @@ TEST_F(TemplateDetail, AChosenPictureIsUploadedFirstAndItsPathPosted)
     ASSERT_EQ(postedRecords().size(), 1);
     const auto row = onlyRow(postedRecords()[0]);
     EXPECT_TRUE(QString::fromStdString(row.value("Item_Images_List", "")).startsWith(kFirm + u'/'));
+}
+
+TEST_F(TemplateDetail, APictureTheMediaServerRefusesIsToldAndTheRecordKept)
+{
+    setParams({{QStringLiteral("ITEMS.DetailAddImage"), QStringLiteral("Active"), QString(), 1}});
+    for (const char *language : {"en", "tr"}) {
+        SCOPED_TRACE(language);
+        services::ScopedUILanguage ui{QLatin1String(language)};
+        const QString name = QStringLiteral("Plum ") + QLatin1String(language);
+        T_FrmBaseTemplateXDetail *form = openItem(kApple);
+        edit(form, "Item_Name").SetText(QString());
+        windowinput::Type(edit(form, "Item_Name"), name);
+        // What the chooser's OK leaves: a new picture, marked as such.
+        form->Record_Image->Bitmap()->SetSize(12, 12);
+        form->Record_Image->Bitmap()->Clear(0xFF884422);
+        form->Record_Image->SetTag(1);
+        cloud.queueCanned({{"path", "/upload/"}, {"path_is_prefix", true}, {"status", 503}, {"body", "busy"}});
+        clearRequests();
+        windowinput::Click(*form->BtnPostDetail);
+        settle();
+        ASSERT_EQ(postedRecords().size(), 1) << "the record is kept";
+        EXPECT_EQ(nlohmann::json::parse(postedRecords()[0].toStdString()).at(0).value("Item_Name", ""),
+                  name.toStdString());
+        EXPECT_EQ(dialogs.messages().last(),
+                  QLatin1String(language) == QLatin1String("en")
+                      ? QStringLiteral("The record is saved, its picture is not: the media server did not take it. "
+                                       "Post again to send the picture.")
+                      : QStringLiteral("Kayıt kaydedildi, resmi kaydedilemedi: resim sunucusu resmi almadı. Resmi "
+                                       "göndermek için yeniden kaydedin."));
+        EXPECT_TRUE(form->DetailSuccessScreen.isNull()) << "no success is claimed";
+        EXPECT_TRUE(form->Visible());
+        EXPECT_TRUE(form->BtnPostDetail->Enabled()) << "the picture can be sent again";
+        EXPECT_EQ(form->Record_Image->Tag(), 1);
+    }
 }
 
 TEST_F(TemplateDetail, ADeadMediaServerSendsNothingAndKeepsTheInput)

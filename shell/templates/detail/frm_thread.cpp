@@ -31,6 +31,7 @@
 #include "services/session_globals.h"
 #include "services/template_kinds.h"
 #include "shell/loading/location_manager.h"
+#include "shell/loading/theme_style.h"
 #include "shell/templates/detail/frm_template_detail.h"
 #include "shell/templates/detail/picture_list.h"
 #include "shell/templates/detail/program_location.h"
@@ -52,7 +53,6 @@ namespace {
 
 using host::NamedPart;
 using host::controls::TMvButton;
-using host::controls::TMvLabel;
 using host::controls::TMvOrButton;
 using host::controls::TMvSkinFMXEdit;
 using toolkit::TAlignLayout;
@@ -60,16 +60,15 @@ using toolkit::TAlignLayout;
 QPointer<TFrmThread> currentThreadForm;
 
 const QString kWord = QStringLiteral("THREADS");
-const QString kStructureFilter = QStringLiteral("C20070707Y");
 const QString kPostFailed = QStringLiteral("Error while posting the Template Record|Kayıt Yapılırken Hata Oluştu");
-constexpr int kPostPauseMs = 1500;
+constexpr int kThreadPostPauseMs = 1500;
 
-services::TParamValue param(const QString &module, const QString &name)
+services::TParamValue threadParam(const QString &module, const QString &name)
 {
     return services::GetProjectParam(module, name);
 }
 
-void setFieldText(services::TMvJSONQuery &row, const QString &name, const QVariant &value)
+void setThreadField(services::TMvJSONQuery &row, const QString &name, const QVariant &value)
 {
     if (platform::Field *field = row.findField(name))
         field->setValue(value);
@@ -223,7 +222,8 @@ void TFrmThread::buildFields()
         input->OnEnter = toolkit::TNotifyEvent([this, column](QObject *) { FieldFocus(column, "OnEnter"); });
         input->OnExit = toolkit::TNotifyEvent([this, column](QObject *) { FieldFocus(column, "OnExit"); });
         if (*field.caption) {
-            auto *label = new TMvLabel(this);
+            // The captions parameter names the thread labels by this class.
+            auto *label = new host::controls::TMvOrLabel(this);
             label->SetName(QStringLiteral("Lbl_") + column);
             label->SetParent(layout);
             label->SetAlign(TAlignLayout::Left);
@@ -322,7 +322,7 @@ bool TFrmThread::runHook(const QString &part, const QString &event, const QStrin
     if (!app)
         return true;
     app->fResumeLocalEvent = true;
-    const QString text = param(kWord + QStringLiteral(".SCRIPT.") + part, event).Value_Text;
+    const QString text = threadParam(kWord + QStringLiteral(".SCRIPT.") + part, event).Value_Text;
     if (!text.trimmed().isEmpty())
         app->ExecScriptInNewScripter(text, this, formName);
     return app->fResumeLocalEvent;
@@ -332,19 +332,52 @@ bool TFrmThread::runHook(const QString &part, const QString &event, const QStrin
 
 void TFrmThread::SetupFormTemplate()
 {
-    // Without a theme the form keeps its own fill; the themes are applied
-    // by the theme loader when a project has them.
+    // The picture may arrive later; it is laid on the form then.
+    const auto fillWithPicture = [this](const shell::TMvThemeStyle &theme) {
+        if (theme.mvThemeBitmap.isNull())
+            return;
+        Fill()->SetKind(toolkit::TBrushKind::Bitmap);
+        Fill()->Bitmap()->SetWrapMode(toolkit::TWrapMode::TileStretch);
+        Fill()->Bitmap()->Bitmap()->setImage(theme.mvThemeBitmap);
+    };
+    try {
+        fillWithPicture(shell::LoadThemeStyle(shell::mvGeneralTheme, this, fillWithPicture));
+    } catch (const rtl::Exception &) {
+        // A malformed theme colour in the project's parameters: the form
+        // keeps its own fill.
+    }
+}
+
+void TFrmThread::fitFieldLayouts()
+{
+    // Two inputs share a layout (the amount and its factor): the layout
+    // stays while either of them is shown, and each label follows its input.
+    for (const TThreadField &field : ThreadFields()) {
+        auto *input = qobject_cast<toolkit::TControl *>(FindComponent(QLatin1String(field.column)));
+        toolkit::TLayout *layout = FieldLayout(field.layout);
+        if (input && layout && input->Visible())
+            layout->SetVisible(true);
+        if (auto *label = qobject_cast<toolkit::TControl *>(FindComponent(QStringLiteral("Lbl_") + QLatin1String(field.column))))
+            label->SetVisible(input && input->Visible());
+    }
+    FieldLayout(24)->SetVisible(CmbUserActionList->Visible());
+    // The fields' area is as high as its shown layouts, without a blank tail.
+    float height = 0;
+    for (int number = 1; number <= 28; ++number)
+        if (toolkit::TLayout *layout = FieldLayout(number); layout && layout->Visible())
+            height += layout->Height() + layout->Margins()->Top() + layout->Margins()->Bottom();
+    LytThreadFields->SetHeight(height);
 }
 
 void TFrmThread::FormCreate()
 {
     SetupFormTemplate();
     ClearForm(false);
-    BtnThreadDetails->SetVisible(param(kWord + QStringLiteral(".DETAILS"), QStringLiteral("Active")).Value_Integer == 1);
+    BtnThreadDetails->SetVisible(threadParam(kWord + QStringLiteral(".DETAILS"), QStringLiteral("Active")).Value_Integer == 1);
     BtnAddNewRecord->SetVisible(false);
     BtnPostThread->SetEnabled(true);
     ParamFormMapViewIsActive =
-        param(kWord + QStringLiteral(".FormMapView"), QStringLiteral("Active")).Value_Integer == 1;
+        threadParam(kWord + QStringLiteral(".FormMapView"), QStringLiteral("Active")).Value_Integer == 1;
     LblCoordinate->SetVisible(ParamFormMapViewIsActive);
     runHook(QStringLiteral("Form"), QStringLiteral("OnCreate"), kWord + QStringLiteral("Form"));
     UserActionCombo combo(*CmbUserActionList);
@@ -354,26 +387,27 @@ void TFrmThread::FormCreate()
     const bool actions = CmbUserActionList->Items()->Count() > 0;
     CmbUserActionList->SetVisible(actions);
     BtnUserActions->SetVisible(actions);
-    const QString captions = param(kWord, QStringLiteral("FIELDCAPTIONS")).Value_Text;
+    const QString captions = threadParam(kWord, QStringLiteral("FIELDCAPTIONS")).Value_Text;
     if (!captions.isEmpty()) {
         services::TMvJSONQuery row;
         row.LoadFromJSONText(QStringLiteral("[{") + captions + QStringLiteral("}]"));
         row.first();
         host::DataSetToThreadLabels(*this, row);
     }
-    BtnDeleteRecord->SetVisible(param(kWord + QStringLiteral(".CanDeleteThread"), QStringLiteral("Active")).Value_Integer == 1);
+    BtnDeleteRecord->SetVisible(threadParam(kWord + QStringLiteral(".CanDeleteThread"), QStringLiteral("Active")).Value_Integer == 1);
     host::ShowAllInputControls(*this);
     // The labels of inputs hidden by the previous opening come back too.
     for (const TThreadField &field : ThreadFields())
         if (auto *label = qobject_cast<toolkit::TControl *>(FindComponent(QStringLiteral("Lbl_") + QLatin1String(field.column))))
             label->SetVisible(true);
-    const QString disabled = param(kWord, QStringLiteral("DISABLEINPUTS")).Value_Text;
+    const QString disabled = threadParam(kWord, QStringLiteral("DISABLEINPUTS")).Value_Text;
     if (!disabled.isEmpty())
         host::DisableInputControls(*this, disabled);
-    const QString inputs = param(kWord, QStringLiteral("INPUTFIELDS")).Value_Text;
+    const QString inputs = threadParam(kWord, QStringLiteral("INPUTFIELDS")).Value_Text;
     BtnPostThread->SetVisible(!inputs.trimmed().isEmpty());
     // With no list every input is hidden.
     host::SetInputControlsState(*this, inputs.isEmpty() ? QStringLiteral("\x01") : inputs, 0, false);
+    fitFieldLayouts();
     BtnAddNewRecord->SetVisible(Edit(QStringLiteral("Thread_GUID"))->Visible());
     Edit(QStringLiteral("Thread_Img_GUID"))->SetVisible(false);
 }
@@ -430,7 +464,7 @@ void TFrmThread::CommonGuideCall(int GuideForm, const QString &buttonName)
         return;
     const QString guideWord = services::CapitalizeWords(services::FormTypeTableName(GuideForm), u' ');
     const bool addNew =
-        param(kWord + u'.' + guideWord + QStringLiteral("GuideAddNew"), QStringLiteral("Active")).Value_Integer == 1;
+        threadParam(kWord + u'.' + guideWord + QStringLiteral("GuideAddNew"), QStringLiteral("Active")).Value_Integer == 1;
     if (OpenGuide)
         OpenGuide(GuideForm, addNew ? /*froAddNew*/ 1 : /*froReadOnly*/ 0);
     FillSelectedInfo(GuideForm);
@@ -519,12 +553,13 @@ void TFrmThread::BtnAfterOkeyClick() { ShowLastPicture(*MvOrImageList, *ImgPlaye
 
 // ---- posting -----------------------------------------------------------------------------
 
-QString TFrmThread::pictureListText()
+QString TFrmThread::pictureListText(QList<int> &notSaved)
 {
     QStringList ids;
     if (FieldLayout(23)->Visible() && ImgPlayer->Visible() && FImageList->Count() > 0)
-        ids = PictureIds(*FImageList, *MvOrImageList,
-                         [](toolkit::TBitmap *picture) { return host::UploadBitmapToMediaServer(picture); });
+        ids = PictureIds(
+            *FImageList, *MvOrImageList,
+            [](toolkit::TBitmap *picture) { return host::UploadBitmapToMediaServer(picture); }, &notSaved);
     return ids.isEmpty() ? QStringLiteral("000") : ids.join(u',');
 }
 
@@ -538,37 +573,41 @@ bool TFrmThread::prepareRow(const QString &pictureList)
             app->BtAssignToBeforeDataSet(ThreadDataQry.get());
         ThreadDataQry->edit();
     } else {
-        if (!ThreadDataQry || !ThreadDataQry->active()) {
+        // A new thread goes out as the one row being posted: rows left by a
+        // post that did not reach the cloud (refused, cancelled by a hook)
+        // would be stored again beside it. The navigated thread's dataset is
+        // not ours to empty.
+        if (!ThreadDataQry || !ThreadDataQry->active() || ThreadDataQry == NavigateDataQry) {
             ThreadDataQry = std::shared_ptr<services::TMvJSONQuery>(
-                services::ListOfFirmProjectThreads(kStructureFilter, QString()));
+                services::ListOfFirmProjectThreads(services::kNoRecordFilter, QString()));
             if (!ThreadDataQry || !ThreadDataQry->active())
                 return false;
-            ThreadDataQry->emptyDataSet();
         }
+        ThreadDataQry->emptyDataSet();
         if (app)
             app->BtAssignToBeforeDataSet(ThreadDataQry.get());
         ThreadDataQry->append();
     }
     services::TMvJSONQuery &row = *ThreadDataQry;
     if (pictureList.size() > 2)
-        setFieldText(row, QStringLiteral("Thread_Images_List"), pictureList);
-    setFieldText(row, QStringLiteral("Rec_Reference_GUID"), BackFormGUIDFiledValue);
+        setThreadField(row, QStringLiteral("Thread_Images_List"), pictureList);
+    setThreadField(row, QStringLiteral("Rec_Reference_GUID"), BackFormGUIDFiledValue);
     if (auto *date = qobject_cast<toolkit::TControl *>(FindComponent(QStringLiteral("Thread_Date"))); date && !date->Visible())
         host::SetControlDateTime(*date, rtl::Now());
-    setFieldText(row, QStringLiteral("Rec_Date"), QString());
-    setFieldText(row, QStringLiteral("Rec_UpDate"), QString());
+    setThreadField(row, QStringLiteral("Rec_Date"), QString());
+    setThreadField(row, QStringLiteral("Rec_UpDate"), QString());
     host::FormControlsToDataSet(*this, row);
     const QString location = app ? app->fLocationValue : QString();
     if (row.IfFieldExists(QStringLiteral("Rec_Location"))) {
         const QString typed = Edit(QStringLiteral("Rec_Location"))->Text();
         bool overwrite = true;
         if (typed.size() >= 6 && location.size() < 5)
-            overwrite = app && app->Ask(QStringLiteral(
-                                   "New Location Is Empty, Overwrite Current Location?|Yeni Konum Boş, Mevcut Konum Üzerine Yazılsın Mı?"));
+            overwrite = app && app->Ask(services::PickLangText(QStringLiteral(
+                                   "New Location Is Empty, Overwrite Current Location?|Yeni Konum Boş, Mevcut Konum Üzerine Yazılsın Mı?")));
         if (overwrite)
-            setFieldText(row, QStringLiteral("Rec_Location"), location);
+            setThreadField(row, QStringLiteral("Rec_Location"), location);
     }
-    setFieldText(row, QStringLiteral("Rec_UpLocation"), location);
+    setThreadField(row, QStringLiteral("Rec_UpLocation"), location);
     row.Post(true);
     if (app)
         app->BtAssignToAfterDataSet(ThreadDataQry.get());
@@ -582,8 +621,9 @@ void TFrmThread::BtnPostThreadClick()
     if (!runHook(QStringLiteral("BtnPost"), QStringLiteral("OnBeforeClick"), kWord + QStringLiteral("Form")))
         return;
     QString pictures;
+    QList<int> notSaved;
     try {
-        pictures = pictureListText();
+        pictures = pictureListText(notSaved);
     } catch (const rtl::Exception &) {
         host::ShowFailedFrame(this, ThreadFailedScreen, services::PickLangText(kPostFailed));
         return;
@@ -596,7 +636,7 @@ void TFrmThread::BtnPostThreadClick()
     } catch (const rtl::Exception &error) {
         if (ThreadDataQry && ThreadDataQry->active() && ThreadDataQry->state() != platform::DataSet::State::Browse)
             ThreadDataQry->cancel();
-        services::BtMes(error.message());
+        services::BtMes(services::PickLangText(error.message()));
     }
     if (!prepared || !runHook(QStringLiteral("BtnPost"), QStringLiteral("OnDataEvent"), kWord + QStringLiteral("Form"))) {
         BtnPostThread->SetEnabled(true);
@@ -605,7 +645,7 @@ void TFrmThread::BtnPostThreadClick()
     const QString json = ThreadDataQry->GetJSONString();
     const services::TProjectScope scope = services::ActiveProjectScope();
     QPointer<TFrmThread> self(this);
-    platform::startTask([self, json, scope] {
+    platform::startTask([self, json, scope, notSaved] {
         QString sent = json;
         bool resume = false;
         platform::runOnMainAndWait([&] {
@@ -623,12 +663,11 @@ void TFrmThread::BtnPostThreadClick()
             }
         }
         if (posted) {
-            platform::runOnMain([self] {
+            platform::runOnMain([self, notSaved] {
                 if (self)
-                    host::ShowSuccessfulFrame(self, self->ThreadSuccessScreen,
-                                              services::PickLangText(QStringLiteral("Successfuly|Başarılı")));
+                    self->postSucceeded(notSaved);
             });
-            platform::clock().sleep(kPostPauseMs);
+            platform::clock().sleep(kThreadPostPauseMs);
             platform::runOnMain([self] {
                 if (self && self->RefreshCaller)
                     self->RefreshCaller();
@@ -644,6 +683,16 @@ void TFrmThread::BtnPostThreadClick()
                 self->postFinished(posted);
         });
     });
+}
+
+void TFrmThread::postSucceeded(const QList<int> &notSavedPictures)
+{
+    // A thread stored without some of its pictures is no plain success.
+    if (!notSavedPictures.isEmpty()) {
+        services::BtMes(NotSavedPicturesMessage(notSavedPictures));
+        return;
+    }
+    host::ShowSuccessfulFrame(this, ThreadSuccessScreen, services::PickLangText(QStringLiteral("Successfuly|Başarılı")));
 }
 
 void TFrmThread::postFinished(bool posted)
@@ -665,7 +714,8 @@ void TFrmThread::BtnDeleteRecordClick()
     const QString guid = ThreadGUID();
     host::TMrvApp *app = host::MrvApp();
     if (guid.isEmpty() || !app ||
-        !app->Ask(QStringLiteral("Are you sure you want to delete the record?|Kayıt Silinecek Emin Misiniz?")))
+        !app->Ask(services::PickLangText(
+            QStringLiteral("Are you sure you want to delete the record?|Kayıt Silinecek Emin Misiniz?"))))
         return;
     bool deleted = false;
     try {
@@ -700,7 +750,7 @@ void TFrmThread::BtnUserActionsClick()
     if (index < 0)
         return;
     const QString name = CmbUserActionList->GetValueIndex(index);
-    const QString text = param(kWord + QStringLiteral(".SCRIPT.USERDEFINED"), name).Value_Text;
+    const QString text = threadParam(kWord + QStringLiteral(".SCRIPT.USERDEFINED"), name).Value_Text;
     host::TMrvApp *app = host::MrvApp();
     if (!app)
         return;
@@ -751,7 +801,7 @@ TFrmThread *OpenThreadForm(const TThreadCaller *caller)
     }
     form->NavigateDataQry.reset();
     form->ThreadDataQry = std::shared_ptr<services::TMvJSONQuery>(
-        services::ListOfFirmProjectThreads(kStructureFilter, QString()));
+        services::ListOfFirmProjectThreads(services::kNoRecordFilter, QString()));
     if (form->ThreadDataQry)
         form->ThreadDataQry->emptyDataSet();
     form->Show();

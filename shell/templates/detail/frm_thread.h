@@ -10,6 +10,7 @@
 
 #include "shell/templates/detail/thread_caller.h"
 
+#include <QList>
 #include <QPointer>
 
 #include <functional>
@@ -133,6 +134,7 @@ public:
 private:
     void buildParts();
     void buildFields();
+    void fitFieldLayouts();
     toolkit::TLayout *makeFieldLayout(int number, float height);
     // ResumeLocalEvent := true, then the hook text of ("THREADS.SCRIPT." +
     // part, event) in a new scripter; answers ResumeLocalEvent afterwards
@@ -140,9 +142,10 @@ private:
     bool runHook(const QString &part, const QString &event, const QString &formName);
     // The picture list text of a post; raises when an upload cannot reach
     // the media server.
-    QString pictureListText();
+    QString pictureListText(QList<int> &notSaved);
     bool prepareRow(const QString &pictureList);
     void postFinished(bool posted);
+    void postSucceeded(const QList<int> &notSavedPictures);
     void loadPictures();
     void resetPictures();
 

@@ -4,12 +4,17 @@
 #include "shell/templates/detail/frm_thread.h"
 
 #include "host/controls/styled/pro_image_list.h"
+#include "host/controls/skin/skin_controls.h"
+#include "services/lang_texts.h"
+#include "host/overlays/overlay_frames.h"
 #include "host/controls/wrappers/data_wrappers.h"
 #include "host/controls/wrappers/text_wrappers.h"
 #include "services/form_template.h"
 #include "services/selected_info.h"
 #include "services/session_globals.h"
+#include "shell/loading/theme_style.h"
 #include "shell/templates/detail/testsupport/detail_fixture.h"
+#include "shell/templates/detail/testsupport/window_input.h"
 #include "toolkit/controls/label.h"
 #include "toolkit/controls/layout.h"
 #include "toolkit/data/string_list.h"
@@ -77,6 +82,16 @@ TEST_F(ThreadForm, ParametersChooseTheInputsButtonsAndActions)
         {"no input list hides every input and the post button", {}, {},
          {QStringLiteral("Thread_GUID"), QStringLiteral("Thread_Quantity"), QStringLiteral("Rec_Location")},
          false, false, false, false, false},
+        {"an input listed without the one sharing its layout",
+         {{QStringLiteral("THREADS"), QStringLiteral("INPUTFIELDS"), QStringLiteral("Thread_Amount")}},
+         {QStringLiteral("Thread_Amount"), QStringLiteral("LytField14"), QStringLiteral("Lbl_Thread_Amount")},
+         {QStringLiteral("Thread_Total_Factor"), QStringLiteral("LytField13")},
+         true, false, false, false, false},
+        {"the shared layout's other input alone",
+         {{QStringLiteral("THREADS"), QStringLiteral("INPUTFIELDS"), QStringLiteral("Thread_Total_Factor")}},
+         {QStringLiteral("Thread_Total_Factor"), QStringLiteral("LytField14")},
+         {QStringLiteral("Thread_Amount"), QStringLiteral("Lbl_Thread_Amount")},
+         true, false, false, false, false},
         {"listed inputs, details, delete, map, an action",
          {{QStringLiteral("THREADS"), QStringLiteral("INPUTFIELDS"), QStringLiteral("Thread_Quantity Thread_Item_GUID")},
           {QStringLiteral("THREADS.DETAILS"), QStringLiteral("Active"), QString(), 1},
@@ -109,6 +124,39 @@ TEST_F(ThreadForm, ParametersChooseTheInputsButtonsAndActions)
     EXPECT_EQ(form->Caption(), QStringLiteral("Items Threads"));
     EXPECT_EQ(form->LblBrowse->Text(), QStringLiteral(">>Apple"));
     EXPECT_EQ(form->CmbUserActionList->Items()->Strings(0), QStringLiteral("Say hello"));
+}
+
+TEST_F(ThreadForm, FieldCaptionsNameTheLabelsAndPromptsAndTheAreaFitsTheShownFields)
+{
+    setParams({{QStringLiteral("THREADS"), QStringLiteral("INPUTFIELDS"), QStringLiteral("Thread_Quantity,Thread_Value_Str")},
+               {QStringLiteral("THREADS"), QStringLiteral("FIELDCAPTIONS"),
+                QStringLiteral(R"("Thread_Quantity":"Boxes","Thread_Value_Str":"Note")")}});
+    TFrmThread *form = open();
+    const auto caption = [form](const char *name) {
+        return qobject_cast<host::controls::TMvOrLabel *>(form->FindComponent(QLatin1String(name)))->Caption();
+    };
+    EXPECT_EQ(caption("Lbl_Thread_Quantity"), QStringLiteral("Boxes"));
+    EXPECT_EQ(caption("Lbl_Thread_Value_Str"), QStringLiteral("Note"));
+    EXPECT_EQ(caption("Lbl_Thread_Piece"), QStringLiteral("Piece")) << "an uncaptioned field keeps its own";
+    EXPECT_EQ(form->Edit(QStringLiteral("Thread_Value_Str"))->TextPrompt(), QStringLiteral("Note"));
+    // The date picker is not among the inputs the list hides.
+    const float shown =
+        form->FieldLayout(9)->Height() + form->FieldLayout(10)->Height() + form->FieldLayout(15)->Height();
+    EXPECT_FLOAT_EQ(form->LytThreadFields->Height(), shown) << "no blank space below the two fields";
+}
+
+TEST_F(ThreadForm, TheFormTakesTheGeneralThemesPicture)
+{
+    shell::ForgetThemeStyles();
+    setParams({{QStringLiteral("THREADS"), QStringLiteral("INPUTFIELDS"), kAllInputs},
+               {QStringLiteral("USERDEFINEDPARAMS"), QStringLiteral("Morvane_Theme"),
+                httpsBase() + QStringLiteral("/media/project_default_icon.png"), 0, QStringLiteral("#123456")}});
+    TFrmThread *form = open();
+    settle();
+    EXPECT_EQ(form->Fill()->Kind(), toolkit::TBrushKind::Bitmap);
+    EXPECT_EQ(form->Fill()->Bitmap()->WrapMode(), toolkit::TWrapMode::TileStretch);
+    EXPECT_FALSE(form->Fill()->Bitmap()->Bitmap()->image().isNull());
+    shell::ForgetThemeStyles();
 }
 
 TEST_F(ThreadForm, NavigationCommandsGoThroughTheListFirstFilter)
@@ -190,6 +238,114 @@ TEST_F(ThreadForm, PostRunsItsFourHooksAndEachCanStopIt)
     }
 }
 
+TEST_F(ThreadForm, PostingAgainAfterAFailedPostStoresTheThreadOnce)
+{
+    // Each kind of failure leaves the entry on the form; pressing Post once
+    // more must store one thread, not the failed row beside the new one.
+    const QString cancelOnce = QStringLiteral(
+        "begin if Morvane.GlobalVariableInteger = 0 then begin Morvane.GlobalVariableInteger := 1; "
+        "Morvane.ResumeLocalEvent := False; end; end.");
+    const std::string api = shelltest::kApiPath;
+    const std::string procedure = "PrgProc_QD_Cloud_InsertUpdatePThread";
+    struct Case {
+        const char *name;
+        const char *cancellingHook;  // "" for none
+        cloudtest::ControlJson canned;
+    };
+    const Case cases[] = {
+        {"refused", "", {{"path", api}, {"procedure", procedure}, {"value", R"([{"Result_ID":-1,"Result_Description":"Refused"}])"}}},
+        {"data hook cancels", "OnDataEvent", {}},
+        {"process hook cancels", "OnProcesskEvent", {}},
+        {"unconfirmed reply", "", {{"path", api}, {"procedure", procedure}, {"value", "[]"}}},
+        {"network error", "", {{"path", api}, {"procedure", procedure}, {"status", 500}, {"body", "gateway down"}}},
+    };
+    int attempt = 0;
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        std::vector<Param> params{{QStringLiteral("THREADS"), QStringLiteral("INPUTFIELDS"), kAllInputs}};
+        if (*c.cancellingHook)
+            params.push_back({QStringLiteral("THREADS.SCRIPT.BtnPost"), QLatin1String(c.cancellingHook), cancelOnce});
+        setParams(params);
+        app().fGlobalVariableInteger = 0;
+        if (!c.canned.is_null())
+            cloud.queueCanned(c.canned);
+        const QString typed = QStringLiteral("retry%1").arg(++attempt);
+        TFrmThread *form = open();
+        windowinput::Type(*form->Edit(QStringLiteral("Thread_Value_Str")), typed);
+        windowinput::Click(*form->BtnPostThread);
+        settle();
+        ASSERT_TRUE(form->Visible()) << "the entry stays for another try";
+        ASSERT_TRUE(form->BtnPostThread->Enabled());
+        // The failure message has played and gone (its timers do not run here).
+        if (form->ThreadFailedScreen)
+            form->ThreadFailedScreen->SetVisible(false);
+        windowinput::Click(*form->BtnPostThread);
+        settle();
+        int stored = 0;
+        for (const auto &thread : table(QStringLiteral("rec_threads")))
+            stored += thread["Thread_Value_Str"].is_string() && thread["Thread_Value_Str"] == typed.toStdString() ? 1 : 0;
+        EXPECT_EQ(stored, 1);
+        EXPECT_FALSE(form->Visible()) << "the second post went through";
+        if (form->ThreadSuccessScreen)
+            form->ThreadSuccessScreen->SetVisible(false);
+    }
+}
+
+TEST_F(ThreadForm, ItsTextsAndQuestionsSpeakTheUsersLanguage)
+{
+    struct Case {
+        const char *language;
+        QString caption;
+        QString overwrite;
+        QString postFailed;
+        QString remove;
+        QString removeFailed;
+    };
+    const Case cases[] = {
+        {"en", QStringLiteral("Items Threads"), QStringLiteral("New Location Is Empty, Overwrite Current Location?"),
+         QStringLiteral("Error while posting the Template Record"),
+         QStringLiteral("Are you sure you want to delete the record?"), QStringLiteral("Failed")},
+        {"tr", QStringLiteral("Items Kayıtlar"), QStringLiteral("Yeni Konum Boş, Mevcut Konum Üzerine Yazılsın Mı?"),
+         QStringLiteral("Kayıt Yapılırken Hata Oluştu"), QStringLiteral("Kayıt Silinecek Emin Misiniz?"),
+         QStringLiteral("Başarsız")},
+    };
+    setParams({{QStringLiteral("THREADS"), QStringLiteral("INPUTFIELDS"), kAllInputs},
+               {QStringLiteral("THREADS.CanDeleteThread"), QStringLiteral("Active"), QString(), 1}});
+    const auto lastQuestion = [this] {
+        QString text;
+        for (const auto &shown : dialogs.shown())
+            if (shown.kind == platform::ScriptedDialogs::Kind::Question)
+                text = shown.text;
+        return text;
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.language);
+        services::ScopedUILanguage ui(QLatin1String(c.language));
+        TFrmThread *form = open();
+        EXPECT_EQ(form->Caption(), c.caption);
+
+        form->Navigate(QStringLiteral("LAST_REC"));
+        dialogs.answerYes();
+        refuseNext(QStringLiteral("InsertUpdatePThread"));
+        windowinput::Click(*form->BtnDeleteRecord);
+        EXPECT_EQ(lastQuestion(), c.remove);
+        EXPECT_EQ(dialogs.messages().last(), c.removeFailed);
+
+        // The device has no place while the field holds one: asked first.
+        app().fLocationValue = QStringLiteral("0|0");
+        windowinput::Type(*form->Edit(QStringLiteral("Rec_Location")), QStringLiteral("41.01|28.97"));
+        dialogs.answerNo();
+        refuseNext(QStringLiteral("InsertUpdatePThread"));
+        windowinput::Click(*form->BtnPostThread);
+        settle();
+        EXPECT_EQ(lastQuestion(), c.overwrite);
+        ASSERT_FALSE(form->ThreadFailedScreen.isNull());
+        EXPECT_EQ(form->ThreadFailedScreen->LblErrorMsg()->Caption(), c.postFailed);
+        EXPECT_EQ(dialogs.unusedAnswers(), 0);
+        form->ThreadFailedScreen->SetVisible(false);
+    }
+}
+
 TEST_F(ThreadForm, ANavigatedThreadIsChangedAndItsPicturesComeFromItsMetaFiles)
 {
     setParams({{QStringLiteral("THREADS"), QStringLiteral("INPUTFIELDS"), kAllInputs}});
@@ -235,6 +391,36 @@ TEST_F(ThreadForm, ANavigatedThreadIsChangedAndItsPicturesComeFromItsMetaFiles)
     settle();
     EXPECT_EQ(postedRecords().size(), 1);
     EXPECT_TRUE(cloud.requests(QStringLiteral("/upload/")).empty());
+}
+
+TEST_F(ThreadForm, APictureTheMediaServerRefusesIsNamedToTheUser)
+{
+    setParams({{QStringLiteral("THREADS"), QStringLiteral("INPUTFIELDS"), kAllInputs}});
+    for (const char *language : {"en", "tr"}) {
+        SCOPED_TRACE(language);
+        services::ScopedUILanguage ui{QLatin1String(language)};
+        TFrmThread *form = open();
+        // What the chooser leaves: a picture chosen on this device.
+        toolkit::TBitmap picture(8, 8);
+        picture.Clear(0xFF3366CC);
+        form->MvOrImageList->Clear();
+        form->FImageList->Clear();
+        form->MvOrImageList->Add(&picture);
+        form->FImageList->Add(QStringLiteral("chosen on this device"));
+        windowinput::Type(*form->Edit(QStringLiteral("Thread_Value_Str")), QStringLiteral("with a picture"));
+        cloud.queueCanned({{"path", "/upload/"}, {"path_is_prefix", true}, {"status", 503}, {"body", "busy"}});
+        clearRequests();
+        windowinput::Click(*form->BtnPostThread);
+        settle();
+        ASSERT_EQ(postedRecords().size(), 1) << "the thread is kept";
+        EXPECT_EQ(onlyRow(postedRecords()[0]).value("Thread_Images_List", ""), "000");
+        EXPECT_EQ(dialogs.messages().last(),
+                  QLatin1String(language) == QLatin1String("en")
+                      ? QStringLiteral("The record is saved without these pictures, which the media server did not "
+                                       "take: 1")
+                      : QStringLiteral("Kayıt, resim sunucusunun almadığı şu resimler olmadan kaydedildi: 1"));
+        EXPECT_TRUE(form->ThreadSuccessScreen.isNull()) << "no plain success is claimed";
+    }
 }
 
 TEST_F(ThreadForm, AnEmptyPlaceOfTheDeviceAsksBeforeOverwritingTheRecordsPlace)

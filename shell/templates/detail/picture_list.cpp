@@ -1,6 +1,7 @@
 #include "shell/templates/detail/picture_list.h"
 
 #include "host/controls/styled/pro_image_list.h"
+#include "services/lang_texts.h"
 #include "toolkit/data/string_list.h"
 
 namespace shell::templates::detail {
@@ -14,7 +15,7 @@ void ShowLastPicture(host::controls::TMvProImageList &pictures, host::controls::
 }
 
 QStringList PictureIds(const toolkit::TStringList &lines, const host::controls::TMvProImageList &pictures,
-                       const std::function<QString(toolkit::TBitmap *)> &upload)
+                       const std::function<QString(toolkit::TBitmap *)> &upload, QList<int> *notSaved)
 {
     QStringList ids;
     for (int index = 0; index < lines.Count() && index < pictures.Count(); ++index) {
@@ -23,8 +24,22 @@ QStringList PictureIds(const toolkit::TStringList &lines, const host::controls::
         const QString id = marker >= 0 ? line.left(marker) : upload(pictures.Picture(index));
         if (!id.isEmpty())
             ids.append(id);
+        else if (notSaved)
+            notSaved->append(index + 1);
     }
     return ids;
+}
+
+QString NotSavedPicturesMessage(const QList<int> &numbers)
+{
+    QStringList listed;
+    for (const int number : numbers)
+        listed.append(QString::number(number));
+    const QString list = listed.join(QStringLiteral(", "));
+    return services::PickLangText(
+        QStringLiteral("The record is saved without these pictures, which the media server did not take: %1|"
+                       "Kayıt, resim sunucusunun almadığı şu resimler olmadan kaydedildi: %2")
+            .arg(list, list));
 }
 
 } // namespace shell::templates::detail

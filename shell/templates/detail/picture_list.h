@@ -4,6 +4,7 @@
 // cloud (its id before the marker, its link after); any other line is a
 // picture chosen on this device, still to be uploaded.
 
+#include <QList>
 #include <QString>
 #include <QStringList>
 
@@ -29,8 +30,13 @@ void ShowLastPicture(host::controls::TMvProImageList &pictures, host::controls::
 
 // The ids of the pictures that have a line, in order: a cloud picture's id,
 // or what `upload` answers for a new one. Empty ids (a picture the media
-// server did not take) are left out. Errors of `upload` propagate.
+// server did not take) are left out; their numbers in the list (from 1) go
+// to `notSaved`. Errors of `upload` propagate.
 QStringList PictureIds(const toolkit::TStringList &lines, const host::controls::TMvProImageList &pictures,
-                       const std::function<QString(toolkit::TBitmap *)> &upload);
+                       const std::function<QString(toolkit::TBitmap *)> &upload, QList<int> *notSaved = nullptr);
+
+// What the user is told when a record went out without some of its
+// pictures (their numbers in the list), picked for the UI language.
+QString NotSavedPicturesMessage(const QList<int> &numbers);
 
 } // namespace shell::templates::detail

@@ -107,8 +107,9 @@ TEST_F(Registration, BadInputShowsItsTextsSendsNothingAndKeepsWhatWasTyped)
         for (const QString &message : row.messages)
             expected << PickLangText(message);
         EXPECT_EQ(dialogs.messages().mid(shownBefore), expected);
-        if (!row.mailErrorText.isEmpty())
+        if (!row.mailErrorText.isEmpty()) {
             EXPECT_EQ(form->MailError->Text(), PickLangText(row.mailErrorText));
+        }
         EXPECT_EQ(callsTo("cDoRegister"), 0);
         EXPECT_EQ(form->EdtName->Text(), row.user);
         EXPECT_EQ(form->PasswordEdit->Text(), row.password);
@@ -262,8 +263,9 @@ TEST_F(Activation, TheResendButtonCountsDownAMinute)
     EXPECT_EQ(frame.TimerSayac->Interval(), 1000);
     for (int second = 1; second <= 59; ++second) {
         frame.TimerSayacTimer();
-        if (second == 1)
+        if (second == 1) {
             EXPECT_EQ(frame.AgainButton->Text(), caption + QStringLiteral("(59)"));
+        }
     }
     EXPECT_EQ(frame.AgainButton->Text(), caption + QStringLiteral("(1)"));
     EXPECT_FALSE(frame.AgainButton->Enabled());

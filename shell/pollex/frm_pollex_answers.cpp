@@ -537,12 +537,17 @@ void TFrmPollexAnswers::entryChanged(int rowIndex)
     if (rowIndex >= int(choiceRows_.size()))
         return;
     const TChoiceRow &row = choiceRows_[rowIndex];
-    if (!row.control || !row.entry || LblQuestion_Type->Tag() != 2)
+    if (!row.control || !row.entry)
         return;
-    // Any entry that holds something ticks its hidden choice, so every kind
-    // of fill-in answer is stored.
+    // A memo ticks its choice on every kind of question, so a typed answer
+    // is never left beside an unticked box. On a fill-in question, whose
+    // boxes are hidden, any entry that holds something ticks its choice, so
+    // every kind of fill-in answer is stored.
+    auto *memo = qobject_cast<toolkit::TMemo *>(row.entry.data());
+    if (!memo && LblQuestion_Type->Tag() != 2)
+        return;
     bool filled = false;
-    if (auto *memo = qobject_cast<toolkit::TMemo *>(row.entry.data()))
+    if (memo)
         filled = !memo->Text().trimmed().isEmpty();
     else if (auto *edit = qobject_cast<toolkit::TEdit *>(row.entry.data()))
         filled = !edit->Text().trimmed().isEmpty();

@@ -114,24 +114,24 @@ public:
     // The current question in Questions (-1 before the first).
     int CurrentQuestion = -1;
 
-    // ---- steps
+    // ---- steps (the seven published ones are open to hook scripts)
     void SetFormTheme();
     // Reads the Pollex record's limit and lock options.
     void SetupPollexOptions();
     void LoadSavedAnswers();
-    void NewAnswersDataset();
+    Q_INVOKABLE void NewAnswersDataset();
     // The path of the calling list; the panel is 10 higher than the text.
     void SetBrowseText(const QString &text);
     void ShowLayout(TLayoutKind kind);
     TLayoutKind ShownLayout() const { return shown_; }
-    void DisplayQuestion(const QString &WhichQ);
-    void CommonCheckBoxClick();
+    Q_INVOKABLE void DisplayQuestion(const QString &WhichQ);
+    Q_INVOKABLE void CommonCheckBoxClick();
     // False (with a message) when an entry of a ticked choice cannot be
     // stored.
-    bool InsertUpdateAnswer();
-    void InsertUpdateAnswerGrid();
-    void DoPollexPost(const QString &AnswJSonStr);
-    void PostCurrentAnswerToCloud() {}
+    Q_INVOKABLE bool InsertUpdateAnswer();
+    Q_INVOKABLE void InsertUpdateAnswerGrid();
+    Q_INVOKABLE void DoPollexPost(const QString &AnswJSonStr);
+    Q_INVOKABLE void PostCurrentAnswerToCloud() {}
 
     // ---- handlers
     void BtnGoBackClick();

@@ -25,6 +25,7 @@
 #include "shell/pollex/open_pollex_answers.h"
 #include "shell/loading/theme_style.h"
 #include "shell/pollex/pollex_cloud.h"
+#include "shell/templates/detail/testsupport/window_input.h"
 #include "shell/testsupport/shell_standin.h"
 #include "toolkit/controls/check_box.h"
 #include "toolkit/controls/date_time_edit.h"
@@ -43,13 +44,14 @@
 #include <QWidget>
 
 #include <gtest/gtest.h>
+#include <nlohmann/json.hpp>
 
 namespace {
 
 using shell::TFrmPollexAnswers;
 
-const QString kFirm = QStringLiteral("F1000000-0000-4000-8000-0000000000F1");
-const QString kProject = QStringLiteral("D1000000-0000-4000-8000-0000000000D1");
+const QString kPollexFirm = QStringLiteral("F1000000-0000-4000-8000-0000000000F1");
+const QString kPollexProject = QStringLiteral("D1000000-0000-4000-8000-0000000000D1");
 
 class PollexForm : public shelltest::ShellStandInTest {
 protected:
@@ -59,8 +61,8 @@ protected:
         QDir::setCurrent(dir.path());
         host::InitScriptHost();
         signIn(shelltest::kAnaMail, shelltest::kAnaPassword);
-        services::ActiveFirmGUID = kFirm;
-        services::ActiveProjectGUID = kProject;
+        services::ActiveFirmGUID = kPollexFirm;
+        services::ActiveProjectGUID = kPollexProject;
         QDir(dir.path()).mkpath(QStringLiteral("files"));
         host::MrvApp()->fAppFilesPath = dir.filePath(QStringLiteral("files")) + u'/';
         language = std::make_unique<services::ScopedUILanguage>(QStringLiteral("en"));
@@ -204,6 +206,68 @@ TEST_F(PollexForm, AListOwnerLendsItsCaptionAndPathAndIsRefreshedAfterTheSend)
     EXPECT_FALSE(form->Visible());
 }
 
+TEST_F(PollexForm, ARunStartedOnAPollexWithNoThreadBelongsToTheThreadItsOpeningMade)
+{
+    // The survey list picks a Pollex and no thread.
+    services::TPSelectedInfo &selected = *services::SelectedInfo;
+    selected.Rec_Pollex_GUID = QStringLiteral("P3");
+    selected.Rec_Pollex_Name = QStringLiteral("Survey P3");
+    selected.Rec_Thread_GUID.clear();
+    selected.Rec_Thread_Code.clear();
+    selected.Rec_Thread_Name.clear();
+    const auto threadsOfP3 = [this] {
+        std::vector<cloudtest::ControlJson> found;
+        for (const auto &row : cloud.control("GET", QStringLiteral("tables/rec_threads")))
+            if (row["Thread_Pollex_GUID"].is_string() && row["Thread_Pollex_GUID"] == "P3")
+                found.push_back(row);
+        return found;
+    };
+    const std::size_t before = threadsOfP3().size();
+    TFrmPollexAnswers *form = shell::OpenPollexAnswersForm({});
+    ASSERT_NE(form, nullptr);
+    ASSERT_EQ(threadsOfP3().size(), before + 1) << "the opening makes the run's thread";
+    const std::string run = threadsOfP3().back().value("Thread_GUID", "");
+    ASSERT_FALSE(run.empty());
+    EXPECT_EQ(form->ThreadGUID.toStdString(), run);
+
+}
+
+TEST_F(PollexForm, ItsCaptionsSpeakTheUsersLanguage)
+{
+    struct Case {
+        const char *language;
+        QString start, questionType, next, back, completed, send, caption;
+    };
+    const Case cases[] = {
+        {"en", QStringLiteral("Start"), QStringLiteral("Tick one of the options"), QStringLiteral("Next >"),
+         QStringLiteral("< Back"), QStringLiteral("Completed "), QStringLiteral("Send"), QStringLiteral("Pollex Answers")},
+        {"tr", QStringLiteral("Başla"), QStringLiteral("Seçeneklerden birini işaretleyiniz"), QStringLiteral("Sonraki >"),
+         QStringLiteral("< Geri"), QStringLiteral(" Tamamlandı"), QStringLiteral("Gönder"),
+         QStringLiteral("Pollex Cevaplar")},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.language);
+        services::ScopedUILanguage ui(QLatin1String(c.language));
+        shell::TPollexOpening opening;
+        opening.ListOwner = shell::TPollexListOwner{QStringLiteral("Pollex"), QStringLiteral("P3"), QString(),
+                                                    QString(), QStringLiteral("Survey P3"), {}};
+        TFrmPollexAnswers *form = open(QStringLiteral("P3"), QStringLiteral("TN3"), QString(), opening);
+        ASSERT_NE(form, nullptr);
+        EXPECT_EQ(form->Caption(), c.caption);
+        EXPECT_EQ(form->BtnStartSurvey->Caption(), c.start);
+        windowinput::Click(*form->BtnStartSurvey);
+        EXPECT_EQ(form->LblQuestion_Type->Text(), c.questionType);
+        EXPECT_EQ(form->BtnNext->Caption(), c.next);
+        EXPECT_EQ(form->BtnPrior->Caption(), c.back);
+        windowinput::Click(*form->BtnNext);
+        windowinput::Click(*form->BtnNext);
+        ASSERT_EQ(form->ShownLayout(), TFrmPollexAnswers::lkFinish);
+        EXPECT_EQ(form->LblEndOfSurvey->Text(), c.completed);
+        EXPECT_EQ(form->BtnSendSurvey->Caption(), c.send);
+        EXPECT_EQ(form->BtnPrevious->Caption(), c.back);
+    }
+}
+
 TEST_F(PollexForm, AFailedThreadPostStopsTheOpening)
 {
     services::ActiveProjectGUID = QStringLiteral("D9000000-0000-4000-8000-0000000000D9");
@@ -306,6 +370,52 @@ TEST_F(PollexForm, EveryFillInEntryTicksItsHiddenChoice)
     EXPECT_FALSE(form->InsertUpdateAnswer());
     EXPECT_EQ(dialogs.messages().last(), QStringLiteral("'tall' is not a valid floating point value"));
     EXPECT_DOUBLE_EQ(form->QuestionAnswers[2].Answer_Value_Float, 1.5);
+}
+
+TEST_F(PollexForm, TypingIntoAMemoTicksItsChoiceOnEveryQuestionKind)
+{
+    // Survey P7: one question of each plain kind, each with a memo choice
+    // "b" beside the plain choice "a" (the fill-in question has only "b").
+    const struct {
+        const char *question;
+        int type;
+        bool boxShown;
+    } pages[] = {{"M0", 0, true}, {"M1", 1, true}, {"M2", 2, false}};
+    TFrmPollexAnswers *form = open(QStringLiteral("P7"), QStringLiteral("TM7"));
+    ASSERT_NE(form, nullptr);
+    windowinput::Click(*form->BtnStartSurvey);
+    for (const auto &page : pages) {
+        SCOPED_TRACE(page.question);
+        ASSERT_EQ(form->Questions[form->CurrentQuestion].Question_GUID, QLatin1String(page.question));
+        ASSERT_EQ(form->LblQuestion_Type->Tag(), page.type);
+        const TFrmPollexAnswers::TChoiceRow &memoRow = form->ChoiceRows().back();
+        ASSERT_EQ(memoRow.choiceType, 1);
+        auto *memo = qobject_cast<toolkit::TMemo *>(memoRow.entry.data());
+        ASSERT_NE(memo, nullptr);
+        EXPECT_EQ(memoRow.control->Visible(), page.boxShown);
+        EXPECT_FALSE(memoRow.control->IsChecked());
+        windowinput::Type(*memo, QStringLiteral("  "));
+        EXPECT_FALSE(memoRow.control->IsChecked()) << "blanks are no answer";
+        windowinput::Type(*memo, QStringLiteral("said ") + QLatin1String(page.question));
+        EXPECT_TRUE(memoRow.control->IsChecked());
+        windowinput::ClearText(*memo);
+        EXPECT_FALSE(memoRow.control->IsChecked()) << "an emptied memo unticks its choice";
+        windowinput::Type(*memo, QStringLiteral("said ") + QLatin1String(page.question));
+        EXPECT_TRUE(memoRow.control->IsChecked());
+        windowinput::Click(*form->BtnNext);
+    }
+    ASSERT_EQ(form->ShownLayout(), TFrmPollexAnswers::lkFinish);
+    windowinput::Click(*form->BtnSendSurvey);
+    platform::waitForTasks();
+    QCoreApplication::processEvents();
+
+    QStringList stored;
+    for (const auto &row : cloud.control("GET", QStringLiteral("tables/rec_pollexanswers")))
+        if (row.value("Answer_Thread_GUID", "") == "TM7")
+            stored << QString::fromStdString(row.value("Answer_Choice_GUID", "") + "=" + row.value("Answer_Value_Text", ""));
+    stored.sort();
+    EXPECT_EQ(stored, (QStringList{QStringLiteral("M0C2=said M0"), QStringLiteral("M1C2=said M1"),
+                                   QStringLiteral("M2C2=said M2")}));
 }
 
 // ---- the matrix ------------------------------------------------------------------------------------------------

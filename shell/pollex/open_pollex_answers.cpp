@@ -55,20 +55,31 @@ TFrmPollexAnswers *OpenPollexAnswersForm(const TPollexOpening &opening)
 
     services::TPSelectedInfo none;
     const services::TPSelectedInfo &selected = services::SelectedInfo ? *services::SelectedInfo : none;
-    if (!services::CloudInsertUpdateRecord(
-            14, pollex::OpeningThreadJSON(selected.Rec_Thread_GUID, selected.Rec_Thread_Code,
-                                          selected.Rec_Thread_Name))) {
+    host::TMrvApp *app = host::MrvApp();
+    const auto stopped = [] {
         services::BtMes(PickLangText(QStringLiteral("Pollex Thread Update Post Failed And Stopped!|Anket ve Test "
                                                     "İçin Kayıt Güncelleme Başarısız. Devam Edilemiyor!")));
         return nullptr;
-    }
+    };
+    if (!services::CloudInsertUpdateRecord(
+            14, pollex::OpeningThreadJSON(selected.Rec_Thread_GUID, selected.Rec_Thread_Code,
+                                          selected.Rec_Thread_Name)))
+        return stopped();
+    // A run started on a Pollex, with no thread picked (the survey list),
+    // belongs to the thread that this post has just made: its answers, its
+    // answers file and its completion go to that thread. Answers that no
+    // thread owns are never sent.
+    QString threadGUID = selected.Rec_Thread_GUID;
+    if (threadGUID.isEmpty() && app)
+        threadGUID = app->fLastResultGUID;
+    if (threadGUID.isEmpty())
+        return stopped();
 
-    host::TMrvApp *app = host::MrvApp();
     auto *form = new TFrmPollexAnswers(app ? app->FormMain() : nullptr);
     currentForm = form;
     form->PollexGUID = selected.Rec_Pollex_GUID;
     form->PollexName = selected.Rec_Pollex_Name;
-    form->ThreadGUID = selected.Rec_Thread_GUID;
+    form->ThreadGUID = threadGUID;
     form->ThreadCode = selected.Rec_Thread_Code;
     form->ThreadName = selected.Rec_Thread_Name;
     form->SetFormTheme();

@@ -25,7 +25,7 @@
 #include "shell/pollex/open_pollex_answers.h"
 #include "shell/loading/theme_style.h"
 #include "shell/pollex/pollex_cloud.h"
-#include "shell/templates/detail/testsupport/window_input.h"
+#include "toolkit/testsupport/window_input.h"
 #include "shell/testsupport/shell_standin.h"
 #include "toolkit/controls/check_box.h"
 #include "toolkit/controls/date_time_edit.h"

@@ -26,7 +26,7 @@
 #include "shell/templates/progress_screen.h"
 #include "shell/templates/template_form_kinds.h"
 #include "shell/templates/template_screens.h"
-#include "shell/templates/detail/testsupport/window_input.h"
+#include "toolkit/testsupport/window_input.h"
 #include "shell/testsupport/shell_standin.h"
 #include "host/overlays/overlay_frames.h"
 #include "toolkit/controls/button.h"

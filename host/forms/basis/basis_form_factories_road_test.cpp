@@ -6,7 +6,7 @@
 #include "host/app/testsupport/script_host_fixture.h"
 #include "host/controls/lists/mv_pro_list_view.h"
 #include "host/controls/styled/pro_edit.h"
-#include "host/controls/testsupport/window_clicks.h"
+#include "toolkit/testsupport/window_input.h"
 #include "host/controls/wrappers/data_wrappers.h"
 #include "toolkit/forms/application.h"
 
@@ -46,12 +46,12 @@ TEST_F(FactoryRoads, NumberBoxButtonsTakeMouseClicks)
     ASSERT_TRUE(box && box->increaseButton() && box->decreaseButton());
     EXPECT_FALSE(box->HitTest()) << "the box's own text takes no clicks";
 
-    hosttest::ClickInWindow(*box->increaseButton());
-    hosttest::ClickInWindow(*box->increaseButton());
+    windowinput::Click(*box->increaseButton());
+    windowinput::Click(*box->increaseButton());
     EXPECT_EQ(box->Text(), QStringLiteral("2"));
-    hosttest::ClickInWindow(*box->decreaseButton());
+    windowinput::Click(*box->decreaseButton());
     EXPECT_EQ(box->Text(), QStringLiteral("1"));
-    hosttest::ClickInWindow(*box);
+    windowinput::Click(*box);
     EXPECT_EQ(box->Text(), QStringLiteral("1")) << "a click on the text between the buttons steps nothing";
     delete form.data();
 }
@@ -100,11 +100,11 @@ TEST_F(FactoryRoads, TypingIntoASearchEditHidesTheRowsItDoesNotMatch)
         return rows;
     };
 
-    hosttest::TypeInWindow(*edit, QStringLiteral("oran"));
+    windowinput::Type(*edit, QStringLiteral("oran"));
     EXPECT_EQ(edit->Text(), QStringLiteral("oran"));
     EXPECT_EQ(visibleRows(), QStringLiteral("-++-")) << "detail 2 of the carrot, caption of the orange";
 
-    QWindow *window = hosttest::ShownWindowOf(*edit);
+    QWindow *window = windowinput::WindowUnder(*edit);
     for (int i = 0; i < 4; ++i)
         QTest::keyClick(window, Qt::Key_Backspace);
     QTest::keyClick(window, 'F');

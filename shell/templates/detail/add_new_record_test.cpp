@@ -8,7 +8,7 @@
 #include "services/form_template.h"
 #include "services/session_globals.h"
 #include "shell/templates/detail/testsupport/detail_fixture.h"
-#include "shell/templates/detail/testsupport/window_input.h"
+#include "toolkit/testsupport/window_input.h"
 #include "services/lang_texts.h"
 #include "toolkit/data/string_list.h"
 #include "toolkit/graphics/bitmap.h"

@@ -10,7 +10,7 @@
 #include "host/overlays/overlay_frames.h"
 #include "services/form_template.h"
 #include "shell/templates/detail/testsupport/detail_fixture.h"
-#include "shell/templates/detail/testsupport/window_input.h"
+#include "toolkit/testsupport/window_input.h"
 #include "toolkit/controls/memo.h"
 #include "toolkit/controls/tab_control.h"
 #include "toolkit/data/strings.h"

@@ -14,7 +14,7 @@
 #include "services/session_globals.h"
 #include "shell/loading/theme_style.h"
 #include "shell/templates/detail/testsupport/detail_fixture.h"
-#include "shell/templates/detail/testsupport/window_input.h"
+#include "toolkit/testsupport/window_input.h"
 #include "toolkit/controls/label.h"
 #include "toolkit/controls/layout.h"
 #include "toolkit/data/string_list.h"

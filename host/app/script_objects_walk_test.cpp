@@ -281,7 +281,13 @@ protected:
             }
             // Read again from the script (nil, an object, or a script error
             // of the member's own), and let the holder use it.
-            run(scripter, QStringLiteral("var O;\r\nbegin\r\n  O := H.%1;\r\n  Result := 'read';\r\nend;").arg(member.name));
+            // A method may make a new object on each call: what it makes is
+            // the script's, so the script frees it again.
+            run(scripter, member.isProperty
+                              ? QStringLiteral("var O;\r\nbegin\r\n  O := H.%1;\r\n  Result := 'read';\r\nend;").arg(member.name)
+                              : QStringLiteral("var O;\r\nbegin\r\n  O := H.%1;\r\n  try\r\n    O.Free;\r\n  except\r\n  end;\r\n"
+                                               "  Result := 'read';\r\nend;")
+                                    .arg(member.name));
             for (const MemberUser &user : kMemberUsers)
                 if (className == QLatin1String(user.className) && member.name == QLatin1String(user.member))
                     run(scripter, QStringLiteral("begin\r\n  try\r\n    %1\r\n  except\r\n  end;\r\nend;")

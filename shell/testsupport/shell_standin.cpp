@@ -1,6 +1,7 @@
 #include "shell/testsupport/shell_standin.h"
 
 #include "platform/tasks.h"
+#include "services/cloud/client_log.h"
 #include "services/session_globals.h"
 
 #include <QDir>
@@ -17,6 +18,8 @@ void resetShellGlobals()
     MediaPath.clear();
     ActiveFirmGUID.clear();
     ActiveProjectGUID.clear();
+    // Lines a test's refused replies left would reach the next test's console.
+    ClearClientLog();
 }
 
 ShellStandInTest::ShellStandInTest()

@@ -8,6 +8,7 @@
 #include <QMetaClassInfo>
 
 #include <algorithm>
+#include <iterator>
 
 namespace toolkit {
 
@@ -24,6 +25,9 @@ QString classNameOf(const QMetaObject *meta)
 }
 
 bool sameText(const QString &a, const QString &b) { return rtl::CompareText(a, b) == 0; }
+
+// Names compare as CompareText does: ASCII letters folded.
+QString nameKey(const QString &name) { return rtl::UpperCase(name); }
 
 } // namespace
 
@@ -108,8 +112,12 @@ void TComponent::SetName(const QString &value)
         owner_->ValidateRename(this, name_, value);
     else
         ValidateRename(nullptr, name_, value);
+    if (owner_)
+        owner_->unindexName(this);
     name_ = value;
     setObjectName(value);
+    if (owner_)
+        owner_->indexName(this);
 }
 
 void TComponent::ValidateRename(TComponent *AComponent, const QString &CurName, const QString &NewName)
@@ -151,10 +159,7 @@ TComponent *TComponent::FindComponent(const QString &AName) const
 {
     if (AName.isEmpty())
         return nullptr;
-    for (TComponent *component : components_)
-        if (sameText(component->name_, AName))
-            return component;
-    return nullptr;
+    return namedComponents_.value(nameKey(AName), nullptr);
 }
 
 void TComponent::InsertComponent(TComponent *AComponent)
@@ -191,6 +196,9 @@ void TComponent::insertOwned(TComponent *component)
 {
     components_.push_back(component);
     component->owner_ = this;
+    indexName(component);
+    if (component->hearsOwnedChanges())
+        countHearingOwned(1);
     // Qt's object tree mirrors the owned list, so code that looks for an
     // owned component through Qt finds it; freeing stays with the list.
     component->QObject::setParent(this);
@@ -198,13 +206,73 @@ void TComponent::insertOwned(TComponent *component)
 
 void TComponent::removeOwned(TComponent *component)
 {
-    components_.erase(std::remove(components_.begin(), components_.end(), component), components_.end());
+    // Searched from the end: the last made goes first when an owner frees
+    // its components.
+    const auto found = std::find(components_.rbegin(), components_.rend(), component);
+    if (found != components_.rend())
+        components_.erase(std::next(found).base());
+    unindexName(component);
+    if (component->hearsOwnedChanges())
+        countHearingOwned(-1);
     component->owner_ = nullptr;
     component->QObject::setParent(nullptr);
 }
 
+void TComponent::indexName(TComponent *component)
+{
+    if (!component->name_.isEmpty())
+        namedComponents_.insert(nameKey(component->name_), component);
+}
+
+void TComponent::unindexName(TComponent *component)
+{
+    if (component->name_.isEmpty())
+        return;
+    const auto found = namedComponents_.constFind(nameKey(component->name_));
+    if (found != namedComponents_.cend() && found.value() == component)
+        namedComponents_.erase(found);
+}
+
+void TComponent::hearOwnedChanges()
+{
+    if (hearsOwnedChanges_)
+        return;
+    const bool heardBefore = hearsOwnedChanges();
+    hearsOwnedChanges_ = true;
+    if (!heardBefore && owner_)
+        owner_->countHearingOwned(1);
+}
+
+void TComponent::countHearingOwned(int delta)
+{
+    const bool heardBefore = hearsOwnedChanges();
+    hearingOwned_ += delta;
+    const bool hearsNow = hearsOwnedChanges();
+    if (hearsNow != heardBefore && owner_)
+        owner_->countHearingOwned(hearsNow ? 1 : -1);
+}
+
+void TComponent::forgetWatchesBelow(TComponent *removed)
+{
+    const std::vector<QPointer<TComponent>> watchers = removed->freeNotifies_;
+    for (const QPointer<TComponent> &watcher : watchers) {
+        if (!watcher)
+            continue;
+        // Those owned by the removed component go with it and keep theirs.
+        for (const TComponent *owner = watcher->owner_; owner && owner != removed; owner = owner->owner_)
+            if (owner == this) {
+                watcher->RemoveFreeNotification(removed);
+                break;
+            }
+    }
+}
+
 void TComponent::notifyOwned(TComponent *component, TOperation operation)
 {
+    // Owned components that do not hear owned changes still stop watching
+    // one that leaves, as if they had been told.
+    if (operation == TOperation::opRemove)
+        forgetWatchesBelow(component);
     Notification(component, operation);
 }
 
@@ -243,12 +311,15 @@ void TComponent::Notification(TComponent *AComponent, TOperation Operation)
 {
     if (Operation == TOperation::opRemove && AComponent)
         RemoveFreeNotification(AComponent);
-    // Passed on to the owned components; the list may change meanwhile.
+    if (hearingOwned_ == 0)
+        return;
+    // Passed on to the owned components that hear; the list may change
+    // meanwhile.
     for (std::size_t i = components_.size(); i-- > 0;) {
         if (i >= components_.size())
             continue;
         TComponent *owned = components_[i];
-        if (owned != AComponent)
+        if (owned != AComponent && owned->hearsOwnedChanges())
             owned->Notification(AComponent, Operation);
     }
 }

@@ -10,6 +10,7 @@
 
 #include "toolkit/types.h"
 
+#include <QHash>
 #include <QObject>
 #include <QPointer>
 #include <QString>
@@ -106,8 +107,8 @@ public:
     Q_INVOKABLE void RemoveFreeNotification(toolkit::TComponent *AComponent);
 
     // A component was inserted into or removed from this one's owner list
-    // (passed on to every owned component), or one this component watches
-    // is being destroyed (opRemove).
+    // (passed on to the owned components that hear such changes), or one
+    // this component watches is being destroyed (opRemove).
     virtual void Notification(TComponent *AComponent, TOperation Operation);
 
     // Form texts: set while the component's properties are being read, and
@@ -122,17 +123,33 @@ protected:
     void beginDestroy() { destroying_ = true; }
     virtual void ValidateRename(TComponent *AComponent, const QString &CurName, const QString &NewName);
     void freeObject() override;
+    // A class whose Notification wants to hear of components inserted into
+    // or removed from its owner calls this in its constructor. Only such
+    // components (and the owners of such) are told, so that an owner of
+    // many plain components adds and removes each in constant time.
+    void hearOwnedChanges();
 
 private:
     void insertOwned(TComponent *component);
     void removeOwned(TComponent *component);
     void notifyOwned(TComponent *component, TOperation operation);
+    bool hearsOwnedChanges() const { return hearsOwnedChanges_ || hearingOwned_ > 0; }
+    void countHearingOwned(int delta);
+    // The owned components (at any depth) that watch `removed` stop.
+    void forgetWatchesBelow(TComponent *removed);
+    void indexName(TComponent *component);
+    void unindexName(TComponent *component);
 
     QString name_;
     qint64 tag_ = 0;
     TComponent *owner_ = nullptr;
     // Owned components; each removes itself when destroyed.
     std::vector<TComponent *> components_;
+    // The named ones among them, by their name folded to upper case.
+    QHash<QString, TComponent *> namedComponents_;
+    // Own Notification hears owned changes; how many owned components hear.
+    bool hearsOwnedChanges_ = false;
+    int hearingOwned_ = 0;
     // Both directions of free notification.
     std::vector<QPointer<TComponent>> freeNotifies_;
     bool loading_ = false;

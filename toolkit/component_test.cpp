@@ -11,13 +11,15 @@
 
 #include <QPointer>
 
+#include <functional>
+
 namespace toolkit {
 namespace {
 
 // Records the notifications it gets.
 class TWatcher : public TComponent {
 public:
-    using TComponent::TComponent;
+    explicit TWatcher(TComponent *AOwner = nullptr) : TComponent(AOwner) { hearOwnedChanges(); }
     void Notification(TComponent *AComponent, TOperation Operation) override
     {
         TComponent::Notification(AComponent, Operation);
@@ -127,6 +129,122 @@ TEST(Component, InsertAndRemoveAreToldToTheOwnedComponents)
     EXPECT_EQ(owner.heard.back(), std::make_pair(static_cast<TComponent *>(added), TOperation::opInsert));
     delete added;
     EXPECT_EQ(sibling->heard.back().second, TOperation::opRemove);
+}
+
+// Overrides Notification without asking to hear owned changes: it is told
+// only of the components it watches.
+class TQuietWatcher : public TComponent {
+public:
+    using TComponent::TComponent;
+    void Notification(TComponent *AComponent, TOperation Operation) override
+    {
+        TComponent::Notification(AComponent, Operation);
+        heard.push_back({AComponent, Operation});
+        if (alsoHeard)
+            alsoHeard->push_back({AComponent, Operation});
+    }
+    std::vector<std::pair<TComponent *, TOperation>> heard;
+    // Outlives the watcher.
+    std::vector<std::pair<TComponent *, TOperation>> *alsoHeard = nullptr;
+};
+
+TEST(Component, OwnedChangesReachListenersAtAnyDepthAndNobodyElse)
+{
+    TComponent owner;
+    auto *holder = new TComponent(&owner);
+    auto *inner = new TComponent(holder);
+    auto *deep = new TWatcher(inner);
+    auto *quiet = new TQuietWatcher(&owner);
+    // Many plain siblings: each added without visiting the others.
+    for (int i = 0; i < 1000; ++i)
+        new TQuietWatcher(&owner);
+    auto *added = new TComponent(&owner);
+    EXPECT_EQ(deep->heard.size(), 1002u);
+    EXPECT_EQ(deep->heard.back(), std::make_pair(added, TOperation::opInsert));
+    EXPECT_TRUE(quiet->heard.empty());
+
+    // A listener gone, its holders stop passing changes on; another one
+    // made later is heard of again.
+    delete deep;
+    delete added;
+    auto *late = new TWatcher(holder);
+    added = new TComponent(&owner);
+    ASSERT_EQ(late->heard.size(), 1u);
+    EXPECT_EQ(late->heard[0], std::make_pair(added, TOperation::opInsert));
+    // Moved under another owner it hears that owner's changes only.
+    TComponent other;
+    other.InsertComponent(late);
+    delete added;
+    EXPECT_EQ(late->heard.size(), 1u);
+    new TComponent(&other);
+    EXPECT_EQ(late->heard.size(), 2u);
+}
+
+TEST(Component, AComponentMovedAwayIsNoLongerWatchedByItsFormerSiblings)
+{
+    TComponent owner;
+    auto *watcher = new TQuietWatcher(&owner);
+    auto *watched = new TComponent(&owner);
+    // One owned by the moved component goes along and keeps its watch.
+    auto *companion = new TQuietWatcher(watched);
+    std::vector<std::pair<TComponent *, TOperation>> companionHeard;
+    companion->alsoHeard = &companionHeard;
+    watched->FreeNotification(watcher);
+    watched->FreeNotification(companion);
+    TComponent other;
+    other.InsertComponent(watched);
+    TComponent *address = watched;
+    delete watched;
+    EXPECT_TRUE(watcher->heard.empty());
+    ASSERT_EQ(companionHeard.size(), 1u);
+    EXPECT_EQ(companionHeard[0], std::make_pair(address, TOperation::opRemove));
+
+    auto *stays = new TComponent(&owner);
+    stays->FreeNotification(watcher);
+    delete stays;
+    ASSERT_EQ(watcher->heard.size(), 1u);
+    EXPECT_EQ(watcher->heard[0].second, TOperation::opRemove);
+}
+
+TEST(Component, NamesFollowRenamesMovesAndFrees)
+{
+    TComponent owner;
+    TComponent other;
+    auto *a = new TComponent(&owner);
+    a->SetName(QStringLiteral("Button1"));
+    struct Step {
+        const char *what;
+        std::function<void()> action;
+        const char *freeName; // may be taken by a new component of owner
+        TComponent *owner;
+        const char *findName;
+        TComponent *found;
+    };
+    const Step steps[] = {
+        {"rename", [&] { a->SetName(QStringLiteral("Other")); }, "Button1", &owner, "OTHER", a},
+        {"case-only rename", [&] { a->SetName(QStringLiteral("OTHER")); }, nullptr, &owner, "other", a},
+        {"move", [&] { other.InsertComponent(a); }, "Other", &other, "other", a},
+        {"clear the name", [&] { a->SetName(QString()); }, nullptr, &other, "other", nullptr},
+        {"name again", [&] { a->SetName(QStringLiteral("Again")); }, nullptr, &other, "again", a},
+        {"free", [&] { delete a; }, nullptr, &other, "Again", nullptr},
+    };
+    for (const Step &step : steps) {
+        SCOPED_TRACE(step.what);
+        step.action();
+        EXPECT_EQ(step.owner->FindComponent(QLatin1String(step.findName)), step.found);
+        if (step.freeName) {
+            auto *fresh = new TComponent(&owner);
+            EXPECT_NO_THROW(fresh->SetName(QLatin1String(step.freeName)));
+            EXPECT_EQ(owner.FindComponent(QLatin1String(step.freeName)), fresh);
+            delete fresh;
+            EXPECT_EQ(owner.FindComponent(QLatin1String(step.freeName)), nullptr);
+        }
+    }
+    // The name freed by the move stays taken under the new owner.
+    auto *clash = new TComponent(&other);
+    clash->SetName(QStringLiteral("Again"));
+    auto *second = new TComponent(&other);
+    EXPECT_THROW(second->SetName(QStringLiteral("again")), EComponentError);
 }
 
 TEST(Component, FreeNotificationBothWays)

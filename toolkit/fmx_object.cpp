@@ -9,6 +9,7 @@
 #include <QPointer>
 
 #include <algorithm>
+#include <iterator>
 
 namespace toolkit {
 
@@ -105,7 +106,10 @@ void TFmxObject::DoRemoveObject(TFmxObject *AObject)
 
 void TFmxObject::unlinkChild(TFmxObject *child)
 {
-    children_.erase(std::remove(children_.begin(), children_.end(), child), children_.end());
+    // Searched from the end: a parent frees its children the last first.
+    const auto found = std::find(children_.rbegin(), children_.rend(), child);
+    if (found != children_.rend())
+        children_.erase(std::next(found).base());
     child->parent_ = nullptr;
 }
 

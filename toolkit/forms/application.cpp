@@ -55,6 +55,7 @@ void ReleaseApplication()
 
 TApplication::TApplication()
 {
+    hearOwnedChanges();
     SetName(QStringLiteral("Application"));
     platform::setErrorHandler([this](std::exception_ptr error) { HandleException(error); });
 }
@@ -110,7 +111,7 @@ void TApplication::Run()
         QCoreApplication::exec();
 }
 
-void TApplication::ShowException(const QString &Message) { platform::dialogs().showMessage(Message); }
+void TApplication::ShowException(const QString &Message) { platform::dialogs().showError(Message); }
 
 void TApplication::HandleException(std::exception_ptr error)
 {

@@ -41,6 +41,7 @@ TCommonCustomForm *ParentFormOf(const TFmxObject *object)
 
 TCommonCustomForm::TCommonCustomForm(TComponent *AOwner) : TFmxObject(AOwner)
 {
+    hearOwnedChanges();
     fill_ = std::make_unique<TBrush>(TBrushKind::None, claWhite, this, [this] { Invalidate(); });
     padding_ = std::make_unique<TBounds>(this, [this] { Realign(); });
     window_ = new TFormWindow(this);

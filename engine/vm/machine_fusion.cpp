@@ -28,6 +28,7 @@
 #include <algorithm>
 #include <array>
 #include <bit>
+#include <type_traits>
 #include <unordered_set>
 #include <utility>
 #include <vector>
@@ -382,6 +383,52 @@ struct TFusedHandlers {
         return true;
     }
 
+    // A for loop's turn where the counter, the step and the limit are
+    // Integers: step + counter, stored back by the head, compared with the
+    // limit, and the jump, without the stack. False, having changed nothing,
+    // for anything else (a Double, a counter that would leave the Integer
+    // range, instructions of another shape), which the general way takes.
+    template <CompareOp Op, bool When>
+    [[gnu::always_inline]] static bool integerForTurn(TseVirtualMachine &vm, TSimplifiedCode &step)
+    {
+        TSimplifiedCode *counterPush = step.Next;
+        TSimplifiedCode *add = counterPush->Next;
+        TSimplifiedCode *back = add->Next;
+        TSimplifiedCode *head = back->vPointer.Instruction;
+        if (vm.FAttention || step.OpCode != inPushInteger || add->OpCode != inOperAdd || back->OpCode != inJump
+            || !head)
+            return false;
+        TSimplifiedCode *again = head->Next;
+        TSimplifiedCode *limitPush = again->Next;
+        TSimplifiedCode *compare = limitPush->Next;
+        TSimplifiedCode *exit = compare->Next;
+        const bool local = counterPush->OpCode == kPushLocal;
+        if ((!local && counterPush->OpCode != kPushGlobal) || head->OpCode != (local ? kStoreLocal : kStoreGlobal)
+            || again->OpCode != counterPush->OpCode || head->vInteger != counterPush->vInteger
+            || again->vInteger != counterPush->vInteger || compare->OpCode != kCompareOpcodeOf<Op>
+            || exit->OpCode != conditionalJump(TOpKind::JumpIf, When))
+            return false;
+        // The instructions push two values at most: where they would not
+        // fit, the push reports the full stack.
+        const int top = vm.FStackTop;
+        const int index = local ? vm.FStackBase + counterPush->vInteger : counterPush->vInteger;
+        if (unsigned(index) >= unsigned(top) || top > TseVirtualMachine::kStackSize - 2)
+            return false;
+        Value &counter = vm.FProcStack[index];
+        const Value *increment = static_cast<const Value *>(step.vPointer.Object);
+        const Value *limit = operand(vm, *limitPush);
+        if (!increment || !limit || !increment->isInteger() || !counter.isInteger() || !limit->isInteger())
+            return false;
+        const std::int64_t next = std::int64_t(counter.asInteger()) + increment->asInteger();
+        if (next != std::int32_t(next))
+            return false;
+        // The limit is read after the store, as the head pushes it.
+        const std::int64_t bound = limit == &counter ? next : limit->asInteger();
+        counter = Value::makeInteger(std::int32_t(next));
+        vm.FNextInstruction = jumpTarget(*exit, engine::detail::holds(Op, (next > bound) - (next < bound)), When);
+        return true;
+    }
+
     // push a; push b; operator; tail. With LeftOnStack the left operand is
     // the stack's top already: push b; operator; tail.
     template <Oper Op, Tail T, bool LeftOnStack>
@@ -670,7 +717,10 @@ struct TFusedHandlers {
     // an array element (a[j] := v; j := j + i), and that store runs first in
     // the same step; when it takes its slow way, the loop goes on at the
     // step as usual.
-    template <Fast Step, Fast Head, bool AfterStore>
+    //
+    // Whole, a fast path of step and head together, is tried first.
+    [[gnu::always_inline]] static bool noWholeTurn(TseVirtualMachine &, TSimplifiedCode &) { return false; }
+    template <Fast Step, Fast Head, bool AfterStore, Fast Whole = &noWholeTurn>
     [[gnu::flatten]] static void runStepAndHead(TseVirtualMachine &vm, TSimplifiedCode &code)
     {
         TSimplifiedCode *step = &code;
@@ -683,6 +733,8 @@ struct TFusedHandlers {
             vm.FCurrentInstruction = step;
             vm.FNextInstruction = step->Next;
         }
+        if (Whole(vm, *step))
+            return;
         if (!Step(vm, *step)) {
             single(vm, *step);
             return;
@@ -890,7 +942,12 @@ struct TFusedHandlers {
         template <CompareOp Op, bool When>
         static constexpr TComputeProc make()
         {
-            return &runStepAndHead<&operate<StepOp, StepTail, false>, &Head<Op, When>::fast, AfterStore>;
+            // A for loop that counts up or down by an Integer step adds it.
+            if constexpr (StepOp == Oper::Add && std::is_same_v<Head<Op, When>, ForHead<Op, When>>)
+                return &runStepAndHead<&operate<StepOp, StepTail, false>, &Head<Op, When>::fast, AfterStore,
+                                       &integerForTurn<Op, When>>;
+            else
+                return &runStepAndHead<&operate<StepOp, StepTail, false>, &Head<Op, When>::fast, AfterStore>;
         }
     };
     template <CompareOp Op, bool When>

@@ -312,6 +312,26 @@ const FusionCase kCases[] = {
      {"StoreVarString int=0 int3=2 str='ab'", "StoreVarInteger int=1 i64=3", "PushVar int=0", "PushVar int=1",
       "OperAdd", "StoreVar int=0", "PushVar int=0"}},
     {"ConstantOutOfRange", 0, {"PushConst byte=9"}},
+    // For loops whose turn runs on Integers, and where it cannot: a counter
+    // that leaves the Integer range, a step down, a Double counter, a limit
+    // that is a text.
+    {"ForCounterLeavesTheIntegerRange", 2,
+     {"StoreVarInteger int=1 i64=2147483647", "PushInteger i64=2147483645", "HEAD:", "StoreVar int=0",
+      "PushVar int=0", "PushVar int=1", "OperLE", "JumpIfFalse int=@E", "PushInteger i64=1", "PushVar int=0",
+      "OperAdd byte=1", "Jump int=@HEAD", "E:", "PushVar int=0"}},
+    {"ForCountingDownBySteps", 3,
+     {"StoreVarInteger int=1 i64=-3", "StoreVarInteger int=2 i64=0", "PushInteger i64=5", "HEAD:",
+      "StoreVar int=0", "PushVar int=0", "PushVar int=1", "OperGE", "JumpIfFalse int=@E", "PushVar int=2",
+      "PushVar int=0", "OperAdd", "StoreVar int=2", "PushInteger i64=-2", "PushVar int=0", "OperAdd byte=1",
+      "Jump int=@HEAD", "E:", "PushVar int=2", "PushVar int=0", "ArrayOf int=2"}},
+    {"ForWithADoubleCounter", 2,
+     {"StoreVarInteger int=1 i64=3", "PushDouble dbl=0.5", "HEAD:", "StoreVar int=0", "PushVar int=0",
+      "PushVar int=1", "OperLE", "JumpIfFalse int=@E", "PushInteger i64=1", "PushVar int=0", "OperAdd byte=1",
+      "Jump int=@HEAD", "E:", "PushVar int=0"}},
+    {"ForUpToAText", 2,
+     {"StoreVarString int=1 int3=1 str='5'", "PushInteger i64=1", "HEAD:", "StoreVar int=0", "PushVar int=0",
+      "PushVar int=1", "OperLE", "JumpIfFalse int=@E", "PushInteger i64=1", "PushVar int=0", "OperAdd byte=1",
+      "Jump int=@HEAD", "E:", "PushVar int=0"}},
     // An argument computed for a call, and a function whose last statement
     // stores its result and returns it: each is one step with the call or
     // the return.

@@ -1,38 +1,22 @@
 #include "host/app/float_animation.h"
 
+#include "host/app/host_errors.h"
 #include "host/app/mv_rtti.h"
+#include "platform/clock.h"
 #include "platform/tasks.h"
+#include "toolkit/property_path.h"
 
-#include <QEasingCurve>
 #include <QEventLoop>
-#include <QPauseAnimation>
 #include <QPointer>
-#include <QSequentialAnimationGroup>
-#include <QVariantAnimation>
 
+#include <algorithm>
 #include <array>
 #include <limits>
+#include <memory>
 
 namespace host {
 
-namespace {
-
-struct PropertyTarget {
-    QObject *object;
-    QString name;
-};
-
-PropertyTarget resolve(QObject *object, const QString &path)
-{
-    const QStringList parts = path.split(u'.');
-    for (int i = 0; i + 1 < parts.size(); ++i)
-        object = GetPropertyNamed(object, parts[i]).value<QObject *>();
-    // Raises when the last name is no property either.
-    (void)GetPropertyNamed(object, parts.last());
-    return PropertyTarget{object, parts.last()};
-}
-
-QEasingCurve::Type easing(int animationType, int interpolation)
+QEasingCurve::Type AnimationEasing(int animationType, int interpolation)
 {
     using E = QEasingCurve;
     // In, Out, InOut for each interpolation after Linear.
@@ -53,10 +37,7 @@ QEasingCurve::Type easing(int animationType, int interpolation)
     return curves[std::size_t(interpolation - 1)][std::size_t(std::clamp(animationType, 0, 2))];
 }
 
-// Qt counts an animation's time in int milliseconds, and a delayed one adds
-// its pause and its run: each is held to half of what an int holds (about
-// twelve days), so a script's huge or odd number cannot overflow either.
-int animationMilliseconds(double seconds)
+int AnimationMilliseconds(double seconds)
 {
     constexpr int kLongest = std::numeric_limits<int>::max() / 2;
     if (!(seconds > 0))
@@ -64,66 +45,131 @@ int animationMilliseconds(double seconds)
     return seconds * 1000 >= kLongest ? kLongest : int(seconds * 1000);
 }
 
-QAbstractAnimation *makeAnimation(const FloatAnimation &animation)
+// ---- FloatAnimationRun ---------------------------------------------------------------------
+
+FloatAnimationRun::FloatAnimationRun(QObject *parent) : QObject(parent)
 {
-    const PropertyTarget target = resolve(animation.object, animation.propertyPath);
-    auto *value = new QVariantAnimation();
-    value->setStartValue(GetPropertyNamed(target.object, target.name).toDouble());
-    value->setEndValue(animation.newValue);
-    value->setDuration(animationMilliseconds(animation.durationSeconds));
-    value->setEasingCurve(easing(animation.animationType, animation.interpolation));
-    QObject::connect(value, &QVariantAnimation::valueChanged, target.object,
-                     [object = QPointer<QObject>(target.object), name = target.name](const QVariant &current) {
-                         if (object)
-                             platform::guard([&] { SetPropertyNamed(object, name, current); });
-                     });
-    QAbstractAnimation *result = value;
-    if (animation.delaySeconds > 0) {
-        auto *group = new QSequentialAnimationGroup();
-        group->addPause(animationMilliseconds(animation.delaySeconds));
-        group->addAnimation(value);
-        result = group;
-    }
-    // The target owns its animations.
-    result->setParent(target.object);
-    return result;
+    timer_.setInterval(16);
+    QObject::connect(&timer_, &QTimer::timeout, this, [this] {
+        bool failed = true;
+        platform::guard([&] {
+            tick();
+            failed = false;
+        });
+        // One report is enough: a property that refused a value ends the run.
+        if (failed && timer_.isActive()) {
+            timer_.stop();
+            if (onFinished)
+                onFinished();
+        }
+    });
 }
 
-} // namespace
+void FloatAnimationRun::start(QObject *target, const QString &path, double from, double to, int durationMs,
+                              int delayMs, QEasingCurve::Type easing)
+{
+    target_ = target;
+    path_ = path;
+    from_ = from;
+    to_ = to;
+    durationMs_ = std::max(durationMs, 0);
+    delayMs_ = std::max(delayMs, 0);
+    easing_ = QEasingCurve(easing);
+    startedMs_ = platform::clock().monotonicMs();
+    if (delayMs_ == 0)
+        write(from_);
+    timer_.start();
+}
+
+void FloatAnimationRun::stop()
+{
+    if (!timer_.isActive())
+        return;
+    timer_.stop();
+    write(to_);
+    if (onFinished)
+        onFinished();
+}
+
+void FloatAnimationRun::tick()
+{
+    // Both parts are held to half of an int's range: their sum fits.
+    const qint64 elapsed = platform::clock().monotonicMs() - startedMs_ - delayMs_;
+    if (elapsed < 0)
+        return;
+    if (durationMs_ <= 0 || elapsed >= durationMs_) {
+        stop();
+        return;
+    }
+    write(from_ + (to_ - from_) * easing_.valueForProgress(double(elapsed) / durationMs_));
+}
+
+void FloatAnimationRun::write(double value)
+{
+    QObject *target = target_;
+    if (!target)
+        return;
+    const toolkit::TPropertyPathEnd end = toolkit::ResolvePropertyPath(target, path_);
+    if (end.object && end.property.isValid() && !toolkit::WritePropertyValue(end.object, end.property, value))
+        throw EInvalidCast(QStringLiteral("Invalid class typecast"));
+}
+
+// ---- the script routines -------------------------------------------------------------------
 
 double ScriptAnimationSeconds(int number) { return number > 10 ? number / 10.0 : double(number); }
 
 namespace {
 
-// Without duration or delay the value is simply set.
-bool setAtOnce(const FloatAnimation &animation)
+// The object the path's last name belongs to; raises the property-not-found
+// error for the first name that names nothing.
+toolkit::TPropertyPathEnd resolved(const FloatAnimation &animation)
 {
-    if (animation.durationSeconds > 0 || animation.delaySeconds > 0)
-        return false;
-    const PropertyTarget target = resolve(animation.object, animation.propertyPath);
-    SetPropertyNamed(target.object, target.name, animation.newValue);
-    return true;
+    const toolkit::TPropertyPathEnd end = toolkit::ResolvePropertyPath(animation.object, animation.propertyPath);
+    if (!end.object)
+        RaisePropertyNotFound(end.missingName);
+    if (!end.property.isValid())
+        RaisePropertyNotFound(end.lastName);
+    return end;
+}
+
+// Without duration or delay the value is simply set; otherwise a run is
+// started, owned by the object whose property it moves.
+FloatAnimationRun *started(const FloatAnimation &animation)
+{
+    const toolkit::TPropertyPathEnd end = resolved(animation);
+    const int durationMs = AnimationMilliseconds(animation.durationSeconds);
+    const int delayMs = AnimationMilliseconds(animation.delaySeconds);
+    if (durationMs == 0 && delayMs == 0) {
+        if (!toolkit::WritePropertyValue(end.object, end.property, animation.newValue))
+            throw EInvalidCast(QStringLiteral("Invalid class typecast"));
+        return nullptr;
+    }
+    // Kept only once its first value was taken.
+    auto run = std::make_unique<FloatAnimationRun>();
+    run->start(end.object, end.lastName, end.property.read(end.object).toDouble(), animation.newValue, durationMs,
+               delayMs, AnimationEasing(animation.animationType, animation.interpolation));
+    run->setParent(end.object);
+    FloatAnimationRun *kept = run.release();
+    kept->onFinished = [kept] { kept->deleteLater(); };
+    return kept;
 }
 
 } // namespace
 
-void StartFloatAnimation(const FloatAnimation &animation)
-{
-    if (!setAtOnce(animation))
-        makeAnimation(animation)->start(QAbstractAnimation::DeleteWhenStopped);
-}
+void StartFloatAnimation(const FloatAnimation &animation) { started(animation); }
 
 void RunFloatAnimationAndWait(const FloatAnimation &animation)
 {
-    if (setAtOnce(animation))
+    QPointer<FloatAnimationRun> run = started(animation);
+    if (!run)
         return;
-    QPointer<QAbstractAnimation> running = makeAnimation(animation);
     QEventLoop loop;
-    QObject::connect(running, &QAbstractAnimation::finished, &loop, &QEventLoop::quit);
-    QObject::connect(running, &QObject::destroyed, &loop, &QEventLoop::quit);
-    running->start(QAbstractAnimation::DeleteWhenStopped);
-    if (running && running->state() == QAbstractAnimation::Running)
-        loop.exec();
+    run->onFinished = [&loop, run = run.data()] {
+        loop.quit();
+        run->deleteLater();
+    };
+    QObject::connect(run.data(), &QObject::destroyed, &loop, &QEventLoop::quit);
+    loop.exec();
 }
 
 } // namespace host

@@ -3,6 +3,7 @@
 #include "host/app/host_errors.h"
 #include "engine/registry/host_type_info.h"
 #include "services/lang_texts.h"
+#include "toolkit/property_path.h"
 
 #include <QMetaMethod>
 #include <QMetaProperty>
@@ -125,11 +126,11 @@ QVariant GetPropertyNamed(const QObject *object, const QString &name)
 
 void SetPropertyNamed(QObject *object, const QString &name, const QVariant &value)
 {
-    const QMetaProperty property = namedProperty(object, name);
-    QVariant converted = value;
-    if (!converted.convert(property.metaType()) || !property.write(object, converted))
+    if (!toolkit::WritePropertyValue(object, namedProperty(object, name), value))
         throw EInvalidCast(QStringLiteral("Invalid class typecast"));
 }
+
+void RaisePropertyNotFound(const QString &name) { notFound("Property Not Found | Property Bulunamadı ", name); }
 
 // ---- listings ------------------------------------------------------------------------------
 

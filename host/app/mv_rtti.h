@@ -46,6 +46,8 @@ QVariant InvokeMethodNamed(QObject *object, const QString &name, const QVariantL
 bool HasPropertyNamed(const QObject *object, const QString &name);
 QVariant GetPropertyNamed(const QObject *object, const QString &name);
 void SetPropertyNamed(QObject *object, const QString &name, const QVariant &value);
+// Raises the script error of a property name that names nothing.
+[[noreturn]] void RaisePropertyNotFound(const QString &name);
 
 QStringList ListMethodsText(const QMetaObject &metaClass, bool asJSON);
 QStringList ListPropertiesText(const QMetaObject &metaClass, bool asJSON);

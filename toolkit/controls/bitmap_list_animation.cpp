@@ -1,6 +1,7 @@
 #include "toolkit/controls/bitmap_list_animation.h"
 
 #include "platform/clock.h"
+#include "toolkit/property_path.h"
 
 #include <cmath>
 
@@ -102,11 +103,7 @@ void TBitmapListAnimation::show(int index)
     if (index == shown_)
         return;
     shown_ = index;
-    QObject *target = Parent();
-    const QStringList path = PropertyName.split(u'.');
-    for (qsizetype i = 0; target && i < path.size(); ++i)
-        target = target->property(path[i].toLatin1().constData()).value<QObject *>();
-    if (auto *bitmap = qobject_cast<TBitmap *>(target))
+    if (auto *bitmap = qobject_cast<TBitmap *>(Parent() ? PropertyPathObject(Parent(), PropertyName) : nullptr))
         bitmap->setImage(frame(index));
 }
 

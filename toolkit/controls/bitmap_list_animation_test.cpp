@@ -81,6 +81,22 @@ TEST_F(BitmapListAnimationTest, FramesFollowTheClockAndTheRunEndsOnTheLastFrame)
     EXPECT_EQ(finished, 1);
 }
 
+// The path names the bitmap in any case, as a form text or a script may.
+TEST_F(BitmapListAnimationTest, ThePathIsFoundInAnyCase)
+{
+    for (const char *path : {"fill.bitmap.bitmap", "FILL.Bitmap.BITMAP"}) {
+        SCOPED_TRACE(path);
+        rectangle.Fill()->Bitmap()->Bitmap()->setImage(QImage());
+        animation->PropertyName = QLatin1String(path);
+        animation->SetEnabled(true);
+        clock.advance(250);
+        animation->tick();
+        EXPECT_EQ(shown(), kFrames[2]);
+        animation->SetEnabled(false);
+        EXPECT_EQ(shown(), kFrames[5]);
+    }
+}
+
 TEST_F(BitmapListAnimationTest, ALoopStartsOverAndStopShowsTheLastFrame)
 {
     animation->Loop = true;

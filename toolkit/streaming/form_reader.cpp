@@ -4,6 +4,7 @@
 #include "toolkit/errors.h"
 #include "toolkit/events.h"
 #include "toolkit/fmx_object.h"
+#include "toolkit/property_path.h"
 #include "toolkit/streaming/class_table.h"
 #include "toolkit/streaming/filer.h"
 #include "toolkit/streaming/form_text.h"
@@ -150,28 +151,15 @@ private:
         readObject(object, child);
     }
 
-    // The object a dotted name's last part belongs to.
-    QObject *navigate(QObject *object, const QStringList &parts)
-    {
-        for (qsizetype i = 0; i + 1 < parts.size(); ++i) {
-            const QMetaProperty property = FindPublishedProperty(object, parts[i]);
-            QObject *sub = property.isValid() && property.metaType().flags().testFlag(QMetaType::PointerToQObject)
-                               ? property.read(object).value<QObject *>()
-                               : nullptr;
-            if (!sub)
-                throw PropertyError{QStringLiteral("Property %1 does not exist").arg(parts[i])};
-            object = sub;
-        }
-        return object;
-    }
-
     void setProperty(TComponent *component, QObject *target, const TFormProperty &property)
     {
-        const QStringList parts = property.name.split(u'.');
-        QObject *object = navigate(target, parts);
-        const QString &last = parts.back();
+        const TPropertyPathEnd end = ResolvePropertyPath(target, property.name);
+        if (!end.object)
+            throw PropertyError{QStringLiteral("Property %1 does not exist").arg(end.missingName)};
+        QObject *object = end.object;
+        const QString &last = end.lastName;
         const TFormValue &value = property.value;
-        const QMetaProperty meta = FindPublishedProperty(object, last);
+        const QMetaProperty &meta = end.property;
         if (meta.isValid()) {
             if (meta.metaType().flags().testFlag(QMetaType::PointerToQObject)) {
                 setObjectProperty(object, meta, property);

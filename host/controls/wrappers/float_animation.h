@@ -1,14 +1,13 @@
 #pragma once
 // TFloatAnimation: moves a number property of its parent (a dotted path
-// such as "Position.X") from StartValue to StopValue over Duration seconds,
-// linearly, on a timer of the event loop. The elapsed time comes from the
-// installed clock. Stop jumps to the stop value and fires OnFinish, as the
-// end of the run does.
+// such as "Position.X", in any case) from StartValue to StopValue over
+// Duration seconds, linearly, on the float-animation engine: a timer of the
+// event loop against the installed clock. Stop jumps to the stop value and
+// fires OnFinish, as the end of the run does.
 
+#include "host/app/float_animation.h"
 #include "toolkit/events.h"
 #include "toolkit/fmx_object.h"
-
-#include <QTimer>
 
 namespace host::controls {
 
@@ -24,12 +23,12 @@ class TFloatAnimation : public toolkit::TFmxObject {
 public:
     Q_INVOKABLE explicit TFloatAnimation(toolkit::TComponent *AOwner = nullptr);
 
-    bool Running() const { return timer_.isActive(); }
+    bool Running() const { return run_.running(); }
     // Sets the start value and runs; does nothing while disabled.
     Q_INVOKABLE void Start();
     Q_INVOKABLE void Stop();
     // One step at the clock's time (the timer's work).
-    void tick();
+    void tick() { run_.tick(); }
 
     QString PropertyName;
     float StartValue = 0;
@@ -40,10 +39,7 @@ public:
     toolkit::TEventSlot<toolkit::TNotifyEvent> OnFinish{this, "OnFinish"};
 
 private:
-    void write(float value);
-
-    QTimer timer_;
-    qint64 startedMs_ = 0;
+    host::FloatAnimationRun run_;
 };
 
 } // namespace host::controls

@@ -1,0 +1,98 @@
+#!/usr/bin/env python3
+"""Runs hostile offline projects through the program and checks that each
+ends as a script error, a refused project file or a clean run -- never in a
+crash, a hang or a sanitizer report.
+
+usage: run_probes.py MORVANE [FOLDER]
+
+Every <name>.json in FOLDER (this script's folder by default) is a project
+file, run offline: a configuration line naming it is written to an empty
+working folder, and the program starts there with --offline-config,
+offscreen. Beside it, <name>.expect holds the exit status the run must end
+with on its first line (0 a clean run, 1 a failed main script, 2 a refused
+project file); every further line must appear in what the program writes
+to its standard error (the script console's report, the refusal of a bad
+project file, the messages a script showed).
+
+A run fails when it does not end within the time limit, ends by a signal,
+ends with another status, lacks an expected line, or its output carries a
+report of the address, undefined-behaviour or leak sanitizer.
+
+Prints one line per failing project and a closing "N passed, N failed"
+line; the exit status is 1 when any failed.
+"""
+import os
+import pathlib
+import subprocess
+import sys
+import tempfile
+
+TIME_LIMIT_S = 180
+FIRM = "{5E0A1C2B-7D3F-4A61-9B28-3C4D5E6F7A8B}"
+PROJECT = "{A7B8C9D0-1E2F-4A3B-8C4D-5E6F7A8B9C0D}"
+SANITIZER_MARKS = ("ERROR: AddressSanitizer", "ERROR: LeakSanitizer", "runtime error:",
+                   "SUMMARY: UndefinedBehaviorSanitizer")
+
+
+def expectation_of(project):
+    lines = project.with_suffix(".expect").read_text(encoding="utf-8").splitlines()
+    return int(lines[0]), [line for line in lines[1:] if line.strip()]
+
+
+def environment():
+    env = dict(os.environ)
+    env["QT_QPA_PLATFORM"] = "offscreen"
+    env.pop("MORVANE_OFFLINE_CONFIG", None)
+    return env
+
+
+def indented(text):
+    return ("\n  " + text.strip().replace("\n", "\n  ")) if text.strip() else ""
+
+
+def check(program, project):
+    """None when the project's run ends as expected, else the failure text."""
+    status, lines = expectation_of(project)
+    with tempfile.TemporaryDirectory() as folder:
+        config = pathlib.Path(folder) / "probe.cfg"
+        config.write_text(f"PROBE={FIRM}\\{PROJECT};FILE={project.resolve()};\r\n", encoding="utf-8")
+        try:
+            run = subprocess.run([program, "--offline-config", str(config)], env=environment(),
+                                 capture_output=True, text=True, errors="replace", timeout=TIME_LIMIT_S,
+                                 cwd=folder)
+        except subprocess.TimeoutExpired:
+            return f"no end within {TIME_LIMIT_S} s"
+    output = run.stdout + run.stderr
+    if run.returncode < 0:
+        return f"ended by signal {-run.returncode}{indented(output)}"
+    marks = [mark for mark in SANITIZER_MARKS if mark in output]
+    if marks:
+        return f"sanitizer report ({marks[0]}){indented(output)}"
+    if run.returncode != status:
+        return f"exit status {run.returncode}, expected {status}{indented(output)}"
+    missing = [line for line in lines if line not in run.stderr]
+    if missing:
+        return f"standard error lacks {missing[0]!r}{indented(output)}"
+    return None
+
+
+def main():
+    if len(sys.argv) not in (2, 3):
+        sys.exit(__doc__)
+    program = str(pathlib.Path(sys.argv[1]).resolve())
+    folder = pathlib.Path(sys.argv[2]) if len(sys.argv) == 3 else pathlib.Path(__file__).parent
+    projects = sorted(folder.glob("*.json"))
+    if not projects:
+        sys.exit(f"no project files in {folder}")
+    failed = 0
+    for project in projects:
+        failure = check(program, project)
+        if failure:
+            failed += 1
+            print(f"FAIL {project.name}: {failure}")
+    print(f"{len(projects) - failed} passed, {failed} failed")
+    return 1 if failed else 0
+
+
+if __name__ == "__main__":
+    sys.exit(main())

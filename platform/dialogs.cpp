@@ -29,6 +29,8 @@ bool HeadlessDialogs::inputQuery(const QString &caption, const QString &prompt, 
     return false;
 }
 
+void DialogService::showError(const QString &text) { showMessage(text); }
+
 int DialogService::inputTaskDialog(const QString &title, const QString &prompt, QString &value,
                                    const QStringList &)
 {

@@ -21,6 +21,9 @@ public:
     virtual ~DialogService();
     // An information box with an OK button; returns when it is closed.
     virtual void showMessage(const QString &text) = 0;
+    // The same with the error icon: something the user asked for failed.
+    // A service without one shows a message.
+    virtual void showError(const QString &text);
     // A confirmation with the buttons Yes and No, neither of them default;
     // true for Yes.
     virtual bool askYesNo(const QString &question) = 0;

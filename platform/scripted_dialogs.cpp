@@ -10,6 +10,7 @@ const char *kindName(ScriptedDialogs::Kind kind)
 {
     switch (kind) {
     case ScriptedDialogs::Kind::Message: return "message";
+    case ScriptedDialogs::Kind::Error: return "error";
     case ScriptedDialogs::Kind::Question: return "question";
     case ScriptedDialogs::Kind::TaskDialog: return "task dialog";
     case ScriptedDialogs::Kind::Input: return "input";
@@ -29,7 +30,7 @@ QStringList ScriptedDialogs::messages() const
     QMutexLocker lock(&mutex_);
     QStringList texts;
     for (const Shown &item : shown_)
-        if (item.kind == Kind::Message)
+        if (item.kind == Kind::Message || item.kind == Kind::Error)
             texts.append(item.text);
     return texts;
 }
@@ -66,6 +67,11 @@ ScriptedDialogs::Answer ScriptedDialogs::take(Kind kind, const QString &text)
 void ScriptedDialogs::showMessage(const QString &text)
 {
     record({Kind::Message, {}, text, {}, isMainThread()});
+}
+
+void ScriptedDialogs::showError(const QString &text)
+{
+    record({Kind::Error, {}, text, {}, isMainThread()});
 }
 
 bool ScriptedDialogs::askYesNo(const QString &question)

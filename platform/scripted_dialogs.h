@@ -15,7 +15,7 @@ namespace platform {
 
 class ScriptedDialogs final : public DialogService {
 public:
-    enum class Kind { Message, Question, TaskDialog, Input };
+    enum class Kind { Message, Error, Question, TaskDialog, Input };
     struct Shown {
         Kind kind;
         QString title;  // task dialog title, input caption
@@ -31,10 +31,12 @@ public:
     void cancelInput() { push(Answer{Kind::Input, 0, QString()}); }
 
     std::vector<Shown> shown() const;
+    // The texts of messages and errors, in the order shown.
     QStringList messages() const;
     int unusedAnswers() const;
 
     void showMessage(const QString &text) override;
+    void showError(const QString &text) override;
     bool askYesNo(const QString &question) override;
     int taskDialog(const QString &title, const QString &text, const QStringList &buttons) override;
     bool inputQuery(const QString &caption, const QString &prompt, QString &value) override;

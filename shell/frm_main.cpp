@@ -215,7 +215,7 @@ void TFrmMain::tellUser(const QString &message) const
 {
     printForUser(message);
     if (!setup_.quiet && HasWindowSystem())
-        platform::dialogs().showMessage(message);
+        platform::dialogs().showError(message);
 }
 
 } // namespace shell

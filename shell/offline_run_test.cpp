@@ -184,7 +184,7 @@ INSTANTIATE_TEST_SUITE_P(
                      shell::kExitBadInput, "has no main script", "project.json"},
         BadInputCase{"main_does_not_compile", "PROJECT=FIRM\\APP;FILE=project.json;",
                      "[{\"Module_Name\":\"PROJECT.SCRIPT\",\"Param_Name\":\"MAIN\",\"Value_Text\":\"begin\\r\\n  x := ;\\r\\nend.\"}]",
-                     shell::kExitScriptFailed, "Source position: 2,", "project.json"},
+                     shell::kExitScriptFailed, "(line 2, column 8 of the main script)", "project.json"},
         BadInputCase{"main_raises", "PROJECT=FIRM\\APP;FILE=project.json;",
                      "[{\"Module_Name\":\"PROJECT.SCRIPT\",\"Param_Name\":\"MAIN\",\"Value_Text\":\"var x;\\r\\nbegin\\r\\n  x := 0;\\r\\n  x := 1 div x;\\r\\nend.\"}]",
                      shell::kExitScriptFailed, "Division by zero", "project.json"}),
@@ -252,6 +252,52 @@ TEST(OfflineRun, UnknownArgumentsAreRefused)
     EXPECT_EQ(run.exitCode, shell::kExitBadInput);
     EXPECT_TRUE(run.errors.contains(QStringLiteral("Unknown option 'colour'"))) << run.errors.toStdString();
     EXPECT_TRUE(run.errors.contains(QStringLiteral("Usage: morvane"))) << run.errors.toStdString();
+}
+
+} // namespace
+
+namespace {
+
+// What the user is told is the "morvane:" line: what failed and where, once;
+// the machine's account of a script failure (instruction, stack content)
+// is kept for the script console.
+TEST(OfflineRun, FailuresAreToldInTheUsersWordsWithoutTheMachinesDetails)
+{
+    const struct {
+        const char *name;
+        const char *project;
+        const char *told;  // in the user's line, once
+    } rows[] = {
+        {"not JSON", "[{\"Module_Name\": \"PROJECT.SCRIPT\",\n \"Param_Name\": }]",
+         "is not valid JSON: syntax error at line 2, column 16"},
+        {"division by zero",
+         "[{\"Module_Name\":\"PROJECT.SCRIPT\",\"Param_Name\":\"MAIN\",\"Value_Text\":"
+         "\"var x;\\r\\nbegin\\r\\n  x := 0;\\r\\n  x := 1 div x;\\r\\nend.\"}]",
+         "failed: Division by zero (line 4, column 14 of the main script)"},
+        {"syntax error",
+         "[{\"Module_Name\":\"PROJECT.SCRIPT\",\"Param_Name\":\"MAIN\",\"Value_Text\":"
+         "\"begin\\r\\n  x := ;\\r\\nend.\"}]",
+         "(line 2, column 8 of the main script)"},
+    };
+    for (const auto &row : rows) {
+        SCOPED_TRACE(row.name);
+        TProjectFolder folder;
+        folder.write(folder.projectPath(QStringLiteral("run.cfg")),
+                     ConfigLine(kFirmGuid, kProjectGuid, QStringLiteral("project.json")));
+        folder.write(folder.projectPath(QStringLiteral("project.json")), QString::fromUtf8(row.project));
+        const TProgramRun run = folder.run(
+            MorvaneProgram(), {QStringLiteral("--offline-config"), folder.projectPath(QStringLiteral("run.cfg"))});
+        EXPECT_NE(run.exitCode, shell::kExitOk);
+
+        // The user's lines run from the "morvane:" line to the end.
+        const qsizetype start = run.errors.indexOf(QStringLiteral("morvane: "));
+        ASSERT_GE(start, 0) << run.errors.toStdString();
+        const QString told = run.errors.mid(start);
+        EXPECT_EQ(told.count(QString::fromUtf8(row.told)), 1) << told.toStdString();
+        EXPECT_TRUE(told.contains(folder.projectPath(QStringLiteral("project.json")))) << told.toStdString();
+        for (const char *machine : {"json.exception", "when evaluating instruction", "Stack content", "Position"})
+            EXPECT_FALSE(told.contains(QLatin1String(machine))) << told.toStdString();
+    }
 }
 
 } // namespace

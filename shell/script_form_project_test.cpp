@@ -12,6 +12,8 @@
 #include "services/cloud/startup_init.h"
 #include "services/session_globals.h"
 #include "shell/offline_road.h"
+#include "host/app/mrv_app.h"
+#include "shell/opening/testsupport/shell_hooks.h"
 #include "shell/testsupport/offline_project.h"
 #include "toolkit/controls/button.h"
 #include "toolkit/forms/application.h"
@@ -242,6 +244,18 @@ TEST_F(OfflineProjectRun, AScriptsBeepIsTheApplicationsBeep)
     EXPECT_EQ(result.outcome, shell::TOfflineRunResult::Outcome::Finished) << result.message.toStdString();
     EXPECT_TRUE(static_cast<bool>(general::BeepHandler()));
     EXPECT_EQ(projectFileText(QStringLiteral("beeped.txt")).trimmed(), QStringLiteral("yes"));
+}
+
+// ---- the shell's hooks ------------------------------------------------------------
+
+TEST_F(OfflineProjectRun, ThePreparedProjectHasEveryHookOfTheShell)
+{
+    // Each hook is a screen of the shell a script reaches through Morvane.
+    const shell::TOfflineRunResult result =
+        runProject({mainParameter(QStringLiteral("begin\r\n  Morvane.GlobalVariableInteger := 1;\r\nend."))});
+    EXPECT_EQ(result.outcome, shell::TOfflineRunResult::Outcome::Finished) << result.message.toStdString();
+    ASSERT_NE(host::MrvApp(), nullptr);
+    EXPECT_EQ(shelltest::EmptyShellHooks(*host::MrvApp()), QStringList());
 }
 
 } // namespace

@@ -12,6 +12,11 @@ void WindowDialogs::showMessage(const QString &text)
     QMessageBox::information(nullptr, QGuiApplication::applicationDisplayName(), text);
 }
 
+void WindowDialogs::showError(const QString &text)
+{
+    QMessageBox::critical(nullptr, QGuiApplication::applicationDisplayName(), text);
+}
+
 bool WindowDialogs::askYesNo(const QString &question)
 {
     QMessageBox box(QMessageBox::Question, QGuiApplication::applicationDisplayName(), question,

@@ -10,6 +10,7 @@ namespace shell {
 class WindowDialogs final : public platform::DialogService {
 public:
     void showMessage(const QString &text) override;
+    void showError(const QString &text) override;
     bool askYesNo(const QString &question) override;
     int taskDialog(const QString &title, const QString &text, const QStringList &buttons) override;
     bool inputQuery(const QString &caption, const QString &prompt, QString &value) override;

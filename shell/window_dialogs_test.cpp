@@ -59,4 +59,30 @@ TEST(WindowDialogs, ATaskDialogHasOnlyItsOwnButtons)
     }
 }
 
+// An error is told with the error icon, a message with the information
+// icon; both close with their one button.
+TEST(WindowDialogs, ErrorsAndMessagesShowTheirOwnIcon)
+{
+    const struct {
+        const char *name;
+        void (shell::WindowDialogs::*show)(const QString &);
+        QMessageBox::Icon icon;
+    } rows[] = {{"error", &shell::WindowDialogs::showError, QMessageBox::Critical},
+                {"message", &shell::WindowDialogs::showMessage, QMessageBox::Information}};
+    for (const auto &row : rows) {
+        SCOPED_TRACE(row.name);
+        shell::WindowDialogs dialogs;
+        QMessageBox::Icon shown = QMessageBox::NoIcon;
+        QString text;
+        whenTheBoxShows([&shown, &text](QMessageBox &box) {
+            shown = box.icon();
+            text = box.text();
+            QTest::keyClick(box.windowHandle(), Qt::Key_Return);
+        });
+        (dialogs.*row.show)(QStringLiteral("The project could not be opened"));
+        EXPECT_EQ(shown, row.icon);
+        EXPECT_EQ(text, QStringLiteral("The project could not be opened"));
+    }
+}
+
 } // namespace

@@ -197,7 +197,7 @@ void TProjectOpener::tellOpeningFailed(const QString &reason)
 {
     const QString message = QStringLiteral("The project could not be opened: %1").arg(reason);
     std::fprintf(stderr, "morvane: %s\n", qPrintable(message));
-    platform::dialogs().showMessage(message);
+    platform::dialogs().showError(message);
 }
 
 void TProjectOpener::endOpening()

@@ -10,6 +10,7 @@
 #include "shell/account/user_profile_event.h"
 #include "shell/opening/project_forms.h"
 #include "shell/opening/project_timers.h"
+#include "shell/opening/template_screen.h"
 #include "shell/pollex/open_pollex_answers.h"
 
 namespace shell {
@@ -50,6 +51,11 @@ QString PrepareProjectRun(host::TMrvApp &app, const QString &firmGUID, const QSt
     InstallPollexAnswersHook();
     NoteScriptPollexOpenings();
     InstallUserProfileEvent(app);
+    // Morvane.ReloadFormData reloads the template list whose script asks.
+    app.ReloadFormDataEvent = [](toolkit::TComponent *activeForm) {
+        if (ITemplateScreen *screen = TemplateScreenOf(activeForm))
+            screen->ReloadFormData();
+    };
     app.fLocationValue.clear();
     app.fRefreshTimePerMS = 0;
 

@@ -63,6 +63,8 @@ public:
     // BackFormGUIDFiledValue and BackFormSelectedFilter.
     virtual void SetBackFormValues(const QString &guid, const QString &selectedFilter) = 0;
     virtual void LoadFormOnStyle(int displayType) = 0;
+    // Loads the list again in the display type it shows now.
+    virtual void ReloadFormData() = 0;
 };
 
 // The screen of a form: the form itself, or the screen object it carries as

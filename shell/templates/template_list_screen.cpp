@@ -53,6 +53,8 @@ void TTemplateListScreen::LoadFormOnStyle(int displayType)
     form_.LoadFormOnStyle(host::TFormDisplayType(displayType));
 }
 
+void TTemplateListScreen::ReloadFormData() { form_.ImgRefreshClick(); }
+
 ITemplateScreen *TTemplateListScreenFactory::CreateTemplateScreen(const QString &className,
                                                                  toolkit::TComponent *owner)
 {

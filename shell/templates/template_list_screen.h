@@ -31,6 +31,7 @@ public:
     QString FormSelectedFilter() const override;
     void SetBackFormValues(const QString &guid, const QString &selectedFilter) override;
     void LoadFormOnStyle(int displayType) override;
+    void ReloadFormData() override;
 
 private:
     T_FrmBaseTemplateForm &form_;

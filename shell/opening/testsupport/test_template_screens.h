@@ -48,6 +48,7 @@ public:
     }
     // The modal run: the test looks around, then the screen closes.
     void LoadFormOnStyle(int displayType) override;
+    void ReloadFormData() override { Calls << QStringLiteral("ReloadFormData %1").arg(DisplayType); }
 
     QString ClassName;
     QStringList Calls;

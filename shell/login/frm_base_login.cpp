@@ -4,9 +4,11 @@
 #include "platform/dialogs.h"
 #include "services/lang_texts.h"
 #include "services/session_globals.h"
+#include "shell/login/consent_check_box.h"
 #include "shell/login/sign_in.h"
 #include "shell/pictures/picture_fetch.h"
 #include "shell/shell_screens.h"
+#include "shell/tab_chain.h"
 #include "toolkit/controls/button.h"
 #include "toolkit/controls/check_box.h"
 #include "toolkit/controls/edit.h"
@@ -17,7 +19,9 @@
 
 #include <QWidget>
 
+#include <algorithm>
 #include <initializer_list>
+#include <type_traits>
 
 namespace shell {
 
@@ -48,7 +52,21 @@ Control *makePart(TFrmBaseLogin *form, toolkit::TFmxObject *parent, const char *
     control->Position()->SetY(nextPosition);
     control->SetAlign(align);
     control->SetHeight(height);
+    // The form's own colours and sizes are its look; only the font family
+    // follows the style.
+    if constexpr (std::is_base_of_v<toolkit::TTextLook, Control>)
+        control->SetStyledSettings(toolkit::TStyledSetting::Family);
     return control;
+}
+
+// Coloured, underlined and with the hand cursor, so the user sees it can
+// be clicked.
+void lookLikeALink(toolkit::TLabel *label)
+{
+    label->TextSettings()->SetFontColor(kBrandColor);
+    label->Font()->SetStyle(toolkit::fsUnderline);
+    label->SetCursor(toolkit::crHandPoint);
+    label->SetHitTest(true);
 }
 
 void setSideMargins(toolkit::TControl *control, float top)
@@ -132,8 +150,7 @@ void TFrmBaseLogin::buildParts()
     ForgetPassword->SetWidth(150);
     ForgetPassword->SetText(QStringLiteral("Şifremi Unuttum"));
     ForgetPassword->TextSettings()->SetHorzAlign(toolkit::TTextAlign::Trailing);
-    ForgetPassword->TextSettings()->SetFontColor(kBrandColor);
-    ForgetPassword->SetHitTest(true);
+    lookLikeALink(ForgetPassword);
     ForgetPassword->OnClick = toolkit::TNotifyEvent([this](QObject *) { ForgetPasswordClick(); });
 
     PasswordLayout = makePart<toolkit::TLayout>(this, userInfos, "PasswordLayout", TAlignLayout::Top, kFieldHeight);
@@ -150,13 +167,16 @@ void TFrmBaseLogin::buildParts()
 
     CheckBoxLayout = makePart<toolkit::TLayout>(this, userInfos, "CheckBoxLayout", TAlignLayout::Top, 50);
     setSideMargins(CheckBoxLayout, 10);
-    CheckBoxLabel = makePart<toolkit::TCheckBox>(this, CheckBoxLayout, "CheckBoxLabel", TAlignLayout::Top, 25);
+    auto *consent = makePart<TConsentCheckBox>(this, CheckBoxLayout, "CheckBoxLabel", TAlignLayout::Top, 25);
+    CheckBoxLabel = consent;
     CheckBoxLabel->SetText(QStringLiteral("Kayıt Koşulları"));
     CheckBoxLabel->OnChange = toolkit::TNotifyEvent([this](QObject *) { CheckBoxLabelChange(); });
+    // The consent sentence wraps in a narrow window: the box grows to the
+    // lines it takes, the policy link stays below it.
+    CheckBoxLabel->OnResize = toolkit::TNotifyEvent([this](QObject *) { fitConsentBox(); });
     PrivacyPolicyLabel = makePart<toolkit::TLabel>(this, CheckBoxLayout, "PrivacyPolicyLabel", TAlignLayout::Top, 22);
     PrivacyPolicyLabel->SetText(QStringLiteral("Gizlilik Politikası"));
-    PrivacyPolicyLabel->TextSettings()->SetFontColor(kBrandColor);
-    PrivacyPolicyLabel->SetHitTest(true);
+    lookLikeALink(PrivacyPolicyLabel);
     PrivacyPolicyLabel->OnClick = toolkit::TNotifyEvent([this](QObject *) { PrivacyPolicyLabelClick(); });
 
     CheckRemindMe = makePart<toolkit::TCheckBox>(this, userInfos, "CheckRemindMe", TAlignLayout::Top, 25);
@@ -199,15 +219,8 @@ void TFrmBaseLogin::buildParts()
 
     // Tab follows the form from top to bottom, whatever order the parts
     // were made in (the eye button is made before its edit).
-    const std::initializer_list<toolkit::TControl *> chain = {EditUsername, editPassword, PasswordEye, CheckBoxLabel,
-                                                             CheckRemindMe, btnLogin,     AccButton,   ExitButton};
-    QWidget *previous = nullptr;
-    for (toolkit::TControl *control : chain) {
-        QWidget *view = control->view();
-        if (previous)
-            QWidget::setTabOrder(previous, view);
-        previous = view;
-    }
+    ChainTabOrder({EditUsername, editPassword, PasswordEye, CheckBoxLabel, CheckRemindMe, btnLogin, AccButton,
+                   ExitButton});
     // Below this every control still fits, the login button included.
     if (QWidget *own = window())
         own->setMinimumSize(kMinimumClientWidth, kMinimumClientHeight);
@@ -236,6 +249,15 @@ void TFrmBaseLogin::FormCreate()
 
     btnLogin->SetEnabled(false);
     btnLogin->SetOpacity(0.5f);
+    fitConsentBox();
+}
+
+void TFrmBaseLogin::fitConsentBox()
+{
+    const auto *consent = static_cast<const TConsentCheckBox *>(CheckBoxLabel);
+    const float lines = std::max(25.0f, float(consent->WrappedHeight(consent->Width())));
+    CheckBoxLabel->SetHeight(lines);
+    CheckBoxLayout->SetHeight(lines + 25);
 }
 
 void TFrmBaseLogin::FormShow()

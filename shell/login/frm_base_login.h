@@ -69,6 +69,7 @@ private:
     void FormCreate();
     void FormShow();
     void FormClose();
+    void fitConsentBox();
 };
 
 // The sign-in form while one exists.

@@ -18,6 +18,7 @@
 #include "toolkit/controls/check_box.h"
 #include "toolkit/controls/edit.h"
 #include "toolkit/controls/label.h"
+#include "toolkit/controls/shapes.h"
 
 #include <QApplication>
 #include <QCoreApplication>
@@ -340,6 +341,75 @@ TEST_F(SignInForm, NeverGetsSoSmallThatTheLoginButtonIsCutOff)
         << "the login button at " << inWindow.y() << "+" << inWindow.height() << " in a window of height "
         << form->window()->height();
     EXPECT_TRUE(form->AccButton->view()->isVisibleTo(form->window()));
+}
+
+} // namespace
+
+namespace {
+
+// What the label is drawn with, after the style has had its say, not what
+// its settings hold: the style must not put its small black text over the
+// form's own look.
+TEST_F(SignInForm, ItsOwnColoursAndSizesWinOverTheStyle)
+{
+    const QColor brand(0x3C, 0xB1, 0x87);
+    const struct {
+        const char *name;
+        int pixelSizeAtLeast;
+        QColor colour;
+        bool link;
+    } rows[] = {
+        {"LogoLabel", 28, QColor(Qt::white), false},
+        {"TopLabel", 20, QColor(Qt::black), false},
+        {"ForgetPassword", 12, brand, true},
+        {"PrivacyPolicyLabel", 12, brand, true},
+    };
+    for (const auto &row : rows) {
+        SCOPED_TRACE(row.name);
+        auto *label = qobject_cast<toolkit::TLabel *>(form->FindComponent(QString::fromLatin1(row.name)));
+        ASSERT_NE(label, nullptr);
+        const QFont drawn = label->styledFont();
+        const int size = drawn.pixelSize() > 0 ? drawn.pixelSize() : int(drawn.pointSizeF() * 96 / 72);
+        EXPECT_GE(size, row.pixelSizeAtLeast);
+        EXPECT_EQ(toolkit::ToQColor(label->styledFontColor(label->styleTheme())).rgb(), row.colour.rgb());
+        EXPECT_EQ(drawn.underline(), row.link);
+        EXPECT_EQ(label->view()->cursor().shape(), row.link ? Qt::PointingHandCursor : Qt::ArrowCursor);
+    }
+    // The band behind the name is the brand green, so the white name reads.
+    const QImage picture = form->window()->grab().toImage();
+    const QPoint corner = form->MostTopPanel->view()->mapTo(form->window(), QPoint(3, 3));
+    EXPECT_EQ(picture.pixelColor(corner).rgb(), brand.rgb());
+}
+
+} // namespace
+
+namespace {
+
+// In the narrowest window the consent sentence wraps below itself, whole to
+// its question mark, and the policy link stays clear of it.
+TEST_F(SignInForm, TheConsentSentenceWrapsInsideTheNarrowestWindowInBothLanguages)
+{
+    for (const char *language : {"en", "tr"}) {
+        SCOPED_TRACE(language);
+        services::ScopedUILanguage ui{QLatin1String(language)};
+        shell::TFrmBaseLogin narrow(nullptr);
+        narrow.FrmMain = &mainStandIn;
+        narrow.Show();
+        QWidget *window = narrow.window();
+        window->resize(200, 200);
+        QCoreApplication::processEvents();
+        EXPECT_TRUE(narrow.CheckBoxLabel->Text().endsWith(u'?')) << narrow.CheckBoxLabel->Text().toStdString();
+
+        QWidget *box = narrow.CheckBoxLabel->view();
+        const QRect boxRect(box->mapTo(window, QPoint()), box->size());
+        EXPECT_TRUE(window->rect().contains(boxRect));
+        // However many lines the text takes at this width, the box holds them.
+        ASSERT_TRUE(box->hasHeightForWidth());
+        EXPECT_LE(box->heightForWidth(box->width()), box->height());
+        QWidget *link = narrow.PrivacyPolicyLabel->view();
+        EXPECT_GE(link->mapTo(window, QPoint()).y(), boxRect.bottom());
+        narrow.Hide();
+    }
 }
 
 } // namespace

@@ -28,6 +28,7 @@
 #include "shell/loading/theme_style.h"
 #include "shell/projects/frm_project_list.h"
 #include "shell/shell_screens.h"
+#include "shell/tab_chain.h"
 #include "shell/templates/basket_post.h"
 #include "shell/templates/csv_export.h"
 #include "shell/templates/progress_screen.h"
@@ -74,6 +75,10 @@ T_FrmBaseTemplateForm::T_FrmBaseTemplateForm(toolkit::TComponent *AOwner, servic
     if (kind != services::ftNone)
         SetupTemplate(kind);
     FormCreate();
+    // Tab reads the screen top down, left to right in a row: the sort
+    // choice, whichever list shows with its search, then the bottom row.
+    ChainTabOrder({CmbSortField, ListViewSearchBox.data(), FormListView, EdtSearch, FormProlistView, FormSearchBox,
+                   FormListBasket, BtnPost, CmbUserActionList, BtnUserActions});
 }
 
 T_FrmBaseTemplateForm::~T_FrmBaseTemplateForm() = default;
@@ -321,7 +326,7 @@ void T_FrmBaseTemplateForm::buildBottomParts()
     BtnUserActions = NamedPart<toolkit::TButton>(this, PnlFormActions, "BtnUserActions");
     BtnUserActions->SetAlign(TAlignLayout::Right);
     BtnUserActions->SetWidth(150);
-    BtnUserActions->SetText(QStringLiteral("Run User Actions"));
+    BtnUserActions->SetText(PickLangText(QStringLiteral("Run User Actions|Kullanıcı Eylemlerini Çalıştır")));
     BtnUserActions->OnClick = toolkit::TNotifyEvent([this](QObject *) { BtnUserActionsClick(); });
     CmbUserActionList = NamedPart<toolkit::TComboBox>(this, PnlFormActions, "CmbUserActionList");
     CmbUserActionList->SetAlign(TAlignLayout::Client);

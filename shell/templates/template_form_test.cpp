@@ -48,6 +48,8 @@
 #include <QImage>
 #include <QTest>
 
+#include "shell/testsupport/screen_keys.h"
+
 #include <gtest/gtest.h>
 #include <nlohmann/json.hpp>
 
@@ -454,9 +456,13 @@ TEST_F(TemplateList, ItsTextsSpeakTheUsersLanguage)
         QString search;
         QString edit;
         QString total;
+        QString userActions;
+        QString sortByCode;  // a caption the project gives in both languages
     } cases[] = {
-        {"en", QStringLiteral("Search Something ..."), QStringLiteral("Edit"), QStringLiteral("Total : 7")},
-        {"tr", QStringLiteral("Bir Şey Ara..."), QStringLiteral("Düzenle"), QStringLiteral("Toplam : 7")},
+        {"en", QStringLiteral("Search Something ..."), QStringLiteral("Edit"), QStringLiteral("Total : 7"),
+         QStringLiteral("Run User Actions"), QStringLiteral("Code")},
+        {"tr", QStringLiteral("Bir Şey Ara..."), QStringLiteral("Düzenle"), QStringLiteral("Toplam : 7"),
+         QStringLiteral("Kullanıcı Eylemlerini Çalıştır"), QStringLiteral("Kod")},
     };
     for (const auto &c : cases) {
         SCOPED_TRACE(c.language);
@@ -466,6 +472,9 @@ TEST_F(TemplateList, ItsTextsSpeakTheUsersLanguage)
         EXPECT_EQ(f.ListViewSearchBox->TextPrompt(), c.search);
         EXPECT_EQ(f.FormListView->Items()->Item(2)->Data(QStringLiteral("BTN_EDIT")).toString(), c.edit);
         EXPECT_EQ(f.FormListView->DeleteButtonText(), c.edit);
+        EXPECT_EQ(f.BtnUserActions->Text(), c.userActions);
+        ASSERT_GT(f.CmbSortField->Items()->Count(), 0);
+        EXPECT_EQ(f.CmbSortField->Items()->Strings(0), c.sortByCode);
 
         form.reset(CreateTemplateForm(services::ftItems, nullptr));
         form->CallListObject = host::loAlListView;
@@ -1084,6 +1093,25 @@ TEST_F(StyledTemplateList, PullingTheStyledListReloadsAndEndsThePull)
     ASSERT_EQ(list.ItemCount(), 1);
     EXPECT_EQ(list.Item(0)->Caption(), QStringLiteral("Quince"));
     EXPECT_EQ(list.pullState(), host::TSkinFMXListView::TPullState::Idle);
+}
+
+// Tab reads the list screen top down and each row left to right: the
+// sort choice, the search, the list, then the action choice before the
+// button that runs it.
+TEST_F(TemplateList, TabWalksTheScreenTopDownAndLeftToRight)
+{
+    T_FrmBaseTemplateForm &f = open(services::ftItems, host::fdtNone);
+    ASSERT_TRUE(f.ListViewSearchBox);
+    ASSERT_TRUE(f.PnlFormActions->Visible());
+    f.CmbSortField->SetFocus();
+    const QStringList walked =
+        screenkeys::Walk(*f.window(),
+                         {f.CmbSortField, f.ListViewSearchBox.data(), f.FormListView, f.CmbUserActionList,
+                          f.BtnUserActions},
+                         4);
+    EXPECT_EQ(walked, (QStringList{QStringLiteral("CmbSortField"), f.ListViewSearchBox->Name(),
+                                   QStringLiteral("FormListView"), QStringLiteral("CmbUserActionList"),
+                                   QStringLiteral("BtnUserActions")}));
 }
 
 } // namespace

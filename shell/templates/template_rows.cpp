@@ -122,7 +122,8 @@ std::vector<TSortChoice> SortChoices(const QString &sortFieldDefs, const QString
             for (const auto &[field, caption] : rows[0].items()) {
                 const QString captionText = caption.is_string() ? QString::fromStdString(caption.get<std::string>())
                                                                 : QString::fromStdString(caption.dump());
-                choices.push_back({captionText, QString::fromStdString(field)});
+                // A project may give its captions in both languages.
+                choices.push_back({services::PickLangText(captionText), QString::fromStdString(field)});
             }
             return choices;
         }

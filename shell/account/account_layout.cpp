@@ -33,6 +33,8 @@ TTitleRow TitleRow(toolkit::TComponent *owner, toolkit::TFmxObject *parent, cons
     label->Font()->SetSize(19);
     auto *exitButton = Part<toolkit::TButton>(owner, label, "ExitButton", toolkit::TAlignLayout::Right, 44);
     exitButton->SetText(QStringLiteral("✕"));
+    // Escape closes the frame as its close button does.
+    exitButton->SetCancel(true);
     exitButton->OnClick = toolkit::TNotifyEvent([onExit = std::move(onExit)](QObject *) { onExit(); });
     return {label, exitButton};
 }

@@ -68,7 +68,8 @@ T *Part(toolkit::TComponent *owner, toolkit::TFmxObject *parent, const char *nam
 toolkit::TRectangle *Backdrop(toolkit::TComponent *owner, toolkit::TFmxObject *parent);
 // The dark veil (opacity 0.7) behind a side panel; a click on it runs `onClick`.
 toolkit::TRectangle *Veil(toolkit::TComponent *owner, toolkit::TFmxObject *parent, std::function<void()> onClick);
-// A frame's title band with its close button at the right.
+// A frame's title band with its close button at the right, which Escape
+// presses.
 struct TTitleRow {
     toolkit::TLabel *label;
     toolkit::TButton *exitButton;

@@ -10,6 +10,7 @@
 #include "shell/account/account_layout.h"
 #include "shell/account/account_messages.h"
 #include "shell/projects/frm_project_list.h"
+#include "shell/tab_chain.h"
 #include "toolkit/controls/button.h"
 #include "toolkit/controls/edit.h"
 #include "toolkit/controls/label.h"
@@ -62,6 +63,9 @@ void ShowJoinProjectFrame(TFrmProjectList &projectList)
     frame->SetAlign(toolkit::TAlignLayout::Contents);
     frame->SetVisible(true);
     frame->BringToFront();
+    // Once on the list's window: the code's two halves left to right, the
+    // join button, then the close button.
+    ChainTabOrder({frame->EdtFirmID, frame->EdtProjectID, frame->BtnJoin, frame->BtnCloseFrame});
     frame->ShowFrame();
 }
 
@@ -111,6 +115,9 @@ void TFrameJoinProject::buildParts()
     BtnJoin->SetText(QStringLiteral("JOIN|BAĞLA"));
     BtnJoin->OnClick = toolkit::TNotifyEvent([this](QObject *) { BtnJoinClick(); }, this,
                                              QStringLiteral("BtnJoinClick"));
+    // Return joins once the code is whole, Escape closes.
+    BtnJoin->SetDefault(true);
+    BtnCloseFrame->SetCancel(true);
 }
 
 void TFrameJoinProject::ShowFrame()

@@ -6,10 +6,12 @@
 
 #include "host/controls/lists/mv_pro_list_view.h"
 #include "host/controls/styled/pro_controls.h"
+#include "host/controls/styled/pro_edit.h"
 #include "host/overlays/overlay_frames.h"
 #include "platform/tasks.h"
 #include "services/lang_texts.h"
 #include "shell/account/testsupport/account_standin.h"
+#include "shell/testsupport/screen_keys.h"
 #include "shell/projects/frm_project_list.h"
 #include "shell/shell_screens.h"
 #include "toolkit/controls/button.h"
@@ -139,6 +141,52 @@ TEST_F(JoinProject, ARefusedJoinShowsTheFailureAndKeepsTheFrame)
         EXPECT_EQ(list->ListProjects->ItemCount(), 0);
         EXPECT_FALSE(frame->JoinSuccessScreen);
     }
+}
+
+} // namespace
+
+namespace {
+
+// The keyboard over the frame: Tab walks the code's halves left to right,
+// Return joins with the code typed, Escape closes the frame.
+TEST_F(JoinProject, TheKeyboardWalksTheCodeReturnJoinsAndEscapeCloses)
+{
+    ASSERT_NE(frame, nullptr);
+    QWidget &window = *list->window();
+    const std::initializer_list<toolkit::TControl *> known = {frame->EdtFirmID, frame->EdtProjectID, frame->BtnJoin,
+                                                              frame->BtnCloseFrame};
+    // The join button takes no focus until the code is whole.
+    EXPECT_EQ(screenkeys::Walk(window, known, 1), (QStringList{"EdtFirmID", "EdtProjectID"}));
+
+    frame->EdtFirmID->SetFocus();
+    for (const char c : std::string("NORTHALPHA"))
+        QTest::keyClick(window.windowHandle(), c);
+    EXPECT_EQ(frame->EdtProjectID->Text(), QStringLiteral("ALPHA"));
+    QTest::keyClick(window.windowHandle(), Qt::Key_Return);
+    settle();
+    EXPECT_TRUE(frame->JoinSuccessScreen) << "Return did not join";
+    ASSERT_EQ(list->ListProjects->ItemCount(), 1);
+
+    list->BtnJoinProject->Click();
+    ASSERT_TRUE(frame->Visible());
+    screenkeys::PressEscape(window);
+    EXPECT_FALSE(frame->Visible());
+}
+
+} // namespace
+
+namespace {
+
+// Under the frame, the project list reads left to right: the search, the
+// "+" beside it, then the tiles.
+TEST_F(JoinProject, TheProjectListWalksFromTheSearchToThePlusToTheTiles)
+{
+    ASSERT_NE(frame, nullptr);
+    frame->BtnCloseFrameClick();
+    ASSERT_FALSE(frame->Visible());
+    list->EdtSearch->SetFocus();
+    EXPECT_EQ(screenkeys::Walk(*list->window(), {list->EdtSearch, list->BtnJoinProject, list->ListProjects}, 2),
+              (QStringList{"EdtSearch", "BtnJoinProject", "ListProjects"}));
 }
 
 } // namespace

@@ -247,6 +247,14 @@ void TFrameProfile::RecBodyClick()
     FloatContainerAnimation->Stop();
 }
 
+bool TFrameProfile::DialogKey(quint16 key)
+{
+    if (key != 27)
+        return TLayout::DialogKey(key);
+    RecBodyClick();
+    return true;
+}
+
 void TFrameProfile::PrepareConfirmDialog()
 {
     ConfirmTaskDialog.Tag = qDeleteAccount;
@@ -341,6 +349,6 @@ void TFrameProfile::logout()
     }
 }
 
-void TFrameProfile::RecReportsClick() { ShowReportForm(); }
+void TFrameProfile::RecReportsClick() { ShowReportForm(toolkit::ParentFormOf(this)); }
 
 } // namespace shell

@@ -60,6 +60,8 @@ public:
     void RecLogoutClick(int senderTag);
     void ConfirmTaskDialogDialogButtonClick(int ButtonID);
     void RecReportsClick();
+    // Escape closes the panel as a click beside it does.
+    bool DialogKey(quint16 key) override;
 
 private:
     void buildParts();

@@ -19,6 +19,7 @@
 #include "shell/account/frm_report.h"
 #include "shell/account/slide_animation.h"
 #include "shell/account/testsupport/account_standin.h"
+#include "shell/testsupport/screen_keys.h"
 #include "shell/frm_main.h"
 #include "shell/login/frm_base_login.h"
 #include "shell/shell_screens.h"
@@ -251,6 +252,20 @@ TEST_F(Report, ShowsTheCloudsPageAsHTMLOrTheBlankReport)
         EXPECT_EQ(form->ReportBrowser->html(), row.shown);
     }
     EXPECT_TRUE(dialogs.messages().isEmpty());
+}
+
+} // namespace
+
+namespace {
+
+TEST_F(Profile, EscapeClosesThePanel)
+{
+    shell::TFrameProfile *frame = open();
+    ASSERT_NE(frame, nullptr);
+    ASSERT_TRUE(frame->Visible());
+    screenkeys::PressEscape(*list->window());
+    EXPECT_FALSE(frame->Visible());
+    EXPECT_TRUE(list->Visible());
 }
 
 } // namespace

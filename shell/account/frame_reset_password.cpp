@@ -6,6 +6,7 @@
 #include "shell/account/account_layout.h"
 #include "shell/account/account_messages.h"
 #include "shell/login/frm_base_login.h"
+#include "shell/tab_chain.h"
 #include "toolkit/controls/button.h"
 #include "toolkit/controls/edit.h"
 #include "toolkit/controls/label.h"
@@ -90,6 +91,11 @@ void ShowPasswordResetFrame(TFrmBaseLogin &loginForm)
     frame->SetParent(&loginForm);
     frame->SetAlign(toolkit::TAlignLayout::Client);
     frame->BringToFront();
+    // Once on the sign-in form's window, Tab walks the frame top down, each
+    // eye after its field; typing goes to its first field.
+    ChainTabOrder({frame->MailEdit, frame->MailActivationEdit, frame->NewPasswordEdit, frame->NewPasswordEye,
+                   frame->NewPasswordAgainEdit, frame->NewPasswordAgainEye, frame->SubmitButton, frame->ExitButton});
+    frame->MailEdit->SetFocus();
 }
 
 TFrameResetPassword::TFrameResetPassword(toolkit::TComponent *AOwner) : TLayout(AOwner)

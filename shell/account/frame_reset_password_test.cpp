@@ -7,6 +7,7 @@
 #include "services/lang_texts.h"
 #include "shell/account/account_messages.h"
 #include "shell/account/testsupport/account_standin.h"
+#include "shell/testsupport/screen_keys.h"
 #include "shell/login/frm_base_login.h"
 #include "shell/shell_screens.h"
 #include "toolkit/controls/button.h"
@@ -170,6 +171,31 @@ TEST_F(PasswordReset, AFailingServiceIsToldAndTheBackLabelClosesTheFrame)
     frame->DorvakLoginLabel->Click();
     EXPECT_FALSE(frame->Visible());
     EXPECT_EQ(frame->MailEdit->Text(), QString());
+}
+
+} // namespace
+
+namespace {
+
+// The keyboard over the frame: typing goes to its mail field, Tab walks its
+// fields top down (the new-password fields once the account is found, each
+// eye after its field), Escape closes it.
+TEST_F(PasswordReset, TheKeyboardWalksTheFrameTopDownAndEscapeCloses)
+{
+    ASSERT_NE(frame, nullptr);
+    QWidget &window = *login->window();
+    const std::initializer_list<toolkit::TControl *> known = {
+        frame->MailEdit,        frame->MailActivationEdit,   frame->NewPasswordEdit, frame->NewPasswordEye,
+        frame->NewPasswordAgainEdit, frame->NewPasswordAgainEye, frame->SubmitButton, frame->ExitButton};
+    EXPECT_EQ(screenkeys::Walk(window, known, 1), (QStringList{"MailEdit", "SubmitButton"}));
+
+    findAccount(QStringLiteral("ana@example.com"));
+    frame->MailActivationEdit->SetFocus();
+    EXPECT_EQ(screenkeys::Walk(window, known, 5),
+              (QStringList{"MailActivationEdit", "NewPasswordEdit", "NewPasswordEye", "NewPasswordAgainEdit",
+                           "NewPasswordAgainEye", "SubmitButton"}));
+    screenkeys::PressEscape(window);
+    EXPECT_FALSE(frame->Visible());
 }
 
 } // namespace

@@ -10,6 +10,8 @@
 #include "shell/account/account_messages.h"
 #include "shell/account/frame_account_validation.h"
 #include "shell/login/frm_base_login.h"
+#include "shell/tab_chain.h"
+#include "shell/window_placement.h"
 #include "toolkit/controls/button.h"
 #include "toolkit/controls/combo_box.h"
 #include "toolkit/controls/date_time_edit.h"
@@ -32,6 +34,10 @@ TFrmBaseRegister *currentRegisterForm = nullptr;
 
 const QString kNotValidMail = QStringLiteral("Not a valid email adress|Geçersiz E-Posta Adresi");
 inline constexpr int kMinMailLength = 10;
+// The bands stacked from the top with every error line shown, and the
+// contact line at the bottom, take 612 pixels.
+inline constexpr int kMinimumWidth = 320;
+inline constexpr int kMinimumHeight = 620;
 
 toolkit::TLabel *errorLabel(TFrmBaseRegister *form, toolkit::TFmxObject *parent, const char *name)
 {
@@ -51,6 +57,7 @@ void ShowRegistrationForm()
     if (!currentRegisterForm)
         new TFrmBaseRegister(toolkit::Application());
     currentRegisterForm->Show();
+    CentreOverWindow(*currentRegisterForm, FrmBaseLogin());
 }
 
 TFrmBaseRegister::TFrmBaseRegister(toolkit::TComponent *AOwner, std::optional<TAcceptedMails> acceptedMails)
@@ -169,6 +176,15 @@ void TFrmBaseRegister::buildParts()
     ContactWebLabel->TextSettings()->SetHorzAlign(toolkit::TTextAlign::Center);
     ContactMailImage = Part<toolkit::TRectangle>(this, ContactPanel, "ContactMailImage", TAlignLayout::Left, 28);
     ContactMailLabel = Part<toolkit::TLabel>(this, ContactPanel, "ContactMailLabel", TAlignLayout::Left, 120);
+
+    // The fields top down, then the button that sends them; the close
+    // button of the top band last, as on the sign-in form.
+    ChainTabOrder({EdtName, MailEdit, PasswordEdit, PasswordEye, DateEdit, DateEdit2, GenderComboBox, RefEdit,
+                   RegisterButton, ExitButton});
+    // Escape goes back to the sign-in form as the close button does.
+    ExitButton->SetCancel(true);
+    // Every band fits at this size with all its error lines shown.
+    KeepMinimumClientSize(*this, QSize(kMinimumWidth, kMinimumHeight));
 
     MemValidMails = host::NamedPart<toolkit::TMemo>(this, this, "MemValidMails");
     MemValidMails->SetVisible(false);

@@ -9,6 +9,7 @@
 #include "shell/account/account_screens.h"
 #include "shell/account/frame_account_validation.h"
 #include "shell/account/testsupport/account_standin.h"
+#include "shell/testsupport/screen_keys.h"
 #include "shell/login/frm_base_login.h"
 #include "shell/shell_screens.h"
 #include "toolkit/forms/application.h"
@@ -17,6 +18,7 @@
 #include "toolkit/controls/label.h"
 #include "toolkit/controls/timer.h"
 
+#include <QCoreApplication>
 #include <QLocale>
 #include <QPointer>
 
@@ -351,6 +353,65 @@ TEST_F(Activation, AnEmptyCodeOrAFailingServiceSendsOrBreaksNothing)
         EXPECT_EQ(dialogs.messages().last(), PickLangText(shell::kAccountServiceFailedMessage));
         EXPECT_TRUE(activation().Visible());
     }
+}
+
+} // namespace
+
+namespace {
+
+// The keyboard on the form as a user meets it: focus in the name field,
+// Tab top down with the eye after its password, Escape back to sign-in.
+TEST_F(Registration, TheKeyboardWalksTheFormTopDownAndEscapeCloses)
+{
+    QWidget &window = *form->window();
+    const QStringList walked =
+        screenkeys::Walk(window,
+                      {form->EdtName, form->MailEdit, form->PasswordEdit, form->PasswordEye, form->RefEdit,
+                       form->RegisterButton, form->ExitButton},
+                      6);
+    EXPECT_EQ(walked, (QStringList{"EdtName", "MailEdit", "PasswordEdit", "PasswordEye", "RefEdit", "RegisterButton",
+                                   "ExitButton"}));
+    screenkeys::PressEscape(window);
+    EXPECT_FALSE(form->Visible());
+}
+
+} // namespace
+
+namespace {
+
+// The form comes up over the sign-in form it is opened from, and at its
+// smallest every shown control, error lines included, stays inside it.
+TEST_F(Registration, OpensOverTheSignInFormAndKeepsItsControlsAtItsSmallest)
+{
+    form.reset();
+    login->Show();
+    login->window()->move(40, 30);
+    shell::ShowRegistrationForm();
+    shell::TFrmBaseRegister *shown = shell::FrmBaseRegister();
+    ASSERT_NE(shown, nullptr);
+    QCoreApplication::processEvents();
+    const QPoint loginCentre = login->window()->geometry().center();
+    const QPoint formCentre = shown->window()->geometry().center();
+    // Within the few pixels that rounding and the window frame take.
+    EXPECT_LE((loginCentre - formCentre).manhattanLength(), 12)
+        << formCentre.x() << "," << formCentre.y() << " over " << loginCentre.x() << "," << loginCentre.y();
+
+    for (toolkit::TLabel *label : {shown->NameError, shown->MailError, shown->PasswordError})
+        label->SetVisible(true);
+    shown->window()->resize(100, 100);
+    QCoreApplication::processEvents();
+    const QRect inside = shown->window()->rect();
+    for (toolkit::TControl *control :
+         std::initializer_list<toolkit::TControl *>{shown->EdtName, shown->NameError, shown->MailEdit,
+                                                    shown->MailError, shown->PasswordEdit, shown->PasswordError,
+                                                    shown->RefEdit, shown->RegisterButton, shown->DorvakLoginLabel,
+                                                    shown->ExitButton}) {
+        const QWidget *view = control->view();
+        const QRect placed(view->mapTo(shown->window(), QPoint()), view->size());
+        EXPECT_TRUE(inside.contains(placed)) << control->Name().toStdString() << " at " << placed.y() << "+"
+                                             << placed.height() << " in " << inside.height();
+    }
+    shown->Free();
 }
 
 } // namespace

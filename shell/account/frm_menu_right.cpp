@@ -139,6 +139,7 @@ void TFrmMenuRight::buildParts()
     top->Margins()->SetRect({8, 0, 4, 0});
     BtnCloseMenu = Part<toolkit::TButton>(this, top, "BtnCloseMenu", TAlignLayout::Right, 32);
     BtnCloseMenu->SetText(QStringLiteral("✕"));
+    BtnCloseMenu->SetCancel(true);
     BtnCloseMenu->OnClick = toolkit::TNotifyEvent([this](QObject *) { BtnCloseMenuClick(); });
     LblProjectUserName = Part<toolkit::TLabel>(this, top, "LblProjectUserName", TAlignLayout::Client, 36);
     LblProjectName = Part<toolkit::TLabel>(this, RecMenuContainer, "LblProjectName", TAlignLayout::Top, 30);

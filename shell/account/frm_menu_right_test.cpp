@@ -18,6 +18,7 @@
 #include "toolkit/controls/shapes.h"
 #include "toolkit/controls/web_browser.h"
 #include "toolkit/forms/application.h"
+#include "shell/testsupport/screen_keys.h"
 
 #include <gtest/gtest.h>
 
@@ -172,3 +173,23 @@ TEST_F(SideMenu, LeavingTheProjectAsksThenEndsTheProgram)
 } // namespace
 
 #include "frm_menu_right_test.moc"
+
+namespace {
+
+TEST_F(SideMenu, EscapeClosesTheMenu)
+{
+    TTemplateScreen screen(nullptr);
+    screen.SetClientWidth(400);
+    screen.Show();
+    shell::ShowMenuRight(screen);
+    shell::TFrmMenuRight *menu = shell::FrmMenuRight();
+    ASSERT_NE(menu, nullptr);
+    menu->FloatContainerAnimation->Finish();
+    ASSERT_TRUE(menu->Visible());
+    screenkeys::PressEscape(*screen.window());
+    menu->FloatContainerAnimation->Finish();
+    EXPECT_FALSE(menu->Visible());
+    shell::FreeMenuRight();
+}
+
+} // namespace

@@ -2,8 +2,10 @@
 
 #include "rtl/exception.h"
 #include "services/cloud/cloud_procedures.h"
+#include "services/lang_texts.h"
 #include "shell/account/account_layout.h"
 #include "shell/account/account_messages.h"
+#include "shell/window_placement.h"
 #include "toolkit/controls/button.h"
 #include "toolkit/controls/combo_box.h"
 #include "toolkit/controls/layout.h"
@@ -24,11 +26,12 @@ TFrmReport *currentReportForm = nullptr;
 
 TFrmReport *FrmReport() { return currentReportForm; }
 
-void ShowReportForm()
+void ShowReportForm(const toolkit::TCommonCustomForm *over)
 {
     if (!currentReportForm)
         new TFrmReport(toolkit::Application());
     currentReportForm->Show();
+    CentreOverWindow(*currentReportForm, over);
 }
 
 TFrmReport::TFrmReport(toolkit::TComponent *AOwner) : TForm(AOwner)
@@ -46,10 +49,13 @@ TFrmReport::TFrmReport(toolkit::TComponent *AOwner) : TForm(AOwner)
                                                QStringLiteral("BtnReportClick"));
     // Designed without behaviour.
     BtnUserActions = Part<toolkit::TButton>(this, bar, "BtnUserActions", TAlignLayout::Right, 140);
-    BtnUserActions->SetText(QStringLiteral("Run User Actions"));
+    BtnUserActions->SetText(services::PickLangText(QStringLiteral("Run User Actions|Kullanıcı Eylemlerini Çalıştır")));
     CmbUserActionList = Part<toolkit::TComboBox>(this, bar, "CmbUserActionList", TAlignLayout::Client, 32);
     CmbUserActionList->Margins()->SetRect({6, 0, 6, 0});
     ReportBrowser = Part<toolkit::TWebBrowser>(this, this, "ReportBrowser", TAlignLayout::Client, 400);
+    // The top row's two buttons and a usable choice between them, and some
+    // of the page below.
+    KeepMinimumClientSize(*this, QSize(380, 240));
     currentReportForm = this;
 }
 

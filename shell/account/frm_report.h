@@ -32,7 +32,8 @@ public:
 
 // The report form while one exists.
 TFrmReport *FrmReport();
-// Makes the form (owned by the application) when there is none; shows it.
-void ShowReportForm();
+// Makes the form (owned by the application) when there is none; shows it
+// centred over `over`, the window it was asked for from.
+void ShowReportForm(const toolkit::TCommonCustomForm *over = nullptr);
 
 } // namespace shell

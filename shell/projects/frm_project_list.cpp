@@ -19,6 +19,7 @@
 #include "shell/projects/project_search.h"
 #include "shell/shell_screens.h"
 #include "shell/tray_menu.h"
+#include "shell/tab_chain.h"
 #include "toolkit/controls/label.h"
 #include "toolkit/controls/layout.h"
 #include "toolkit/controls/shapes.h"
@@ -184,6 +185,10 @@ void TFrmProjectList::buildParts()
     RecCurtain->OnPaint = toolkit::TOnPaintEvent([this](QObject *, toolkit::TCanvas *, const toolkit::TRectF &) {
         RecCurtainPaint();
     });
+    // Tab goes from the search to the "+" beside it, then to the tiles;
+    // typing starts in the search.
+    ChainTabOrder({EdtSearch, BtnJoinProject, ListProjects});
+    EdtSearch->SetFocus();
 }
 
 void TFrmProjectList::FormCreate()

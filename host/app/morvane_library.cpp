@@ -175,7 +175,10 @@ std::vector<MorvaneRoutine> makeRoutines()
          [](Machine &m) { services::SaveTextToFile(text(m, 0), text(m, 1)); }},
         {"mvRTMethod", 2, tkVariant, true, 2, "MethodObject:TFmxObject; MethodName:String",
          [](Machine &m) { InvokeMethodNamed(object(m, 0, "mvRTMethod"), text(m, 1)); }},
-        {"mvRTGetProperty", 2, tkClass, false, 2, "PropertyObject:TFmxObject; PropName:String",
+        // The property's own value (a number, a text, an object, a wrapped
+        // record), so the result is declared a variant: scripts use it as it
+        // is, and member chains on it are bound when they run.
+        {"mvRTGetProperty", 2, tkVariant, false, 2, "PropertyObject:TFmxObject; PropName:String",
          [](Machine &m) { m.ReturnOutputArgValue(GetPropertyNamed(object(m, 0, "mvRTGetProperty"), text(m, 1))); }},
         {"mvRTSetProperty", 3, tkNone, false, 3, "PropertyObject:TFmxObject; PropName:String; PropValue:Variant",
          [](Machine &m) {
@@ -199,8 +202,7 @@ void TseMorvaneLibrary::Init()
     scripter.DefineRecordByRTTI(QMetaType::fromType<TSuperRecord>());
     TseClass *own = scripter.DefineClass(metaObject());
     for (const MorvaneRoutine &routine : MorvaneRoutines()) {
-        const QMetaObject *resultClass = routine.result == engine::tkClass ? &TmvValue::staticMetaObject : nullptr;
-        own->DefineMethod(QLatin1String(routine.name), routine.argCount, routine.result, resultClass, routine.proc,
+        own->DefineMethod(QLatin1String(routine.name), routine.argCount, routine.result, nullptr, routine.proc,
                           routine.classMethod, routine.defaults, QLatin1String(routine.hints));
     }
 }

@@ -61,7 +61,7 @@ const char *const kRoutinesGolden[] = {
     "mvLoadFromFile/1/UString/0/1/AFileName:String",
     "mvSaveToFile/2/UString/0/2/AFileName:String; AContent:String",
     "mvRTMethod/2/Variant/1/2/MethodObject:TFmxObject; MethodName:String",
-    "mvRTGetProperty/2/Class/0/2/PropertyObject:TFmxObject; PropName:String",
+    "mvRTGetProperty/2/Variant/0/2/PropertyObject:TFmxObject; PropName:String",
     "mvRTSetProperty/3/None/0/3/PropertyObject:TFmxObject; PropName:String; PropValue:Variant",
 };
 
@@ -201,6 +201,30 @@ TEST_F(MorvaneLib, AnimationsAndLateBoundMembersWorkOnFloatsAndPaths)
     button.OnClick = toolkit::TNotifyEvent([&](QObject *sender) { clicks += sender == &button ? 1 : 100; });
     run(QStringLiteral("mvDoClick(Btn);"));
     EXPECT_EQ(clicks, 1);
+}
+
+// mvRTGetProperty hands back the property's own value: a number to count
+// with, a text, an object whose members the script reads on.
+TEST_F(MorvaneLib, APropertyReadByNameIsItsOwnValue)
+{
+    toolkit::TButton button;
+    button.SetName(QStringLiteral("Btn"));
+    button.SetTag(41);
+    button.SetText(QStringLiteral("go"));
+    button.Position()->SetX(7);
+    scripter.AddObject(QStringLiteral("Btn"), &button);
+    const struct {
+        const char *statements;
+        const char *expected;
+    } cases[] = {
+        {"Result := IntToStr(mvRTGetProperty(Btn, 'Tag') + 1);", "42"},
+        {"Result := mvRTGetProperty(Btn, 'Text') + '!';", "go!"},
+        {"Result := FloatToStr(mvRTGetProperty(Btn, 'Position').X);", "7"},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.statements);
+        EXPECT_EQ(run(QString::fromLatin1(c.statements)), QString::fromLatin1(c.expected));
+    }
 }
 
 } // namespace

@@ -6,6 +6,8 @@
 #include "host/app/host_errors.h"
 #include "host/app/script_held_objects.h"
 #include "host/app/script_host.h"
+#include "host/app/scripter_objects.h"
+#include "host/forms/basis/basis_form.h"
 #include "languages/app_scripter.h"
 #include "platform/field.h"
 #include "services/cloud/client_log.h"
@@ -33,10 +35,19 @@ void makeFolder(const QString &path)
         throw EFolderError(QStringLiteral("Unable to create directory %1").arg(path));
 }
 
+int &liveApplicationObjects()
+{
+    static int count = 0;
+    return count;
+}
+
 } // namespace
+
+int TMrvApp::LiveCount() { return liveApplicationObjects(); }
 
 TMrvApp::TMrvApp(toolkit::TComponent *AOwner) : toolkit::TComponent(AOwner)
 {
+    ++liveApplicationObjects();
     selectedInfo_ = std::make_unique<services::TPSelectedInfo>();
     services::SelectedInfo = selectedInfo_.get();
 
@@ -49,6 +60,9 @@ TMrvApp::TMrvApp(toolkit::TComponent *AOwner) : toolkit::TComponent(AOwner)
     projectTimer_->SetEnabled(false);
 
     mainScripter_ = std::make_unique<KSTScripter>(slPascal);
+    scripterObjects_ = std::make_unique<TScripterObjects>(*this);
+    scripterListObject_ = new HostPart<toolkit::TStringList>(this);
+    scripterListObject_->setParent(this);
 
     openFormParams_ = new TOpenFormParams(this);
     MarkHostPart(openFormParams_, this);
@@ -60,7 +74,7 @@ TMrvApp::TMrvApp(toolkit::TComponent *AOwner) : toolkit::TComponent(AOwner)
     globalVariableStringList_ = new HostPart<toolkit::TStringList>(this);
     globalVariableStringList_->setParent(this);
 
-    formMain_ = new HostPart<toolkit::TForm>(this, this);
+    formMain_ = new HostPart<TAppMainForm>(this, this);
     formMain_->SetPosition(toolkit::TFormPosition::ScreenCenter);
     formMain_->SetWidth(1);
     formMain_->SetHeight(1);
@@ -72,9 +86,14 @@ TMrvApp::TMrvApp(toolkit::TComponent *AOwner) : toolkit::TComponent(AOwner)
 TMrvApp::~TMrvApp()
 {
     beginDestroy();
+    // The main form hands its scripters back to this object as it goes:
+    // it goes while everything here is whole.
+    delete formMain_;
+    formMain_ = nullptr;
     UninstallHooks();
     fHoldScreen = false;
     activeScripter_ = nullptr;
+    scripterObjects_.reset();
     scripterList_.clear();
     ownedScripters_.clear();
     mainScripter_.reset();
@@ -86,6 +105,7 @@ TMrvApp::~TMrvApp()
     sqliteQuery_.reset();
     if (services::SelectedInfo == selectedInfo_.get())
         services::SelectedInfo = nullptr;
+    --liveApplicationObjects();
 }
 
 void TMrvApp::freeObject()
@@ -95,6 +115,8 @@ void TMrvApp::freeObject()
         throw toolkit::EInvalidOperation(refusal);
     toolkit::TComponent::freeObject();
 }
+
+toolkit::TForm *TMrvApp::FormMain() const { return formMain_; }
 
 toolkit::TBitmap *TMrvApp::GlobalBitmap() const { return fGlobalBitmap.data(); }
 void TMrvApp::SetGlobalBitmap(toolkit::TBitmap *value) { fGlobalBitmap = value; }

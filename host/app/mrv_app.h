@@ -55,8 +55,10 @@ class TTimer;
 
 namespace host {
 
+class TAppMainForm;
 class TFDConnection;
 class TMvSQLiteQuery;
+class TScripterObjects;
 namespace controls {
 class TMvImage;
 }
@@ -73,6 +75,7 @@ class TMrvApp : public toolkit::TComponent,
     Q_MOC_INCLUDE("services/json_query.h")
     Q_MOC_INCLUDE("toolkit/controls/timer.h")
     Q_MOC_INCLUDE("toolkit/forms/form.h")
+    Q_MOC_INCLUDE("host/forms/basis/basis_form.h")
     Q_MOC_INCLUDE("toolkit/graphics/bitmap.h")
     Q_PROPERTY(quint8 AppID MEMBER fAppID)
     Q_PROPERTY(int AppPlatform MEMBER fAppPlatform)
@@ -105,7 +108,7 @@ class TMrvApp : public toolkit::TComponent,
     Q_PROPERTY(bool TimerProgressBreak MEMBER fTimerProgressBreak)
     Q_PROPERTY(bool EventLog MEMBER fEventLog)
     Q_PROPERTY(bool ShowExceptions MEMBER fShowExceptions)
-    Q_PROPERTY(toolkit::TForm *FormMain READ FormMain)
+    Q_PROPERTY(host::TAppMainForm *FormMain READ AppMainForm)
     Q_PROPERTY(services::TMvJSONQuery *DBPostQueryBefore READ DBPostQueryBefore WRITE SetDBPostQueryBefore)
     Q_PROPERTY(services::TMvJSONQuery *DBPostQueryAfter READ DBPostQueryAfter WRITE SetDBPostQueryAfter)
     Q_PROPERTY(services::TMvJSONQuery *DBSelectedQItemForThread READ DBSelectedQItemForThread WRITE
@@ -126,6 +129,18 @@ class TMrvApp : public toolkit::TComponent,
     Q_PROPERTY(host::TMvSQLiteQuery *DBSQLiteQuery READ DBSQLiteQuery)
     Q_PROPERTY(toolkit::TStringList *GlobalVariableStringList READ GlobalVariableStringList)
     Q_PROPERTY(toolkit::TStringList *CommonResultJSON READ CommonResultJSON)
+    // The scripters and the project's identity (public fields the shell and
+    // the forms fill; scripts read them too).
+    Q_PROPERTY(toolkit::TComponent *ActiveScripter READ ActiveScripterObject WRITE SetActiveScripterObject)
+    Q_PROPERTY(toolkit::TComponent *MainScripter READ MainScripterObject)
+    Q_PROPERTY(toolkit::TStringList *ScripterList READ ScripterListObject)
+    Q_PROPERTY(QString Project_GUID MEMBER Project_GUID)
+    Q_PROPERTY(QString Firm_GUID MEMBER Firm_GUID)
+    Q_PROPERTY(QString LocalScripterLog MEMBER LocalScripterLog)
+    Q_PROPERTY(QString Global_ProjectParamJSON MEMBER Global_ProjectParamJSON)
+    Q_PROPERTY(toolkit::TComponent *ScripterActiveForm READ ScripterActiveFormObject WRITE SetScripterActiveFormObject)
+    // The runtime makes no location manager: scripts read nil.
+    Q_PROPERTY(QObject *LocationManager READ LocationManager)
 
 public:
     // The handlers the shell assigns to open template screens.
@@ -259,6 +274,25 @@ public:
     void ReleaseScripter(KSTScripter *scripter);
     // How many scripters this object made are alive now.
     int OwnedScripterCount() const { return int(ownedScripters_.size()); }
+    // Whether a form of this object's project still needs it: a form it
+    // prepared a scripter for that is still there, a form its main form
+    // owns that is shown, or one of its scripters running.
+    bool InUse() const;
+    // Application objects alive in the process.
+    static int LiveCount();
+
+    // The scripters as scripts see them (scripter_objects.h). Setting the
+    // active scripter takes one of them or nil; any other object raises
+    // EInvalidCast.
+    toolkit::TComponent *ActiveScripterObject();
+    void SetActiveScripterObject(toolkit::TComponent *value);
+    toolkit::TComponent *MainScripterObject();
+    // Names and objects of the live scripters, in order of addition; read
+    // anew on every read.
+    toolkit::TStringList *ScripterListObject();
+    toolkit::TComponent *ScripterActiveFormObject() const { return ScripterActiveForm.data(); }
+    void SetScripterActiveFormObject(toolkit::TComponent *value) { ScripterActiveForm = value; }
+    QObject *LocationManager() const { return nullptr; }
 
     // ---- handlers and the shell's hooks ---------------------------------
     TOpenFormEvent OpenFormEvent;
@@ -274,7 +308,8 @@ public:
 
     TOpenFormParams *OpenFormParams() const { return openFormParams_; }
     toolkit::TTimer *ProjectTimer() const { return projectTimer_; }
-    toolkit::TForm *FormMain() const { return formMain_; }
+    toolkit::TForm *FormMain() const;
+    TAppMainForm *AppMainForm() const { return formMain_; }
     bool HoldScreen() const { return fHoldScreen; }
     void SetHoldScreen(bool value) { fHoldScreen = value; }
 
@@ -351,6 +386,8 @@ protected:
 
 private:
     KSTScripter *newScripter(const QString &script);
+    // The object that stands for the scripter in scripts, named as listed.
+    toolkit::TComponent *scripterObject(KSTScripter *scripter);
     void addToScripterList(KSTScripter *scripter);
     void stopTimers();
     // Frees the scripters this object made that nothing can reach any more.
@@ -383,12 +420,16 @@ private:
 
     std::unique_ptr<services::TPSelectedInfo> selectedInfo_;
     toolkit::TTimer *projectTimer_ = nullptr;
-    toolkit::TForm *formMain_ = nullptr;
+    TAppMainForm *formMain_ = nullptr;
     TOpenFormParams *openFormParams_ = nullptr;
     std::unique_ptr<KSTScripter> mainScripter_;
     std::vector<std::unique_ptr<KSTScripter>> ownedScripters_;
     std::vector<ScripterEntry> scripterList_;
     std::vector<KSTScripter *> held_;
+    std::unique_ptr<TScripterObjects> scripterObjects_;
+    // The forms PrepareScripter was given (InUse).
+    std::vector<QPointer<toolkit::TComponent>> preparedForms_;
+    toolkit::TStringList *scripterListObject_ = nullptr;
     int scriptersAdded_ = 0;
     KSTScripter *activeScripter_ = nullptr;
 };

@@ -4,6 +4,9 @@
 
 #include "host/app/delayed_calls.h"
 #include "host/app/mrv_app.h"
+#include "host/app/host_errors.h"
+#include "host/app/scripter_objects.h"
+#include "host/forms/basis/basis_form.h"
 
 #include "engine/compiler/script.h"
 #include "engine/compiler/script_info.h"
@@ -15,6 +18,8 @@
 #include "services/cloud/project_params.h"
 #include "services/lang_texts.h"
 #include "toolkit/controls/timer.h"
+#include "toolkit/data/string_list.h"
+#include "toolkit/forms/form.h"
 
 #include <algorithm>
 
@@ -222,6 +227,7 @@ void TMrvApp::ForgetScripter(KSTScripter *scripter)
         activeScripter_ = nullptr;
     std::erase_if(scripterList_, [scripter](const ScripterEntry &entry) { return entry.Scripter == scripter; });
     std::erase(held_, scripter);
+    scripterObjects_->Forget(scripter);
 }
 
 void TMrvApp::HoldScripter(KSTScripter *scripter) { held_.push_back(scripter); }
@@ -247,9 +253,74 @@ void TMrvApp::freeUnreachableScripters()
     if (unreachable.empty())
         return;
     std::erase(ownedScripters_, nullptr);
-    for (const auto &scripter : unreachable)
+    for (const auto &scripter : unreachable) {
         std::erase_if(scripterList_,
                       [&](const ScripterEntry &entry) { return entry.Scripter == scripter.get(); });
+        scripterObjects_->Forget(scripter.get());
+    }
+}
+
+bool TMrvApp::InUse() const
+{
+    // A form that the main form owns counts while it is shown (it goes with
+    // the main form); any other prepared form while it is there.
+    const auto ownedByMainForm = [this](const toolkit::TComponent *component) {
+        for (; component; component = component->Owner())
+            if (component == formMain_)
+                return true;
+        return false;
+    };
+    for (const QPointer<toolkit::TComponent> &form : preparedForms_)
+        if (form && !ownedByMainForm(form))
+            return true;
+    if (formMain_)
+        for (int i = 0; i < formMain_->ComponentCount(); ++i) {
+            const auto *form = qobject_cast<const toolkit::TCommonCustomForm *>(formMain_->Components(i));
+            if (form && form->Visible())
+                return true;
+        }
+    if (mainScripter_ && mainScripter_->Running())
+        return true;
+    for (const auto &scripter : ownedScripters_)
+        if (scripter->Running())
+            return true;
+    for (const ScripterEntry &entry : scripterList_)
+        if (entry.Scripter && entry.Scripter->Running())
+            return true;
+    return false;
+}
+
+// ---- the scripters as scripts see them -------------------------------------------------
+
+toolkit::TComponent *TMrvApp::scripterObject(KSTScripter *scripter)
+{
+    QString name;
+    for (const ScripterEntry &entry : scripterList_)
+        if (entry.Scripter == scripter)
+            name = entry.Name;
+    return scripterObjects_->ObjectOf(scripter, name);
+}
+
+toolkit::TComponent *TMrvApp::ActiveScripterObject() { return scripterObject(activeScripter_); }
+
+void TMrvApp::SetActiveScripterObject(toolkit::TComponent *value)
+{
+    KSTScripter *scripter = scripterObjects_->ScripterOf(value);
+    if (value && !scripter)
+        throw EInvalidCast(QStringLiteral("Invalid class typecast"));
+    activeScripter_ = scripter;
+}
+
+toolkit::TComponent *TMrvApp::MainScripterObject() { return scripterObject(mainScripter_.get()); }
+
+toolkit::TStringList *TMrvApp::ScripterListObject()
+{
+    // Read from the list each time: it follows the scripters' lifetime.
+    const std::vector<ScripterEntry> entries = scripterList_;
+    scripterListObject_->Clear();
+    for (const ScripterEntry &entry : entries)
+        scripterListObject_->AddObject(entry.Name, scripterObject(entry.Scripter));
+    return scripterListObject_;
 }
 
 } // namespace host

@@ -31,6 +31,8 @@
 #include "toolkit/forms/application.h"
 #include "toolkit/streaming/class_table.h"
 
+#include <algorithm>
+
 namespace host {
 
 namespace {
@@ -134,6 +136,13 @@ void TMrvApp::PrepareScripter(KSTScripter &ScripterObj, toolkit::TComponent *For
     // 10. The form and its components.
     if (FormObj) {
         ScripterActiveForm = FormObj;
+        // The form's scripts reach this object: a later project's host
+        // keeps it until the form is gone.
+        if (std::find(preparedForms_.begin(), preparedForms_.end(), FormObj) == preparedForms_.end()) {
+            std::erase_if(preparedForms_, [](const QPointer<toolkit::TComponent> &form) { return !form; });
+            preparedForms_.emplace_back(FormObj);
+            QObject::connect(FormObj, &QObject::destroyed, this, [] { CheckSupersededHosts(); });
+        }
         // The form's class comes whole (its methods too) before AddForm
         // gives it the form's components: AddForm alone would define it
         // with its published properties only.

@@ -155,7 +155,8 @@ TEST_F(PreparedScripter, TheClassesStillMissingAreKnown)
                              "TmvComponentSetup", "TMvListView", "TMvChart", "TMVProGrid", "TMvProListView",
                              "TMvProListViewDesignerPanel", "TMvProItems", "TUniConnection", "TFrmMorvaneBasisForm",
                              "TBasisControl", "TmvMQTT", "TMVRest", "TMvHttp", "TMvSQLQuery", "TMvSQLiteQuery",
-                             "TmvGameForm", "TmvSyntaxForm", "TFrmMorvaneBasisGuide", "TmvUnit"})
+                             "TmvGameForm", "TmvSyntaxForm", "TFrmMorvaneBasisGuide", "TmvUnit", "TIdHTTPRequest",
+                             "TmvForm", "TmvGuideForm"})
         EXPECT_FALSE(missing.contains(QLatin1String(name))) << name;
     EXPECT_TRUE(missing.contains(QStringLiteral("TPythonEngine")));
     std::printf("registered class names still missing (%lld): %s\n", qlonglong(missing.size()),

@@ -6,6 +6,7 @@
 #include "host/app/helper_objects.h"
 #include "host/app/mrv_app.h"
 #include "host/app/mv_rtti.h"
+#include "host/app/named_script_classes.h"
 #include "host/app/registration_tables.h"
 #include "host/app/script_console.h"
 #include "host/app/toolkit_binding.h"
@@ -77,7 +78,8 @@ const QHash<QString, const QMetaObject *> &classesByName()
                  &sql::TUniConnection::staticMetaObject, &sql::TUniQuery::staticMetaObject,
                  &sql::TMvSQLQuery::staticMetaObject, &TFDConnection::staticMetaObject,
                  &TMvSQLiteQuery::staticMetaObject, &TmvMQTT::staticMetaObject, &TMVRest::staticMetaObject,
-                 &TMvHttp::staticMetaObject})
+                 &TMvHttp::staticMetaObject, &TmvForm::staticMetaObject, &TmvGuideForm::staticMetaObject,
+                 &TIdHTTPRequest::staticMetaObject})
             add(meta);
         return byName;
     }();

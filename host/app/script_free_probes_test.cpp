@@ -78,7 +78,7 @@ TEST_F(ScriptFreeProbes, PartsOfTheApplicationObjectRefuseAndStay)
         const char *className;
     };
     for (const Case &part : {Case{"GlobalVariableStringList", "TStringList"}, Case{"CommonResultJSON", "TStringList"},
-                             Case{"ProjectTimer", "TTimer"}, Case{"FormMain", "TForm"},
+                             Case{"ProjectTimer", "TTimer"}, Case{"FormMain", "TAppMainForm"},
                              Case{"OpenFormParams", "TOpenFormParams"},
                              Case{"OpenFormParams.CustomDataSource", "TMvJSONQuery"}}) {
         SCOPED_TRACE(part.member);

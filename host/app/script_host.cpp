@@ -14,6 +14,11 @@
 #include "services/session_globals.h"
 #include "toolkit/controls/timer.h"
 
+#include <QCoreApplication>
+#include <QEvent>
+#include <QTimer>
+#include <QWidget>
+
 #include <memory>
 #include <vector>
 
@@ -42,7 +47,63 @@ std::vector<HostInstances> &superseded()
     return instances;
 }
 
+bool &checkScheduled()
+{
+    static bool scheduled = false;
+    return scheduled;
+}
+
+void freeSupersededNotInUse()
+{
+    checkScheduled() = false;
+    std::vector<HostInstances> unused;
+    std::vector<HostInstances> &kept = superseded();
+    for (auto it = kept.begin(); it != kept.end();) {
+        if (!it->app || !it->app->InUse()) {
+            unused.push_back(std::move(*it));
+            it = kept.erase(it);
+        } else {
+            ++it;
+        }
+    }
+    // The application objects first: their scripters refer to the helpers.
+    for (HostInstances &instances : unused)
+        instances.app.reset();
+    unused.clear();
+}
+
+// Any window that hides may be the last form of a superseded project.
+class HiddenWindowWatch final : public QObject {
+public:
+    bool eventFilter(QObject *watched, QEvent *event) override
+    {
+        if (event->type() == QEvent::Hide && watched->isWidgetType() && static_cast<QWidget *>(watched)->isWindow()
+            && !superseded().empty())
+            CheckSupersededHosts();
+        return false;
+    }
+};
+
+void watchHiddenWindows()
+{
+    static HiddenWindowWatch *watch = nullptr;
+    if (watch || !QCoreApplication::instance())
+        return;
+    // Lives as long as the application.
+    watch = new HiddenWindowWatch;
+    watch->setParent(QCoreApplication::instance());
+    QCoreApplication::instance()->installEventFilter(watch);
+}
+
 } // namespace
+
+void CheckSupersededHosts()
+{
+    if (checkScheduled() || superseded().empty() || !QCoreApplication::instance())
+        return;
+    checkScheduled() = true;
+    QTimer::singleShot(0, QCoreApplication::instance(), freeSupersededNotInUse);
+}
 
 TMrvApp *MrvApp() { return current().app.get(); }
 KSTScripter *GlobalScripter() { return current().globalScripter.get(); }
@@ -93,6 +154,8 @@ void InitScriptHost()
     app.fAppPlatformDeviceID = services::UserInfo.uDeviceID;
     app.InstallHooks();
     app.Load();
+    watchHiddenWindows();
+    CheckSupersededHosts();
 }
 
 void ReleaseScriptHost()

@@ -5,8 +5,11 @@
 // objects are made once and kept for the whole run.
 //
 // Superseded instances (a project opened after another) are not freed at
-// once: forms of the previous project may still use them. They stay until
-// ReleaseScriptHost, at the end of the run.
+// once: forms of the previous project may still use them. Each goes once
+// its application object is no longer in use (TMrvApp::InUse): checked
+// after a new host is made, whenever a window hides and whenever a form an
+// application object prepared a scripter for is destroyed; the check runs
+// from the event loop, never inside the event that asked for it.
 
 #include <QString>
 
@@ -28,6 +31,8 @@ KSTScripter *LibraryScripter();
 TmvConsole *ScriptConsole();
 
 void InitScriptHost();
+// Asks for the check of the superseded instances (at most one waits).
+void CheckSupersededHosts();
 // Frees every instance, superseded or current, and the helper objects
 // (end of the run; tests).
 void ReleaseScriptHost();

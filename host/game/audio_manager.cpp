@@ -1,5 +1,6 @@
 #include "host/game/audio_manager.h"
 
+#include "host/app/script_held_objects.h"
 #include "host/game/audio_sink.h"
 #include "toolkit/errors.h"
 
@@ -39,6 +40,7 @@ int TAudioManager::AddSound(const QString &ASoundFile)
     return guarded("[TAudioManager.AddSound] : ", [&] {
         const QFileInfo file(ASoundFile);
         auto sound = std::make_unique<TSoundRec>();
+        MarkHostPart(sound.get(), this);
         sound->FilePath = ASoundFile;
         sound->FileName = file.fileName();
         sound->Name = file.completeBaseName();
@@ -83,6 +85,32 @@ void TAudioManager::PlaySound(const QString &AName)
         if (index >= 0)
             AudioSink().Play(sounds_[std::size_t(index)]->FilePath);
     });
+}
+
+namespace {
+
+bool namesASound(const QVariant &indexOrName)
+{
+    const int type = indexOrName.metaType().id();
+    return type == QMetaType::QString || type == QMetaType::QChar || type == QMetaType::QByteArray;
+}
+
+} // namespace
+
+void TAudioManager::DeleteSound(const QVariant &AIndexOrName)
+{
+    if (namesASound(AIndexOrName))
+        DeleteSound(AIndexOrName.toString());
+    else
+        DeleteSound(AIndexOrName.toInt());
+}
+
+void TAudioManager::PlaySound(const QVariant &AIndexOrName)
+{
+    if (namesASound(AIndexOrName))
+        PlaySound(AIndexOrName.toString());
+    else
+        PlaySound(AIndexOrName.toInt());
 }
 
 PSoundRec TAudioManager::GetSoundFromIndex(int Aindex) const

@@ -7,13 +7,22 @@
 
 #include <QObject>
 #include <QString>
+#include <QVariant>
 
 #include <memory>
 #include <vector>
 
 namespace host::game {
 
-struct TSoundRec {
+// One registered sound; the manager owns it (a script's Free refuses).
+class TSoundRec : public QObject {
+    Q_OBJECT
+    Q_CLASSINFO("ScriptName", "TSoundRec")
+    Q_PROPERTY(QString FilePath MEMBER FilePath CONSTANT)
+    Q_PROPERTY(QString Name MEMBER Name CONSTANT)
+    Q_PROPERTY(QString FileName MEMBER FileName CONSTANT)
+
+public:
     QString FilePath;
     QString Name;
     QString FileName;
@@ -29,13 +38,17 @@ public:
     ~TAudioManager() override;
 
     Q_INVOKABLE int AddSound(const QString &ASoundFile);
-    Q_INVOKABLE void DeleteSound(int AIndex);
+    void DeleteSound(int AIndex);
     void DeleteSound(const QString &AName);
-    Q_INVOKABLE void PlaySound(int AIndex);
+    void PlaySound(int AIndex);
     void PlaySound(const QString &AName);
+    // Scripts call one DeleteSound and one PlaySound: a text argument is a
+    // name, any other an index.
+    Q_INVOKABLE void DeleteSound(const QVariant &AIndexOrName);
+    Q_INVOKABLE void PlaySound(const QVariant &AIndexOrName);
     Q_INVOKABLE int GetSoundsCount() const { return int(sounds_.size()); }
     // The entry at the index, or nullptr past the end.
-    PSoundRec GetSoundFromIndex(int Aindex) const;
+    Q_INVOKABLE host::game::TSoundRec *GetSoundFromIndex(int Aindex) const;
 
 private:
     // The first entry named so (ignoring case), or -1.

@@ -9,6 +9,7 @@ const std::vector<const QMetaObject *> &GameClasses()
 {
     static const std::vector<const QMetaObject *> classes = {
         &game::TAudioManager::staticMetaObject,
+        &game::TSoundRec::staticMetaObject,
         &TmvGameForm::staticMetaObject,
     };
     return classes;

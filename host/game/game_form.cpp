@@ -25,6 +25,28 @@ constexpr quint16 kKeyUp = 38;
 constexpr quint16 kKeyRight = 39;
 constexpr quint16 kKeyDown = 40;
 
+// The holder of the template animation: the animations it holds start
+// whenever it becomes visible (their trigger "IsVisible=true").
+class TAnimationHolder final : public toolkit::TRectangle {
+public:
+    using toolkit::TRectangle::TRectangle;
+
+protected:
+    void VisibleChanged() override
+    {
+        toolkit::TRectangle::VisibleChanged();
+        if (!Visible())
+            return;
+        for (QObject *child : children())
+            if (auto *animation = qobject_cast<toolkit::TBitmapListAnimation *>(child)) {
+                if (animation->Enabled())
+                    animation->Start();
+                else
+                    animation->SetEnabled(true);
+            }
+    }
+};
+
 } // namespace
 
 TmvGameForm::TmvGameForm(toolkit::TComponent *AOwner)
@@ -32,7 +54,7 @@ TmvGameForm::TmvGameForm(toolkit::TComponent *AOwner)
       animationList_(std::make_unique<toolkit::TStringList>()), audio_(std::make_unique<game::TAudioManager>())
 {
     SetCaption(QStringLiteral("Morvane Game Form"));
-    mvAnimate = NamedPart<toolkit::TRectangle>(this, "mvAnimate");
+    mvAnimate = NamedPart<TAnimationHolder>(this, "mvAnimate");
     mvAnimate->SetParent(this);
     mvAnimate->SetVisible(false);
     mvAnimateBitmap = NamedPart<toolkit::TBitmapListAnimation>(this, "mvAnimateBitmap");

@@ -7,6 +7,7 @@
 #include "host/app/testsupport/script_host_fixture.h"
 #include "host/game/audio_manager.h"
 #include "host/game/audio_sink.h"
+#include "languages/app_scripter.h"
 #include "toolkit/controls/bitmap_list_animation.h"
 #include "toolkit/controls/shapes.h"
 #include "toolkit/data/string_list.h"
@@ -292,6 +293,26 @@ TEST_F(GameForm, AMissingSpriteSheetIsAnErrorNotACrash)
 {
     EXPECT_THROW(form->mvAnimation(0, 0, 0, QStringLiteral("nothing.png")), rtl::Exception);
     EXPECT_EQ(form->AnimationList().Count(), 0);
+}
+
+TEST_F(GameForm, ShowingTheTemplateHolderStartsItsAnimation)
+{
+    const QString sheet = writeSheet(QStringLiteral("spark.png"), 4, 1);
+    KSTScripter scripter(slPascal);
+    app().PrepareScripter(scripter, form.data(), QStringLiteral("Game"));
+    const QString shown = scriptResult(scripter, QStringLiteral("begin\r\n"
+                                                                "  Game.mvAnimateBitmap.AnimationCount := 4;\r\n"
+                                                                "  Game.mvAnimateBitmap.AnimationRowCount := 1;\r\n"
+                                                                "  Game.mvAnimateBitmap.AnimationBitmap.LoadFromFile('%1');\r\n"
+                                                                "  Result := 'hidden';\r\n"
+                                                                "  if Game.mvAnimateBitmap.Running then Result := 'running while hidden';\r\n"
+                                                                "  Game.mvAnimate.Visible := True;\r\n"
+                                                                "  if Game.mvAnimateBitmap.Running then Result := Result + ', running when shown';\r\n"
+                                                                "end;")
+                                                     .arg(sheet));
+    EXPECT_EQ(shown, QStringLiteral("hidden, running when shown"));
+    // The first frame is on the holder at once.
+    EXPECT_EQ(form->mvAnimate->Fill()->Bitmap()->Bitmap()->Width(), 10);
 }
 
 } // namespace

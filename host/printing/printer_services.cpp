@@ -7,6 +7,7 @@
 #include "services/cloud/exception_report.h"
 #include "services/errors.h"
 #include "services/json_text.h"
+#include "toolkit/data/stream.h"
 
 #include <QFile>
 #include <QPointer>
@@ -164,6 +165,27 @@ void TmvPrinterServices::SaveToJSONStream(QIODevice &AStream) const
 }
 
 void TmvPrinterServices::LoadFromJSONStream(QIODevice &AStream) { FromJSON(QString::fromUtf8(AStream.readAll())); }
+
+namespace {
+
+toolkit::TStream &neededStream(toolkit::TStream *stream)
+{
+    if (!stream)
+        throw EPrinterError(QStringLiteral("No stream was given for the printer settings"));
+    return *stream;
+}
+
+} // namespace
+
+void TmvPrinterServices::SaveToJSONStream(toolkit::TStream *AStream) const
+{
+    neededStream(AStream).writeAll(ToJSON().toUtf8());
+}
+
+void TmvPrinterServices::LoadFromJSONStream(toolkit::TStream *AStream)
+{
+    FromJSON(QString::fromUtf8(neededStream(AStream).readToEnd()));
+}
 
 void TmvPrinterServices::Log() const { qInfo().noquote() << ToJSON(); }
 

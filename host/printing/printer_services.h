@@ -9,10 +9,15 @@
 #include <QString>
 #include <QStringList>
 
+namespace toolkit {
+class TStream;
+}
+
 namespace host::printing {
 
 class TmvPrinterServices : public QObject {
     Q_OBJECT
+    Q_MOC_INCLUDE("toolkit/data/stream.h")
     Q_PROPERTY(QString OnDrawContentProc MEMBER OnDrawContentProc)
     Q_PROPERTY(bool mvShowPrinterDialog MEMBER mvShowPrinterDialog)
     Q_PROPERTY(QString mvDefaultPrinter MEMBER mvDefaultPrinter)
@@ -57,6 +62,10 @@ public:
     Q_INVOKABLE void LoadFromJSONFile(const QString &AFileName);
     void SaveToJSONStream(QIODevice &AStream) const;
     void LoadFromJSONStream(QIODevice &AStream);
+    // The scripts' streams: the JSON is written at the stream's position,
+    // and read from there to its end. A nil stream raises EPrinterError.
+    Q_INVOKABLE void SaveToJSONStream(toolkit::TStream *AStream) const;
+    Q_INVOKABLE void LoadFromJSONStream(toolkit::TStream *AStream);
     // Writes the JSON to the log.
     Q_INVOKABLE void Log() const;
 

@@ -200,7 +200,9 @@ void TMvChart::rebuild()
         chart->removeAxis(axis);
         std::unique_ptr<QAbstractAxis> removed(axis);
     }
-    chart->legend()->setVisible(true);
+    // A pie names its slices on their labels: the chart's own legend would
+    // repeat them.
+    chart->legend()->setVisible(ChartType != mvCPie && ChartType != mvCSizedPie);
     chart->setTitle(ChartTitle);
     if (points_.empty())
         return;

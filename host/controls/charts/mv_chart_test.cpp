@@ -155,6 +155,8 @@ TEST_F(ChartTest, EachChartTypeDrawsItsSeriesAndThePointColours)
         const QImage image = testing::GrabAndSave(*chart.view(), QSize(480, 360), "chart_" + names[type] + ".png");
         QChart *drawn = chart.chart();
         SCOPED_TRACE(names[type].toStdString());
+        // Pies label their slices instead of the chart's legend.
+        EXPECT_EQ(drawn->legend()->isVisible(), type == TMvChart::mvCLine || type == TMvChart::mvCBar);
         switch (type) {
         case TMvChart::mvCLine: {
             ASSERT_EQ(drawn->series().size(), 1);

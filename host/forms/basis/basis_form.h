@@ -368,6 +368,7 @@ private:
 // The application's main script form: a base form of its own.
 class TAppMainForm : public TFrmMorvaneBasisForm {
     Q_OBJECT
+    Q_CLASSINFO("ScriptName", "TAppMainForm")
 
 public:
     Q_INVOKABLE explicit TAppMainForm(toolkit::TComponent *AOwner = nullptr);

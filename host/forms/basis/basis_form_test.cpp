@@ -515,7 +515,9 @@ TEST_F(BasisForm, FormsOfOneOwnerGetNamesOfTheirOwn)
     auto *main = new host::TAppMainForm(&owner);
     EXPECT_EQ(first->Name(), QStringLiteral("FrmMorvaneBasisForm"));
     EXPECT_EQ(second->Name(), QStringLiteral("FrmMorvaneBasisForm_1"));
-    EXPECT_EQ(main->Name(), QStringLiteral("AppMainForm"));
+    // The application object's own main form holds the plain name.
+    EXPECT_EQ(app().FormMain()->Name(), QStringLiteral("AppMainForm"));
+    EXPECT_EQ(main->Name(), QStringLiteral("AppMainForm_1"));
 }
 
 } // namespace

@@ -18,6 +18,7 @@
 #include "shell/loading/frm_loading_screen.h"
 #include "shell/opening/project_timers.h"
 #include "shell/opening/template_form_opener.h"
+#include "shell/opening/testsupport/shell_hooks.h"
 #include "shell/opening/testsupport/test_template_screens.h"
 #include "shell/projects/frm_project_list.h"
 #include "shell/shell_screens.h"
@@ -33,6 +34,9 @@
 #include <QImage>
 #include <QLabel>
 #include <QPlainTextEdit>
+#include <QPointer>
+
+#include <algorithm>
 
 #include <gtest/gtest.h>
 
@@ -388,6 +392,53 @@ TEST_F(ProjectOpening, ComingBackToTheListWhileTheMainScriptRunsKeepsTheProject)
     const int count = app->fGlobalVariableInteger;
     opener().Timers->Tick();
     EXPECT_EQ(app->fGlobalVariableInteger, count);
+}
+
+TEST_F(ProjectOpening, TheOpenedProjectHasEveryHookOfTheShellAndAListsScriptReloadsTheList)
+{
+    TTestFactory factory;
+    shell::TemplateScreenFactoryHook::Scoped installedFactory{factory};
+    std::vector<QStringList> callsSeen;
+    factory.OnMade = [&](TTestTemplateScreen &screen) {
+        // A script is prepared for a named form only.
+        screen.SetName(QStringLiteral("FrmShown%1").arg(factory.Made.size()));
+        screen.WhileShown = [&](TTestTemplateScreen &shown) {
+            // As the list's own script hooks run a script: with the list as
+            // the form the script is for.
+            shown.Calls.clear();
+            opener().Project()->ExecScriptInNewScripter(QStringLiteral("begin\r\n  Morvane.ReloadFormData;\r\nend."),
+                                                        &shown, shown.Name() + QStringLiteral(".OnRefresh"));
+            callsSeen.push_back(shown.Calls);
+        };
+    };
+    openProject(QStringLiteral("Golf"));
+    EXPECT_TRUE(consoleText().isEmpty()) << qPrintable(consoleText());
+    host::TMrvApp *app = opener().Project();
+    ASSERT_NE(app, nullptr);
+    EXPECT_EQ(shelltest::EmptyShellHooks(*app), QStringList());
+    // Each list reloads in the display type it shows.
+    ASSERT_EQ(callsSeen.size(), 2u);
+    EXPECT_EQ(callsSeen[0], QStringList{QStringLiteral("ReloadFormData 3")});
+    EXPECT_EQ(callsSeen[1], QStringList{QStringLiteral("ReloadFormData 0")});
+}
+
+TEST_F(ProjectOpening, ProjectsOpenedOneAfterAnotherLeaveOneApplicationObject)
+{
+    const int before = host::TMrvApp::LiveCount();
+    std::vector<QPointer<host::TMrvApp>> opened;
+    for (const char *name : {"Echo", "Foxtrot", "Echo", "Echo"}) {
+        SCOPED_TRACE(name);
+        openProject(QString::fromLatin1(name));
+        settle();
+        opened.emplace_back(opener().Project());
+    }
+    settle();
+    ASSERT_NE(opener().Project(), nullptr);
+    EXPECT_EQ(opened.back().data(), opener().Project());
+    for (std::size_t i = 0; i + 1 < opened.size(); ++i)
+        EXPECT_FALSE(opened[i]) << "the application object of opening " << i << " is still there";
+    // The current project's, and none of the three before it.
+    EXPECT_LE(host::TMrvApp::LiveCount(), std::max(before, 1));
 }
 
 } // namespace

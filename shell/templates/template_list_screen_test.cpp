@@ -24,9 +24,11 @@
 #include "shell/templates/template_form.h"
 #include "shell/templates/template_screens.h"
 #include "shell/testsupport/shell_standin.h"
+#include "toolkit/controls/button.h"
 #include "toolkit/controls/label.h"
 #include "toolkit/controls/layout.h"
 #include "toolkit/controls/list_view.h"
+#include "toolkit/testsupport/window_input.h"
 
 #include <QCoreApplication>
 #include <QDir>
@@ -225,6 +227,36 @@ TEST_F(TemplateScreensFromAProject, TheMainScriptShowsTheItemsAndASurveyOpensFro
     EXPECT_EQ(answers->LblBrowse->Text(), QStringLiteral(">>") + seen[1].rows.first());
     EXPECT_EQ(answers->BackForm, threads);
     shoot(*answers, "survey_from_threads_list.png");
+}
+
+// A list the main script opened goes back to the project list: its back form
+// is the project's main form, so the list it leaves keeps its rows and the
+// project list shows again.
+TEST_F(TemplateScreensFromAProject, BackFromAListOfTheMainScriptShowsTheProjectList)
+{
+    bool wentBack = false;
+    bool backFormIsTheMainForm = false;
+    bool listShownAfter = false;
+    bool itemsHiddenAfter = false;
+    int rowsAfter = -1;
+    const auto whileOpen = [&](T_FrmBaseTemplateForm &form) {
+        if (form.ClassName() != QStringLiteral("TFrmItem") || wentBack)
+            return true;
+        wentBack = true;
+        backFormIsTheMainForm = host::MrvApp() && form.BackForm == host::MrvApp()->FormMain();
+        list->Hide();
+        windowinput::Click(*form.BtnGoBack);
+        listShownAfter = list->Visible();
+        itemsHiddenAfter = !form.Visible();
+        rowsAfter = form.FormListView->Items()->Count();
+        return true;
+    };
+    openProject(QStringLiteral("Hotel"), whileOpen);
+    ASSERT_TRUE(wentBack);
+    EXPECT_TRUE(backFormIsTheMainForm);
+    EXPECT_TRUE(listShownAfter);
+    EXPECT_TRUE(itemsHiddenAfter);
+    EXPECT_EQ(rowsAfter, 3);
 }
 
 // Every kind's class is made with the screen object the opener finds on it;

@@ -3,6 +3,7 @@
 
 #include "host/app/delayed_calls.h"
 #include "host/controls/skin/skin_controls.h"
+#include "host/ui/screen_icons.h"
 #include "toolkit/controls/bitmap_list_animation.h"
 #include "toolkit/controls/shapes.h"
 #include "toolkit/graphics/bitmap.h"
@@ -15,11 +16,15 @@ namespace host {
 namespace {
 
 constexpr int kFrameSide = 100;
+// The message sits this far under the disc.
+constexpr int kMessageGap = 24;
 
 // The frames' sprite sheet: a disc of the frame's colour that grows frame by
-// frame, laid out in rows as the animation reads it.
-QImage overlaySheet(int frames, int rows, QRgb color)
+// frame with the frame's symbol on it, laid out in rows as the animation
+// reads it.
+QImage overlaySheet(int frames, int rows, QRgb color, ui::TScreenIcon symbol)
 {
+    const QImage picture = ui::ScreenIconImage(symbol, kFrameSide);
     const int columns = (frames + rows - 1) / rows;
     QImage sheet(columns * kFrameSide, rows * kFrameSide, QImage::Format_ARGB32_Premultiplied);
     sheet.fill(Qt::transparent);
@@ -31,6 +36,8 @@ QImage overlaySheet(int frames, int rows, QRgb color)
         const double radius = (kFrameSide / 2.0 - 4) * (i + 1) / frames;
         const QPointF centre((i % columns) * kFrameSide + kFrameSide / 2.0, (i / columns) * kFrameSide + kFrameSide / 2.0);
         painter.drawEllipse(centre, radius, radius);
+        const double side = radius * 1.2;
+        painter.drawImage(QRectF(centre.x() - side / 2, centre.y() - side / 2, side, side), picture);
     }
     return sheet;
 }
@@ -73,13 +80,21 @@ TMorvaneOverlayFrame::TMorvaneOverlayFrame(toolkit::TComponent *AOwner, const Lo
     animation_->SetAnimationRowCount(look.rows);
     animation_->Delay = 0.2f;
     animation_->Duration = 0.3f;
-    animation_->AnimationBitmap()->setImage(overlaySheet(look.frames, look.rows, look.color));
+    animation_->AnimationBitmap()->setImage(overlaySheet(look.frames, look.rows, look.color, look.symbol));
     animation_->OnFinish = toolkit::TNotifyEvent([this](QObject *) { animationFinished(); }, this,
                                                  QStringLiteral("AnimationFinish"));
 
+    // The message, centred under the disc in white: readable on the dark
+    // curtain whatever the form below shows.
     label_ = NamedPart<controls::TSkinFMXLabel>(this, this, look.label);
-    label_->SetAlign(toolkit::TAlignLayout::Bottom);
-    label_->SetHeight(60);
+    label_->SetAlign(toolkit::TAlignLayout::Client);
+    label_->Margins()->SetRect({16, kFrameSide + 2 * kMessageGap, 16, 0});
+    controls::TSkinTextParam &caption = *label_->SelfOwnMaterial()->DrawCaptionParam();
+    caption.SetFontHorzAlign(controls::TSkinAlign::skaCenter);
+    caption.SetFontVertAlign(controls::TSkinAlign::skaCenter);
+    caption.SetIsWordWrap(true);
+    caption.SetFontColor(0xFFFFFFFF);
+    caption.SetFontSize(18);
     SetVisible(false);
 }
 
@@ -108,14 +123,16 @@ void TMorvaneOverlayFrame::animationFinished()
 
 TFrameMorvaneSuccessful::TFrameMorvaneSuccessful(toolkit::TComponent *AOwner)
     : TMorvaneOverlayFrame(AOwner, {"LblMsgContent", "LytConfirmationAnimation", "RecConfirmationAnimation",
-                                    "BitmapConfirmationListAnimation", 12, 4, qRgb(0x00, 0xB2, 0x82), 1000, false})
+                                    "BitmapConfirmationListAnimation", 12, 4, qRgb(0x00, 0xB2, 0x82), ui::TScreenIcon::Success,
+                                    1000, false})
 {
     SetName(QStringLiteral("FrameMorvaneSuccessful"));
 }
 
 TFrameMorvaneFailed::TFrameMorvaneFailed(toolkit::TComponent *AOwner)
     : TMorvaneOverlayFrame(AOwner, {"LblErrorMsg", "LytFailingAnimation", "RecFailingAnimation",
-                                    "BitmapFailingListAnimation", 21, 7, qRgb(0xD9, 0x30, 0x25), 1500, true})
+                                    "BitmapFailingListAnimation", 21, 7, qRgb(0xD9, 0x30, 0x25), ui::TScreenIcon::Failure,
+                                    1500, true})
 {
     SetName(QStringLiteral("FrameMorvaneFailed"));
 }

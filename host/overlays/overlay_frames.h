@@ -7,6 +7,7 @@
 // as its context, so the form stays responsive and a frame freed meanwhile
 // is simply not touched.
 
+#include "host/ui/screen_icons.h"
 #include "toolkit/controls/layout.h"
 
 #include <QPointer>
@@ -42,6 +43,7 @@ protected:
         int frames;
         int rows;
         QRgb color;
+        ui::TScreenIcon symbol;
         int hideDelayMs;
         bool clearMessageOnHide;
     };

@@ -2,9 +2,12 @@
 
 #include "platform/clock.h"
 #include "platform/tasks.h"
+#include "toolkit/controls/label.h"
+#include "toolkit/graphics/bitmap.h"
 #include "toolkit/controls/shapes.h"
 #include "toolkit/controls/timer.h"
 
+#include <QPainter>
 #include <QPointer>
 
 namespace shell {
@@ -12,6 +15,25 @@ namespace shell {
 namespace {
 
 inline constexpr float kBarWidth = 25;
+inline constexpr float kNameHeight = 40;
+
+// The picture fitted into the centre with its sides kept, on a transparent
+// canvas of the centre's size: the fill stretches the canvas, not the
+// picture, and the bar shows through around it.
+QImage fittedIntoCentre(const QImage &picture, QSize centre)
+{
+    QImage canvas(centre, QImage::Format_ARGB32_Premultiplied);
+    canvas.fill(Qt::transparent);
+    if (picture.isNull())
+        return canvas;
+    const int margin = 16;
+    const QSize room(centre.width() - 2 * margin, centre.height() - int(kNameHeight) - 2 * margin);
+    const QSize size = picture.size().scaled(room, Qt::KeepAspectRatio);
+    QPainter painter(&canvas);
+    painter.setRenderHint(QPainter::SmoothPixmapTransform);
+    painter.drawImage(QRect(QPoint((centre.width() - size.width()) / 2, margin), size), picture);
+    return canvas;
+}
 
 } // namespace
 
@@ -48,12 +70,38 @@ TFrmLoadingScreen::TFrmLoadingScreen(toolkit::TComponent *AOwner) : TLayout(AOwn
     RecImg->Fill()->SetKind(toolkit::TBrushKind::None);
     RecImg->Stroke()->SetKind(toolkit::TBrushKind::None);
 
+    RecName = new toolkit::TRectangle(this);
+    RecName->SetName(QStringLiteral("RecName"));
+    RecName->SetParent(LytCenter);
+    RecName->SetAlign(toolkit::TAlignLayout::Bottom);
+    RecName->SetHeight(kNameHeight);
+    RecName->Fill()->SetColor(0xFF202020);
+    RecName->Stroke()->SetKind(toolkit::TBrushKind::None);
+    LblProjectName = new toolkit::TLabel(this);
+    LblProjectName->SetName(QStringLiteral("LblProjectName"));
+    LblProjectName->SetParent(RecName);
+    LblProjectName->SetAlign(toolkit::TAlignLayout::Client);
+    LblProjectName->Margins()->SetRect({8, 0, 8, 0});
+    LblProjectName->SetStyledSettings(toolkit::TStyledSettings());
+    LblProjectName->TextSettings()->SetHorzAlign(toolkit::TTextAlign::Center);
+    LblProjectName->TextSettings()->SetFontColor(toolkit::claWhite);
+    LblProjectName->TextSettings()->Font()->SetSize(16);
+
     TimerAnimation = new toolkit::TTimer(this);
     TimerAnimation->SetName(QStringLiteral("TimerAnimation"));
     TimerAnimation->SetEnabled(false);
     TimerAnimation->SetInterval(kTickMs);
     TimerAnimation->OnTimer = toolkit::TNotifyEvent([this](QObject *) { TimerAnimationTimer(); });
     resetBar();
+}
+
+void TFrmLoadingScreen::ShowProject(const QImage &picture, const QString &name)
+{
+    const QSize centre(int(LytCenter->Width()), int(LytCenter->Height()));
+    RecImg->Fill()->Bitmap()->Bitmap()->setImage(fittedIntoCentre(picture, centre));
+    RecImg->Fill()->Bitmap()->SetWrapMode(toolkit::TWrapMode::TileStretch);
+    RecImg->Fill()->SetKind(toolkit::TBrushKind::Bitmap);
+    LblProjectName->SetText(name);
 }
 
 void TFrmLoadingScreen::resetBar()

@@ -6,7 +6,10 @@
 
 #include "toolkit/controls/layout.h"
 
+#include <QImage>
+
 namespace toolkit {
+class TLabel;
 class TRectangle;
 class TTimer;
 } // namespace toolkit
@@ -24,8 +27,12 @@ public:
     toolkit::TLayout *LytCenter = nullptr;
     toolkit::TRectangle *RecVerticalBar = nullptr;
     toolkit::TRectangle *RecImg = nullptr;
+    toolkit::TRectangle *RecName = nullptr;
+    toolkit::TLabel *LblProjectName = nullptr;
     toolkit::TTimer *TimerAnimation = nullptr;
 
+    // The opening project: its picture in the centre, its name under it.
+    void ShowProject(const QImage &picture, const QString &name);
     void StartLoadingAnimation();
     void StopLoadingAnimation();
     // One tick of the sweep (every 10 ms while the timer runs).

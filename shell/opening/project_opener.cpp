@@ -97,9 +97,6 @@ void TProjectOpener::ProjectClicked(host::TSkinItem &item)
     curtain.Fill()->SetColor(0xFF000000);
     curtain.BringToFront();
     curtain.SetVisible(true);
-    list_.loadingScreen->SetVisible(true);
-    list_.loadingScreen->BringToFront();
-    list_.loadingScreen->StartLoadingAnimation();
     FreeProjectEntryForms(list_);
 
     Timers->SetProject(app_);
@@ -115,6 +112,10 @@ void TProjectOpener::ProjectClicked(host::TSkinItem &item)
     if (index >= 0 && std::size_t(index) < list_.ProjectList.size())
         captured.projectName = list_.ProjectList[std::size_t(index)].Project_Name;
     app_->fAppProjectName = captured.projectName;
+    list_.loadingScreen->ShowProject(item.Pic(), captured.projectName);
+    list_.loadingScreen->SetVisible(true);
+    list_.loadingScreen->BringToFront();
+    list_.loadingScreen->StartLoadingAnimation();
 
     // The GUIDs name the project in the cloud and its folders.
     if (!host::IsGuidShaped(captured.firmGUID) || !host::IsGuidShaped(captured.projectGUID)) {

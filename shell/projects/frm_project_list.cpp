@@ -5,6 +5,7 @@
 #include "host/controls/skin/skin_material.h"
 #include "host/controls/styled/pro_controls.h"
 #include "host/controls/styled/pro_edit.h"
+#include "host/ui/screen_icons.h"
 #include "platform/clock.h"
 #include "platform/dialogs.h"
 #include "platform/tasks.h"
@@ -40,7 +41,8 @@ TFrmProjectList *currentProjectList = nullptr;
 inline constexpr int kColumns = 2;
 inline constexpr int kItemSpace = 20;
 inline constexpr int kCurtainMs = 500;
-const QString kDefaultIconName = QStringLiteral("project_default_icon.png");
+inline constexpr int kMenuIconSide = 28;
+inline constexpr int kTileIconSide = 256;
 
 template <typename Control>
 Control *makePart(toolkit::TComponent *owner, toolkit::TFmxObject *parent, const char *name,
@@ -113,6 +115,9 @@ void TFrmProjectList::buildParts()
     LytTopBar->SetHeight(44);
     ImgMenu = makePart<host::controls::TMvProImage>(this, LytTopBar, "ImgMenu", TAlignLayout::Left);
     ImgMenu->SetWidth(44);
+    ImgMenu->Picture()->setImage(host::ui::ScreenIconImage(host::ui::TScreenIcon::Menu, kMenuIconSide));
+    ImgMenu->SelfOwnMaterial()->DrawPicParam()->SetIsAutoFit(false);
+    ImgMenu->SetHint(QStringLiteral("Menu"));
     ImgMenu->OnClick = toolkit::TNotifyEvent([](QObject *) {
         if (ShellScreens().ShowProfile)
             ShellScreens().ShowProfile();
@@ -162,6 +167,10 @@ void TFrmProjectList::buildParts()
                          if (host::TSkinItem *item = itemAtRowsPoint(onRows))
                              ListProjectsLongTapItem(item);
                      });
+    // The tiles follow the list's width: a narrow window gets narrow, short
+    // tiles, not the rows sized for the width the list was built at.
+    ListProjects->OnResize = toolkit::TNotifyEvent([this](QObject *) { refitTiles(); }, this,
+                                                   QStringLiteral("ListProjectsResize"));
     ListProjects->OnPullDownRefresh = toolkit::TNotifyEvent([this](QObject *) { ListProjectsPullDownRefresh(); }, this,
                                                             QStringLiteral("ListProjectsPullDownRefresh"));
 
@@ -258,13 +267,16 @@ void TFrmProjectList::addItem(const services::TProjectInfo &project)
     item->SetCaption(project.Project_Name);
     item->setProperty("Tag", project.OrderID);
     item->SetDataText(project.Firm_GUID + u'|' + project.Project_GUID + u'|' + project.Project_Name);
-    const bool ownLogo = !project.Project_Logo_URL.isEmpty();
-    const QString url = ownLogo ? project.Project_Logo_URL : MakerImageStoreURL(kDefaultIconName);
-    QPointer<host::TSkinItem> target(item);
-    FetchPicture(url, services::MediaPath, item, [target](const QImage &picture) {
-        if (target && !picture.isNull())
-            target->setPic(picture);
-    });
+    // A project without a logo, or until its logo arrives, shows the
+    // project picture of the icon set.
+    item->setPic(host::ui::ScreenIconImage(host::ui::TScreenIcon::Project, kTileIconSide));
+    if (!project.Project_Logo_URL.isEmpty()) {
+        QPointer<host::TSkinItem> target(item);
+        FetchPicture(project.Project_Logo_URL, services::MediaPath, item, [target](const QImage &picture) {
+            if (target && !picture.isNull())
+                target->setPic(picture);
+        });
+    }
     LastProjectTempPnlLayout = item;
 }
 
@@ -277,6 +289,23 @@ void TFrmProjectList::SetListItemHeight()
     ListProjects->SetItemWidth(int(ItemWidthValue));
     ListProjects->SetItemHeight(int(ProjectItemHeight(maxProjectNameHeight, ItemWidthValue)));
     ListProjects->SetItemDesignerPanel(ItemCartDesign);
+}
+
+void TFrmProjectList::refitTiles()
+{
+    if (ItemWidthValue <= 0 || ListProjects->ItemCount() == 0)
+        return;
+    const double width = ProjectItemWidth(ListProjects->Width(), ListProjects->ColCount(), ListProjects->ItemSpace());
+    if (width <= 0 || width == ItemWidthValue)
+        return;
+    ItemWidthValue = width;
+    ImgProjectIcon->SetHeight(float(width));
+    const QFont font = LblProjectName->SelfOwnMaterial()->DrawCaptionParam()->font();
+    maxProjectNameHeight = 0;
+    for (int i = 0; i < ListProjects->ItemCount(); ++i)
+        maxProjectNameHeight =
+            std::max(maxProjectNameHeight, MeasuredNameHeight(font, ListProjects->Item(i)->Caption(), width));
+    SetListItemHeight();
 }
 
 void TFrmProjectList::ClearProjectList()
@@ -453,7 +482,7 @@ void TFrmProjectList::loadTheme()
             Fill()->Bitmap()->SetWrapMode(toolkit::TWrapMode::TileStretch);
             Fill()->SetKind(toolkit::TBrushKind::Bitmap);
         }
-        BtnJoinProject->SelfOwnMaterial()->BackColor()->SetFillColor(theme.mvThemeMainColor);
+        SetThemeButtonColour(*BtnJoinProject, theme.mvThemeMainColor);
     };
     try {
         apply(LoadThemeStyle(mvProjectPage, this, apply));

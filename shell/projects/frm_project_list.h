@@ -108,6 +108,8 @@ private:
     void FormCreate();
     void FormCloseQuery(bool &canClose);
     void addItem(const services::TProjectInfo &project);
+    // The tile size again after the list's width changed.
+    void refitTiles();
     // The tile under a point of the list's rows area.
     host::TSkinItem *itemAtRowsPoint(const QPoint &onRows) const;
     void loadTheme();

@@ -19,10 +19,14 @@
 #include "toolkit/controls/shapes.h"
 #include "toolkit/testsupport/mouse_drag.h"
 #include "host/controls/lists/skin_list_widget.h"
+#include "toolkit/testsupport/window_input.h"
 
 #include <QCoreApplication>
 #include <QDir>
+#include <QIcon>
 #include <QImage>
+#include <QSet>
+#include <QTest>
 
 #include <gtest/gtest.h>
 
@@ -31,6 +35,7 @@ namespace {
 using namespace shelltest;
 
 const QString kListSoloMail = QStringLiteral("solo@example.com");
+const int kItemSpaceInTest = 20;
 
 TEST(ProjectGridSizing, TheColumnWidthIsWhatTheSpacesLeave)
 {
@@ -254,6 +259,24 @@ TEST_F(ProjectList, TheCurtainGoesHalfASecondAfterItIsPainted)
     EXPECT_TRUE(clock.sleeps().contains(500));
 }
 
+// How many different colours a region of a picture holds: one means
+// nothing is drawn there but a flat fill.
+int projectListColoursIn(const QImage &picture, const QRect &region)
+{
+    QSet<QRgb> seen;
+    const QRect inside = region.intersected(picture.rect());
+    for (int y = inside.top(); y <= inside.bottom(); ++y)
+        for (int x = inside.left(); x <= inside.right(); ++x)
+            seen.insert(picture.pixel(x, y));
+    return int(seen.size());
+}
+
+QRect projectListAreaOf(toolkit::TControl &control)
+{
+    QWidget *view = control.view();
+    return QRect(view->mapTo(view->window(), QPoint(0, 0)), view->size());
+}
+
 TEST_F(ProjectList, ThePictureShowsTwoColumnsOfCards)
 {
     openAs(kAnaMail, kAnaPassword);
@@ -261,37 +284,75 @@ TEST_F(ProjectList, ThePictureShowsTwoColumnsOfCards)
     QDir().mkpath(QStringLiteral(MORVANE_TEST_WORK "/screenshots"));
     picture.save(QStringLiteral(MORVANE_TEST_WORK "/screenshots/project_list.png"));
 
-    // The default icon (the stand-in's blue picture) fills the top of each
-    // card, as wide and as high as the card is wide: two such squares side
-    // by side in the first row.
-    const QColor icon(30, 120, 200);
+    // Each card's top is a square as wide as the card holding the project
+    // picture: two of them side by side in the first row, the item space
+    // between them left empty.
     const QPoint list = form->ListProjects->view()->mapTo(form->window(), QPoint(0, 0));
     const int width = int(form->ItemWidthValue);
-    struct Run {
-        int start, length;
-    };
-    std::vector<Run> runs;
-    const int y = list.y() + width / 2;
-    for (int x = list.x(); x < list.x() + int(form->ListProjects->Width()); ++x) {
-        if (picture.pixelColor(x, y) != icon)
-            continue;
-        if (runs.empty() || runs.back().start + runs.back().length != x)
-            runs.push_back({x, 0});
-        ++runs.back().length;
+    const QRect first(list.x() + kItemSpaceInTest, list.y(), width, width);
+    const QRect second(first.right() + 1 + kItemSpaceInTest, list.y(), width, width);
+    EXPECT_GT(projectListColoursIn(picture, first.adjusted(8, 8, -8, -8)), 8);
+    EXPECT_GT(projectListColoursIn(picture, second.adjusted(8, 8, -8, -8)), 8);
+    const QRect gap(first.right() + 4, list.y() + width / 4, kItemSpaceInTest - 8, width / 2);
+    EXPECT_EQ(projectListColoursIn(picture, gap), 1);
+}
+
+// The menu, the only road to the profile, and the tiles show pictures: from
+// the icon set, and from Qt's own icons when the set cannot be found.
+TEST_F(ProjectList, TheMenuAndTheTilesShowPicturesWithOrWithoutTheIconSet)
+{
+    const QStringList installedPaths = QIcon::themeSearchPaths();
+    for (const bool withIconSet : {true, false}) {
+        SCOPED_TRACE(withIconSet ? "icon set" : "no icon set");
+        if (!withIconSet)
+            QIcon::setThemeSearchPaths({});
+        openAs(kAnaMail, kAnaPassword);
+        const QImage picture = form->window()->grab().toImage();
+        picture.save(QStringLiteral(MORVANE_TEST_WORK "/screenshots/project_list_%1.png")
+                         .arg(withIconSet ? QStringLiteral("icons") : QStringLiteral("fallback")));
+        EXPECT_GT(projectListColoursIn(picture, projectListAreaOf(*form->ImgMenu)), 4);
+        const QPoint list = form->ListProjects->view()->mapTo(form->window(), QPoint(0, 0));
+        const int width = int(form->ItemWidthValue);
+        EXPECT_GT(projectListColoursIn(picture, QRect(list.x() + kItemSpaceInTest, list.y(), width, width)), 4);
+        form.reset();
     }
-    ASSERT_EQ(runs.size(), 2u);
-    for (const Run &run : runs) {
-        EXPECT_NEAR(run.length, width, 1);
-        int top = y, bottom = y;
-        const int x = run.start + run.length / 2;
-        while (top > 0 && picture.pixelColor(x, top - 1) == icon)
-            --top;
-        while (bottom + 1 < picture.height() && picture.pixelColor(x, bottom + 1) == icon)
-            ++bottom;
-        EXPECT_NEAR(bottom - top + 1, width, 1);
-    }
-    // Between the columns: at least the item space.
-    EXPECT_GE(runs[1].start - (runs[0].start + runs[0].length), 20);
+    QIcon::setThemeSearchPaths(installedPaths);
+}
+
+TEST_F(ProjectList, TheMenuShowsWhenTheMouseIsOverItAndAClickOpensTheProfile)
+{
+    int profiles = 0;
+    shell::ShellScreens().ShowProfile = [&] { ++profiles; };
+    openAs(kAnaMail, kAnaPassword);
+    QWindow *window = windowinput::WindowUnder(*form->ImgMenu);
+    const QRect menu = projectListAreaOf(*form->ImgMenu);
+    QTest::mouseMove(window, QPoint(menu.right() + 200, menu.bottom() + 200));
+    const QImage away = form->window()->grab().toImage().copy(menu);
+    QTest::mouseMove(window, windowinput::CentreInWindow(*form->ImgMenu));
+    const QImage over = form->window()->grab().toImage().copy(menu);
+    EXPECT_NE(away, over);
+    windowinput::Click(*form->ImgMenu);
+    EXPECT_EQ(profiles, 1);
+}
+
+TEST_F(ProjectList, TheTilesFollowTheWidthOfTheWindow)
+{
+    openAs(kAnaMail, kAnaPassword);
+    const int wideHeight = form->ListProjects->ItemHeight();
+    QWidget *window = form->window();
+    window->resize(360, window->height());
+    QCoreApplication::processEvents();
+
+    const double width = (form->ListProjects->Width() - 60) / 2;
+    ASSERT_LT(width, 200);
+    EXPECT_DOUBLE_EQ(form->ItemWidthValue, width);
+    EXPECT_EQ(form->ListProjects->ItemWidth(), int(width));
+    const QFont font = form->LblProjectName->SelfOwnMaterial()->DrawCaptionParam()->font();
+    const int tallest = shell::MeasuredNameHeight(
+        font, QStringLiteral("Gamma field survey of the southern warehouses and depots"), width);
+    EXPECT_EQ(form->maxProjectNameHeight, tallest);
+    EXPECT_EQ(form->ListProjects->ItemHeight(), int(tallest + width + 20));
+    EXPECT_LT(form->ListProjects->ItemHeight(), wideHeight);
 }
 
 } // namespace

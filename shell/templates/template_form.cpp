@@ -13,6 +13,7 @@
 #include "host/forms/named_part.h"
 #include "host/forms/unique_form_name.h"
 #include "host/overlays/overlay_frames.h"
+#include "host/ui/screen_icons.h"
 #include "platform/clock.h"
 #include "platform/tasks.h"
 #include "rtl/conversions.h"
@@ -110,6 +111,7 @@ void T_FrmBaseTemplateForm::buildTopBar()
     BtnFormMenu->OnClick = toolkit::TNotifyEvent([this](QObject *) { BtnFormMenuClick(); });
     BtnSortData = button("BtnSortData", QStringLiteral("↑"), QStringLiteral("Sort Order"), TAlignLayout::Right);
     BtnSortData->SetTag(0);
+    host::ui::ShowScreenIcon(*BtnSortData, host::ui::TScreenIcon::SortAscending);
     BtnSortData->OnClick = toolkit::TNotifyEvent([this](QObject *) { BtnSortDataClick(); });
     ImgRefresh = button("ImgRefresh", QStringLiteral("⟳"), QStringLiteral("Refresh Data"), TAlignLayout::Right);
     ImgRefresh->OnClick = toolkit::TNotifyEvent([this](QObject *) { ImgRefreshClick(); });
@@ -356,6 +358,7 @@ void T_FrmBaseTemplateForm::FormCreate()
         firstTemplateForm() = this;
         ThisFormIsFirst = true;
         BtnGoBack->SetText(QStringLiteral("☺"));
+        host::ui::ShowScreenIcon(*BtnGoBack, host::ui::TScreenIcon::Avatar);
     }
     hookListViewSearchBox();
     setVisible({BtnAddNewRecord, FormProgress}, false);

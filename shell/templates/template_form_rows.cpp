@@ -10,6 +10,7 @@
 #include "host/controls/styled/pro_controls.h"
 #include "host/controls/styled/pro_edit.h"
 #include "host/forms/named_part.h"
+#include "host/ui/screen_icons.h"
 #include "host/overlays/overlay_frames.h"
 #include "platform/clock.h"
 #include "platform/tasks.h"
@@ -288,6 +289,8 @@ void T_FrmBaseTemplateForm::BtnSortDataClick()
     CmbSortField->SetTagString(tag);
     BtnSortData->SetTag(tag == QStringLiteral(":D") ? 1 : 0);
     BtnSortData->SetText(tag == QStringLiteral(":D") ? QStringLiteral("↓") : QStringLiteral("↑"));
+    host::ui::ShowScreenIcon(*BtnSortData, tag == QStringLiteral(":D") ? host::ui::TScreenIcon::SortDescending
+                                                                        : host::ui::TScreenIcon::SortAscending);
     const int index = CmbSortField->ItemIndex();
     if (index >= 0 && index < int(sortChoices_.size())) {
         loadFormDataQry_->setIndexFieldNames(sortChoices_[std::size_t(index)].Field + tag);

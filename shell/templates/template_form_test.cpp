@@ -47,6 +47,7 @@
 #include <QFontMetricsF>
 #include <QImage>
 #include <QTest>
+#include <QToolButton>
 
 #include "shell/testsupport/screen_keys.h"
 
@@ -278,6 +279,23 @@ TEST_F(TemplateList, OfflineTheListStaysEmptyAndNothingFails)
 }
 
 // ------------------------------------------------------------------ sorting
+
+// The sort button shows the direction as a picture, and a click through the
+// window turns it to the other direction's.
+TEST_F(TemplateList, TheSortButtonShowsItsDirectionAsAPicture)
+{
+    T_FrmBaseTemplateForm &f = open(services::ftItems, host::fdtNone);
+    auto *button = qobject_cast<QToolButton *>(f.BtnSortData->view());
+    ASSERT_NE(button, nullptr);
+    EXPECT_EQ(button->toolButtonStyle(), Qt::ToolButtonIconOnly);
+    const QImage ascending = button->icon().pixmap(24).toImage();
+    EXPECT_FALSE(ascending.isNull());
+    windowinput::Click(*f.BtnSortData);
+    EXPECT_EQ(f.CmbSortField->TagString(), QStringLiteral(":D"));
+    const QImage descending = button->icon().pixmap(24).toImage();
+    EXPECT_FALSE(descending.isNull());
+    EXPECT_NE(descending, ascending);
+}
 
 TEST_F(TemplateList, SortingFlipsAndReordersTheLoadedRows)
 {

@@ -3,6 +3,7 @@
 #include "toolkit/controls/grid_view.h"
 #include "toolkit/errors.h"
 
+#include <QFontMetricsF>
 #include <QHeaderView>
 #include <QPainter>
 #include <QTableView>
@@ -93,8 +94,10 @@ void TColumn::DefaultDrawCell(TCanvas *Canvas, const TRectF &Bounds, int, const 
     // The text in the column's colour, whatever fill the handler left.
     const TAlphaColor fill = Canvas->Fill()->Color();
     Canvas->Fill()->SetColor(claBlack);
-    Canvas->FillText(inner, Value.IsEmpty() ? QString() : Value.AsVariant().toString(), false, 1, 0, horzAlign_,
-                     TTextAlign::Center);
+    const QString text = Value.IsEmpty() ? QString() : Value.AsVariant().toString();
+    const QString shown =
+        QFontMetricsF(Canvas->Font()->toQFont()).elidedText(text, Qt::ElideRight, std::max(inner.Width(), 0.0f));
+    Canvas->FillText(inner, shown, false, 1, 0, horzAlign_, TTextAlign::Center);
     Canvas->Fill()->SetColor(fill);
 }
 
@@ -319,8 +322,11 @@ void TCustomGrid::paintCell(QPainter &painter, const QRectF &rect, int col, int 
     if (defaultDrawing_) {
         painter.save();
         painter.setPen(look.font);
-        painter.drawText(rect.adjusted(3, 0, -3, 0), int(ToQtAlignment(column->HorzAlign(), TTextAlign::Center)),
-                         value.toString());
+        // A text wider than its cell ends in an ellipsis, so the user sees
+        // that there is more of it.
+        const QRectF inner = rect.adjusted(3, 0, -3, 0);
+        painter.drawText(inner, int(ToQtAlignment(column->HorzAlign(), TTextAlign::Center)),
+                         painter.fontMetrics().elidedText(value.toString(), Qt::ElideRight, int(inner.width())));
         painter.restore();
     }
     if (OnDrawColumnCell.assigned()) {

@@ -35,9 +35,25 @@ protected:
         TPaintedView::mouseReleaseEvent(event);
     }
 
+    void enterEvent(QEnterEvent *event) override
+    {
+        if (skinned_)
+            skinned_->setHovered(true);
+        TPaintedView::enterEvent(event);
+    }
+    void leaveEvent(QEvent *event) override
+    {
+        if (skinned_)
+            skinned_->setHovered(false);
+        TPaintedView::leaveEvent(event);
+    }
+
 private:
     QPointer<TSkinFMXControl> skinned_;
 };
+
+// The veil over a control that a click acts on while the mouse is over it.
+const QColor kHoverVeil(0, 0, 0, 36);
 
 } // namespace
 
@@ -59,9 +75,21 @@ void TSkinFMXControl::setPressed(bool pressed)
     Repaint();
 }
 
+void TSkinFMXControl::setHovered(bool hovered)
+{
+    if (hovered_ == hovered)
+        return;
+    hovered_ = hovered;
+    Repaint();
+}
+
 void TSkinFMXControl::paintContent(QPainter &painter)
 {
-    PaintSkin(painter, QRectF(0, 0, Width(), Height()), *material_, pressed_, skinCaption(), skinPicture());
+    const QRectF box(0, 0, Width(), Height());
+    PaintSkin(painter, box, *material_, pressed_, skinCaption(), skinPicture());
+    // Only what answers a click shows that the mouse is over it.
+    if (hovered_ && OnClick.assigned())
+        painter.fillRect(box, kHoverVeil);
 }
 
 TSkinFMXPanel::TSkinFMXPanel(toolkit::TComponent *AOwner) : TSkinFMXControl(AOwner) { SetBounds(0, 0, 200, 100); }

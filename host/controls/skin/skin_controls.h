@@ -23,6 +23,8 @@ public:
     TSkinMaterial *SelfOwnMaterial() const { return material_.get(); }
     bool isPressed() const { return pressed_; }
     void setPressed(bool pressed);
+    bool isHovered() const { return hovered_; }
+    void setHovered(bool hovered);
     void paintContent(QPainter &painter) override;
 
 protected:
@@ -36,6 +38,7 @@ protected:
 private:
     std::unique_ptr<TSkinMaterial> material_;
     bool pressed_ = false;
+    bool hovered_ = false;
 };
 
 class TSkinFMXPanel : public TSkinFMXControl {

@@ -11,11 +11,13 @@
 #include "host/app/script_host.h"
 #include "host/controls/lists/mv_list_view.h"
 #include "host/controls/skin/skin_controls.h"
+#include "host/controls/styled/pro_controls.h"
 #include "host/controls/wrappers/plain_wrappers.h"
 #include "host/forms/basis/basis_actions.h"
 #include "host/forms/basis/basis_control.h"
 #include "host/forms/basis/device_standins.h"
 #include "host/forms/basis/grid_default_draw_cell.h"
+#include "host/ui/screen_icons.h"
 #include "engine/compiler/script.h"
 #include "engine/compiler/script_info.h"
 #include "engine/vm/live_scripts.h"
@@ -52,7 +54,7 @@ QString nameOf(const QObject *object)
 }
 
 controls::TSkinFMXButton *topBarButton(toolkit::TComponent *owner, toolkit::TControl *bar, const QString &name,
-                                       const QString &hint)
+                                       const QString &hint, ui::TScreenIcon icon)
 {
     auto *button = new controls::TSkinFMXButton(owner);
     button->SetName(name);
@@ -60,6 +62,9 @@ controls::TSkinFMXButton *topBarButton(toolkit::TComponent *owner, toolkit::TCon
     button->SetAlign(toolkit::TAlignLayout::Left);
     button->SetWidth(50);
     button->SetHint(hint);
+    controls::CentreSkinParts(*button->SelfOwnMaterial());
+    button->SelfOwnMaterial()->DrawPicParam()->SetIsAutoFit(false);
+    button->NormalPicture()->setImage(ui::ScreenIconImage(icon, 28));
     return button;
 }
 
@@ -106,13 +111,16 @@ void TFrmMorvaneBasisForm::createComponents()
     LytTopBar->SetParent(this);
     LytTopBar->SetAlign(toolkit::TAlignLayout::MostTop);
     LytTopBar->SetHeight(50);
-    BtnGoBack = topBarButton(this, LytTopBar, QStringLiteral("BtnGoBack"), QStringLiteral("Back"));
+    BtnGoBack = topBarButton(this, LytTopBar, QStringLiteral("BtnGoBack"), QStringLiteral("Back"),
+                             ui::TScreenIcon::Back);
     BtnGoBack->OnClick = toolkit::TNotifyEvent([this](QObject *sender) { BtnGoBackClick(sender); }, this,
                                                QStringLiteral("BtnGoBackClick"));
-    BtnFormMenu = topBarButton(this, LytTopBar, QStringLiteral("BtnFormMenu"), QStringLiteral("Menu"));
+    BtnFormMenu = topBarButton(this, LytTopBar, QStringLiteral("BtnFormMenu"), QStringLiteral("Menu"),
+                               ui::TScreenIcon::Menu);
     BtnFormMenu->OnClick = toolkit::TNotifyEvent([this](QObject *sender) { BtnFormMenuClick(sender); }, this,
                                                  QStringLiteral("BtnFormMenuClick"));
-    BtnFormPictureShare = topBarButton(this, LytTopBar, QStringLiteral("BtnFormPictureShare"), QString());
+    BtnFormPictureShare = topBarButton(this, LytTopBar, QStringLiteral("BtnFormPictureShare"), QString(),
+                                       ui::TScreenIcon::Share);
     BtnFormPictureShare->OnClick = toolkit::TNotifyEvent(
         [this](QObject *) {
             if (ShowShareSheet)

@@ -34,6 +34,10 @@ void prepareScriptFormClass(TseCustomScripter &scripter)
 {
     toolkit_binding::BindToolkit();
     scripter.SetScriptFormClass(&TScriptForm::staticMetaObject);
+    // A form text's event lines bind its controls' events to the routines of
+    // the form's script: the toolkit's handler types have adapters, so the
+    // bindings can be made instead of failing the form.
+    scripter.LoadFormEvents = true;
     TseClass *entry = scripter.DefineClassByRTTI(&TScriptForm::staticMetaObject);
     entry->DefineMethod(
         QStringLiteral("Create"), 1, engine::tkClass, &TScriptForm::staticMetaObject,

@@ -3,8 +3,9 @@
 // before it makes its first scripter. Every new scripter's machines are then
 // TScripterMachine; every application scripter's script-form class is
 // TScriptForm, whose "Create" (and that of the form classes scripts declare)
-// makes forms through CreateScriptForm; the toolkit's event slots get their
-// event adapters; a script's Beep sounds the application's beep.
+// makes forms through CreateScriptForm, binding the events their form texts
+// name; the toolkit's event slots get their event adapters; a script's Beep
+// sounds the application's beep.
 
 #include <QMetaObject>
 

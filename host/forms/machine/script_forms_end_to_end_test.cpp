@@ -54,8 +54,9 @@ const char *const kFormText = R"(object MyForm: TScriptForm
 end
 )";
 
-// Neither language has a comment a form directive can stand in, so the
-// host applies the directive to the compiled class script.
+// The form directive is applied to the compiled class script from here, so
+// these cases try the factory and the loader alone; a main script that
+// writes the directive itself runs in the shell's offline project tests.
 struct LanguageCase {
     const char *name;
     TScriptLanguage language;

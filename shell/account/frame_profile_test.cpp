@@ -24,6 +24,7 @@
 #include "shell/login/frm_base_login.h"
 #include "shell/shell_screens.h"
 #include "toolkit/controls/button.h"
+#include "toolkit/controls/combo_box.h"
 #include "toolkit/controls/label.h"
 #include "toolkit/controls/shapes.h"
 #include "toolkit/controls/web_browser.h"
@@ -32,6 +33,7 @@
 #include <QClipboard>
 #include <QCoreApplication>
 #include <QGuiApplication>
+#include <QPointer>
 
 #include <gtest/gtest.h>
 
@@ -266,6 +268,40 @@ TEST_F(Profile, EscapeClosesThePanel)
     screenkeys::PressEscape(*list->window());
     EXPECT_FALSE(frame->Visible());
     EXPECT_TRUE(list->Visible());
+}
+
+} // namespace
+
+namespace {
+
+// Asked for from the profile panel, the report comes up over that screen;
+// at its smallest its top row still holds both buttons.
+TEST_F(Profile, TheReportOpensOverTheScreenAndKeepsItsTopRowAtItsSmallest)
+{
+    shell::TFrameProfile *frame = open();
+    ASSERT_NE(frame, nullptr);
+    list->window()->move(30, 20);
+    frame->RecReports->SetVisible(true);
+    frame->RecReportsClick();
+    QPointer<shell::TFrmReport> report = shell::FrmReport();
+    ASSERT_FALSE(report.isNull());
+    QCoreApplication::processEvents();
+    const QPoint listCentre = list->window()->geometry().center();
+    const QPoint reportCentre = report->window()->geometry().center();
+    EXPECT_LE((listCentre - reportCentre).manhattanLength(), 12)
+        << reportCentre.x() << "," << reportCentre.y() << " over " << listCentre.x() << "," << listCentre.y();
+
+    report->window()->resize(50, 50);
+    QCoreApplication::processEvents();
+    const QRect inside = report->window()->rect();
+    for (toolkit::TControl *control : std::initializer_list<toolkit::TControl *>{
+             report->BtnReport, report->CmbUserActionList, report->BtnUserActions, report->ReportBrowser}) {
+        const QWidget *view = control->view();
+        const QRect placed(view->mapTo(report->window(), QPoint()), view->size());
+        EXPECT_TRUE(inside.contains(placed) && !placed.isEmpty()) << control->Name().toStdString();
+    }
+    EXPECT_GE(report->CmbUserActionList->view()->width(), 60);
+    report->Free();
 }
 
 } // namespace

@@ -23,6 +23,7 @@
 #include "toolkit/controls/button.h"
 #include "toolkit/controls/combo_box.h"
 #include "toolkit/controls/image.h"
+#include "toolkit/controls/label.h"
 #include "toolkit/controls/shapes.h"
 #include "toolkit/data/string_list.h"
 #include "toolkit/forms/application.h"
@@ -36,6 +37,7 @@
 #include <QFontInfo>
 #include <QGuiApplication>
 #include <QScreen>
+#include <QRegion>
 #include <QSet>
 #include <QPlainTextEdit>
 #include <QPushButton>
@@ -128,6 +130,89 @@ TEST_F(Overlays, FramesHideOnADelayedCallNeverASleep)
         EXPECT_EQ(frame->Message(), c.messageAfter) << c.what;
         EXPECT_EQ(delayed.Delays().back(), c.hideDelay) << c.what;
         EXPECT_TRUE(clock.sleeps().isEmpty()) << c.what;
+    }
+}
+
+// Once its animation has run, a frame shows its symbol on the disc and its
+// message centred under it in a light colour, and covers the whole form:
+// the coloured top bar is darkened like the rest.
+TEST_F(Overlays, TheMessageIsCentredAndReadableAndNothingStaysAboveTheCurtain)
+{
+    for (const bool failure : {false, true}) {
+        SCOPED_TRACE(failure ? "failure" : "success");
+        TFrmMorvaneBasisForm &form = newForm();
+        form.SetClientWidth(400);
+        form.SetClientHeight(500);
+        form.LytTopBar->Fill()->SetColor(0xFF3CB187);
+        auto *completed = new toolkit::TLabel(&form);
+        completed->SetParent(&form);
+        completed->SetAlign(toolkit::TAlignLayout::Top);
+        completed->SetHeight(60);
+        completed->SetText(QStringLiteral("Completed"));
+        completed->SetStyledSettings(toolkit::TStyledSettings());
+        completed->TextSettings()->SetFontColor(0xFFFF8000);
+        completed->TextSettings()->Font()->SetSize(24);
+        form.Show();
+        QCoreApplication::processEvents();
+        const QImage before = form.window()->grab().toImage();
+        QPointer<host::TFrameMorvaneSuccessful> success;
+        QPointer<host::TFrameMorvaneFailed> failed;
+        host::TMorvaneOverlayFrame *frame = nullptr;
+        if (failure) {
+            host::ShowFailedFrame(&form, failed, QStringLiteral("The post could not be sent"));
+            frame = failed;
+        } else {
+            host::ShowSuccessfulFrame(&form, success, QStringLiteral("Sent"));
+            frame = success;
+        }
+        clock.advance(500);
+        frame->Animation()->tick();
+        QCoreApplication::processEvents();
+        const QImage picture = form.window()->grab().toImage();
+        picture.save(QDir::temp().filePath(QStringLiteral("morvane_overlay_%1.png")
+                                               .arg(failure ? QStringLiteral("failed") : QStringLiteral("successful"))));
+
+        QWidget *discView = (failure ? failed->RecFailingAnimation() : success->RecConfirmationAnimation())->view();
+        const QRect disc(discView->mapTo(form.window(), QPoint(0, 0)), discView->size());
+        // The symbol: more than the disc's one colour in its middle.
+        QSet<QRgb> middle;
+        for (int y = disc.center().y() - 15; y <= disc.center().y() + 15; ++y)
+            for (int x = disc.center().x() - 15; x <= disc.center().x() + 15; ++x)
+                middle.insert(picture.pixel(x, y));
+        EXPECT_GT(middle.size(), 3);
+
+        // The message: light pixels, below the disc, around the middle.
+        QRect light;
+        for (int y = 0; y < picture.height(); ++y)
+            for (int x = 0; x < picture.width(); ++x)
+                if (!disc.contains(x, y) && qGray(picture.pixel(x, y)) > 200)
+                    light |= QRect(x, y, 1, 1);
+        ASSERT_FALSE(light.isEmpty());
+        EXPECT_GT(light.top(), disc.bottom());
+        EXPECT_NEAR(light.center().x(), picture.width() / 2, 12);
+
+        // Everywhere else the form shows through the curtain darkened to
+        // 30 %: nothing is drawn above it. (The top bar's buttons repaint
+        // their pictures on their own schedule and are left out here.)
+        const QRect message = light.adjusted(-3, -3, 3, 3);
+        QRegion buttons;
+        for (toolkit::TControl *button : {static_cast<toolkit::TControl *>(form.BtnGoBack),
+                                          static_cast<toolkit::TControl *>(form.BtnFormMenu),
+                                          static_cast<toolkit::TControl *>(form.BtnFormPictureShare)})
+            buttons += QRect(button->view()->mapTo(form.window(), QPoint(0, 0)), button->view()->size());
+        int notDarkened = 0;
+        for (int y = 0; y < picture.height(); ++y)
+            for (int x = 0; x < picture.width(); ++x) {
+                if (disc.contains(x, y) || message.contains(x, y) || buttons.contains(QPoint(x, y)))
+                    continue;
+                const QColor under = before.pixelColor(x, y);
+                const QColor shown = picture.pixelColor(x, y);
+                if (std::abs(shown.red() - under.red() * 3 / 10) > 4
+                    || std::abs(shown.green() - under.green() * 3 / 10) > 4
+                    || std::abs(shown.blue() - under.blue() * 3 / 10) > 4)
+                    ++notDarkened;
+            }
+        EXPECT_EQ(notDarkened, 0);
     }
 }
 

@@ -41,9 +41,9 @@ IconNames namesOf(TScreenIcon role)
     case TScreenIcon::SortDescending:
         return {"view-sort-descending", QStyle::SP_ArrowDown};
     case TScreenIcon::Success:
-        return {"emblem-success", QStyle::SP_DialogApplyButton};
+        return {"dialog-positive", QStyle::SP_DialogApplyButton};
     case TScreenIcon::Failure:
-        return {"emblem-error", QStyle::SP_MessageBoxCritical};
+        return {"dialog-error", QStyle::SP_MessageBoxCritical};
     }
     return {"", QStyle::SP_CustomBase};
 }

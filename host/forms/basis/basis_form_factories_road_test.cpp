@@ -7,10 +7,13 @@
 #include "host/controls/lists/mv_pro_list_view.h"
 #include "host/controls/styled/pro_edit.h"
 #include "toolkit/testsupport/window_input.h"
+#include "host/controls/skin/skin_controls.h"
 #include "host/controls/wrappers/data_wrappers.h"
+#include "host/controls/wrappers/plain_wrappers.h"
 #include "toolkit/forms/application.h"
 
 #include <QPointer>
+#include <QSet>
 #include <QTest>
 
 namespace {
@@ -113,6 +116,65 @@ TEST_F(FactoryRoads, TypingIntoASearchEditHidesTheRowsItDoesNotMatch)
     QTest::keyClick(window, Qt::Key_Backspace);
     QTest::keyClick(window, ' ');
     EXPECT_EQ(visibleRows(), QStringLiteral("++++")) << "a blank text shows every row";
+    delete form.data();
+}
+
+} // namespace
+
+namespace {
+
+QRect topBarAreaOf(toolkit::TControl &control)
+{
+    QWidget *view = control.view();
+    return QRect(view->mapTo(view->window(), QPoint(0, 0)), view->size());
+}
+
+int topBarColoursIn(const QImage &picture, const QRect &area)
+{
+    QSet<QRgb> seen;
+    for (int y = area.top(); y <= area.bottom(); ++y)
+        for (int x = area.left(); x <= area.right(); ++x)
+            seen.insert(picture.pixel(x, y));
+    return int(seen.size());
+}
+
+// The top bar of a script's form: back, menu and share show pictures and
+// answer the mouse being over them; a click on the bar's empty part does
+// nothing, least of all close the form.
+TEST_F(FactoryRoads, TheTopBarButtonsShowPicturesAndItsEmptyPartClosesNothing)
+{
+    ASSERT_TRUE(app().ExecScriptInNewScripter(QStringLiteral(
+        "var F: TFrmMorvaneBasisForm;\r\n"
+        "begin\r\n"
+        "  F := TFrmMorvaneBasisForm.Create(Application);\r\n"
+        "  F.Width := 400; F.Height := 300;\r\n"
+        "  F.Show;\r\n"
+        "  Morvane.GlobalVariableString := F.Name;\r\n"
+        "end.\r\n")))
+        << qPrintable(consoleText());
+    QPointer<host::TFrmMorvaneBasisForm> form = shownForm(app());
+    ASSERT_FALSE(form.isNull());
+    form->LytTopBar->Fill()->SetColor(0xFF3CB187);
+    int closes = 0;
+    form->OnClose = toolkit::TCloseEvent([&](QObject *, toolkit::TCloseAction &) { ++closes; });
+    QWindow *window = windowinput::WindowUnder(*form->BtnGoBack);
+    QTest::mouseMove(window, QPoint(390, 290));
+    const QImage picture = form->window()->grab().toImage();
+    for (toolkit::TControl *button : {static_cast<toolkit::TControl *>(form->BtnGoBack),
+                                      static_cast<toolkit::TControl *>(form->BtnFormMenu),
+                                      static_cast<toolkit::TControl *>(form->BtnFormPictureShare)}) {
+        SCOPED_TRACE(button->Name().toStdString());
+        const QRect area = topBarAreaOf(*button);
+        EXPECT_GT(topBarColoursIn(picture, area), 4);
+        QTest::mouseMove(window, area.center());
+        EXPECT_NE(form->window()->grab().toImage().copy(area), picture.copy(area));
+    }
+
+    const QRect bar = topBarAreaOf(*form->LytTopBar);
+    QTest::mouseClick(window, Qt::LeftButton, Qt::NoModifier, QPoint(bar.right() - 20, bar.center().y()));
+    QCoreApplication::processEvents();
+    EXPECT_EQ(closes, 0);
+    EXPECT_TRUE(form->Visible());
     delete form.data();
 }
 

@@ -18,12 +18,14 @@
 #include "toolkit/forms/application.h"
 #include "toolkit/forms/form.h"
 
+#include <QApplication>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTimer>
+#include <QWindow>
 
 #include <gtest/gtest.h>
 
@@ -169,6 +171,43 @@ TEST_P(SampleProject, RunsToItsFormAndAClickOnAddStoresAndShowsTheRow)
     EXPECT_EQ(shell::RunOfflineProject(reportObject, mainScripter).outcome,
               shell::TOfflineRunResult::Outcome::Finished);
     EXPECT_EQ(nextRun, after);
+}
+
+// The keyboard as a user uses it on the sample's form: typing starts in the
+// first field, Tab moves to the second, Return adds the row.
+TEST_P(SampleProject, TypingTabAndReturnAddTheRow)
+{
+    const SampleCase &sample = GetParam();
+    QStringList before;
+    QStringList after;
+    QString focusedAtStart;
+    whenShown([&](toolkit::TCommonCustomForm &form) {
+        before = shownRows(form);
+        QWidget *window = form.window();
+        QApplication::setActiveWindow(window);
+        QWindow *handle = window->windowHandle();
+        auto *first = qobject_cast<toolkit::TControl *>(form.FindComponent(QString::fromUtf8(sample.firstEdit)));
+        if (QWidget *focused = QApplication::focusWidget(); first && focused &&
+                                                            (focused == first->view() || first->view()->isAncestorOf(focused)))
+            focusedAtStart = first->Name();
+        const auto typeText = [handle](const char *text) {
+            for (const char *c = text; *c; ++c)
+                QTest::keyClick(handle, *c);
+        };
+        typeText(sample.firstText);
+        QTest::keyClick(handle, Qt::Key_Tab);
+        typeText(sample.secondText);
+        QTest::keyClick(handle, Qt::Key_Return);
+        after = shownRows(form);
+        form.Close();
+    });
+    const shell::TOfflineRunResult result = shell::RunOfflineProject(reportObject, mainScripter);
+    EXPECT_EQ(result.outcome, shell::TOfflineRunResult::Outcome::Finished) << result.message.toStdString();
+    EXPECT_EQ(focusedAtStart, QString::fromUtf8(sample.firstEdit));
+    EXPECT_TRUE(dialogs.messages().isEmpty()) << dialogs.messages().join(u'\n').toStdString();
+    ASSERT_EQ(after.size(), before.size() + 1) << after.join(u'\n').toStdString();
+    EXPECT_TRUE(after.last().contains(QString::fromUtf8(sample.firstText))) << after.last().toStdString();
+    EXPECT_TRUE(after.last().contains(QString::fromUtf8(sample.secondText))) << after.last().toStdString();
 }
 
 INSTANTIATE_TEST_SUITE_P(Samples, SampleProject,

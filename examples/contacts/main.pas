@@ -88,6 +88,8 @@ begin
   BtnAdd := Form.AddNewButton(Form, 'BtnAdd', 'Add');
   StackOnTop(BtnAdd, 200);
   Form.AddNewEvent(BtnAdd, tbeOnClick, 'BtnAddClick');
+  // Return anywhere on the form adds, as a click on "Add" does.
+  BtnAdd.Default := True;
 
   // The form's list view: a row per contact, the name as its main text and
   // the phone number below it.
@@ -115,5 +117,7 @@ begin
     Exit;
   BuildForm;
   ShowContacts;
+  // Typing starts in the first field.
+  EdtName.SetFocus;
   Form.RunModal;
 end.

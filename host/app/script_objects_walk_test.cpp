@@ -58,13 +58,6 @@ const QSet<QString> kNotCalledByTheWalk = {
     QStringLiteral("Create"), QStringLiteral("NewInstance"), QStringLiteral("Clone"),
 };
 
-// Members known to break the rule, each waiting for its fix in the toolkit:
-// the walk leaves them alone. Nothing of the host belongs here.
-const QSet<QString> kKnownUnguarded = {
-    // TBindSourceDB keeps a raw pointer to its own data source.
-    QStringLiteral("TBindSourceDB.DataSource"),
-};
-
 // After a member was freed, a statement of the holder that uses it: it runs
 // or raises a script error, never touches freed memory.
 struct MemberUser {
@@ -80,6 +73,7 @@ const MemberUser kMemberUsers[] = {
     {"TmvGameForm", "mvAnimateBitmap", "H.mvAnimation(1, 2, 90, 'walk.png');"},
     {"TMvMenuFrame", "menuAnimation", "H.CloseMenuBar;"},
     {"TMVProGrid", "DataSource", "H.ConnectDataSet(nil);"},
+    {"TBindSourceDB", "DataSource", "H.DataSet := nil;"},
     {"TMvListView", "CheckedItemGUIDs", "H.GetCheckedItemCount;"},
 };
 
@@ -235,8 +229,6 @@ protected:
         if (qEnvironmentVariableIsSet("MORVANE_WALK_TRACE"))
             std::fprintf(stderr, "walk %s.%s\n", qPrintable(className), qPrintable(member.name));
         ++tally.members;
-        if (kKnownUnguarded.contains(className + u'.' + member.name))
-            return true;
         QObject *given = nullptr;
         // A writable slot that is empty gets an object of the script's own.
         if (member.writable && !peek(holder, member) && member.valueClass) {

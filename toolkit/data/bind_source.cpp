@@ -6,7 +6,19 @@
 
 namespace toolkit {
 
-TBindSourceDB::TBindSourceDB(TComponent *AOwner) : TComponent(AOwner), dataSource_(std::make_unique<TDataSource>())
+namespace {
+
+// The source's own data source lives and dies with it: a script may use it
+// but not free it.
+class BindSourcePartDataSource final : public TDataSource {
+public:
+    explicit BindSourcePartDataSource(TBindSourceDB *whole) { setPartOf(whole); }
+};
+
+} // namespace
+
+TBindSourceDB::TBindSourceDB(TComponent *AOwner)
+    : TComponent(AOwner), dataSource_(std::make_unique<BindSourcePartDataSource>(this))
 {
 }
 

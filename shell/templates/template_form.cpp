@@ -30,6 +30,7 @@
 #include "shell/projects/frm_project_list.h"
 #include "shell/shell_screens.h"
 #include "shell/tab_chain.h"
+#include "shell/window_placement.h"
 #include "shell/templates/basket_post.h"
 #include "shell/templates/csv_export.h"
 #include "shell/templates/progress_screen.h"
@@ -80,6 +81,9 @@ T_FrmBaseTemplateForm::T_FrmBaseTemplateForm(toolkit::TComponent *AOwner, servic
     // choice, whichever list shows with its search, then the bottom row.
     ChainTabOrder({CmbSortField, ListViewSearchBox.data(), FormListView, EdtSearch, FormProlistView, FormSearchBox,
                    FormListBasket, BtnPost, CmbUserActionList, BtnUserActions});
+    // The top bar's four buttons with a readable sort choice, the action
+    // row's choice and button, and a few rows of the list between them.
+    KeepMinimumClientSize(*this, QSize(360, 320));
 }
 
 T_FrmBaseTemplateForm::~T_FrmBaseTemplateForm() = default;

@@ -1132,5 +1132,25 @@ TEST_F(TemplateList, TabWalksTheScreenTopDownAndLeftToRight)
                                    QStringLiteral("BtnUserActions")}));
 }
 
+// At its smallest the list screen keeps its top bar and its action row
+// inside the window.
+TEST_F(TemplateList, AtItsSmallestEveryBarControlStaysInside)
+{
+    T_FrmBaseTemplateForm &f = open(services::ftItems, host::fdtNone);
+    ASSERT_TRUE(f.PnlFormActions->Visible());
+    f.Show();
+    f.window()->resize(60, 60);
+    QCoreApplication::processEvents();
+    const QRect inside = f.window()->rect();
+    for (toolkit::TControl *control : std::initializer_list<toolkit::TControl *>{
+             f.BtnGoBack, f.CmbSortField, f.ImgRefresh, f.BtnSortData, f.BtnFormMenu, f.FormListView,
+             f.CmbUserActionList, f.BtnUserActions}) {
+        const QWidget *view = control->view();
+        const QRect placed(view->mapTo(f.window(), QPoint()), view->size());
+        EXPECT_TRUE(inside.contains(placed) && !placed.isEmpty()) << control->Name().toStdString();
+    }
+    EXPECT_GE(f.CmbSortField->view()->width(), 80);
+}
+
 } // namespace
 } // namespace shell::templates

@@ -192,9 +192,10 @@ TEST_F(Overlays, TheMessageIsCentredAndReadableAndNothingStaysAboveTheCurtain)
         EXPECT_NEAR(light.center().x(), picture.width() / 2, 12);
 
         // Everywhere else the form shows through the curtain darkened to
-        // 30 %: nothing is drawn above it. (The top bar's buttons repaint
-        // their pictures on their own schedule and are left out here.)
+        // 30 %: nothing is drawn above it.
         const QRect message = light.adjusted(-3, -3, 3, 3);
+        // The top bar's buttons are left out: their pictures are not a plain
+        // darkening of what they showed before.
         QRegion buttons;
         for (toolkit::TControl *button : {static_cast<toolkit::TControl *>(form.BtnGoBack),
                                           static_cast<toolkit::TControl *>(form.BtnFormMenu),

@@ -75,6 +75,8 @@ TMrvApp::TMrvApp(toolkit::TComponent *AOwner) : toolkit::TComponent(AOwner)
     globalVariableStringList_->setParent(this);
 
     formMain_ = new HostPart<TAppMainForm>(this, this);
+    // The shell may free every form (a logout): this object then has none.
+    connect(formMain_, &QObject::destroyed, this, [this] { formMain_ = nullptr; });
     formMain_->SetPosition(toolkit::TFormPosition::ScreenCenter);
     formMain_->SetWidth(1);
     formMain_->SetHeight(1);

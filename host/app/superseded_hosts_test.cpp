@@ -53,4 +53,16 @@ TEST_F(SupersededHosts, AHostStaysWhileAFormItPreparedIsThere)
     EXPECT_FALSE(first);
 }
 
+TEST_F(SupersededHosts, AMainFormTheShellFreedIsNotFreedAgain)
+{
+    // A logout frees every form, the application object's main form too.
+    QPointer<host::TMrvApp> first = &app();
+    delete app().FormMain();
+    EXPECT_EQ(app().FormMain(), nullptr);
+    host::InitScriptHost();
+    letTheLoopRun();
+    EXPECT_FALSE(first);
+    EXPECT_NE(host::MrvApp()->FormMain(), nullptr);
+}
+
 } // namespace

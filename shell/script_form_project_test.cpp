@@ -182,7 +182,7 @@ TEST_P(ScriptFormProject, AFormFileThatIsNotBesideTheProjectFailsTheMainScript)
     const shell::TOfflineRunResult result = runProject({mainParameter(QString::fromUtf8(GetParam().main))});
     EXPECT_EQ(result.outcome, shell::TOfflineRunResult::Outcome::ScriptFailed);
     EXPECT_TRUE(result.message.contains(QStringLiteral("Cannot find form file \"panel.xfm\"."))) << result.message.toStdString();
-    EXPECT_TRUE(result.message.contains(QStringLiteral("Source position: 1,"))) << result.message.toStdString();
+    EXPECT_TRUE(result.message.contains(QStringLiteral("(line 1, column "))) << result.message.toStdString();
 }
 
 INSTANTIATE_TEST_SUITE_P(Languages, ScriptFormProject, ::testing::ValuesIn(kFormLanguages),

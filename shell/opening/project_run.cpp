@@ -12,6 +12,7 @@
 #include "shell/opening/project_timers.h"
 #include "shell/opening/template_screen.h"
 #include "shell/pollex/open_pollex_answers.h"
+#include "shell/script_error_for_user.h"
 
 namespace shell {
 
@@ -108,7 +109,7 @@ TMainScriptResult RunMainScript(TMainScriptRun &run, const QString &mainText)
                                         ScriptLanguageName(active->DefaultLanguage()) + QStringLiteral(" Main Script:") +
                                             sourceOf(*active));
         result.failed = true;
-        result.message = services::ExceptionMessage(error);
+        result.message = ScriptErrorForUser(error);
     }
     return result;
 }

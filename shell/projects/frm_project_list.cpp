@@ -43,6 +43,7 @@ inline constexpr int kItemSpace = 20;
 inline constexpr int kCurtainMs = 500;
 inline constexpr int kMenuIconSide = 28;
 inline constexpr int kTileIconSide = 256;
+const QString kDefaultIconName = QStringLiteral("project_default_icon.png");
 
 template <typename Control>
 Control *makePart(toolkit::TComponent *owner, toolkit::TFmxObject *parent, const char *name,
@@ -267,16 +268,17 @@ void TFrmProjectList::addItem(const services::TProjectInfo &project)
     item->SetCaption(project.Project_Name);
     item->setProperty("Tag", project.OrderID);
     item->SetDataText(project.Firm_GUID + u'|' + project.Project_GUID + u'|' + project.Project_Name);
-    // A project without a logo, or until its logo arrives, shows the
-    // project picture of the icon set.
+    // Until its picture arrives, or when it cannot be fetched, a tile shows
+    // the project picture of the icon set; a project without a logo of its
+    // own takes the maker's default project icon.
     item->setPic(host::ui::ScreenIconImage(host::ui::TScreenIcon::Project, kTileIconSide));
-    if (!project.Project_Logo_URL.isEmpty()) {
-        QPointer<host::TSkinItem> target(item);
-        FetchPicture(project.Project_Logo_URL, services::MediaPath, item, [target](const QImage &picture) {
-            if (target && !picture.isNull())
-                target->setPic(picture);
-        });
-    }
+    const bool ownLogo = !project.Project_Logo_URL.isEmpty();
+    const QString url = ownLogo ? project.Project_Logo_URL : MakerImageStoreURL(kDefaultIconName);
+    QPointer<host::TSkinItem> target(item);
+    FetchPicture(url, services::MediaPath, item, [target](const QImage &picture) {
+        if (target && !picture.isNull())
+            target->setPic(picture);
+    });
     LastProjectTempPnlLayout = item;
 }
 

@@ -29,6 +29,7 @@ Unknown keys are refused so that a misspelt seed fails loudly.
 import base64
 import os
 
+import fixtures
 import pictures
 import schema
 
@@ -83,7 +84,7 @@ def apply_seed(store, seed, media_dir, files_dir):
         store.aux.setdefault("remote_services", []).append(dict(service))
     for folder, entries in ((media_dir, seed.get("images", {})), (files_dir, seed.get("files", {}))):
         for name, data in entries.items():
-            content = base64.b64decode(data) if data else pictures.png(16, 16, (30, 120, 200))
+            content = base64.b64decode(data) if data else _generated_picture(name)
             with open(os.path.join(folder, _safe_name(name)), "wb") as out:
                 out.write(content)
     return made
@@ -117,3 +118,9 @@ def _add_project(store, spec):
     for data in spec.get("user_data", []):
         store.set_user_data(guid, data["key"], data["value"], data.get("member", ""))
     return guid
+
+
+def _generated_picture(name):
+    if name == fixtures.DEFAULT_PROJECT_ICON:
+        return pictures.project_icon()
+    return pictures.png(16, 16, (30, 120, 200))

@@ -264,7 +264,7 @@ void T_FrmBaseTemplateForm::BtnAddNewRecordClick()
     if (CallRecordOption == host::froAddNew) {
         if (TemplateScreens().ShowQuickAdd)
             TemplateScreens().ShowQuickAdd(
-                *this, TRecordOptions{names_.Reference, BackFormGUIDFiledValue, names_.Code, names_.Name,
+                *this, templates::TRecordOptions{names_.Reference, BackFormGUIDFiledValue, names_.Code, names_.Name,
                                       FieldNamePrefixStr, CallTemplate, services::SelectedInfo, CallDisplayType,
                                       ParamAddNewImageIsActive});
     } else if (CallRecordOption == host::froAddNewDetail) {

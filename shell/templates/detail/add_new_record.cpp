@@ -3,6 +3,7 @@
 #include "host/app/mrv_app.h"
 #include "host/app/script_host.h"
 #include "host/controls/styled/pro_image_list.h"
+#include "host/controls/wrappers/float_animation.h"
 #include "host/controls/wrappers/plain_wrappers.h"
 #include "host/controls/wrappers/text_wrappers.h"
 #include "host/export/media_upload.h"
@@ -17,6 +18,7 @@
 #include "services/lang_texts.h"
 #include "shell/templates/detail/picture_list.h"
 #include "shell/templates/detail/record_json.h"
+#include "shell/templates/detail/window_manners.h"
 #include "toolkit/controls/shapes.h"
 #include "toolkit/data/string_list.h"
 #include "toolkit/graphics/bitmap.h"
@@ -99,6 +101,8 @@ void TFrmAddNewRecord::buildParts()
     BtnPostNewRecord->SetAlign(TAlignLayout::Top);
     BtnPostNewRecord->SetHeight(50);
     BtnPostNewRecord->SetCaption(QStringLiteral("OK"));
+    // Return in the two entries posts.
+    BtnPostNewRecord->SetDefault(true);
     BtnPostNewRecord->OnClick = toolkit::TNotifyEvent([this](QObject *) { BtnPostNewRecordClick(); });
     BtnTakeImg = NamedPart<TMvButton>(this, LytRight, "BtnTakeImg");
     BtnTakeImg->SetAlign(TAlignLayout::Bottom);
@@ -121,12 +125,28 @@ void TFrmAddNewRecord::buildParts()
     Record_Name->SetHeight(40);
     ImgList = NamedPart<host::controls::TMvProImageList>(this, "ImgList");
     NewImgList->SetImageList(ImgList);
+    FloatContainerAnimation = NamedPart<host::controls::TFloatAnimation>(this, RecMenuContainer,
+                                                                         "FloatContainerAnimation");
+    FloatContainerAnimation->PropertyName = QStringLiteral("Position.Y");
+    FloatContainerAnimation->Duration = 0.1f;
+    FloatContainerAnimation->OnFinish =
+        toolkit::TNotifyEvent([this](QObject *) { FloatContainerAnimationFinish(); });
 }
 
-void TFrmAddNewRecord::slideTo(float y)
+void TFrmAddNewRecord::slideBetween(float from, float to)
 {
-    RecMenuContainer->Position()->SetY(y);
     RecMenuContainer->SetWidth(Width());
+    FloatContainerAnimation->StartValue = from;
+    FloatContainerAnimation->StopValue = to;
+    FloatContainerAnimation->Enabled = true;
+    FloatContainerAnimation->Start();
+}
+
+void TFrmAddNewRecord::FloatContainerAnimationFinish()
+{
+    FloatContainerAnimation->Enabled = false;
+    if (isOnClose)
+        SetVisible(false);
 }
 
 void TFrmAddNewRecord::Show()
@@ -135,13 +155,16 @@ void TFrmAddNewRecord::Show()
     BringToFront();
     LayoutStartPosition = RecMenuContainer->Height() + LytBottomReference->Position()->Y() + 30;
     isOnClose = false;
-    slideTo(LytBottomReference->Position()->Y() / 2 - RecMenuContainer->Height());
+    slideBetween(LayoutStartPosition, LytBottomReference->Position()->Y() / 2 - RecMenuContainer->Height());
     BtnTakeImg->SetVisible(FrmRecordOptions.ParamAddNewImageIsActive);
     NewImgList->SetVisible(FrmRecordOptions.ParamAddNewImageIsActive);
     BtnPostNewRecord->SetEnabled(true);
     Record_Code->SetText(QString());
     Record_Name->SetText(QString());
     Record_Code->SetText(services::NewGUIDCode(10, QString()));
+    // Tab goes down the entries, then to OK and the photo beside them,
+    // before anything of the list under the veil.
+    ChainTabs({Record_Code, Record_Name, BtnPostNewRecord, BtnTakeImg});
     Record_Code->SetFocus();
     ImgList->SetTag(0);
     ImgList->Clear();
@@ -152,9 +175,20 @@ void TFrmAddNewRecord::Show()
 
 void TFrmAddNewRecord::RecBodyClick()
 {
+    if (isOnClose)
+        return;
     isOnClose = true;
-    slideTo(LayoutStartPosition);
-    SetVisible(false);
+    slideBetween(LytBottomReference->Position()->Y() / 2 - RecMenuContainer->Height(), LayoutStartPosition);
+}
+
+bool TFrmAddNewRecord::DialogKey(quint16 key)
+{
+    // Escape closes the frame as a tap beside it does.
+    if (key == 27 && Visible() && !isOnClose) {
+        RecBodyClick();
+        return true;
+    }
+    return TLayout::DialogKey(key);
 }
 
 void TFrmAddNewRecord::BtnTakeImgClick()
@@ -166,15 +200,22 @@ void TFrmAddNewRecord::BtnTakeImgClick()
 
 void TFrmAddNewRecord::BtnAfterOkeyClick() { ShowLastPicture(*ImgList, *NewImgList, DefaultImage->Bitmap()); }
 
-QString TFrmAddNewRecord::pictureList(QList<int> &notSaved)
+QList<int> TFrmAddNewRecord::uploadNewPictures()
 {
     if (!NewImgList->Visible() || ImgStringList->Count() == 0)
         return {};
     host::TMediaUploadTarget target = host::CurrentMediaUploadTarget();
     target.tagSuffix = QStringLiteral("BOS");
-    return PictureIds(*ImgStringList, *ImgList, [&target](toolkit::TBitmap *picture) {
-               return host::UploadBitmapToMediaServer(picture, target);
-           }, &notSaved).join(u',');
+    return UploadNewPictures(*ImgStringList, *ImgList, [&target](toolkit::TBitmap *picture) {
+        return host::UploadBitmapToMediaServer(picture, target);
+    });
+}
+
+QString TFrmAddNewRecord::pictureList() const
+{
+    if (!NewImgList->Visible() || ImgStringList->Count() == 0)
+        return {};
+    return PictureIds(*ImgStringList, *ImgList, [](toolkit::TBitmap *) { return QString(); }).join(u',');
 }
 
 void TFrmAddNewRecord::BtnPostNewRecordClick()
@@ -189,12 +230,20 @@ void TFrmAddNewRecord::BtnPostNewRecordClick()
             QStringLiteral("Records of this kind cannot be added here|Bu tür kayıtlar buradan eklenemez")));
         return;
     }
+    // A record goes out with all of its pictures or waits, entries and
+    // pictures kept, for another try: the frame is gone once a record is
+    // in, so nothing could add the missing pictures to it afterwards.
+    // Pictures already taken keep their ids and are not sent again.
     bool posted = false;
-    QList<int> notSaved;
     try {
+        const QList<int> refused = uploadNewPictures();
+        if (!refused.isEmpty()) {
+            services::BtMes(PostHeldForPicturesMessage(refused));
+            return;
+        }
         const QString location = host::MrvApp() ? host::MrvApp()->fLocationValue : QString();
         const QString json = QuickAddRecordJSON(FrmRecordOptions, Record_Code->Text(), Record_Name->Text(),
-                                                pictureList(notSaved), location);
+                                                pictureList(), location);
         posted = services::CloudInsertUpdateRecord(FrmRecordOptions.CallTemplate, json);
     } catch (const rtl::Exception &) {
         posted = false;
@@ -203,9 +252,6 @@ void TFrmAddNewRecord::BtnPostNewRecordClick()
         services::BtMes(PickLangText(QStringLiteral("Post Failed!|Kaydetmede hata!")));
         return;
     }
-    // The record is kept; the user learns which pictures did not go with it.
-    if (!notSaved.isEmpty())
-        services::BtMes(NotSavedPicturesMessage(notSaved));
     Record_Code->SetText(QString());
     Record_Name->SetText(QString());
     if (ReloadCaller)

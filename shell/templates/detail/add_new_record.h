@@ -4,9 +4,9 @@
 // code (a fresh one is proposed) and a name, optionally takes pictures, and
 // creates the record with one insert of the kind; the list then reloads.
 //
-// Pictures are uploaded first; one that the media server does not take adds
-// no id. Nothing is sent when an upload cannot reach the server, and a
-// refused insert keeps the entries.
+// Pictures are uploaded first; while the media server refuses one, or
+// cannot be reached, nothing is sent and the entries and pictures stay for
+// another try. A refused insert keeps the entries too.
 
 #include "services/selected_info.h"
 #include "toolkit/controls/layout.h"
@@ -19,6 +19,7 @@
 #include <memory>
 
 namespace host::controls {
+class TFloatAnimation;
 class TMvButton;
 class TMvImage;
 class TMvProImageList;
@@ -62,10 +63,14 @@ public:
     ~TFrmAddNewRecord() override;
 
     void Show();
+    bool DialogKey(quint16 key) override;
     Q_INVOKABLE void BtnAfterOkeyClick();
     void BtnPostNewRecordClick();
     void BtnTakeImgClick();
     void RecBodyClick();
+    // The slide has ended: it is switched off, and a frame sliding out is
+    // hidden.
+    void FloatContainerAnimationFinish();
 
     TRecordOptions FrmRecordOptions;
     float LayoutStartPosition = 0;
@@ -87,13 +92,18 @@ public:
     host::controls::TMvButton *BtnPostNewRecord = nullptr;
     toolkit::TLayout *LytBottomReference = nullptr;
     host::controls::TMvProImageList *ImgList = nullptr;
+    // Slides RecMenuContainer in and out (its Position.Y, 0.1 s).
+    host::controls::TFloatAnimation *FloatContainerAnimation = nullptr;
 
 private:
     void buildParts();
-    // The ids of the pictures, separated by ","; raises when an upload
-    // cannot reach the media server.
-    QString pictureList(QList<int> &notSaved);
-    void slideTo(float y);
+    // Uploads the shown pictures not in the cloud yet; answers the numbers
+    // of those the media server did not take. Raises when an upload cannot
+    // reach the media server.
+    QList<int> uploadNewPictures();
+    // The ids of the pictures, separated by ",", once all are in the cloud.
+    QString pictureList() const;
+    void slideBetween(float from, float to);
 
     std::unique_ptr<toolkit::TStringList> imgStringList_;
 };

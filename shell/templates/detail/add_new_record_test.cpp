@@ -4,10 +4,14 @@
 #include "shell/templates/detail/add_new_record.h"
 
 #include "host/controls/styled/pro_image_list.h"
+#include "host/controls/wrappers/float_animation.h"
 #include "host/controls/wrappers/text_wrappers.h"
 #include "services/form_template.h"
 #include "services/session_globals.h"
 #include "shell/templates/detail/testsupport/detail_fixture.h"
+#include "shell/templates/detail/testsupport/tab_walk.h"
+#include "toolkit/controls/edit.h"
+#include "toolkit/controls/shapes.h"
 #include "toolkit/testsupport/window_input.h"
 #include "services/lang_texts.h"
 #include "toolkit/data/string_list.h"
@@ -15,6 +19,7 @@
 
 #include <QDir>
 #include <QRegularExpression>
+#include <QTest>
 #include <QUrl>
 
 #include "host/controls/styled/pro_edit.h"
@@ -86,9 +91,19 @@ class QuickAdd : public DetailCloudTest {
 protected:
     QuickAdd() { listForm.SetName(QStringLiteral("ListForm")); }
 
+    // The frame as the user meets it: opened, and its slide come to rest.
     TFrmAddNewRecord *open(const TRecordOptions &options = ItemRecordOptions())
     {
-        return AddNewRecord(&listForm, options, [this](int displayType) { reloads.append(displayType); });
+        TFrmAddNewRecord *frame =
+            AddNewRecord(&listForm, options, [this](int displayType) { reloads.append(displayType); });
+        endSlide(frame);
+        return frame;
+    }
+    // The slide's 0.1 s pass on the clock that the animation reads.
+    void endSlide(TFrmAddNewRecord *frame)
+    {
+        clock.advance(100);
+        frame->FloatContainerAnimation->tick();
     }
     QStringList temporaryFiles() const
     {
@@ -120,6 +135,7 @@ TEST_F(QuickAdd, ProposesATenCharacterCodeAndInsertsTheRecord)
     ASSERT_EQ(postedRecords().size(), 1);
     EXPECT_EQ(postedRecords()[0], QStringLiteral("[{\"Item_Code\":\"%1\",\"Item_Name\":\"Cherry\",\"Rec_Location\":\"40.99|29.02\"}]").arg(code));
     EXPECT_EQ(reloads, QList<int>{1});
+    endSlide(frame);
     EXPECT_FALSE(frame->Visible());
     bool stored = false;
     for (const auto &row : table(QStringLiteral("rec_items")))
@@ -145,6 +161,75 @@ TEST_F(QuickAdd, AThreadsViewListAddsAThreadWithTheSelectedRecords)
     const auto row = nlohmann::json::parse(postedRecords()[0].toStdString()).at(0);
     EXPECT_EQ(row.value("Thread_Item_GUID", ""), kApple.toStdString());
     EXPECT_EQ(reloads.size(), 1);
+}
+
+TEST_F(QuickAdd, TheFrameSlidesUpAndATapBesideItSlidesItAway)
+{
+    listForm.SetClientWidth(480);
+    listForm.SetClientHeight(700);
+    listForm.Show();
+    TFrmAddNewRecord *frame =
+        AddNewRecord(&listForm, ItemRecordOptions(), [this](int displayType) { reloads.append(displayType); });
+    host::controls::TFloatAnimation &slide = *frame->FloatContainerAnimation;
+    const float hidden = 130 + 700 + 30;  // below the list: its height, the frame's own, 30 more
+    const float resting = 700 / 2.0f - 130;
+    const auto containerY = [frame] { return frame->RecMenuContainer->Position()->Y(); };
+    EXPECT_EQ(slide.PropertyName, QStringLiteral("Position.Y"));
+    EXPECT_FLOAT_EQ(frame->LayoutStartPosition, hidden);
+    ASSERT_TRUE(slide.Running());
+    EXPECT_FLOAT_EQ(containerY(), hidden);
+    clock.advance(50);
+    slide.tick();
+    EXPECT_FLOAT_EQ(containerY(), (hidden + resting) / 2) << "half way after half the time";
+    clock.advance(50);
+    slide.tick();
+    EXPECT_FALSE(slide.Running());
+    EXPECT_FALSE(slide.Enabled) << "the finished slide is switched off";
+    EXPECT_FLOAT_EQ(containerY(), resting);
+    EXPECT_TRUE(frame->Visible());
+
+    // A tap on the veil above the container: the frame slides out, and is
+    // hidden only once it is gone.
+    windowinput::WindowUnder(*frame->RecBody);
+    QTest::mouseClick(listForm.window()->windowHandle(), Qt::LeftButton, Qt::NoModifier, QPoint(240, 20));
+    EXPECT_TRUE(frame->isOnClose);
+    ASSERT_TRUE(slide.Running());
+    EXPECT_TRUE(frame->Visible());
+    clock.advance(100);
+    slide.tick();
+    EXPECT_FLOAT_EQ(containerY(), hidden);
+    EXPECT_FALSE(frame->Visible());
+    EXPECT_TRUE(postedRecords().isEmpty());
+    listForm.Hide();
+}
+
+TEST_F(QuickAdd, TheKeyboardGoesDownTheEntriesReturnPostsAndEscapeCloses)
+{
+    // The list has a search box of its own under the veil.
+    auto *search = new toolkit::TEdit(&listForm);
+    search->SetParent(&listForm);
+    search->SetBounds(10, 10, 200, 30);
+    listForm.SetClientWidth(480);
+    listForm.SetClientHeight(700);
+    listForm.Show();
+    TFrmAddNewRecord *frame = open();
+    EXPECT_EQ(tabwalk::FocusedControlName(*frame), QStringLiteral("Record_Code"));
+    EXPECT_EQ(tabwalk::WalkTab(*frame->Record_Code, *frame, 2),
+              (QStringList{QStringLiteral("Record_Name"), QStringLiteral("BtnPostNewRecord")}));
+    windowinput::Type(*frame->Record_Name, QStringLiteral("Lime"));
+    tabwalk::PressKey(*frame->Record_Name, Qt::Key_Return);
+    ASSERT_EQ(postedRecords().size(), 1) << "Return posts";
+    EXPECT_TRUE(postedRecords()[0].contains(QStringLiteral("\"Item_Name\":\"Lime\"")));
+
+    clearRequests();
+    frame = open();
+    windowinput::Type(*frame->Record_Name, QStringLiteral("Kept back"));
+    tabwalk::PressKey(*frame->Record_Name, Qt::Key_Escape);
+    EXPECT_TRUE(frame->isOnClose);
+    endSlide(frame);
+    EXPECT_FALSE(frame->Visible());
+    EXPECT_TRUE(postedRecords().isEmpty()) << "Escape posts nothing";
+    listForm.Hide();
 }
 
 TEST_F(QuickAdd, RefusalsKeepTheEntries)
@@ -209,7 +294,7 @@ TEST_F(QuickAdd, ItsPromptsAndMessagesSpeakTheUsersLanguage)
     listForm.Hide();
 }
 
-TEST_F(QuickAdd, PicturesAreUploadedWithTheQuickAddTagAndFailedOnesSkipped)
+TEST_F(QuickAdd, PicturesAreUploadedWithTheQuickAddTagAndARefusedOneHoldsThePost)
 {
     TRecordOptions options = ItemRecordOptions();
     options.ParamAddNewImageIsActive = true;
@@ -237,13 +322,17 @@ TEST_F(QuickAdd, PicturesAreUploadedWithTheQuickAddTagAndFailedOnesSkipped)
     EXPECT_TRUE(pictures.startsWith(QStringLiteral("ID5,") + kFirm + u'/' + kProject + u'/')) << pictures.toStdString();
     EXPECT_TRUE(temporaryFiles().isEmpty());
 
-    // The server's answers: the text before ";1" for 200, nothing for 500.
+    // The server's answers: the text before ";1" for 200. A refusal (500)
+    // holds the record with its entries and pictures, and the next press
+    // stores it once with the picture, which only then is taken.
     struct Case {
         int status;
         const char *body;
         QString list;
     };
-    for (const Case &c : {Case{200, "ID7;1;x", QStringLiteral("ID5,ID7")}, Case{500, "ID8;1;broken", QStringLiteral("ID5")}}) {
+    listForm.SetClientWidth(480);
+    listForm.SetClientHeight(700);
+    for (const Case &c : {Case{200, "ID7;1;x", QStringLiteral("ID5,ID7")}, Case{500, "ID8;1;broken", QString()}}) {
         SCOPED_TRACE(c.status);
         clearRequests();
         cloud.queueCanned({{"path", path.toStdString()}, {"status", c.status}, {"body", c.body}});
@@ -254,16 +343,29 @@ TEST_F(QuickAdd, PicturesAreUploadedWithTheQuickAddTagAndFailedOnesSkipped)
         frame->ImgStringList->Add(QStringLiteral("ID5;FROMCLOUD:https://media/ID5.jpg"));
         addNewPicture(frame, 0xFF000000);
         frame->Record_Name->SetText(QStringLiteral("Fig"));
-        frame->BtnPostNewRecordClick();
-        ASSERT_EQ(postedRecords().size(), 1);
-        const auto posted = nlohmann::json::parse(postedRecords()[0].toStdString()).at(0);
-        EXPECT_EQ(QString::fromStdString(posted.value("Item_Images_List", "")), c.list);
+        windowinput::Click(*frame->BtnPostNewRecord);
         EXPECT_TRUE(temporaryFiles().isEmpty());
-        if (c.status != 200) {
-            EXPECT_EQ(dialogs.messages().last(), QStringLiteral("The record is saved without these pictures, which "
-                                                               "the media server did not take: 2"));
+        if (c.status == 200) {
+            ASSERT_EQ(postedRecords().size(), 1);
+            const auto posted = nlohmann::json::parse(postedRecords()[0].toStdString()).at(0);
+            EXPECT_EQ(QString::fromStdString(posted.value("Item_Images_List", "")), c.list);
+            continue;
         }
+        EXPECT_TRUE(postedRecords().isEmpty()) << "nothing is stored without its picture";
+        EXPECT_EQ(dialogs.messages().last(),
+                  QStringLiteral("The record is not saved yet: the media server did not take these pictures: 2. "
+                                 "Post again to try once more, or take them out of the list."));
+        ASSERT_TRUE(frame->Visible());
+        EXPECT_EQ(frame->Record_Name->Text(), QStringLiteral("Fig"));
+        EXPECT_EQ(frame->ImgStringList->Count(), 2);
+        windowinput::Click(*frame->BtnPostNewRecord);
+        ASSERT_EQ(postedRecords().size(), 1) << "one record, with its picture";
+        const auto posted = nlohmann::json::parse(postedRecords()[0].toStdString()).at(0);
+        const QString list = QString::fromStdString(posted.value("Item_Images_List", ""));
+        EXPECT_TRUE(list.startsWith(QStringLiteral("ID5,") + kFirm + u'/' + kProject + u'/')) << list.toStdString();
+        EXPECT_EQ(cloud.requests(QStringLiteral("/upload/")).size(), 2u);
     }
+    listForm.Hide();
 }
 
 TEST_F(QuickAdd, ADeadMediaServerSendsNothing)

@@ -1,5 +1,6 @@
 #include "shell/templates/detail/frm_template_detail.h"
 #include "shell/templates/detail/picture_list.h"
+#include "shell/templates/detail/window_manners.h"
 
 #include "host/app/mrv_app.h"
 #include "host/app/script_host.h"
@@ -101,6 +102,16 @@ T_FrmBaseTemplateXDetail::T_FrmBaseTemplateXDetail(toolkit::TComponent *AOwner) 
     SetClientWidth(480);
     SetClientHeight(640);
     buildParts();
+    // The widest field row (a caption, the input, its guide and scan
+    // buttons); the top bar, the page tabs, two field rows and the picture.
+    KeepMinimumClientSize(*this, kDetailFormMinimum);
+    // Escape goes back as the back button does.
+    OnKeyDown = toolkit::TKeyEvent([this](QObject *, quint16 &key, QChar &, toolkit::TShiftState) {
+        if (key != 27 || !Visible())
+            return;
+        key = 0;
+        BtnGoBackClick();
+    });
     OpenGuide = [](int kind) {
         if (host::TMrvApp *app = host::MrvApp())
             app->OpenForm(kind, /*fdtGuide*/ 3, /*froReadOnly*/ 0, /*ffoNoFilter*/ 0);
@@ -681,6 +692,7 @@ T_FrmBaseTemplateXDetail *ShowTemplateDetail(const TDetailCaller &caller)
     }
     auto *form = new T_FrmBaseTemplateXDetail(owner);
     currentDetail = form;
+    CentreOver(*form, caller.form ? static_cast<toolkit::TCommonCustomForm *>(caller.form.data()) : owner);
     form->Show();
     form->BtnDelete->SetVisible(param(QStringLiteral("USERDEFINEDPARAMS"), QStringLiteral("CanDelete")).Value_Integer == 1);
     form->PageTitle.clear();
@@ -752,6 +764,8 @@ T_FrmBaseTemplateXDetail *ShowTemplateDetail(const TDetailCaller &caller)
     form->ClearForm();
     form->PageControlShowPage();
     form->SetBarcodeButton();
+    ChainTabsInReadingOrder(*form);
+    FocusFirstField(*form);
     return form;
 }
 

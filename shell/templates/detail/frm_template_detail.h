@@ -15,6 +15,7 @@
 
 #include <QImage>
 #include <QPointer>
+#include <QSize>
 
 #include <map>
 #include <memory>
@@ -42,6 +43,8 @@ class TTabItem;
 } // namespace toolkit
 
 namespace shell::templates::detail {
+
+inline constexpr QSize kDetailFormMinimum{340, 300};
 
 class T_FrmBaseTemplateXDetail final : public toolkit::TForm {
     Q_OBJECT

@@ -10,6 +10,7 @@
 #include "host/overlays/overlay_frames.h"
 #include "services/form_template.h"
 #include "shell/templates/detail/testsupport/detail_fixture.h"
+#include "shell/templates/detail/testsupport/tab_walk.h"
 #include "toolkit/testsupport/window_input.h"
 #include "toolkit/controls/memo.h"
 #include "toolkit/controls/tab_control.h"
@@ -377,6 +378,56 @@ TEST_F(TemplateDetail, ItsMessagesAndQuestionsSpeakTheUsersLanguage)
         EXPECT_EQ(asked, c.remove);
         EXPECT_EQ(dialogs.messages().last(), c.deleted);
     }
+}
+
+TEST_F(TemplateDetail, TheKeyboardReadsTheFormFromTheTopAndEscapeGoesBack)
+{
+    toolkit::TForm list;
+    list.SetName(QStringLiteral("ItemsList"));
+    list.SetLeft(240);
+    list.SetTop(120);
+    list.SetClientWidth(600);
+    list.SetClientHeight(700);
+    list.Show();
+    TDetailCaller caller;
+    caller.role = TDetailCallerRole::TemplateList;
+    caller.form = &list;
+    caller.caption = QStringLiteral("Items");
+    caller.callTemplate = services::ftItems;
+    caller.editGUID = kApple;
+    caller.prefix = QStringLiteral("Item");
+    T_FrmBaseTemplateXDetail *form = ShowTemplateDetail(caller);
+    ASSERT_TRUE(form->Visible());
+    const QRect shown = form->window()->geometry();
+    EXPECT_LE((list.window()->geometry().center() - shown.center()).manhattanLength(), 4)
+        << "centred over the list it came from";
+    // The key is shown, not typed: the keyboard starts in the code.
+    EXPECT_EQ(tabwalk::FocusedControlName(*form), QStringLiteral("Item_Code"));
+    // Down the fields, round by the top bar and the page's tabs.
+    const QStringList order{QStringLiteral("Item_Name"),     QStringLiteral("Item_Group_GUID"),
+                            QStringLiteral("BtnItemGroup"),  QStringLiteral("BtnGoBack"),
+                            QStringLiteral("BtnPostDetail"), QStringLiteral("PageControl"),
+                            QStringLiteral("Item_GUID"),     QStringLiteral("Item_Code")};
+    const QStringList walked = tabwalk::WalkTab(*form->BtnGoBack, *form, int(order.size()));
+    EXPECT_EQ(walked, order) << walked.join(u',').toStdString();
+    tabwalk::PressKey(*form->BtnGoBack, Qt::Key_Escape);
+    EXPECT_FALSE(form->Visible());
+    EXPECT_TRUE(postedRecords().isEmpty()) << "Escape posts nothing";
+
+    // At its smallest the widest row still fits: caption, input, guide.
+    form = ShowTemplateDetail(caller);
+    form->window()->resize(100, 100);
+    QCoreApplication::processEvents();
+    EXPECT_EQ(form->window()->size(), kDetailFormMinimum);
+    for (const char *name : {"Item_Group_GUID", "BtnItemGroup", "BtnPostDetail", "BtnGoBack"}) {
+        SCOPED_TRACE(name);
+        auto *control = qobject_cast<toolkit::TControl *>(form->FindComponent(QLatin1String(name)));
+        ASSERT_NE(control, nullptr);
+        const QRect place(control->view()->mapTo(form->window(), QPoint(0, 0)), control->view()->size());
+        EXPECT_TRUE(QRect(QPoint(0, 0), kDetailFormMinimum).contains(place));
+        EXPECT_GE(place.width(), 30);
+    }
+    list.Hide();
 }
 
 TEST_F(TemplateDetail, WithoutCanDeleteNothingIsDeleted)

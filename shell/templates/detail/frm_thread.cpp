@@ -35,6 +35,7 @@
 #include "shell/templates/detail/frm_template_detail.h"
 #include "shell/templates/detail/picture_list.h"
 #include "shell/templates/detail/program_location.h"
+#include "shell/templates/detail/window_manners.h"
 #include "shell/templates/detail/record_json.h"
 #include "shell/templates/detail/selected_record.h"
 #include "shell/templates/detail/thread_fields.h"
@@ -97,6 +98,17 @@ TFrmThread::TFrmThread(toolkit::TComponent *AOwner) : TForm(AOwner)
     imageList_ = std::make_unique<toolkit::TStringList>();
     FImageList = imageList_.get();
     buildParts();
+    // The top bar's six buttons beside a glimpse of the project's name, and
+    // the widest field row (a caption, the GUID input, four navigation
+    // buttons); the top bar, the path and two field rows high.
+    KeepMinimumClientSize(*this, kThreadFormMinimum);
+    // Escape goes back as the back button does.
+    OnKeyDown = toolkit::TKeyEvent([this](QObject *, quint16 &key, QChar &, toolkit::TShiftState) {
+        if (key != 27 || !Visible())
+            return;
+        key = 0;
+        BtnGoBackClick();
+    });
     OpenGuide = [](int kind, int recordOption) {
         if (host::TMrvApp *app = host::MrvApp())
             app->OpenForm(kind, /*fdtGuide*/ 3, recordOption, /*ffoNoFilter*/ 0);
@@ -553,13 +565,19 @@ void TFrmThread::BtnAfterOkeyClick() { ShowLastPicture(*MvOrImageList, *ImgPlaye
 
 // ---- posting -----------------------------------------------------------------------------
 
-QString TFrmThread::pictureListText(QList<int> &notSaved)
+QList<int> TFrmThread::uploadNewPictures()
+{
+    if (!FieldLayout(23)->Visible() || !ImgPlayer->Visible() || FImageList->Count() == 0)
+        return {};
+    return UploadNewPictures(*FImageList, *MvOrImageList,
+                             [](toolkit::TBitmap *picture) { return host::UploadBitmapToMediaServer(picture); });
+}
+
+QString TFrmThread::pictureListText() const
 {
     QStringList ids;
     if (FieldLayout(23)->Visible() && ImgPlayer->Visible() && FImageList->Count() > 0)
-        ids = PictureIds(
-            *FImageList, *MvOrImageList,
-            [](toolkit::TBitmap *picture) { return host::UploadBitmapToMediaServer(picture); }, &notSaved);
+        ids = PictureIds(*FImageList, *MvOrImageList, [](toolkit::TBitmap *) { return QString(); });
     return ids.isEmpty() ? QStringLiteral("000") : ids.join(u',');
 }
 
@@ -620,14 +638,21 @@ void TFrmThread::BtnPostThreadClick()
         return;
     if (!runHook(QStringLiteral("BtnPost"), QStringLiteral("OnBeforeClick"), kWord + QStringLiteral("Form")))
         return;
-    QString pictures;
-    QList<int> notSaved;
+    // The thread's post answers no key, so pictures cannot be added to the
+    // stored thread later: the whole post waits until every picture is in.
+    // Pictures already taken keep their ids and are not sent again.
+    QList<int> refused;
     try {
-        pictures = pictureListText(notSaved);
+        refused = uploadNewPictures();
     } catch (const rtl::Exception &) {
         host::ShowFailedFrame(this, ThreadFailedScreen, services::PickLangText(kPostFailed));
         return;
     }
+    if (!refused.isEmpty()) {
+        services::BtMes(PostHeldForPicturesMessage(refused));
+        return;
+    }
+    const QString pictures = pictureListText();
     BtnPostThread->SetEnabled(false);
     FillSelectedInfo(services::ftNone);
     bool prepared = false;
@@ -645,7 +670,7 @@ void TFrmThread::BtnPostThreadClick()
     const QString json = ThreadDataQry->GetJSONString();
     const services::TProjectScope scope = services::ActiveProjectScope();
     QPointer<TFrmThread> self(this);
-    platform::startTask([self, json, scope, notSaved] {
+    platform::startTask([self, json, scope] {
         QString sent = json;
         bool resume = false;
         platform::runOnMainAndWait([&] {
@@ -663,9 +688,10 @@ void TFrmThread::BtnPostThreadClick()
             }
         }
         if (posted) {
-            platform::runOnMain([self, notSaved] {
+            platform::runOnMain([self] {
                 if (self)
-                    self->postSucceeded(notSaved);
+                    host::ShowSuccessfulFrame(self, self->ThreadSuccessScreen,
+                                              services::PickLangText(QStringLiteral("Successfuly|Başarılı")));
             });
             platform::clock().sleep(kThreadPostPauseMs);
             platform::runOnMain([self] {
@@ -683,16 +709,6 @@ void TFrmThread::BtnPostThreadClick()
                 self->postFinished(posted);
         });
     });
-}
-
-void TFrmThread::postSucceeded(const QList<int> &notSavedPictures)
-{
-    // A thread stored without some of its pictures is no plain success.
-    if (!notSavedPictures.isEmpty()) {
-        services::BtMes(NotSavedPicturesMessage(notSavedPictures));
-        return;
-    }
-    host::ShowSuccessfulFrame(this, ThreadSuccessScreen, services::PickLangText(QStringLiteral("Successfuly|Başarılı")));
 }
 
 void TFrmThread::postFinished(bool posted)
@@ -804,9 +820,16 @@ TFrmThread *OpenThreadForm(const TThreadCaller *caller)
         services::ListOfFirmProjectThreads(services::kNoRecordFilter, QString()));
     if (form->ThreadDataQry)
         form->ThreadDataQry->emptyDataSet();
+    const toolkit::TCommonCustomForm *over = caller && caller->form ? caller->form.data() : nullptr;
+    if (!over && app)
+        over = app->FormMain();
+    CentreOver(*form, over);
     form->Show();
     form->FormShow();
     form->FillSelectedInfo(services::ftNone);
+    // The shown fields change with every opening's parameters.
+    ChainTabsInReadingOrder(*form);
+    FocusFirstField(*form);
     return form;
 }
 

@@ -6,12 +6,14 @@
 // script hooks around creation, showing, field focus, guides and posting.
 //
 // A post that does not reach the cloud (refused, cancelled by a hook, the
-// media server out of reach) keeps the form, its input and the post button.
+// media server out of reach or refusing a picture) keeps the form, its input,
+// its pictures and the post button.
 
 #include "shell/templates/detail/thread_caller.h"
 
 #include <QList>
 #include <QPointer>
+#include <QSize>
 
 #include <functional>
 #include <memory>
@@ -44,6 +46,8 @@ class TVertScrollBox;
 } // namespace toolkit
 
 namespace shell::templates::detail {
+
+inline constexpr QSize kThreadFormMinimum{380, 300};
 
 class TFrmThread final : public toolkit::TForm {
     Q_OBJECT
@@ -140,12 +144,14 @@ private:
     // part, event) in a new scripter; answers ResumeLocalEvent afterwards
     // (true when there is no hook).
     bool runHook(const QString &part, const QString &event, const QString &formName);
-    // The picture list text of a post; raises when an upload cannot reach
-    // the media server.
-    QString pictureListText(QList<int> &notSaved);
+    // Uploads the shown pictures not in the cloud yet; answers the numbers
+    // of those the media server did not take. Raises when an upload cannot
+    // reach the media server.
+    QList<int> uploadNewPictures();
+    // The picture list text of a post once every picture is in the cloud.
+    QString pictureListText() const;
     bool prepareRow(const QString &pictureList);
     void postFinished(bool posted);
-    void postSucceeded(const QList<int> &notSavedPictures);
     void loadPictures();
     void resetPictures();
 

@@ -14,11 +14,15 @@
 #include "services/session_globals.h"
 #include "shell/loading/theme_style.h"
 #include "shell/templates/detail/testsupport/detail_fixture.h"
+#include "shell/templates/detail/testsupport/tab_walk.h"
 #include "toolkit/testsupport/window_input.h"
 #include "toolkit/controls/label.h"
 #include "toolkit/controls/layout.h"
 #include "toolkit/data/string_list.h"
 #include "toolkit/graphics/bitmap.h"
+
+#include <QCoreApplication>
+#include <QTest>
 
 #include <nlohmann/json.hpp>
 
@@ -393,33 +397,67 @@ TEST_F(ThreadForm, ANavigatedThreadIsChangedAndItsPicturesComeFromItsMetaFiles)
     EXPECT_TRUE(cloud.requests(QStringLiteral("/upload/")).empty());
 }
 
-TEST_F(ThreadForm, APictureTheMediaServerRefusesIsNamedToTheUser)
+TEST_F(ThreadForm, APictureTheMediaServerRefusesHoldsThePostUntilItIsIn)
 {
+    // The thread's post answers no key, so a thread stored without a picture
+    // could never get it: the post waits, the user is told which picture,
+    // and the next press stores one thread with every picture, sending only
+    // the refused one again.
     setParams({{QStringLiteral("THREADS"), QStringLiteral("INPUTFIELDS"), kAllInputs}});
-    for (const char *language : {"en", "tr"}) {
-        SCOPED_TRACE(language);
-        services::ScopedUILanguage ui{QLatin1String(language)};
+    const struct {
+        const char *language;
+        QString held;
+    } cases[] = {
+        {"en", QStringLiteral("The record is not saved yet: the media server did not take these pictures: 1. Post "
+                              "again to try once more, or take them out of the list.")},
+        {"tr", QStringLiteral("Kayıt henüz kaydedilmedi: resim sunucusu şu resimleri almadı: 1. Yeniden denemek için "
+                              "tekrar gönderin ya da onları listeden çıkarın.")},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.language);
+        services::ScopedUILanguage ui{QLatin1String(c.language)};
         TFrmThread *form = open();
-        // What the chooser leaves: a picture chosen on this device.
-        toolkit::TBitmap picture(8, 8);
-        picture.Clear(0xFF3366CC);
+        // What the chooser leaves: two pictures chosen on this device.
+        toolkit::TBitmap first(8, 8), second(8, 8);
+        first.Clear(0xFF3366CC);
+        second.Clear(0xFFCC6633);
         form->MvOrImageList->Clear();
         form->FImageList->Clear();
-        form->MvOrImageList->Add(&picture);
+        form->MvOrImageList->Add(&first);
         form->FImageList->Add(QStringLiteral("chosen on this device"));
-        windowinput::Type(*form->Edit(QStringLiteral("Thread_Value_Str")), QStringLiteral("with a picture"));
+        form->MvOrImageList->Add(&second);
+        form->FImageList->Add(QStringLiteral("chosen on this device"));
+        const QString typed = QStringLiteral("with pictures ") + QLatin1String(c.language);
+        windowinput::Type(*form->Edit(QStringLiteral("Thread_Value_Str")), typed);
         cloud.queueCanned({{"path", "/upload/"}, {"path_is_prefix", true}, {"status", 503}, {"body", "busy"}});
         clearRequests();
         windowinput::Click(*form->BtnPostThread);
         settle();
-        ASSERT_EQ(postedRecords().size(), 1) << "the thread is kept";
-        EXPECT_EQ(onlyRow(postedRecords()[0]).value("Thread_Images_List", ""), "000");
-        EXPECT_EQ(dialogs.messages().last(),
-                  QLatin1String(language) == QLatin1String("en")
-                      ? QStringLiteral("The record is saved without these pictures, which the media server did not "
-                                       "take: 1")
-                      : QStringLiteral("Kayıt, resim sunucusunun almadığı şu resimler olmadan kaydedildi: 1"));
-        EXPECT_TRUE(form->ThreadSuccessScreen.isNull()) << "no plain success is claimed";
+        EXPECT_TRUE(postedRecords().isEmpty()) << "nothing is stored without its picture";
+        EXPECT_EQ(cloud.requests(QStringLiteral("/upload/")).size(), 2u);
+        EXPECT_EQ(dialogs.messages().last(), c.held);
+        EXPECT_TRUE(!form->ThreadSuccessScreen || !form->ThreadSuccessScreen->Visible()) << "no success is claimed";
+        ASSERT_TRUE(form->Visible()) << "the entry and its pictures stay for another try";
+        ASSERT_TRUE(form->BtnPostThread->Enabled());
+        EXPECT_EQ(form->Edit(QStringLiteral("Thread_Value_Str"))->Text(), typed);
+
+        clearRequests();
+        windowinput::Click(*form->BtnPostThread);
+        settle();
+        EXPECT_EQ(cloud.requests(QStringLiteral("/upload/")).size(), 1u) << "the taken picture is not sent again";
+        ASSERT_EQ(postedRecords().size(), 1);
+        const QStringList ids =
+            QString::fromStdString(onlyRow(postedRecords()[0]).value("Thread_Images_List", "")).split(u',');
+        ASSERT_EQ(ids.size(), 2);
+        for (const QString &id : ids)
+            EXPECT_TRUE(id.startsWith(kFirm + u'/' + kProject + u'/')) << id.toStdString();
+        int stored = 0;
+        for (const auto &thread : table(QStringLiteral("rec_threads")))
+            stored += thread["Thread_Value_Str"].is_string() && thread["Thread_Value_Str"] == typed.toStdString() ? 1 : 0;
+        EXPECT_EQ(stored, 1);
+        EXPECT_FALSE(form->Visible());
+        if (form->ThreadSuccessScreen)
+            form->ThreadSuccessScreen->SetVisible(false);
     }
 }
 
@@ -454,6 +492,84 @@ TEST_F(ThreadForm, DeleteSendsTheThreadGuidAndClearsTheForm)
     EXPECT_TRUE(guid(form).isEmpty());
     form->Navigate(QStringLiteral("LAST_REC"));
     EXPECT_EQ(guid(form), kFirstThread) << "the deleted thread is gone from the list";
+}
+
+TEST_F(ThreadForm, TheKeyboardReadsTheFormFromTheTopAndEscapeGoesBack)
+{
+    setParams({{QStringLiteral("THREADS"), QStringLiteral("INPUTFIELDS"),
+                QStringLiteral("Thread_GUID,Thread_Item_GUID,Thread_Quantity,Thread_Value_Str")}});
+    listForm.SetLeft(200);
+    listForm.SetTop(150);
+    listForm.SetClientWidth(600);
+    listForm.SetClientHeight(700);
+    listForm.Show();
+    TFrmThread *form = open();
+    ASSERT_TRUE(form->Visible());
+    const QRect list = listForm.window()->geometry();
+    const QRect shown = form->window()->geometry();
+    EXPECT_LE((list.center() - shown.center()).manhattanLength(), 4) << "centred over the list it came from";
+    EXPECT_EQ(tabwalk::FocusedControlName(*form), QStringLiteral("Thread_GUID")) << "the first field";
+    // Row by row from the top, left to right: the GUID row with its
+    // navigation, the item with its guide, the date (Tab steps through its
+    // day, month and year), the quantity, the text, then round to the top
+    // bar: back, add, PDF, post.
+    const QStringList order{QStringLiteral("BtnFirstThread"), QStringLiteral("BtnPriorThread"),
+                            QStringLiteral("BtnNextThread"), QStringLiteral("BtnLastThread"),
+                            QStringLiteral("Thread_Item_GUID"), QStringLiteral("BtnItem"),
+                            QStringLiteral("Thread_Date"), QStringLiteral("Thread_Date"),
+                            QStringLiteral("Thread_Date"), QStringLiteral("Thread_Quantity"),
+                            QStringLiteral("Thread_Value_Str"), QStringLiteral("BtnGoBack"),
+                            QStringLiteral("BtnAddNewRecord"), QStringLiteral("BtnExportPDF"),
+                            QStringLiteral("BtnPostThread"), QStringLiteral("Thread_GUID")};
+    const QStringList walked = tabwalk::WalkTab(*form->BtnGoBack, *form, int(order.size()));
+    EXPECT_EQ(walked, order) << walked.join(u',').toStdString();
+
+    // Typing lands where the walk stopped; Escape then goes back.
+    tabwalk::WalkTab(*form->BtnGoBack, *form, int(order.indexOf(QStringLiteral("Thread_Quantity"))) + 1);
+    ASSERT_EQ(tabwalk::FocusedControlName(*form), QStringLiteral("Thread_Quantity"));
+    tabwalk::TypeHere(*form->BtnGoBack, QStringLiteral("12"));
+    EXPECT_EQ(text(form, "Thread_Quantity"), QStringLiteral("12"));
+    tabwalk::PressKey(*form->BtnGoBack, Qt::Key_Escape);
+    EXPECT_FALSE(form->Visible());
+    listForm.Hide();
+}
+
+TEST_F(ThreadForm, AtItsSmallestEveryControlStillFits)
+{
+    setParams({{QStringLiteral("THREADS"), QStringLiteral("INPUTFIELDS"), kAllInputs},
+               {QStringLiteral("THREADS.CanDeleteThread"), QStringLiteral("Active"), QString(), 1},
+               {QStringLiteral("THREADS.DETAILS"), QStringLiteral("Active"), QString(), 1}});
+    TFrmThread *form = open();
+    form->window()->resize(200, 200);
+    QCoreApplication::processEvents();
+    const QSize smallest = form->window()->size();
+    EXPECT_EQ(smallest, kThreadFormMinimum);
+    // The top bar's buttons side by side, none cut or over another, and
+    // every field row's controls inside the window.
+    std::vector<QRect> bar;
+    for (toolkit::TControl *button : {static_cast<toolkit::TControl *>(form->BtnGoBack),
+                                      static_cast<toolkit::TControl *>(form->BtnAddNewRecord),
+                                      static_cast<toolkit::TControl *>(form->BtnDeleteRecord),
+                                      static_cast<toolkit::TControl *>(form->BtnThreadDetails),
+                                      static_cast<toolkit::TControl *>(form->BtnExportPDF),
+                                      static_cast<toolkit::TControl *>(form->BtnPostThread)}) {
+        SCOPED_TRACE(button->Name().toStdString());
+        ASSERT_TRUE(button->Visible());
+        const QRect place(button->view()->mapTo(form->window(), QPoint(0, 0)), button->view()->size());
+        EXPECT_TRUE(QRect(QPoint(0, 0), smallest).contains(place));
+        for (const QRect &other : bar)
+            EXPECT_FALSE(other.intersects(place));
+        bar.push_back(place);
+    }
+    for (const char *name : {"Thread_GUID", "BtnLastThread", "Thread_Item_GUID", "BtnItem", "Rec_Location"}) {
+        SCOPED_TRACE(name);
+        auto *control = qobject_cast<toolkit::TControl *>(form->FindComponent(QLatin1String(name)));
+        ASSERT_NE(control, nullptr);
+        const QRect place(control->view()->mapTo(form->window(), QPoint(0, 0)), control->view()->size());
+        EXPECT_GE(place.left(), 0);
+        EXPECT_LE(place.right(), smallest.width());
+        EXPECT_GE(place.width(), 30) << "too narrow to use";
+    }
 }
 
 TEST_F(ThreadForm, GuidesOfferAddingWhenTheirParameterSaysSoAndFillTheirField)

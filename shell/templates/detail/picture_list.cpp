@@ -30,15 +30,50 @@ QStringList PictureIds(const toolkit::TStringList &lines, const host::controls::
     return ids;
 }
 
-QString NotSavedPicturesMessage(const QList<int> &numbers)
+namespace {
+
+QString pictureNumbers(const QList<int> &numbers)
 {
     QStringList listed;
     for (const int number : numbers)
         listed.append(QString::number(number));
-    const QString list = listed.join(QStringLiteral(", "));
+    return listed.join(QStringLiteral(", "));
+}
+
+} // namespace
+
+QString NotSavedPicturesMessage(const QList<int> &numbers)
+{
+    const QString list = pictureNumbers(numbers);
     return services::PickLangText(
         QStringLiteral("The record is saved without these pictures, which the media server did not take: %1|"
                        "Kayıt, resim sunucusunun almadığı şu resimler olmadan kaydedildi: %2")
+            .arg(list, list));
+}
+
+QList<int> UploadNewPictures(toolkit::TStringList &lines, const host::controls::TMvProImageList &pictures,
+                             const std::function<QString(toolkit::TBitmap *)> &upload)
+{
+    QList<int> refused;
+    for (int index = 0; index < lines.Count() && index < pictures.Count(); ++index) {
+        if (lines.Strings(index).contains(kFromCloudMarker))
+            continue;
+        const QString id = upload(pictures.Picture(index));
+        if (id.isEmpty())
+            refused.append(index + 1);
+        else
+            lines.SetStrings(index, id + kFromCloudMarker);
+    }
+    return refused;
+}
+
+QString PostHeldForPicturesMessage(const QList<int> &numbers)
+{
+    const QString list = pictureNumbers(numbers);
+    return services::PickLangText(
+        QStringLiteral("The record is not saved yet: the media server did not take these pictures: %1. Post again "
+                       "to try once more, or take them out of the list.|Kayıt henüz kaydedilmedi: resim sunucusu şu "
+                       "resimleri almadı: %2. Yeniden denemek için tekrar gönderin ya da onları listeden çıkarın.")
             .arg(list, list));
 }
 

@@ -39,4 +39,16 @@ QStringList PictureIds(const toolkit::TStringList &lines, const host::controls::
 // pictures (their numbers in the list), picked for the UI language.
 QString NotSavedPicturesMessage(const QList<int> &numbers);
 
+// Uploads every picture of the list that is not in the cloud yet. A picture
+// the media server takes has its line turned into a cloud line (its stored
+// id before the marker), so a later post does not upload it again. Returns
+// the numbers (from 1) of the pictures the server did not take; their lines
+// stay as they were. Errors of `upload` propagate.
+QList<int> UploadNewPictures(toolkit::TStringList &lines, const host::controls::TMvProImageList &pictures,
+                             const std::function<QString(toolkit::TBitmap *)> &upload);
+
+// What the user is told when a post waits for pictures the media server did
+// not take (their numbers in the list), picked for the UI language.
+QString PostHeldForPicturesMessage(const QList<int> &numbers);
+
 } // namespace shell::templates::detail

@@ -220,6 +220,13 @@ void T_FrmBaseTemplateForm::addBasketRow(const TPListViewInfo &row)
         created->SetText(text);
         return created;
     };
+    // Every other row lies on a darker ground, so the eye keeps to one row
+    // across its texts and its five amounts.
+    auto *ground = NamedPart<toolkit::TRectangle>(item, item, "RecRowGround");
+    ground->SetAlign(TAlignLayout::Contents);
+    ground->Stroke()->SetKind(toolkit::TBrushKind::None);
+    ground->Fill()->SetColor(FormListBasket->Count() % 2 == 1 ? kBasketRowColour : kBasketAlternateRowColour);
+    ground->SetHitTest(false);
     auto *symbol = NamedPart<toolkit::TImage>(item, item, "IMG_SYMBOL");
     symbol->SetAlign(TAlignLayout::Left);
     symbol->SetBounds(0, 0, 16, 16);

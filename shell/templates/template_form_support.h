@@ -17,6 +17,9 @@ namespace shell::templates::detail {
 inline constexpr int kPlainItemHeight = 115;
 inline constexpr int kStyledItemHeight = 130;
 inline constexpr int kBasketItemHeight = 150;
+// The grounds of the basket's rows, first, third, ... and second, fourth, ...
+inline constexpr quint32 kBasketRowColour = 0xFFFFFFFF;
+inline constexpr quint32 kBasketAlternateRowColour = 0xFFEDEFF2;
 inline constexpr int kClickGuardStepMs = 100;
 inline constexpr int kClickGuardMs = 1000;
 inline constexpr int kPickDelayMs = 50;

@@ -24,6 +24,7 @@
 #include "shell/loading/theme_style.h"
 #include "shell/templates/basket_post.h"
 #include "shell/templates/progress_screen.h"
+#include "shell/templates/template_form_support.h"
 #include "shell/templates/template_form_kinds.h"
 #include "shell/templates/template_screens.h"
 #include "toolkit/testsupport/window_input.h"
@@ -577,6 +578,27 @@ TEST_P(TemplateBasket, RowsArePrefilledAndTheTotalFollowsTheAmounts)
     EXPECT_EQ(f.LblTotal->Text(), QString());
     type(0, "EdtAmount", QStringLiteral("1") + mark() + QStringLiteral("5"));
     EXPECT_EQ(f.LblTotal->Text(), QStringLiteral("Total : 5") + mark() + QStringLiteral("5"));
+}
+
+TEST_P(TemplateBasket, RowsLieOnAlternatingGrounds)
+{
+    T_FrmBaseTemplateForm &f = openBasket();
+    ASSERT_GE(f.FormListBasket->Count(), 3);
+    f.SetClientWidth(600);
+    f.SetClientHeight(700);
+    f.Show();
+    QCoreApplication::processEvents();
+    const QImage shot = f.window()->grab().toImage();
+    // The row's left edge, beside its symbol, halfway down.
+    const auto groundOf = [&](int row) {
+        QWidget *item = f.FormListBasket->ListItems(row)->view();
+        const QPoint spot = item->mapTo(f.window(), QPoint(1, item->height() / 2));
+        return shot.pixel(spot) | 0xFF000000u;
+    };
+    EXPECT_EQ(groundOf(0), detail::kBasketRowColour);
+    EXPECT_EQ(groundOf(1), detail::kBasketAlternateRowColour);
+    EXPECT_EQ(groundOf(2), detail::kBasketRowColour);
+    f.Hide();
 }
 
 TEST_P(TemplateBasket, PostUpdatesExistingRowsAndAddsPositiveOnes)

@@ -10,6 +10,7 @@
 #include "services/base_dialogs.h"
 #include "services/lang_texts.h"
 #include "shell/loading/theme_style.h"
+#include "shell/templates/detail/window_manners.h"
 #include "shell/pollex/pollex_cloud.h"
 #include "toolkit/controls/check_box.h"
 #include "toolkit/controls/date_time_edit.h"
@@ -22,6 +23,7 @@
 #include "toolkit/controls/scroll_box.h"
 #include "toolkit/controls/shapes.h"
 
+#include <QColor>
 #include <QFontMetricsF>
 
 #include <cmath>
@@ -93,6 +95,16 @@ TFrmPollexAnswers::TFrmPollexAnswers(toolkit::TComponent *AOwner) : TForm(AOwner
     themeColor_ = kDefaultThemeColor;
     buildParts();
     OnHide = toolkit::TNotifyEvent([this](QObject *) { FormHide(); }, this, QStringLiteral("FormHide"));
+    // Escape goes back as the back button does.
+    OnKeyDown = toolkit::TKeyEvent([this](QObject *, quint16 &key, QChar &, toolkit::TShiftState) {
+        if (key != 27 || !Visible())
+            return;
+        key = 0;
+        BtnGoBackClick();
+    });
+    // The top bar, the question with its type and path, two choice rows and
+    // the back and next buttons; the matrix scrolls.
+    templates::detail::KeepMinimumClientSize(*this, kPollexFormMinimum);
     // Creation.
     BtnStartPollex->SetCaption(PickLangText(QStringLiteral("Start|Başla")));
     pollexLimit = -1;
@@ -269,6 +281,17 @@ void TFrmPollexAnswers::ShowLayout(TLayoutKind kind)
                                           QString::number(pollexLimit)
                                     : QString());
     }
+    keyboardToPage();
+}
+
+void TFrmPollexAnswers::keyboardToPage()
+{
+    templates::detail::ChainTabsInReadingOrder(*this);
+    // A page without fields offers its own button first: Start or Send.
+    toolkit::TControl *pageButton = shown_ == lkStart    ? static_cast<toolkit::TControl *>(BtnStartSurvey)
+                                    : shown_ == lkFinish ? static_cast<toolkit::TControl *>(BtnSendSurvey)
+                                                         : nullptr;
+    templates::detail::FocusFirstField(*this, pageButton);
 }
 
 void TFrmPollexAnswers::setCaptions()
@@ -371,6 +394,12 @@ const pollex::TPollexAnswer *TFrmPollexAnswers::findAnswer(const QString &questi
 
 void TFrmPollexAnswers::DisplayQuestion(const QString &WhichQ)
 {
+    // Whichever way the page ends up (plain, matrix, none), Tab and the
+    // keyboard follow its new controls.
+    struct KeyboardToPage {
+        TFrmPollexAnswers *form;
+        ~KeyboardToPage() { form->keyboardToPage(); }
+    } keyboardToPage{this};
     ShowLayout(lkBody);
     for (const auto &layout : choiceLayouts_)
         delete layout.data();
@@ -471,6 +500,9 @@ void TFrmPollexAnswers::addChoiceRow(const pollex::TPollexChoice &choice, int qu
     case 1: {
         auto *memo = numberedPart<toolkit::TMemo>(this, row, QStringLiteral("MemoChoice_") + n);
         memo->SetWordWrap(true);
+        // Framed in the theme's colour as the edits are: width 1, filled.
+        memo->view()->setStyleSheet(QStringLiteral("QPlainTextEdit { border: 1px solid %1; background-color: white; }")
+                                        .arg(QColor::fromRgba(themeColor_).name()));
         memo->SetHint(PickLangText(kTypeSomething));
         if (answer)
             memo->SetText(answer->Answer_Value_Text);

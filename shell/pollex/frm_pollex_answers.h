@@ -12,6 +12,7 @@
 #include "toolkit/forms/form.h"
 
 #include <QPointer>
+#include <QSize>
 
 #include <functional>
 #include <memory>
@@ -37,6 +38,8 @@ class TVertScrollBox;
 } // namespace toolkit
 
 namespace shell {
+
+inline constexpr QSize kPollexFormMinimum{360, 420};
 
 class TFrmPollexAnswers final : public toolkit::TForm {
     Q_OBJECT
@@ -124,6 +127,9 @@ public:
     void SetBrowseText(const QString &text);
     void ShowLayout(TLayoutKind kind);
     TLayoutKind ShownLayout() const { return shown_; }
+    // Tab follows the shown page's controls; the keyboard goes to its first
+    // field (or its Start or Send button).
+    void keyboardToPage();
     Q_INVOKABLE void DisplayQuestion(const QString &WhichQ);
     Q_INVOKABLE void CommonCheckBoxClick();
     // False (with a message) when an entry of a ticked choice cannot be

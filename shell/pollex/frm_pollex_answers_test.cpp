@@ -26,6 +26,7 @@
 #include "shell/loading/theme_style.h"
 #include "shell/pollex/pollex_cloud.h"
 #include "toolkit/testsupport/window_input.h"
+#include "shell/templates/detail/testsupport/tab_walk.h"
 #include "shell/testsupport/shell_standin.h"
 #include "toolkit/controls/check_box.h"
 #include "toolkit/controls/date_time_edit.h"
@@ -718,6 +719,85 @@ TEST_F(PollexForm, TheQuickButtonWalksAndSendsTheRun)
     ASSERT_EQ(stored->size(), 2u);
     EXPECT_EQ((*stored)[0].Answer_Choice_GUID, QStringLiteral("P3Q1C2"));
     EXPECT_EQ((*stored)[1].Answer_Choice_GUID, QStringLiteral("P3Q2C1"));
+}
+
+// ---- keyboard and window --------------------------------------------------------------------------------------
+
+TEST_F(PollexForm, TheKeyboardAnswersAPageAndEscapeGoesBack)
+{
+    toolkit::TForm list;
+    list.SetName(QStringLiteral("SurveysList"));
+    list.SetLeft(220);
+    list.SetTop(140);
+    list.SetClientWidth(700);
+    list.SetClientHeight(760);
+    list.Show();
+    shell::TPollexOpening opening;
+    opening.OwnerForm = &list;
+    TFrmPollexAnswers *form = open(QStringLiteral("P3"), QStringLiteral("TN3"), QString(), opening);
+    ASSERT_NE(form, nullptr);
+    EXPECT_LE((list.window()->geometry().center() - form->window()->geometry().center()).manhattanLength(), 4)
+        << "centred over the list it came from";
+    windowinput::WindowUnder(*form->BtnStartSurvey);
+    EXPECT_EQ(tabwalk::FocusedControlName(*form), QStringLiteral("BtnStartSurvey")) << "a page without fields";
+    windowinput::Click(*form->BtnStartSurvey);
+    ASSERT_EQ(form->ShownLayout(), TFrmPollexAnswers::lkBody);
+    EXPECT_EQ(tabwalk::FocusedControlName(*form), QStringLiteral("SelectionChoice_0")) << "the first choice";
+    // Down the choices, the page's buttons, round by the top bar.
+    const QStringList order{QStringLiteral("SelectionChoice_1"), QStringLiteral("BtnPrior"),
+                            QStringLiteral("BtnNext"), QStringLiteral("BtnGoBack"),
+                            QStringLiteral("SelectionChoice_0")};
+    EXPECT_EQ(tabwalk::WalkTab(*form->BtnGoBack, *form, int(order.size())), order);
+    // "No" ticked from the keyboard, and the page left.
+    tabwalk::WalkTab(*form->BtnGoBack, *form, 1);
+    ASSERT_EQ(tabwalk::FocusedControlName(*form), QStringLiteral("SelectionChoice_1"));
+    tabwalk::PressKey(*form->BtnGoBack, Qt::Key_Space);
+    EXPECT_TRUE(form->ChoiceRows()[1].control->IsChecked());
+    windowinput::Click(*form->BtnNext);
+    ASSERT_EQ(form->QuestionAnswers.size(), 1u);
+    EXPECT_EQ(form->QuestionAnswers[0].Answer_Choice_GUID, QStringLiteral("P3Q1C2"));
+    EXPECT_EQ(tabwalk::FocusedControlName(*form), QStringLiteral("SelectionChoice_0")) << "the next page's first choice";
+    tabwalk::PressKey(*form->BtnGoBack, Qt::Key_Escape);
+    EXPECT_FALSE(form->Visible());
+    list.Hide();
+}
+
+TEST_F(PollexForm, AtItsSmallestAPageStillFitsAndMemosWearTheThemesColour)
+{
+    shell::ForgetThemeStyles();
+    nlohmann::json params = nlohmann::json::array();
+    params.push_back({{"Module_Name", "USERDEFINEDPARAMS"}, {"Param_Name", "Survey_Theme"},
+                      {"Value_Str", "#123456"},
+                      {"Value_Text", (httpsBase() + QStringLiteral("/media/project_default_icon.png")).toStdString()},
+                      {"Value_Integer", 0}});
+    host::MrvApp()->Global_ProjectParamJSON = QString::fromStdString(params.dump());
+    TFrmPollexAnswers *form = open(QStringLiteral("P7"), QStringLiteral("TM7"));
+    ASSERT_NE(form, nullptr);
+    windowinput::Click(*form->BtnStartSurvey);
+    const auto placeOf = [form](toolkit::TControl *control) {
+        return QRect(control->view()->mapTo(form->window(), QPoint(0, 0)), control->view()->size());
+    };
+    // The memo beside the choice is framed in the theme's colour.
+    const TFrmPollexAnswers::TChoiceRow &memoRow = form->ChoiceRows().back();
+    auto *memo = qobject_cast<toolkit::TMemo *>(memoRow.entry.data());
+    ASSERT_NE(memo, nullptr);
+    QCoreApplication::processEvents();
+    const QImage shot = form->window()->grab().toImage();
+    const QRect frame = placeOf(memo);
+    EXPECT_EQ(shot.pixelColor(frame.left(), frame.center().y()).name(), QStringLiteral("#123456"));
+    EXPECT_EQ(shot.pixelColor(frame.center().x(), frame.top()).name(), QStringLiteral("#123456"));
+
+    form->window()->resize(100, 100);
+    QCoreApplication::processEvents();
+    ASSERT_EQ(form->window()->size(), shell::kPollexFormMinimum);
+    const QRect window(QPoint(0, 0), shell::kPollexFormMinimum);
+    EXPECT_TRUE(window.contains(placeOf(form->BtnPrior)));
+    EXPECT_TRUE(window.contains(placeOf(form->BtnNext)));
+    EXPECT_FALSE(placeOf(form->BtnPrior).intersects(placeOf(form->BtnNext)));
+    for (const auto &row : form->ChoiceRows()) {
+        EXPECT_TRUE(window.contains(placeOf(row.control))) << row.control->Name().toStdString();
+    }
+    shell::ForgetThemeStyles();
 }
 
 // ---- pictures --------------------------------------------------------------------------------------------------

@@ -10,8 +10,11 @@
 #include "services/session_globals.h"
 #include "shell/pollex/frm_pollex_answers.h"
 #include "shell/pollex/pollex_cloud.h"
+#include "shell/templates/detail/window_manners.h"
 #include "toolkit/controls/label.h"
 #include "toolkit/controls/shapes.h"
+
+#include <QWidget>
 
 namespace shell {
 
@@ -117,7 +120,17 @@ TFrmPollexAnswers *OpenPollexAnswersForm(const TPollexOpening &opening)
     form->SetupPollexOptions();
 
     form->ShowLayout(form->BtnStartPollex->Visible() ? TFrmPollexAnswers::lkBody : TFrmPollexAnswers::lkStart);
+    // Over the list it was opened from (or the main form) rather than at
+    // the screen's centre, when that window is on screen.
+    const toolkit::TCommonCustomForm *over =
+        opening.OwnerForm ? static_cast<const toolkit::TCommonCustomForm *>(opening.OwnerForm.data())
+                          : (app ? app->FormMain() : nullptr);
+    if (over && over->window() && over->window()->isVisible()) {
+        form->SetPosition(toolkit::TFormPosition::Designed);
+        templates::detail::CentreOver(*form, over);
+    }
     form->Show();
+    form->keyboardToPage();
     return form;
 }
 

@@ -8,7 +8,28 @@
 
 #include <QScopeGuard>
 
+#include <mutex>
+#include <unordered_set>
+
 app_scripter_detail::LibrariesRegistered::LibrariesRegistered() { RegisterLanguageLibraries(); }
+
+namespace {
+
+// Never destroyed: scripters held by other statics are freed after every
+// function-local static made later, and still take themselves off the set.
+std::unordered_set<const TseMyBaseScripter *> &liveScripters()
+{
+    static auto *scripters = new std::unordered_set<const TseMyBaseScripter *>;
+    return *scripters;
+}
+
+std::mutex &liveScriptersMutex()
+{
+    static auto *mutex = new std::mutex;
+    return *mutex;
+}
+
+} // namespace
 
 TseMyBaseScripter::TseMyBaseScripter(TScriptLanguage language, MachineFactoryProc machineFactory)
     : LanguageField(language),
@@ -24,6 +45,20 @@ TseMyBaseScripter::TseMyBaseScripter(TScriptLanguage language, MachineFactoryPro
     OptionExplicit = true;
     if (ScripterCreatedHook())
         ScripterCreatedHook()(*this);
+    const std::lock_guard lock(liveScriptersMutex());
+    liveScripters().insert(this);
+}
+
+TseMyBaseScripter::~TseMyBaseScripter()
+{
+    const std::lock_guard lock(liveScriptersMutex());
+    liveScripters().erase(this);
+}
+
+bool TseMyBaseScripter::IsAlive(const TseMyBaseScripter *scripter)
+{
+    const std::lock_guard lock(liveScriptersMutex());
+    return scripter && liveScripters().contains(scripter);
 }
 
 TseScript &TseMyBaseScripter::AddScript(TScriptLanguage language)

@@ -34,6 +34,12 @@ class TseMyBaseScripter : private app_scripter_detail::LanguageField,
                           public TseCustomScripter {
 public:
     explicit TseMyBaseScripter(TScriptLanguage language, MachineFactoryProc machineFactory = DefaultMachineFactory());
+    ~TseMyBaseScripter() override;
+
+    // Whether `scripter` is alive now. Lists that name scripters they do not
+    // own (the application object's scripter list) ask before they use one,
+    // because the holder may free it without telling them.
+    static bool IsAlive(const TseMyBaseScripter *scripter);
 
     // The language of the default script and of every script added later
     // (library, watch and debug scripts) unless AddScript names another.

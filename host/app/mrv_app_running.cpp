@@ -284,8 +284,9 @@ bool TMrvApp::InUse() const
     for (const auto &scripter : ownedScripters_)
         if (scripter->Running())
             return true;
+    // The list names scripters that others own and may have freed.
     for (const ScripterEntry &entry : scripterList_)
-        if (entry.Scripter && entry.Scripter->Running())
+        if (KSTScripter::IsAlive(entry.Scripter) && entry.Scripter->Running())
             return true;
     return false;
 }
@@ -316,6 +317,7 @@ toolkit::TComponent *TMrvApp::MainScripterObject() { return scripterObject(mainS
 toolkit::TStringList *TMrvApp::ScripterListObject()
 {
     // Read from the list each time: it follows the scripters' lifetime.
+    std::erase_if(scripterList_, [](const ScripterEntry &entry) { return !KSTScripter::IsAlive(entry.Scripter); });
     const std::vector<ScripterEntry> entries = scripterList_;
     scripterListObject_->Clear();
     for (const ScripterEntry &entry : entries)

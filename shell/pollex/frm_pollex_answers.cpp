@@ -12,6 +12,7 @@
 #include "shell/loading/theme_style.h"
 #include "shell/templates/detail/window_manners.h"
 #include "shell/pollex/pollex_cloud.h"
+#include "shell/window_placement.h"
 #include "toolkit/controls/check_box.h"
 #include "toolkit/controls/date_time_edit.h"
 #include "toolkit/controls/edit.h"
@@ -104,7 +105,7 @@ TFrmPollexAnswers::TFrmPollexAnswers(toolkit::TComponent *AOwner) : TForm(AOwner
     });
     // The top bar, the question with its type and path, two choice rows and
     // the back and next buttons; the matrix scrolls.
-    templates::detail::KeepMinimumClientSize(*this, kPollexFormMinimum);
+    KeepMinimumClientSize(*this, kPollexFormMinimum);
     // Creation.
     BtnStartPollex->SetCaption(PickLangText(QStringLiteral("Start|Başla")));
     pollexLimit = -1;

@@ -11,6 +11,7 @@
 #include "shell/pollex/frm_pollex_answers.h"
 #include "shell/pollex/pollex_cloud.h"
 #include "shell/templates/detail/window_manners.h"
+#include "shell/window_placement.h"
 #include "toolkit/controls/label.h"
 #include "toolkit/controls/shapes.h"
 
@@ -127,7 +128,7 @@ TFrmPollexAnswers *OpenPollexAnswersForm(const TPollexOpening &opening)
                           : (app ? app->FormMain() : nullptr);
     if (over && over->window() && over->window()->isVisible()) {
         form->SetPosition(toolkit::TFormPosition::Designed);
-        templates::detail::CentreOver(*form, over);
+        CentreOverWindow(*form, over);
     }
     form->Show();
     form->keyboardToPage();

@@ -31,6 +31,7 @@
 #include "shell/templates/detail/combo_items.h"
 #include "shell/templates/detail/record_json.h"
 #include "shell/templates/detail/selected_record.h"
+#include "shell/window_placement.h"
 #include "services/session_globals.h"
 #include "toolkit/controls/date_time_edit.h"
 #include "toolkit/controls/grid.h"
@@ -692,7 +693,7 @@ T_FrmBaseTemplateXDetail *ShowTemplateDetail(const TDetailCaller &caller)
     }
     auto *form = new T_FrmBaseTemplateXDetail(owner);
     currentDetail = form;
-    CentreOver(*form, caller.form ? static_cast<toolkit::TCommonCustomForm *>(caller.form.data()) : owner);
+    CentreOverWindow(*form, caller.form ? static_cast<toolkit::TCommonCustomForm *>(caller.form.data()) : owner);
     form->Show();
     form->BtnDelete->SetVisible(param(QStringLiteral("USERDEFINEDPARAMS"), QStringLiteral("CanDelete")).Value_Integer == 1);
     form->PageTitle.clear();

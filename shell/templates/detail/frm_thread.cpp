@@ -39,6 +39,7 @@
 #include "shell/templates/detail/record_json.h"
 #include "shell/templates/detail/selected_record.h"
 #include "shell/templates/detail/thread_fields.h"
+#include "shell/window_placement.h"
 #include "toolkit/controls/date_time_edit.h"
 #include "toolkit/controls/label.h"
 #include "toolkit/controls/layout.h"
@@ -823,7 +824,7 @@ TFrmThread *OpenThreadForm(const TThreadCaller *caller)
     const toolkit::TCommonCustomForm *over = caller && caller->form ? caller->form.data() : nullptr;
     if (!over && app)
         over = app->FormMain();
-    CentreOver(*form, over);
+    CentreOverWindow(*form, over);
     form->Show();
     form->FormShow();
     form->FillSelectedInfo(services::ftNone);

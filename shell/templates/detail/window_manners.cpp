@@ -157,19 +157,4 @@ void FocusFirstField(toolkit::TCommonCustomForm &form, toolkit::TControl *fallba
     first->view()->setFocus(Qt::TabFocusReason);
 }
 
-void CentreOver(toolkit::TCommonCustomForm &form, const toolkit::TCommonCustomForm *over)
-{
-    if (!over || over == &form || !over->window() || !over->window()->isVisible())
-        return;
-    const QRect area = over->window()->geometry();
-    form.SetLeft(area.left() + (area.width() - form.ClientWidth()) / 2);
-    form.SetTop(area.top() + (area.height() - form.ClientHeight()) / 2);
-}
-
-void KeepMinimumClientSize(toolkit::TCommonCustomForm &form, QSize client)
-{
-    if (QWidget *window = form.window())
-        window->setMinimumSize(client);
-}
-
 } // namespace shell::templates::detail

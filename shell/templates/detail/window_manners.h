@@ -5,7 +5,6 @@
 // keyboard in its first field, it comes up centred over the window it was
 // opened from, and it cannot be made smaller than its controls need.
 
-#include <QSize>
 
 #include <initializer_list>
 #include <vector>
@@ -33,12 +32,5 @@ void ChainTabs(std::initializer_list<toolkit::TControl *> controls);
 // input (not a button); when there is none, into `fallback` if it takes the
 // keyboard, else into the first control.
 void FocusFirstField(toolkit::TCommonCustomForm &form, toolkit::TControl *fallback = nullptr);
-
-// Places the form's window centred over `over`'s window, when that one is
-// on screen.
-void CentreOver(toolkit::TCommonCustomForm &form, const toolkit::TCommonCustomForm *over);
-
-// The window can no longer be made smaller than `client`.
-void KeepMinimumClientSize(toolkit::TCommonCustomForm &form, QSize client);
 
 } // namespace shell::templates::detail

@@ -10,17 +10,20 @@ file, run offline: a configuration line naming it is written to an empty
 working folder, and the program starts there with --offline-config,
 offscreen. Beside it, <name>.expect holds the exit status the run must end
 with on its first line (0 a clean run, 1 a failed main script, 2 a refused
-project file); every further line must appear in what the program writes
-to its standard error (the script console's report, the refusal of a bad
-project file, the messages a script showed).
+project file), optionally followed by the word "unsanitized" for a project
+too slow to run under the sanitizers, which is then skipped when the
+program is a sanitizer build; every further line must appear in what the
+program writes to its standard error (the script console's report, the
+refusal of a bad project file, the messages a script showed).
 
 A run fails when it does not end within the time limit, ends by a signal,
 ends with another status, lacks an expected line, or its output carries a
 report of the address, undefined-behaviour or leak sanitizer.
 
-Prints one line per failing project and a closing "N passed, N failed"
-line; the exit status is 1 when any failed.
+Prints one line per failing or skipped project and a closing
+"N passed, N failed, N skipped" line; the exit status is 1 when any failed.
 """
+import mmap
 import os
 import pathlib
 import subprocess
@@ -34,9 +37,24 @@ SANITIZER_MARKS = ("ERROR: AddressSanitizer", "ERROR: LeakSanitizer", "runtime e
                    "SUMMARY: UndefinedBehaviorSanitizer")
 
 
-def expectation_of(project):
-    lines = project.with_suffix(".expect").read_text(encoding="utf-8").splitlines()
-    return int(lines[0]), [line for line in lines[1:] if line.strip()]
+UNSANITIZED_ONLY = "unsanitized"
+
+
+class Expectation:
+    def __init__(self, project):
+        lines = project.with_suffix(".expect").read_text(encoding="utf-8").splitlines()
+        status, *conditions = lines[0].split()
+        unknown = [word for word in conditions if word != UNSANITIZED_ONLY]
+        if unknown:
+            sys.exit(f"{project.with_suffix('.expect').name}: unknown condition {unknown[0]!r}")
+        self.status = int(status)
+        self.unsanitized_only = UNSANITIZED_ONLY in conditions
+        self.lines = [line for line in lines[1:] if line.strip()]
+
+
+def is_sanitizer_build(program):
+    with open(program, "rb") as file, mmap.mmap(file.fileno(), 0, access=mmap.ACCESS_READ) as image:
+        return image.find(b"__asan_init") >= 0
 
 
 def environment():
@@ -50,9 +68,9 @@ def indented(text):
     return ("\n  " + text.strip().replace("\n", "\n  ")) if text.strip() else ""
 
 
-def check(program, project):
+def check(program, project, expectation):
     """None when the project's run ends as expected, else the failure text."""
-    status, lines = expectation_of(project)
+    status, lines = expectation.status, expectation.lines
     with tempfile.TemporaryDirectory() as folder:
         config = pathlib.Path(folder) / "probe.cfg"
         config.write_text(f"PROBE={FIRM}\\{PROJECT};FILE={project.resolve()};\r\n", encoding="utf-8")
@@ -84,13 +102,19 @@ def main():
     projects = sorted(folder.glob("*.json"))
     if not projects:
         sys.exit(f"no project files in {folder}")
-    failed = 0
+    sanitized = is_sanitizer_build(program)
+    failed = skipped = 0
     for project in projects:
-        failure = check(program, project)
+        expectation = Expectation(project)
+        if sanitized and expectation.unsanitized_only:
+            skipped += 1
+            print(f"SKIP {project.name}: too slow under the sanitizers")
+            continue
+        failure = check(program, project, expectation)
         if failure:
             failed += 1
             print(f"FAIL {project.name}: {failure}")
-    print(f"{len(projects) - failed} passed, {failed} failed")
+    print(f"{len(projects) - failed - skipped} passed, {failed} failed, {skipped} skipped")
     return 1 if failed else 0
 
 

@@ -6,22 +6,14 @@
 // its binding along, and so does the form.
 
 #include "engine/events/event_broker.h"
-#include "host/app/script_host.h"
 #include "languages/app_scripter.h"
-#include "platform/scripted_dialogs.h"
-#include "services/cloud/startup_init.h"
-#include "services/session_globals.h"
-#include "shell/offline_road.h"
-#include "shell/testsupport/offline_project.h"
+#include "shell/testsupport/in_process_offline_run.h"
 #include "toolkit/controls/button.h"
 #include "toolkit/forms/application.h"
 #include "toolkit/forms/form.h"
 #include "toolkit/testsupport/window_input.h"
 
-#include <QDir>
-#include <QFile>
 #include <QPointer>
-#include <QTemporaryDir>
 #include <QTimer>
 
 #include <gtest/gtest.h>
@@ -119,41 +111,10 @@ void OtherClick(Sender)
 )"},
 };
 
-class ScriptFormClickProject : public ::testing::TestWithParam<ClickProjectCase> {
+class ScriptFormClickProject : public InProcessOfflineRun, public ::testing::WithParamInterface<ClickProjectCase> {
 protected:
-    void SetUp() override
-    {
-        ASSERT_TRUE(projectDir.isValid() && workDir.isValid());
-        previousDirectory = QDir::currentPath();
-        QDir::setCurrent(workDir.path());
-    }
-    void TearDown() override
-    {
-        delete toolkit::Application()->FindComponent(QStringLiteral("ClickForm"));
-        mainScripter.reset();
-        host::ReleaseScriptHost();
-        services::AppInfo = services::TAppInfo();
-        QDir::setCurrent(previousDirectory);
-    }
+    ScriptFormClickProject() : InProcessOfflineRun({QStringLiteral("ClickForm")}) {}
 
-    void writeProjectFile(const QString &name, const QString &text)
-    {
-        QFile file(QDir(projectDir.path()).filePath(name));
-        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
-        file.write(text.toUtf8());
-    }
-    shell::TOfflineRunResult runMain(const QString &main)
-    {
-        writeProjectFile(QStringLiteral("project.json"),
-                         ProjectFileText({{QStringLiteral("PROJECT.SCRIPT"), QStringLiteral("MAIN"), main, {}}}));
-        writeProjectFile(QStringLiteral("run.cfg"), ConfigLine(kFirmGuid, kProjectGuid, QStringLiteral("project.json")));
-        services::TStartupEnvironment environment;
-        environment.workingDirectory = workDir.path();
-        environment.offlineConfigPath = QDir(projectDir.path()).filePath(QStringLiteral("run.cfg"));
-        services::InitCloudMobileLib(environment);
-        EXPECT_TRUE(services::AppInfo.AutoRunOffline);
-        return shell::RunOfflineProject(reportObject, mainScripter);
-    }
     // The messages shown so far, joined by "|"; a refusal reads "refused"
     // when it names the event property the script tried to write.
     std::string shownSoFar() const
@@ -167,14 +128,6 @@ protected:
         return shown.join(u'|').toStdString();
     }
     int dispatchers() const { return mainScripter ? mainScripter->EventBroker().DispatcherCount() : -1; }
-
-    QTemporaryDir projectDir;
-    QTemporaryDir workDir;
-    QString previousDirectory;
-    QObject reportObject;
-    platform::ScriptedDialogs dialogs;
-    platform::ScopedDialogs dialogsInPlace{dialogs};
-    std::unique_ptr<KSTScripter> mainScripter;
 };
 
 TEST_P(ScriptFormClickProject, AClickRunsTheRoutineTheFormTextBindsAndScriptsCannotRebindIt)

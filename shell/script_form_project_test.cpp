@@ -8,21 +8,14 @@
 #include "host/app/script_host.h"
 #include "languages/app_scripter.h"
 #include "languages/general/system_library.h"
-#include "platform/scripted_dialogs.h"
-#include "services/cloud/startup_init.h"
-#include "services/session_globals.h"
-#include "shell/offline_road.h"
 #include "host/app/mrv_app.h"
 #include "shell/opening/testsupport/shell_hooks.h"
-#include "shell/testsupport/offline_project.h"
+#include "shell/testsupport/in_process_offline_run.h"
 #include "toolkit/controls/button.h"
 #include "toolkit/forms/application.h"
 #include "toolkit/forms/form.h"
 
-#include <QDir>
-#include <QFile>
 #include <QPointer>
-#include <QTemporaryDir>
 #include <QTest>
 #include <QTimer>
 
@@ -50,57 +43,11 @@ end
 
 // Offline projects in a folder of their own, run in this process on the
 // offline road from a working folder elsewhere.
-class OfflineProjectRun : public ::testing::Test {
+class OfflineProjectRun : public InProcessOfflineRun {
 protected:
-    void SetUp() override
-    {
-        ASSERT_TRUE(project.isValid() && work.isValid());
-        previousDirectory = QDir::currentPath();
-        QDir::setCurrent(work.path());
-    }
-    void TearDown() override
-    {
-        if (QObject *form = toolkit::Application()->FindComponent(QStringLiteral("PanelForm")))
-            delete form;
-        mainScripter.reset();
-        host::ReleaseScriptHost();
-        services::AppInfo = services::TAppInfo();
-        QDir::setCurrent(previousDirectory);
-    }
-
-    void write(const QString &name, const QString &text)
-    {
-        QFile file(QDir(project.path()).filePath(name));
-        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
-        file.write(text.toUtf8());
-    }
-    shell::TOfflineRunResult runProject(const std::vector<TParameter> &parameters)
-    {
-        write(QStringLiteral("project.json"), ProjectFileText(parameters));
-        write(QStringLiteral("run.cfg"), ConfigLine(kFirmGuid, kProjectGuid, QStringLiteral("project.json")));
-        services::TStartupEnvironment environment;
-        environment.workingDirectory = work.path();
-        environment.offlineConfigPath = QDir(project.path()).filePath(QStringLiteral("run.cfg"));
-        services::InitCloudMobileLib(environment);
-        EXPECT_TRUE(services::AppInfo.AutoRunOffline);
-        return shell::RunOfflineProject(reportObject, mainScripter);
-    }
-    QString projectFileText(const QString &name)
-    {
-        QFile file(QDir(work.path()).filePath(QStringLiteral("Temporary/") + kFirmGuid + u'/' + kProjectGuid + u'/' + name));
-        return file.open(QIODevice::ReadOnly) ? QString::fromUtf8(file.readAll()) : QString();
-    }
-
-    QTemporaryDir project;
-    QTemporaryDir work;
-    QString previousDirectory;
-    QObject reportObject;
-    platform::ScriptedDialogs dialogs;
-    platform::ScopedDialogs dialogsInPlace{dialogs};
-    std::unique_ptr<KSTScripter> mainScripter;
+    OfflineProjectRun() : InProcessOfflineRun({QStringLiteral("PanelForm")}) {}
 };
 
-TParameter mainParameter(const QString &text) { return {QStringLiteral("PROJECT.SCRIPT"), QStringLiteral("MAIN"), text, {}}; }
 
 // ---- a script form with its button's handler -----------------------------------
 
@@ -146,7 +93,7 @@ class ScriptFormProject : public OfflineProjectRun, public ::testing::WithParamI
 
 TEST_P(ScriptFormProject, TheMainScriptsFormComesFromTheFormFileBesideTheProject)
 {
-    write(QStringLiteral("panel.xfm"), kPanelFormText);
+    writeProjectFile(QStringLiteral("panel.xfm"), kPanelFormText);
     QString caption;
     bool hasButton = false;
     bool shown = false;
@@ -164,7 +111,7 @@ TEST_P(ScriptFormProject, TheMainScriptsFormComesFromTheFormFileBesideTheProject
         hasButton = qobject_cast<toolkit::TButton *>(form->FindComponent(QStringLiteral("Button1"))) != nullptr;
         form->Close();
     });
-    const shell::TOfflineRunResult result = runProject({mainParameter(QString::fromUtf8(GetParam().main))});
+    const shell::TOfflineRunResult result = runProject({MainScriptParameter(QString::fromUtf8(GetParam().main))});
     EXPECT_EQ(result.outcome, shell::TOfflineRunResult::Outcome::Finished) << result.message.toStdString();
     ASSERT_TRUE(shown);
     ASSERT_NE(mainScripter, nullptr);
@@ -179,7 +126,7 @@ TEST_P(ScriptFormProject, TheMainScriptsFormComesFromTheFormFileBesideTheProject
 
 TEST_P(ScriptFormProject, AFormFileThatIsNotBesideTheProjectFailsTheMainScript)
 {
-    const shell::TOfflineRunResult result = runProject({mainParameter(QString::fromUtf8(GetParam().main))});
+    const shell::TOfflineRunResult result = runProject({MainScriptParameter(QString::fromUtf8(GetParam().main))});
     EXPECT_EQ(result.outcome, shell::TOfflineRunResult::Outcome::ScriptFailed);
     EXPECT_TRUE(result.message.contains(QStringLiteral("Cannot find form file \"panel.xfm\"."))) << result.message.toStdString();
     EXPECT_TRUE(result.message.contains(QStringLiteral("(line 1, column "))) << result.message.toStdString();
@@ -214,15 +161,15 @@ TEST_F(OfflineProjectRun, ALibraryUnitCallsANativeLibraryThatTheMainScriptMayNot
                                         "  mvSaveToFile(Morvane.AppFilesPath + 'sum.txt', IntToStr(AddInTheLibrary(2, 3.5)) + ' ' + Shout('loud'));\r\n"
                                         "end.");
     const shell::TOfflineRunResult result =
-        runProject({libraryUnit(QStringLiteral("NativeSums"), unit), mainParameter(main)});
+        runProject({libraryUnit(QStringLiteral("NativeSums"), unit), MainScriptParameter(main)});
     EXPECT_EQ(result.outcome, shell::TOfflineRunResult::Outcome::Finished) << result.message.toStdString();
-    EXPECT_EQ(projectFileText(QStringLiteral("sum.txt")).trimmed(), QStringLiteral("5 LOUD"));
+    EXPECT_EQ(projectFilesText(QStringLiteral("sum.txt")).trimmed(), QStringLiteral("5 LOUD"));
 
     // The main script's own declaration is refused at the call.
     mainScripter.reset();
     host::ReleaseScriptHost();
     const shell::TOfflineRunResult refused = runProject(
-        {mainParameter(QStringLiteral("function add(a: SmallInt; b: Double): Integer; cdecl; external '%1';\r\n"
+        {MainScriptParameter(QStringLiteral("function add(a: SmallInt; b: Double): Integer; cdecl; external '%1';\r\n"
                                    "begin\r\n"
                                    "  add(2, 3.5);\r\n"
                                    "end.")
@@ -239,11 +186,11 @@ TEST_F(OfflineProjectRun, AScriptsBeepIsTheApplicationsBeep)
 {
     // The program's binding of the engine to the toolkit gives Beep its
     // sound (the application's beep); a script that beeps runs on.
-    const shell::TOfflineRunResult result = runProject({mainParameter(
+    const shell::TOfflineRunResult result = runProject({MainScriptParameter(
         QStringLiteral("begin\r\n  Beep;\r\n  mvSaveToFile(Morvane.AppFilesPath + 'beeped.txt', 'yes');\r\nend."))});
     EXPECT_EQ(result.outcome, shell::TOfflineRunResult::Outcome::Finished) << result.message.toStdString();
     EXPECT_TRUE(static_cast<bool>(general::BeepHandler()));
-    EXPECT_EQ(projectFileText(QStringLiteral("beeped.txt")).trimmed(), QStringLiteral("yes"));
+    EXPECT_EQ(projectFilesText(QStringLiteral("beeped.txt")).trimmed(), QStringLiteral("yes"));
 }
 
 // ---- the shell's hooks ------------------------------------------------------------
@@ -252,7 +199,7 @@ TEST_F(OfflineProjectRun, ThePreparedProjectHasEveryHookOfTheShell)
 {
     // Each hook is a screen of the shell a script reaches through Morvane.
     const shell::TOfflineRunResult result =
-        runProject({mainParameter(QStringLiteral("begin\r\n  Morvane.GlobalVariableInteger := 1;\r\nend."))});
+        runProject({MainScriptParameter(QStringLiteral("begin\r\n  Morvane.GlobalVariableInteger := 1;\r\nend."))});
     EXPECT_EQ(result.outcome, shell::TOfflineRunResult::Outcome::Finished) << result.message.toStdString();
     ASSERT_NE(host::MrvApp(), nullptr);
     EXPECT_EQ(shelltest::EmptyShellHooks(*host::MrvApp()), QStringList());

@@ -6,18 +6,23 @@
 
 #include "shell/user_roads/testsupport/user_road.h"
 
-#include "host/controls/lists/skin_list_widget.h"
+#include "host/app/mrv_app.h"
+#include "host/app/script_host.h"
+#include "toolkit/controls/list_widget.h"
 #include "host/controls/styled/pro_controls.h"
 #include "host/controls/wrappers/text_wrappers.h"
 #include "platform/scripted_dialogs.h"
 #include "services/cloud/cloud_settings.h"
 #include "services/cloud/saved_login.h"
+#include "services/form_template.h"
 #include "services/service_settings.h"
 #include "services/session_globals.h"
 #include "shell/account/frame_profile.h"
 #include "shell/account/slide_animation.h"
 #include "shell/loading/frm_loading_screen.h"
 #include "shell/login/frm_base_login.h"
+#include "shell/pollex/frm_pollex_answers.h"
+#include "shell/pollex/open_pollex_answers.h"
 #include "shell/projects/frm_project_list.h"
 #include "shell/templates/detail/frm_template_detail.h"
 #include "shell/templates/detail/frm_thread.h"
@@ -29,6 +34,7 @@
 
 #include <QAction>
 #include <QCoreApplication>
+#include <QDir>
 #include <QEvent>
 
 #include <gtest/gtest.h>
@@ -327,8 +333,127 @@ TEST_F(UserRoads, TheTrayHidesAndShowsTheOpenProjectsForms)
     drive();
 }
 
-// The survey road (a run started in the survey list, answered and sent,
-// its answers linked to the run) belongs here; the seed's "Surveys" project
-// opens the survey list for it.
+T_FrmBaseTemplateForm *surveyList()
+{
+    for (toolkit::TCommonCustomForm *form : toolkit::TCommonCustomForm::allForms()) {
+        auto *list = qobject_cast<T_FrmBaseTemplateForm *>(form);
+        if (list && list->Visible() && list->CallTemplate == services::ftPollexs)
+            return list;
+    }
+    return nullptr;
+}
+
+// A choice is ticked on its box: the room right of its caption takes no
+// click.
+void clickItsBox(toolkit::TControl &choice)
+{
+    QWidget *view = choice.view();
+    UserRoad::clickAt(view, QPoint(8, view->height() / 2));
+}
+
+shell::TFrmPollexAnswers *shownSurvey()
+{
+    shell::TFrmPollexAnswers *form = shell::FrmPollexAnswers();
+    return form && form->Visible() ? form : nullptr;
+}
+
+// A run started in the survey list belongs to the one thread its opening
+// makes: every answer is sent with that thread's key, the sending marks
+// that same thread completed, and the run's answers file is its own.
+TEST_F(UserRoads, ASurveyRunStartedInTheSurveyListIsAnsweredSentAndOwnedByItsThread)
+{
+    const auto runsOfTheSurvey = [this] {
+        std::vector<cloudtest::ControlJson> runs;
+        for (const auto &row : cloud.control("GET", QStringLiteral("tables/rec_threads")))
+            if (row.contains("Thread_Pollex_GUID") && row["Thread_Pollex_GUID"].is_string() &&
+                row["Thread_Pollex_GUID"] == "P1")
+                runs.push_back(row);
+        return runs;
+    };
+    const auto answersOf = [this](const std::string &thread) {
+        QStringList choices;
+        for (const auto &row : cloud.control("GET", QStringLiteral("tables/rec_pollexanswers")))
+            if (row.contains("Answer_Thread_GUID") &&
+                (row["Answer_Thread_GUID"].is_string() ? row["Answer_Thread_GUID"].get<std::string>() : std::string()) ==
+                    thread)
+                choices << QString::fromStdString(row.value("Answer_Choice_GUID", std::string()));
+        choices.sort();
+        return choices;
+    };
+    const std::size_t runsBefore = runsOfTheSurvey().size();
+    startProgram();
+    signInThroughForm(shelltest::kAnaMail, shelltest::kAnaPassword);
+    then(QStringLiteral("the project list is on screen"), projectListUsable,
+         [] { clickProject(*FrmProjectList(), QStringLiteral("Surveys")); });
+    then(QStringLiteral("the project's main script shows its survey list"), [] { return surveyList() != nullptr; },
+         [] {
+             T_FrmBaseTemplateForm &list = *surveyList();
+             EXPECT_TRUE(usable(&list));
+             ASSERT_GE(list.FormListView->Items()->Count(), 1);
+             clickTemplateRow(list, 0);
+         });
+    std::string run;
+    then(QStringLiteral("the picked survey's answering form is on screen"), [] { return shownSurvey() != nullptr; },
+         [&] {
+             shell::TFrmPollexAnswers &survey = *shownSurvey();
+             EXPECT_TRUE(usable(&survey)) << "opened from a modal list, it must take input";
+             const auto runs = runsOfTheSurvey();
+             ASSERT_EQ(runs.size(), runsBefore + 1) << "the opening makes the run's one thread";
+             run = runs.back().value("Thread_GUID", std::string());
+             ASSERT_FALSE(run.empty());
+             EXPECT_EQ(survey.ThreadGUID.toStdString(), run);
+             click(*survey.BtnStartSurvey);
+             ASSERT_EQ(survey.ShownLayout(), shell::TFrmPollexAnswers::lkBody);
+             clickItsBox(*survey.ChoiceRows()[0].control);  // Friends
+             click(*survey.BtnNext);
+             ASSERT_EQ(survey.ShownLayout(), shell::TFrmPollexAnswers::lkMatrix);
+             for (int row = 0; row < 3; ++row)
+                 clickItsBox(*survey.MatrixCell(row, row + 1));
+             click(*survey.BtnGridNext);
+             ASSERT_EQ(survey.ShownLayout(), shell::TFrmPollexAnswers::lkBody);
+             type(*survey.ChoiceRows()[0].entry, QStringLiteral("Kind people"));
+             click(*survey.BtnNext);
+             clickItsBox(*survey.ChoiceRows()[1].control);  // 5, the prime
+             click(*survey.BtnNext);
+             ASSERT_EQ(survey.ShownLayout(), shell::TFrmPollexAnswers::lkFinish);
+             click(*survey.BtnSendSurvey);
+         });
+    then(QStringLiteral("the sent survey closes and the list takes input again"),
+         [] { return shell::FrmPollexAnswers() && !shell::FrmPollexAnswers()->Visible() && usable(surveyList()); },
+         [&] {
+             EXPECT_EQ(answersOf(run), (QStringList{QStringLiteral("Q1C1"), QStringLiteral("Q2R1C1"),
+                                                    QStringLiteral("Q2R2C2"), QStringLiteral("Q2R3C3"),
+                                                    QStringLiteral("Q3C1"), QStringLiteral("Q4C2")}));
+             EXPECT_TRUE(answersOf(std::string()).isEmpty()) << "answers no run owns";
+             const auto runs = runsOfTheSurvey();
+             ASSERT_EQ(runs.size(), runsBefore + 1) << "the sending adds no thread";
+             EXPECT_EQ(runs.back().value("Thread_GUID", std::string()), run);
+             const auto &completed = runs.back()["Thread_Value_Integer"];
+             EXPECT_TRUE(completed == 1 || completed == "1") << "the run is marked completed: " << completed.dump();
+             const QDir files(host::MrvApp()->fAppFilesPath);
+             EXPECT_TRUE(files.exists(QStringLiteral("Pollex_%1.answ").arg(QString::fromStdString(run))));
+             EXPECT_FALSE(files.exists(QStringLiteral("Pollex_.answ")));
+             // A second run from the same list is a run of its own, picked
+             // after the second in which the list ignores further clicks.
+             T_FrmBaseTemplateForm &list = *surveyList();
+             for (int tick = 0; tick < 10 && list.ClickGuardTimer(); ++tick)
+                 list.ClickGuardTimer()->OnTimer.fire(list.ClickGuardTimer());
+             clickTemplateRow(list, 0);
+         });
+    then(QStringLiteral("a second run's answering form is on screen"), [] { return shownSurvey() != nullptr; },
+         [&] {
+             const auto runs = runsOfTheSurvey();
+             ASSERT_EQ(runs.size(), runsBefore + 2);
+             EXPECT_NE(shownSurvey()->ThreadGUID.toStdString(), run);
+             EXPECT_EQ(shownSurvey()->ThreadGUID.toStdString(), runs.back().value("Thread_GUID", std::string()));
+             click(*shownSurvey()->BtnGoBack);
+         });
+    then(QStringLiteral("back on the survey list"), [] { return usable(surveyList()); },
+         [] { closeWindow(*surveyList()); });
+    then(QStringLiteral("the project list is back after the survey list"),
+         [] { return surveyList() == nullptr && projectListUsable(); },
+         [] { EXPECT_EQ(visibleWindowTitles(), QStringList{kProjectListTitle}); });
+    drive();
+}
 
 } // namespace

@@ -10,7 +10,7 @@
 #include "services/base_dialogs.h"
 #include "services/lang_texts.h"
 #include "shell/loading/theme_style.h"
-#include "shell/templates/detail/window_manners.h"
+#include "shell/tab_chain.h"
 #include "shell/pollex/pollex_cloud.h"
 #include "shell/window_placement.h"
 #include "toolkit/controls/check_box.h"
@@ -287,12 +287,12 @@ void TFrmPollexAnswers::ShowLayout(TLayoutKind kind)
 
 void TFrmPollexAnswers::keyboardToPage()
 {
-    templates::detail::ChainTabsInReadingOrder(*this);
+    ChainTabsInReadingOrder(*this);
     // A page without fields offers its own button first: Start or Send.
     toolkit::TControl *pageButton = shown_ == lkStart    ? static_cast<toolkit::TControl *>(BtnStartSurvey)
                                     : shown_ == lkFinish ? static_cast<toolkit::TControl *>(BtnSendSurvey)
                                                          : nullptr;
-    templates::detail::FocusFirstField(*this, pageButton);
+    FocusFirstField(*this, pageButton);
 }
 
 void TFrmPollexAnswers::setCaptions()

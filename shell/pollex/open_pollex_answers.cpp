@@ -10,7 +10,6 @@
 #include "services/session_globals.h"
 #include "shell/pollex/frm_pollex_answers.h"
 #include "shell/pollex/pollex_cloud.h"
-#include "shell/templates/detail/window_manners.h"
 #include "shell/window_placement.h"
 #include "toolkit/controls/label.h"
 #include "toolkit/controls/shapes.h"

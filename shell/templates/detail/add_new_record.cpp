@@ -18,7 +18,7 @@
 #include "services/lang_texts.h"
 #include "shell/templates/detail/picture_list.h"
 #include "shell/templates/detail/record_json.h"
-#include "shell/templates/detail/window_manners.h"
+#include "shell/tab_chain.h"
 #include "toolkit/controls/shapes.h"
 #include "toolkit/data/string_list.h"
 #include "toolkit/graphics/bitmap.h"
@@ -164,7 +164,7 @@ void TFrmAddNewRecord::Show()
     Record_Code->SetText(services::NewGUIDCode(10, QString()));
     // Tab goes down the entries, then to OK and the photo beside them,
     // before anything of the list under the veil.
-    ChainTabs({Record_Code, Record_Name, BtnPostNewRecord, BtnTakeImg});
+    ChainTabOrder({Record_Code, Record_Name, BtnPostNewRecord, BtnTakeImg});
     Record_Code->SetFocus();
     ImgList->SetTag(0);
     ImgList->Clear();

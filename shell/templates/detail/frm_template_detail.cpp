@@ -1,6 +1,6 @@
 #include "shell/templates/detail/frm_template_detail.h"
 #include "shell/templates/detail/picture_list.h"
-#include "shell/templates/detail/window_manners.h"
+#include "shell/tab_chain.h"
 
 #include "host/app/mrv_app.h"
 #include "host/app/script_host.h"

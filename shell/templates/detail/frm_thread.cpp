@@ -35,7 +35,7 @@
 #include "shell/templates/detail/frm_template_detail.h"
 #include "shell/templates/detail/picture_list.h"
 #include "shell/templates/detail/program_location.h"
-#include "shell/templates/detail/window_manners.h"
+#include "shell/tab_chain.h"
 #include "shell/templates/detail/record_json.h"
 #include "shell/templates/detail/selected_record.h"
 #include "shell/templates/detail/thread_fields.h"

@@ -49,6 +49,7 @@
 #include "toolkit/data/string_list.h"
 
 #include <QFontMetricsF>
+#include <QWidget>
 #include <QUrl>
 
 
@@ -74,6 +75,8 @@ T_FrmBaseTemplateForm::T_FrmBaseTemplateForm(toolkit::TComponent *AOwner, servic
     OnClose = toolkit::TCloseEvent([this](QObject *, toolkit::TCloseAction &) { FormClose(); }, this,
                                    QStringLiteral("FormClose"));
     OnHide = toolkit::TNotifyEvent([this](QObject *) { FormHide(); }, this, QStringLiteral("FormHide"));
+    OnKeyDown = toolkit::TKeyEvent([this](QObject *, quint16 &key, QChar &, toolkit::TShiftState) { FormKeyDown(key); },
+                                   this, QStringLiteral("FormKeyDown"));
     if (kind != services::ftNone)
         SetupTemplate(kind);
     FormCreate();
@@ -155,6 +158,8 @@ void T_FrmBaseTemplateForm::buildLists()
     FormListBasket->SetAlign(TAlignLayout::Client);
     FormListBasket->SetItemHeight(kBasketItemHeight);
     FormListBasket->SetVisible(false);
+    // The keyboard stops at the rows' amounts, not at the list around them.
+    FormListBasket->SetCanFocus(false);
     // Above the basket rather than inside it: the list box lays its rows
     // out from its top edge.
     FormSearchBox = NamedPart<toolkit::TSearchBox>(this, RecBody, "FormSearchBox");
@@ -337,6 +342,43 @@ void T_FrmBaseTemplateForm::buildBottomParts()
     CmbUserActionList = NamedPart<toolkit::TComboBox>(this, PnlFormActions, "CmbUserActionList");
     CmbUserActionList->SetAlign(TAlignLayout::Client);
     CmbUserActionList->Margins()->SetRect({6, 6, 6, 6});
+}
+
+void T_FrmBaseTemplateForm::FormKeyDown(quint16 &key)
+{
+    // Escape goes back as the back button does; not on the home screen of
+    // a single-project run, where that button opens the profile instead.
+    if (key != 27 || !Visible() || ThisFormIsFirst)
+        return;
+    key = 0;
+    BtnGoBackClick();
+}
+
+void T_FrmBaseTemplateForm::keyboardToBasket()
+{
+    if (!FormListBasket->Visible())
+        return;
+    // Tab never rests on the bare window, where typing reaches no field.
+    if (QWidget *bare = window())
+        bare->setFocusPolicy(Qt::NoFocus);
+    // Down the screen: the sort choice and the basket's search, then each
+    // row's amounts top down, row after row, then the post button and the
+    // action row.
+    std::vector<toolkit::TControl *> order{CmbSortField, FormSearchBox};
+    toolkit::TControl *firstAmount = nullptr;
+    for (int i = 0; i < FormListBasket->Count(); ++i)
+        for (const char *name : kBasketEdits)
+            if (auto *edit = qobject_cast<toolkit::TControl *>(
+                    FormListBasket->ListItems(i)->FindComponent(QLatin1String(name)))) {
+                order.push_back(edit);
+                firstAmount = firstAmount ? firstAmount : edit;
+            }
+    order.insert(order.end(), {BtnPost, CmbUserActionList, BtnUserActions});
+    ChainTabOrder(order);
+    // The basket is for typing amounts: the keyboard starts in the first
+    // row (in the search when there are no rows).
+    toolkit::TControl *first = firstAmount ? firstAmount : FormSearchBox;
+    first->view()->setFocus(Qt::TabFocusReason);
 }
 
 void T_FrmBaseTemplateForm::hookListViewSearchBox()

@@ -191,6 +191,10 @@ private:
     void FormClose();
     void FormHide();
     void hookListViewSearchBox();
+    void FormKeyDown(quint16 &key);
+    // Tab order and the keyboard's first place for the basket's rows, made
+    // again whenever its rows are.
+    void keyboardToBasket();
 
     void clearLists();
     void addRow(const TPListViewInfo &row);

@@ -80,8 +80,10 @@ void T_FrmBaseTemplateForm::FillDataToLists()
     LblRecordCount->SetText(QString());
     FormListView->SetEditMode(false);
     FormListView->SetCanSwipeDelete(ParamEditRecordIsActive);
-    if (!loadFormDataQry_ || !loadFormDataQry_->active())
+    if (!loadFormDataQry_ || !loadFormDataQry_->active()) {
+        keyboardToBasket();
         return;
+    }
     services::TMvJSONQuery &rows = *loadFormDataQry_;
     const auto fill = [&] {
         for (; !rows.eof(); rows.next()) {
@@ -101,6 +103,7 @@ void T_FrmBaseTemplateForm::FillDataToLists()
     }
     FormProlistView->EndUpdate();
     FormListBasket->EndUpdate();
+    keyboardToBasket();
 }
 
 void T_FrmBaseTemplateForm::addRow(const TPListViewInfo &row)

@@ -39,7 +39,7 @@
 #include "toolkit/controls/timer.h"
 #include "toolkit/controls/web_browser.h"
 #include "toolkit/testsupport/mouse_drag.h"
-#include "host/controls/lists/skin_list_widget.h"
+#include "toolkit/controls/list_widget.h"
 
 #include <QApplication>
 #include <QCoreApplication>
@@ -50,6 +50,7 @@
 #include <QTest>
 #include <QToolButton>
 
+#include "shell/templates/detail/testsupport/tab_walk.h"
 #include "shell/testsupport/screen_keys.h"
 
 #include <gtest/gtest.h>
@@ -648,6 +649,62 @@ TEST_P(TemplateBasket, AFailedPostKeepsTheInput)
     EXPECT_EQ(f.BasketRows()[0].Amount, QStringLiteral("5"));
 }
 
+// The keyboard fills the basket in as the eye reads it: it starts in the
+// first row's quantity, Tab goes down each row's five amounts and on to the
+// next row, then to the post button and the action row, round to the sort
+// choice and the basket's search; typed amounts count, and Escape goes back
+// to the screen the basket was opened from.
+TEST_P(TemplateBasket, TheKeyboardWalksTheRowsAndEscapeGoesBack)
+{
+    toolkit::TForm caller(nullptr);
+    caller.Show();
+    T_FrmBaseTemplateForm &f = openBasket();
+    f.BackForm = &caller;
+    ASSERT_EQ(f.FormListBasket->Count(), 3);
+    ASSERT_TRUE(f.PnlFormActions->Visible());
+    f.Show();
+    QApplication::setActiveWindow(f.window());
+    QCoreApplication::processEvents();
+    // Row and edit for a row's amount, else the control's name.
+    const auto focused = [&f] {
+        const QWidget *focus = f.window()->focusWidget();
+        for (int row = 0; row < f.FormListBasket->Count(); ++row)
+            for (const char *name : detail::kBasketEdits) {
+                auto *edit = qobject_cast<toolkit::TControl *>(
+                    f.FormListBasket->ListItems(row)->FindComponent(QLatin1String(name)));
+                if (focus && (focus == edit->view() || edit->view()->isAncestorOf(focus)))
+                    return QStringLiteral("%1.%2").arg(row).arg(QLatin1String(name));
+            }
+        return tabwalk::FocusedControlName(f);
+    };
+    EXPECT_EQ(focused().toStdString(), "0.EdtQuantity");
+    QStringList amounts;
+    for (int row = 0; row < 3; ++row)
+        for (const char *name : detail::kBasketEdits)
+            amounts << QStringLiteral("%1.%2").arg(row).arg(QLatin1String(name));
+    const QStringList expected =
+        amounts.mid(1) + QStringList{QStringLiteral("BtnPost"), QStringLiteral("CmbUserActionList"),
+                                     QStringLiteral("BtnUserActions"), QStringLiteral("CmbSortField"),
+                                     QStringLiteral("FormSearchBox"), QStringLiteral("0.EdtQuantity")};
+    QStringList walked;
+    for (qsizetype i = 0; i < expected.size(); ++i) {
+        tabwalk::PressKey(*f.BtnPost, Qt::Key_Tab);
+        walked << focused();
+    }
+    EXPECT_EQ(walked.join(u',').toStdString(), expected.join(u',').toStdString());
+
+    for (int i = 0; i < 3; ++i)
+        tabwalk::PressKey(*f.BtnPost, Qt::Key_Tab);
+    ASSERT_EQ(focused().toStdString(), "0.EdtAmount");
+    tabwalk::TypeHere(*f.BtnPost, QStringLiteral("2"));
+    EXPECT_EQ(f.LblTotal->Text().toStdString(), "Total : 6");
+
+    tabwalk::PressKey(*f.BtnPost, Qt::Key_Escape);
+    EXPECT_FALSE(f.Visible());
+    EXPECT_EQ(f.FormListBasket->Count(), 0);
+    caller.Hide();
+}
+
 INSTANTIATE_TEST_SUITE_P(Locales, TemplateBasket, ::testing::Values(false, true),
                          [](const auto &info) { return info.param ? "Turkish" : "English"; });
 
@@ -1057,7 +1114,7 @@ protected:
     // control of that name ("": on the panel itself).
     QPoint pointOn(int row, const QString &name) const
     {
-        host::TSkinListWidget &widget = *form->FormProlistView->listWidget();
+        toolkit::TListViewWidget &widget = *form->FormProlistView->listWidget();
         const QRect box = widget.visualRect(widget.model()->index(row, 0));
         for (int y = 2; y < box.height(); y += 3)
             for (int x = 2; x < box.width(); x += 3) {

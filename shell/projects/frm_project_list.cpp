@@ -1,7 +1,7 @@
 #include "shell/projects/frm_project_list.h"
 
 #include "host/controls/lists/mv_pro_list_view.h"
-#include "host/controls/lists/skin_list_widget.h"
+#include "toolkit/controls/list_widget.h"
 #include "host/controls/skin/skin_material.h"
 #include "host/controls/styled/pro_controls.h"
 #include "host/controls/styled/pro_edit.h"
@@ -21,6 +21,7 @@
 #include "shell/shell_screens.h"
 #include "shell/tray_menu.h"
 #include "shell/tab_chain.h"
+#include "shell/window_placement.h"
 #include "toolkit/controls/label.h"
 #include "toolkit/controls/layout.h"
 #include "toolkit/controls/shapes.h"
@@ -43,6 +44,10 @@ inline constexpr int kItemSpace = 20;
 inline constexpr int kCurtainMs = 500;
 inline constexpr int kMenuIconSide = 28;
 inline constexpr int kTileIconSide = 256;
+// The menu and the version in the top bar, a search wide enough to read
+// what is typed with the "+" beside it, and a whole row of two tiles
+// whose names wrap onto a few lines.
+inline constexpr QSize kProjectListMinimum(320, 400);
 const QString kDefaultIconName = QStringLiteral("project_default_icon.png");
 
 template <typename Control>
@@ -94,6 +99,7 @@ TFrmProjectList::TFrmProjectList(toolkit::TComponent *AOwner) : TForm(AOwner)
     Fill()->SetColor(0xFFD6D3D3);
     Fill()->SetKind(toolkit::TBrushKind::Solid);
     buildParts();
+    KeepMinimumClientSize(*this, kProjectListMinimum);
 
     OnCloseQuery = toolkit::TCloseQueryEvent([this](QObject *, bool &canClose) { FormCloseQuery(canClose); }, this,
                                              QStringLiteral("FormCloseQuery"));

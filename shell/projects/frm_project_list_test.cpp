@@ -18,7 +18,7 @@
 #include "toolkit/controls/layout.h"
 #include "toolkit/controls/shapes.h"
 #include "toolkit/testsupport/mouse_drag.h"
-#include "host/controls/lists/skin_list_widget.h"
+#include "toolkit/controls/list_widget.h"
 #include "toolkit/testsupport/window_input.h"
 
 #include <QCoreApplication>
@@ -353,6 +353,27 @@ TEST_F(ProjectList, TheTilesFollowTheWidthOfTheWindow)
     EXPECT_EQ(form->maxProjectNameHeight, tallest);
     EXPECT_EQ(form->ListProjects->ItemHeight(), int(tallest + width + 20));
     EXPECT_LT(form->ListProjects->ItemHeight(), wideHeight);
+}
+
+// At its smallest the list keeps its menu, its search with the "+" beside
+// it and a whole row of tiles inside the window.
+TEST_F(ProjectList, AtItsSmallestTheMenuTheSearchAndARowOfTilesFit)
+{
+    openAs(kAnaMail, kAnaPassword);
+    ASSERT_GE(form->ListProjects->ItemCount(), 2);
+    QWidget *window = form->window();
+    window->resize(60, 60);
+    QCoreApplication::processEvents();
+    const QRect inside = window->rect();
+    for (toolkit::TControl *control : std::initializer_list<toolkit::TControl *>{
+             form->ImgMenu, form->LblVersion, form->EdtSearch, form->BtnJoinProject, form->ListProjects}) {
+        const QRect placed = projectListAreaOf(*control);
+        EXPECT_TRUE(inside.contains(placed) && !placed.isEmpty()) << control->Name().toStdString();
+    }
+    EXPECT_GE(form->EdtSearch->view()->width(), 120);
+    EXPECT_GE(form->BtnJoinProject->view()->width(), 40);
+    EXPECT_LE(form->ListProjects->ItemHeight() + 2 * form->ListProjects->ItemSpace(),
+              form->ListProjects->view()->height());
 }
 
 } // namespace

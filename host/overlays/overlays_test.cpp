@@ -31,6 +31,7 @@
 #include "toolkit/graphics/font.h"
 #include "toolkit/graphics/bitmap.h"
 
+#include <QCursor>
 #include <QDir>
 #include <QFile>
 #include <QFontDatabase>
@@ -152,6 +153,9 @@ TEST_F(Overlays, TheMessageIsCentredAndReadableAndNothingStaysAboveTheCurtain)
         completed->SetStyledSettings(toolkit::TStyledSettings());
         completed->TextSettings()->SetFontColor(0xFFFF8000);
         completed->TextSettings()->Font()->SetSize(24);
+        // The mouse rests off the form: a top bar button under it would show
+        // its hover shade before the curtain and not after.
+        QCursor::setPos(QGuiApplication::primaryScreen()->geometry().bottomRight());
         form.Show();
         QCoreApplication::processEvents();
         const QImage before = form.window()->grab().toImage();
@@ -192,19 +196,13 @@ TEST_F(Overlays, TheMessageIsCentredAndReadableAndNothingStaysAboveTheCurtain)
         EXPECT_NEAR(light.center().x(), picture.width() / 2, 12);
 
         // Everywhere else the form shows through the curtain darkened to
-        // 30 %: nothing is drawn above it.
+        // 30 %, the top bar and its buttons included: nothing is drawn above
+        // it.
         const QRect message = light.adjusted(-3, -3, 3, 3);
-        // The top bar's buttons are left out: their pictures are not a plain
-        // darkening of what they showed before.
-        QRegion buttons;
-        for (toolkit::TControl *button : {static_cast<toolkit::TControl *>(form.BtnGoBack),
-                                          static_cast<toolkit::TControl *>(form.BtnFormMenu),
-                                          static_cast<toolkit::TControl *>(form.BtnFormPictureShare)})
-            buttons += QRect(button->view()->mapTo(form.window(), QPoint(0, 0)), button->view()->size());
         int notDarkened = 0;
         for (int y = 0; y < picture.height(); ++y)
             for (int x = 0; x < picture.width(); ++x) {
-                if (disc.contains(x, y) || message.contains(x, y) || buttons.contains(QPoint(x, y)))
+                if (disc.contains(x, y) || message.contains(x, y))
                     continue;
                 const QColor under = before.pixelColor(x, y);
                 const QColor shown = picture.pixelColor(x, y);

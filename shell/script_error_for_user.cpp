@@ -3,6 +3,7 @@
 #include "engine/registry/errors.h"
 #include "services/cloud/exception_report.h"
 #include "services/lang_texts.h"
+#include "toolkit/forms/application.h"
 
 namespace shell {
 
@@ -46,6 +47,18 @@ QString placed(const TFailurePlace &failure, int row, int col)
         .arg(failure.what, QString::number(row), QString::number(col), script);
 }
 
+bool isScriptFailure(const std::exception &error)
+{
+    return dynamic_cast<const EseScripterRuntime *>(&error) || dynamic_cast<const EseCompileError *>(&error);
+}
+
+void tellEventError(QObject *, const rtl::Exception &error)
+{
+    if (isScriptFailure(error))
+        services::ReportScriptException(error, nullptr, QString());
+    toolkit::Application()->ShowException(ScriptErrorForUser(error));
+}
+
 } // namespace
 
 QString ScriptErrorForUser(const std::exception &error)
@@ -58,6 +71,13 @@ QString ScriptErrorForUser(const std::exception &error)
     if (const auto *compile = dynamic_cast<const EseCompileError *>(&error))
         return placed(splitUnit(compile->originalMessage(), QStringLiteral("Unit ")), compile->row(), compile->col());
     return services::ExceptionMessage(error);
+}
+
+void TellEventErrorsInUsersWords()
+{
+    toolkit::TApplication *application = toolkit::Application();
+    application->OnException =
+        toolkit::TExceptionEvent(tellEventError, application, QStringLiteral("TellEventErrorsInUsersWords"));
 }
 
 } // namespace shell

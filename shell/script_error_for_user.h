@@ -12,4 +12,10 @@ namespace shell {
 
 QString ScriptErrorForUser(const std::exception &error);
 
+// From here on an error that escapes a script's event handler (a button
+// whose click routine fails) reaches the user in the same words, its
+// machine details going to the script console. A project that sets
+// Application.OnException itself takes such errors over.
+void TellEventErrorsInUsersWords();
+
 } // namespace shell

@@ -52,6 +52,7 @@ QString PrepareProjectRun(host::TMrvApp &app, const QString &firmGUID, const QSt
     InstallPollexAnswersHook();
     NoteScriptPollexOpenings();
     InstallUserProfileEvent(app);
+    TellEventErrorsInUsersWords();
     // Morvane.ReloadFormData reloads the template list whose script asks.
     app.ReloadFormDataEvent = [](toolkit::TComponent *activeForm) {
         if (ITemplateScreen *screen = TemplateScreenOf(activeForm))

@@ -30,6 +30,7 @@ class TseVirtualMachine;
 class TseClass;
 class TseScriptBreakPoint;
 struct TSimplifiedCode;
+struct TFusedExpression;
 
 // The machine's handler for an opcode, copied into each instruction when the
 // addresses are solved.
@@ -89,6 +90,9 @@ struct TSimplifiedCode {
     TInstructionTarget vPointer{};
     // the end of a try block, once solved
     TSimplifiedCode *vPointer2 = nullptr;
+    // the resolved form of a computation beginning here, which the machine
+    // runs in one step once it has solved the code; nullptr for none
+    const TFusedExpression *vExpression = nullptr;
 
     // The variant part. vInteger2/vInteger3 and vSave1/vSave2 are the same
     // bytes; vProc overlays both halves.

@@ -106,6 +106,29 @@ TEST_F(BreakPoints, AResumedStopRunsThePatchedInstructionOnceAndGoesOn)
     EXPECT_EQ(machine().BreakPoints().Count(), 0);
 }
 
+// A computation stored into a variable runs in one step; a breakpoint on
+// a line in its middle still stops at every pass.
+TEST_F(BreakPoints, StopsInsideAComputationThatRunsInOneStep)
+{
+    // y := y * 2 + x (rows 3 and 4); x := x + 1; three passes.
+    assemble({"Prepare int=2 str='Main' at=1,1", "StoreVarInteger int=0 i64=0 at=2,1",
+              "StoreVarInteger int=1 i64=0 at=2,5", "LOOP:", "PushVar int=1 at=3,1", "PushInteger i64=2 at=3,5",
+              "OperMul at=3,7", "PushVar int=0 at=4,1", "OperAdd at=4,3", "StoreVar int=1 at=4,5",
+              "PushVar int=0 at=5,1", "PushInteger i64=1 at=5,3", "OperAdd at=5,5", "StoreVar int=0 at=5,7",
+              "PushVar int=0 at=6,1", "PushInteger i64=3 at=6,3", "OperLess at=6,5", "JumpIfTrue int=@LOOP at=6,7",
+              "PushVar int=1 at=7,1", "Ret at=8,1"});
+    machine().SolveAbsoluteAddressing();
+    ASSERT_NE(machine().BreakPoints().InsertNormalBreak(machine().InstructionByLine(4)), nullptr);
+    EXPECT_EQ(shown(machine().Execute()), QStringLiteral("Integer:4"));
+    EXPECT_EQ(stops, (QList<int>{3, 3, 3}));
+
+    // Taken out again, the computation runs in one step with the same result.
+    EXPECT_TRUE(machine().DebugToggleBreakPoint(machine().InstructionByLine(4)));
+    stops.clear();
+    EXPECT_EQ(shown(machine().Execute()), QStringLiteral("Integer:4"));
+    EXPECT_TRUE(stops.isEmpty());
+}
+
 TEST_F(BreakPoints, StopsWhereverTheLoopJumpsBackTo)
 {
     // The jump back lands on the patched instruction itself.

@@ -18,6 +18,14 @@
 // happened without fusing. Sequences that would run into a part boundary of a
 // protected block are not fused, and chains are made only outside protected
 // blocks, so a part never ends inside a fused step.
+//
+// A computation stored into a variable (pushes and arithmetic operators, then
+// the store) is resolved further when the script is solved: its operands name
+// slots and constants directly and its intermediate results go to registers
+// (fused_expression.h), so the run never touches the stack. Where every
+// variable holds an Integer, or every one a Double, it runs on plain numbers.
+// It does not look at its single instructions, so it runs only while no
+// breakpoint is patched into the machine's code.
 
 #include "engine/vm/machine_fusion.h"
 
@@ -28,6 +36,8 @@
 #include <algorithm>
 #include <array>
 #include <bit>
+#include <cmath>
+#include <new>
 #include <type_traits>
 #include <unordered_set>
 #include <utility>
@@ -65,6 +75,9 @@ constexpr int kMaxPattern = 5;
 struct TMatch {
     std::array<const TSimplifiedCode *, kMaxPattern> code{};
     int length = 0;
+    // Where the parts of protected blocks begin and end, for rows that look
+    // further than their pattern; nullptr when there are none.
+    const std::unordered_set<const TSimplifiedCode *> *boundaries = nullptr;
     TInstruction op(int at) const { return code[std::size_t(at)]->OpCode; }
 };
 
@@ -700,6 +713,297 @@ struct TFusedHandlers {
         return true;
     }
 
+    // ---- expressions ----------------------------------------------------------------
+
+    // left op right by the value rules on Integers and Doubles, into
+    // `result`; false where the rules give another kind (an Int64, a
+    // Currency...), go their own way (division by zero, infinities and
+    // NaNs), or for operands of other kinds.
+    template <TExpressionStep::Op Op>
+    [[gnu::always_inline]] static bool applyStep(const Value &left, const Value &right, Value *result)
+    {
+        using O = TExpressionStep::Op;
+        if (left.isInteger() && right.isInteger()) {
+            const std::int64_t x = left.asInteger(), y = right.asInteger();
+            std::int64_t r;
+            if constexpr (Op == O::Div || Op == O::Mod) {
+                if (y == 0)
+                    return false;
+                // The lowest Integer div -1 is an Int64.
+                r = y == -1 ? (Op == O::Div ? -x : 0) : (Op == O::Div ? std::int32_t(x) / std::int32_t(y)
+                                                                       : std::int32_t(x) % std::int32_t(y));
+            } else if constexpr (Op == O::Slash) {
+                const double quotient = double(x) / double(y);
+                if (!std::isfinite(quotient)) [[unlikely]]
+                    return false;
+                new (result) Value(Value::makeDouble(quotient));
+                return true;
+            } else {
+                r = Op == O::Add ? x + y : Op == O::Sub ? x - y : x * y;
+            }
+            if (r != std::int32_t(r))
+                return false;
+            new (result) Value(Value::makeInteger(std::int32_t(r)));
+            return true;
+        }
+        if constexpr (Op == O::Div || Op == O::Mod) {
+            // Doubles are rounded first: the single instructions do that.
+            return false;
+        } else {
+            double x, y;
+            if (!floating(left, x) || !floating(right, y))
+                return false;
+            const double r = Op == O::Add ? x + y : Op == O::Sub ? x - y : Op == O::Mul ? x * y : x / y;
+            if (!std::isfinite(r)) [[unlikely]]
+                return false;
+            new (result) Value(Value::makeDouble(r));
+            return true;
+        }
+    }
+
+    // The typed form of a fused expression on Integers (on Doubles with
+    // Floating) into `target`; false, having written nothing, when a
+    // variable holds another kind or a result leaves the Integer range or
+    // is no finite Double.
+    template <bool Floating>
+    [[gnu::always_inline]] static bool typedExpression(const TFusedExpression &fused, const Value *stack, int frame,
+                                                       Value &target)
+    {
+        using O = TExpressionStep::Op;
+        using Number = std::conditional_t<Floating, double, std::int64_t>;
+        Number *numbers;
+        if constexpr (Floating)
+            numbers = fused.doubles.data();
+        else
+            numbers = fused.integers.data();
+        Number *next = numbers;
+        for (const TFusedExpression::TVariable &variable : fused.variables) {
+            const Value &value = stack[variable.from == TExpressionStep::Local ? frame + variable.slot : variable.slot];
+            if constexpr (Floating) {
+                if (!value.isDouble())
+                    return false;
+                *next++ = value.asDouble();
+            } else {
+                if (!value.isInteger())
+                    return false;
+                *next++ = value.asInteger();
+            }
+        }
+        for (const TTypedStep &step : fused.typedSteps) {
+            const Number x = numbers[step.left], y = numbers[step.right];
+            Number r;
+            switch (step.op) {
+            case O::Add: r = x + y; break;
+            case O::Sub: r = x - y; break;
+            case O::Mul: r = x * y; break;
+            case O::Slash: r = x / y; break; // Doubles only
+            default:
+                if constexpr (Floating) {
+                    return false;
+                } else {
+                    if (y == 0)
+                        return false;
+                    // The lowest Integer div -1 is an Int64, which the check below sees.
+                    if (y == -1)
+                        r = step.op == O::Div ? -x : 0;
+                    else
+                        r = step.op == O::Div ? std::int32_t(x) / std::int32_t(y) : std::int32_t(x) % std::int32_t(y);
+                }
+                break;
+            }
+            if constexpr (Floating) {
+                if (!std::isfinite(r)) [[unlikely]]
+                    return false;
+            } else {
+                if (r != std::int32_t(r))
+                    return false;
+            }
+            numbers[step.result] = r;
+        }
+        const Number result = numbers[fused.variables.size() + fused.constants.size()];
+        if constexpr (Floating)
+            target = Value::makeDouble(result);
+        else
+            target = Value::makeInteger(std::int32_t(result));
+        return true;
+    }
+
+    // A fused expression: its operands read where they are, computed into
+    // registers, the result stored. False, having written nothing, for
+    // operands of other kinds, results the rules reach another way, a slot
+    // outside the frame, a full stack (which the pushes report) or a
+    // breakpoint patched into the code.
+    [[gnu::always_inline]] static bool expression(TseVirtualMachine &vm, TSimplifiedCode &code)
+    {
+        using O = TExpressionStep::Op;
+        const TFusedExpression *fused = code.vExpression;
+        const int top = vm.FStackTop;
+        const int frame = vm.FStackBase;
+        if (vm.FAttention || vm.FPatchedInstructions != 0 || !fused
+            || top > TseVirtualMachine::kStackSize - fused->depth || fused->highestGlobal >= top
+            || (fused->anyLocal && (frame + fused->lowestLocal < 0 || frame + fused->highestLocal >= top)))
+            return false;
+        const int stored = fused->storesLocal ? frame + fused->storeSlot : fused->storeSlot;
+        if (unsigned(stored) >= unsigned(top))
+            return false;
+        Value *stack = vm.FProcStack.get();
+        Value &target = stack[stored];
+        if (target.isManaged())
+            return false;
+        if ((fused->integerForm && typedExpression<false>(*fused, stack, frame, target))
+            || (fused->doubleForm && typedExpression<true>(*fused, stack, frame, target))) {
+            vm.FNextInstruction = fused->next;
+            return true;
+        }
+        // Registers hold Integers and Doubles only, which own nothing: they
+        // are made in place and never destroyed.
+        union TRegisters {
+            TRegisters() {}
+            ~TRegisters() {}
+            Value at[TFusedExpression::kMaxDepth];
+        } registers;
+        const Value *const bases[] = {stack, stack + frame, registers.at, fused->constants.data()};
+        for (const TExpressionStep &step : fused->steps) {
+            const Value &left = bases[step.leftFrom][step.left];
+            const Value &right = bases[step.rightFrom][step.right];
+            Value *result = &registers.at[step.result];
+            bool done;
+            switch (step.op) {
+            case O::Add: done = applyStep<O::Add>(left, right, result); break;
+            case O::Sub: done = applyStep<O::Sub>(left, right, result); break;
+            case O::Mul: done = applyStep<O::Mul>(left, right, result); break;
+            case O::Slash: done = applyStep<O::Slash>(left, right, result); break;
+            case O::Div: done = applyStep<O::Div>(left, right, result); break;
+            default: done = applyStep<O::Mod>(left, right, result); break;
+            }
+            if (!done)
+                return false;
+        }
+        target = registers.at[0];
+        vm.FNextInstruction = fused->next;
+        return true;
+    }
+
+    // The typed form of a resolved expression.
+    static void resolveTypedForm(TFusedExpression &fused)
+    {
+        using O = TExpressionStep::Op;
+        auto variableAt = [&fused](std::uint8_t from, std::int32_t slot) {
+            for (std::size_t i = 0; i < fused.variables.size(); ++i)
+                if (fused.variables[i].from == from && fused.variables[i].slot == slot)
+                    return int(i);
+            fused.variables.push_back({from, slot});
+            return int(fused.variables.size() - 1);
+        };
+        for (const TExpressionStep &step : fused.steps) {
+            if (step.leftFrom == TExpressionStep::Global || step.leftFrom == TExpressionStep::Local)
+                variableAt(step.leftFrom, step.left);
+            if (step.rightFrom == TExpressionStep::Global || step.rightFrom == TExpressionStep::Local)
+                variableAt(step.rightFrom, step.right);
+        }
+        const int constantsAt = int(fused.variables.size());
+        const int registersAt = constantsAt + int(fused.constants.size());
+        fused.operandCount = registersAt + fused.depth;
+        auto number = [&](std::uint8_t from, std::int32_t at) {
+            switch (from) {
+            case TExpressionStep::Constant: return std::uint8_t(constantsAt + at);
+            case TExpressionStep::Register: return std::uint8_t(registersAt + at);
+            default: return std::uint8_t(variableAt(from, at));
+            }
+        };
+        fused.integerForm = fused.doubleForm = fused.operandCount <= 255;
+        fused.integers.assign(std::size_t(fused.operandCount), 0);
+        fused.doubles.assign(std::size_t(fused.operandCount), 0);
+        for (std::size_t i = 0; i < fused.constants.size(); ++i) {
+            const Value &constant = fused.constants[i];
+            fused.integerForm = fused.integerForm && constant.isInteger();
+            fused.doubleForm = fused.doubleForm && constant.isDouble();
+            if (constant.isInteger())
+                fused.integers[std::size_t(constantsAt) + i] = constant.asInteger();
+            if (constant.isDouble())
+                fused.doubles[std::size_t(constantsAt) + i] = constant.asDouble();
+        }
+        for (const TExpressionStep &step : fused.steps) {
+            fused.integerForm = fused.integerForm && step.op != O::Slash;
+            fused.doubleForm = fused.doubleForm && step.op != O::Div && step.op != O::Mod;
+            fused.typedSteps.push_back({step.op, number(step.leftFrom, step.left), number(step.rightFrom, step.right),
+                                        std::uint8_t(registersAt + step.result)});
+        }
+    }
+
+    // The register steps of the expression that begins at the match's first
+    // instruction: pushes of variables and of Integer or Double constants and
+    // at least two arithmetic operators, up to the store of the result into
+    // a variable, inside one part of a protected block. False for any other
+    // run. With `out`, the resolved expression goes there.
+    static bool resolveExpression(const TMatch &m, TFusedExpression *out)
+    {
+        using O = TExpressionStep::Op;
+        constexpr int kLongest = 24;
+        struct TOperand {
+            std::uint8_t from;
+            std::int32_t at;
+        };
+        // Without `out` nothing is allocated: this is tried at every push
+        // of every script.
+        TFusedExpression fused;
+        std::array<TOperand, TFusedExpression::kMaxDepth + 1> pushed;
+        std::size_t depth = 0;
+        std::size_t operators = 0;
+        const TSimplifiedCode *code = m.code[0];
+        for (int n = 0; n < kLongest && code; ++n, code = code->Next) {
+            if (n > 0 && m.boundaries && m.boundaries->contains(code))
+                return false;
+            const TInstruction op = code->OpCode;
+            if (op == inPushGlobalVar || op == inPushVar) {
+                const std::int32_t slot = code->vInteger;
+                if (op == inPushVar) {
+                    fused.lowestLocal = fused.anyLocal ? std::min(fused.lowestLocal, slot) : slot;
+                    fused.highestLocal = fused.anyLocal ? std::max(fused.highestLocal, slot) : slot;
+                    fused.anyLocal = true;
+                } else {
+                    fused.highestGlobal = std::max(fused.highestGlobal, slot);
+                }
+                pushed[depth++] = {std::uint8_t(op == inPushVar ? TExpressionStep::Local : TExpressionStep::Global), slot};
+            } else if (op == inPushInteger || op == inPushDouble || op == inPushConst) {
+                const auto *constant = static_cast<const Value *>(code->vPointer.Object);
+                if (!constant || !(constant->isInteger() || constant->isDouble()))
+                    return false;
+                pushed[depth++] = {TExpressionStep::Constant, std::int32_t(fused.constants.size())};
+                if (out)
+                    fused.constants.push_back(*constant);
+            } else if (const int index = operIndex(op); index >= 0 && std::size_t(index) < kArithmeticOpers) {
+                // A for loop's step moves its variable on its own way.
+                if (depth < 2 || code->vByte == kForLoopStep)
+                    return false;
+                const TOperand right = pushed[--depth];
+                const TOperand left = pushed[depth - 1];
+                const auto result = std::uint8_t(depth - 1);
+                if (out)
+                    fused.steps.push_back({O(index), left.from, right.from, result, left.at, right.at});
+                pushed[depth - 1] = {TExpressionStep::Register, result};
+                ++operators;
+            } else if (op == kStoreLocal || op == kStoreGlobal) {
+                if (depth != 1 || operators < 2)
+                    return false;
+                fused.storesLocal = op == kStoreLocal;
+                fused.storeSlot = code->vInteger;
+                fused.next = code->Next;
+                if (out) {
+                    resolveTypedForm(fused);
+                    *out = std::move(fused);
+                }
+                return true;
+            } else {
+                return false;
+            }
+            if (depth > std::size_t(TFusedExpression::kMaxDepth))
+                return false;
+            fused.depth = std::max(fused.depth, int(depth));
+        }
+        return false;
+    }
+
     // ---- handlers ---------------------------------------------------------------------
 
     template <Fast F>
@@ -979,6 +1283,9 @@ struct TFusedHandlers {
         TComputeProc (*handler)(const TMatch &);
         // What the sequence can be in a chain (TChainRole bits).
         std::uint32_t chainRoles;
+        // For rows whose handler runs resolved steps: puts them into the
+        // store and the first instruction; nullptr for the others.
+        void (*resolve)(const TMatch &, TSimplifiedCode &, TFusedExpressions &);
 
         constexpr int length() const
         {
@@ -1083,42 +1390,51 @@ struct TFusedHandlers {
         return whenTrue(m.op(1)) ? byOperator<OperateOnStack<1>>(m.op(0)) : byOperator<OperateOnStack<0>>(m.op(0));
     }
     static TComputeProc operateOnStackHandler(const TMatch &m) { return byOperator<OperateOnStack<-1>>(m.op(0)); }
+    static bool isExpression(const TMatch &m) { return resolveExpression(m, nullptr); }
+    static TComputeProc expressionHandler(const TMatch &) { return &run<&expression>; }
+    static void putExpression(const TMatch &m, TSimplifiedCode &first, TFusedExpressions &store)
+    {
+        TFusedExpression &fused = store.emplace_back();
+        resolveExpression(m, &fused);
+        first.vExpression = &fused;
+    }
 
     static constexpr TSequence kSequences[] = {
-        {"call, fetch and store", {kAnyCall, kFetch, kStore}, nullptr, &callFetchStoreHandler, crNone},
-        {"call and fetch", {kAnyCall, kFetch}, nullptr, &callFetchHandler, crCall},
-        {"push and return", {kPushVariable, kReturn}, &localPush, &pushReturnHandler, crReturn},
+        {"call, fetch and store", {kAnyCall, kFetch, kStore}, nullptr, &callFetchStoreHandler, crNone, nullptr},
+        {"call and fetch", {kAnyCall, kFetch}, nullptr, &callFetchHandler, crCall, nullptr},
+        {"push and return", {kPushVariable, kReturn}, &localPush, &pushReturnHandler, crReturn, nullptr},
         {"for loop head", {kStore, kPushVariable, kPush, kCompare, kJumpIf}, &sameVariableAgain, &forHeadHandler,
-         crForHead},
-        {"copy", {kPush, kStore}, nullptr, &copyHandler, crNone},
-        {"operate and store", {kOperator, kStore}, nullptr, &operateStoreHandler, crBeforeReturn},
-        {"read element and jump", {kPushVariable, kReadElement, kJumpIf}, &readsOneIndex, &readJumpHandler, crNone},
-        {"read element", {kPushVariable, kReadElement}, &readsOneIndex, &readHandler, crNone},
-        {"store element", {kValue, kPush, kStoreElement}, &storesOneIndex, &storeElementHandler, crElementStore},
-        {"compare and jump", {kPush, kPush, kCompare, kJumpIf}, nullptr, &compareJumpHandler, crWhileHead},
-        {"compare and test", {kPush, kPush, kCompare, kTestIf}, nullptr, &compareTestHandler, crWhileHead},
+         crForHead, nullptr},
+        {"copy", {kPush, kStore}, nullptr, &copyHandler, crNone, nullptr},
+        {"operate and store", {kOperator, kStore}, nullptr, &operateStoreHandler, crBeforeReturn, nullptr},
+        {"read element and jump", {kPushVariable, kReadElement, kJumpIf}, &readsOneIndex, &readJumpHandler, crNone, nullptr},
+        {"read element", {kPushVariable, kReadElement}, &readsOneIndex, &readHandler, crNone, nullptr},
+        {"store element", {kValue, kPush, kStoreElement}, &storesOneIndex, &storeElementHandler, crElementStore, nullptr},
+        {"compare and jump", {kPush, kPush, kCompare, kJumpIf}, nullptr, &compareJumpHandler, crWhileHead, nullptr},
+        {"compare and test", {kPush, kPush, kCompare, kTestIf}, nullptr, &compareTestHandler, crWhileHead, nullptr},
+        {"expression and store", {kValue, kValue}, &isExpression, &expressionHandler, crNone, &putExpression},
         {"operate on an operation", {kPush, kPush, kPush, kOperator, kOperator}, &nestedArithmetic,
-         &operateNestedHandler<false>, crNone},
+         &operateNestedHandler<false>, crNone, nullptr},
         {"operate on the stack on an operation", {kPush, kPush, kOperator, kOperator}, &nestedArithmetic,
-         &operateNestedHandler<true>, crNone},
+         &operateNestedHandler<true>, crNone, nullptr},
         {"operate, store and jump", {kPush, kPush, kOperator, kStore, kJump}, nullptr,
-         &operateHandler<Tail::StoreJump, false>, crWhileStep},
+         &operateHandler<Tail::StoreJump, false>, crWhileStep, nullptr},
         {"operate and store operands", {kPush, kPush, kOperator, kStore}, nullptr, &operateHandler<Tail::Store, false>,
-         crBeforeReturn},
+         crBeforeReturn, nullptr},
         {"operate and jump", {kPush, kPush, kOperator, kJump}, nullptr, &operateHandler<Tail::PushJump, false>,
-         crForStep},
-        {"operate", {kPush, kPush, kOperator}, nullptr, &operateHandler<Tail::Push, false>, crBeforeCall},
-        {"compare on the stack and jump", {kPush, kCompare, kJumpIf}, nullptr, &compareJumpOnStackHandler, crNone},
+         crForStep, nullptr},
+        {"operate", {kPush, kPush, kOperator}, nullptr, &operateHandler<Tail::Push, false>, crBeforeCall, nullptr},
+        {"compare on the stack and jump", {kPush, kCompare, kJumpIf}, nullptr, &compareJumpOnStackHandler, crNone, nullptr},
         {"operate on the stack, store and jump", {kPush, kOperator, kStore, kJump}, nullptr,
-         &operateHandler<Tail::StoreJump, true>, crNone},
+         &operateHandler<Tail::StoreJump, true>, crNone, nullptr},
         {"operate on the stack and store", {kPush, kOperator, kStore}, nullptr, &operateHandler<Tail::Store, true>,
-         crNone},
+         crNone, nullptr},
         {"operate on the stack and jump", {kPush, kOperator, kJump}, nullptr, &operateHandler<Tail::PushJump, true>,
-         crNone},
-        {"operate on the stack", {kPush, kOperator}, nullptr, &operateHandler<Tail::Push, true>, crBeforeCall},
-        {"compare on the stack", {kPush, kCompare}, nullptr, &compareOnStackHandler, crNone},
-        {"logical operation and jump", {kindBit(TOpKind::Logical), kJumpIf}, nullptr, &logicalJumpHandler, crNone},
-        {"operate on both operands", {kOperator}, nullptr, &operateOnStackHandler, crNone},
+         crNone, nullptr},
+        {"operate on the stack", {kPush, kOperator}, nullptr, &operateHandler<Tail::Push, true>, crBeforeCall, nullptr},
+        {"compare on the stack", {kPush, kCompare}, nullptr, &compareOnStackHandler, crNone, nullptr},
+        {"logical operation and jump", {kindBit(TOpKind::Logical), kJumpIf}, nullptr, &logicalJumpHandler, crNone, nullptr},
+        {"operate on both operands", {kOperator}, nullptr, &operateOnStackHandler, crNone, nullptr},
     };
 
     // ---- chains: two sequences in one step ---------------------------------------------------
@@ -1221,7 +1537,8 @@ struct TFusedHandlers {
 
     // The row that matches at `code`, given the instructions after it inside
     // the same part; -1 for none.
-    static int match(const TSimplifiedCode &code, const TSimplifiedCode *const *next, int available, TMatch &found)
+    static int match(const TSimplifiedCode &code, const TSimplifiedCode *const *next, int available, TMatch &found,
+                     const std::unordered_set<const TSimplifiedCode *> *boundaries = nullptr)
     {
         static constexpr TRowIndex index = rowIndex();
         std::uint32_t rows = index.rowsBeginningWith[std::size_t(InstructionKind(code.OpCode))];
@@ -1243,6 +1560,7 @@ struct TFusedHandlers {
                 continue;
             TMatch m;
             m.length = length;
+            m.boundaries = boundaries;
             m.code[0] = &code;
             for (int i = 1; i < length; ++i)
                 m.code[std::size_t(i)] = next[i - 1];
@@ -1254,7 +1572,7 @@ struct TFusedHandlers {
         return -1;
     }
 
-    static void fuse(TInstructionList &list)
+    static void fuse(TInstructionList &list, TFusedExpressions &expressions)
     {
         const int count = list.Count();
         // The parts of protected blocks begin and end at these; a fused
@@ -1287,7 +1605,8 @@ struct TFusedHandlers {
                     break;
                 next[available++] = after;
             }
-            rows[std::size_t(i)] = match(*list.At(i), next, available, matches[std::size_t(i)]);
+            rows[std::size_t(i)] = match(*list.At(i), next, available, matches[std::size_t(i)],
+                                         anyBoundary ? &boundaries : nullptr);
         }
         auto roles = [&](int line) {
             return line >= 0 && line < count && rows[std::size_t(line)] >= 0
@@ -1335,8 +1654,11 @@ struct TFusedHandlers {
             }
             if (!proc)
                 proc = chained(i);
-            if (!proc)
+            if (!proc) {
                 proc = kSequences[row].handler(matches[std::size_t(i)]);
+                if (proc && kSequences[row].resolve)
+                    kSequences[row].resolve(matches[std::size_t(i)], *list.At(i), expressions);
+            }
             if (proc)
                 list.At(i)->Compute = proc;
         }
@@ -1364,7 +1686,10 @@ struct TFusedHandlers {
 
 int LongestFusedSequence() { return TFusedHandlers::longestSequence(); }
 
-void FuseInstructions(TInstructionList &list) { TFusedHandlers::fuse(list); }
+void FuseInstructions(TInstructionList &list, TFusedExpressions &expressions)
+{
+    TFusedHandlers::fuse(list, expressions);
+}
 
 const char *FusedSequenceName(const TSimplifiedCode &code) { return TFusedHandlers::nameOf(code); }
 

@@ -2,14 +2,17 @@
 // Fused sequences (machine_fusion.cpp): common runs of instructions that the
 // machine runs in one step once it has solved a script.
 
+#include "engine/vm/fused_expression.h"
+
 #include <vector>
 
 class TInstructionList;
 struct TSimplifiedCode;
 
 // Gives the first instruction of every fused sequence of the list the
-// handler of the whole sequence; run after the handlers are in place.
-void FuseInstructions(TInstructionList &list);
+// handler of the whole sequence; run after the handlers are in place. The
+// expressions it resolves go into `expressions`.
+void FuseInstructions(TInstructionList &list, TFusedExpressions &expressions);
 // The most instructions one fused sequence takes (a chain of two runs in
 // one step only outside protected blocks).
 int LongestFusedSequence();

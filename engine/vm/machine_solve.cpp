@@ -54,6 +54,7 @@ void TseVirtualMachine::SolveAbsoluteAddressing()
     for (int line = 0; line < count; ++line) {
         TSimplifiedCode &code = *list.At(line);
         code.Compute = MachineHandler(code.OpCode);
+        code.vExpression = nullptr;
         const std::uint32_t operands = InstructionOperands(code.OpCode);
         if (operands & orJump) {
             code.vPointer.Instruction = list.At(code.vInteger);
@@ -132,7 +133,7 @@ void TseVirtualMachine::SolveAbsoluteAddressing()
             break;
         }
     }
-    FuseInstructions(list);
+    FuseInstructions(list, FFusedExpressions);
     script.SetSolvedAddressing(true);
     FFastSolving = true;
     FRegistryRemovals = &classes.Removals();

@@ -70,6 +70,7 @@ void TseVirtualMachine::forgetSolvedCode()
     FLastRoutineEntry = nullptr;
     FLastRoutine = nullptr;
     FLiterals.clear();
+    FFusedExpressions.clear();
     FFixedObjects.clear();
     FReferencedClasses.clear();
 }

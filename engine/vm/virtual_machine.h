@@ -49,6 +49,7 @@
 #include "engine/registry/handles.h"
 #include "engine/registry/value.h"
 #include "engine/vm/float_state.h"
+#include "engine/vm/fused_expression.h"
 
 #include <QDateTime>
 #include <QHash>
@@ -214,6 +215,10 @@ public:
     void RedirectNextInstruction(const TSimplifiedCode *from, TSimplifiedCode *to);
     TseScriptBreakPoint *InsertLineBreakPoint(TSimplifiedCode &target, TseScriptBreak &lineBreak) override;
     void DeleteBreakPoint(TseScriptBreakPoint &point) override;
+    // A breakpoint patched into the solved code (+1) or taken out (-1). Fused
+    // expressions do not look at their single instructions, so they run
+    // only while none is patched in.
+    void CountPatchedInstruction(int change) { FPatchedInstructions += change; }
 
     // ---- watches (debug_watches.h) ------------------------------------------------------
     TseDebugWatches &DebugWatches() const { return *FDebugWatches; }
@@ -632,6 +637,8 @@ private:
     TSimplifiedCode *FLastRoutineEntry = nullptr;
     const TseRoutineInfo *FLastRoutine = nullptr;
     std::deque<engine::Value> FLiterals;
+    TFusedExpressions FFusedExpressions;
+    int FPatchedInstructions = 0;
     std::deque<TFixedObject> FFixedObjects;
     // What the solved code points into, as the registry counted its
     // removals at the time (TseClasses::Removals).

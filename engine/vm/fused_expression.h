@@ -1,0 +1,82 @@
+#pragma once
+// A fused expression: a run of pushes and arithmetic operators whose result
+// is stored into a variable (s := (s + i * 7) mod 1000003), resolved when the
+// script is solved into register steps whose operands name the machine's
+// slots, the expression's constants and its registers directly. Its handler
+// (machine_fusion.cpp) computes the run on Integers and Doubles and writes
+// nothing but the stored variable.
+
+#include "engine/registry/value.h"
+
+#include <cstdint>
+#include <deque>
+#include <vector>
+
+struct TSimplifiedCode;
+
+struct TExpressionStep {
+    enum class Op : std::uint8_t { Add, Sub, Mul, Slash, Div, Mod };
+    // Where an operand is: a global, a local of the frame, a register or a
+    // constant of the expression (the order of the handler's bases).
+    enum From : std::uint8_t { Global, Local, Register, Constant };
+    Op op = Op::Add;
+    std::uint8_t leftFrom = Global;
+    std::uint8_t rightFrom = Global;
+    // the register the result goes to
+    std::uint8_t result = 0;
+    std::int32_t left = 0;
+    std::int32_t right = 0;
+};
+
+// The same steps on numbers of one kind, for runs where every variable
+// holds an Integer (or every one a Double) and the constants are of that
+// kind too: the operands are numbered, the variables read first, then the
+// constants, then the registers.
+struct TTypedStep {
+    TExpressionStep::Op op = TExpressionStep::Op::Add;
+    std::uint8_t left = 0;
+    std::uint8_t right = 0;
+    std::uint8_t result = 0;
+};
+
+struct TFusedExpression {
+    // The most values the pushes hold at once, and so the most registers.
+    static constexpr int kMaxDepth = 6;
+    int depth = 0;
+    std::vector<TExpressionStep> steps;
+    // Integers and Doubles only.
+    std::vector<engine::Value> constants;
+    // The slots the operands name, to check against the frame once.
+    std::int32_t lowestLocal = 0;
+    std::int32_t highestLocal = -1;
+    std::int32_t highestGlobal = -1;
+    bool anyLocal = false;
+    bool storesLocal = false;
+    std::int32_t storeSlot = 0;
+    // the instruction after the store
+    TSimplifiedCode *next = nullptr;
+
+    // The typed form: each variable named once (TExpressionStep::From and
+    // slot). The numbers of a run (variables, constants, registers) are
+    // worked on in place: the constants are put there when solving, and a
+    // run, which calls nothing, only ever writes the others.
+    struct TVariable {
+        std::uint8_t from;
+        std::int32_t slot;
+    };
+    std::vector<TVariable> variables;
+    mutable std::vector<std::int64_t> integers;
+    mutable std::vector<double> doubles;
+    std::vector<TTypedStep> typedSteps;
+    // Whether the Integer form may run (the constants are Integers, there
+    // is no floating division), and the Double form (the constants are
+    // Doubles, there is no div or mod, which round Doubles first).
+    bool integerForm = false;
+    bool doubleForm = false;
+    // operands in all: variables, constants and registers
+    int operandCount = 0;
+};
+
+// The fused expressions of a machine's solved code; the instructions point
+// into it until the code is solved again.
+using TFusedExpressions = std::deque<TFusedExpression>;

@@ -5,6 +5,7 @@
 #include "engine/compiler/script.h"
 #include "host/app/mrv_app.h"
 #include "host/controls/skin/picture_source.h"
+#include "host/controls/skin/skin_image_list.h"
 #include "languages/app_scripter.h"
 #include "host/app/script_host.h"
 #include "host/controls/lists/mv_pro_list_view.h"
@@ -93,6 +94,12 @@ T_FrmBaseTemplateForm::~T_FrmBaseTemplateForm() = default;
 
 void T_FrmBaseTemplateForm::buildParts()
 {
+    ImgList = NamedPart<host::controls::TSkinImageList>(this, "ImgList");
+    for (const QImage &circle : SymbolImages()) {
+        toolkit::TBitmap picture;
+        picture.setImage(circle);
+        ImgList->Add(&picture);
+    }
     buildTopBar();
     buildLists();
     buildBottomParts();
@@ -393,6 +400,7 @@ void T_FrmBaseTemplateForm::hookListViewSearchBox()
         OnSearchBoxChangeTracking();
     });
     ListViewSearchBox->SetTextPrompt(PickLangText(QStringLiteral("Search Something ...|Bir Şey Ara...")));
+    ListViewSearchBox->SetStyleLookup(QStringLiteral("editstyle"));
     ListViewSearchBox->Margins()->SetRect({30, 0, 30, 0});
 }
 

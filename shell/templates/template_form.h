@@ -19,6 +19,7 @@
 #include "shell/templates/template_rows.h"
 #include "toolkit/forms/form.h"
 
+#include <QImage>
 #include <QPointer>
 
 #include <memory>
@@ -36,6 +37,7 @@ class TMvProImage;
 class TMvProLabel;
 class TMvProSearchEdit;
 class TSkinFMXEdit;
+class TSkinImageList;
 } // namespace controls
 } // namespace host
 
@@ -119,6 +121,8 @@ public:
     toolkit::TComboBox *CmbUserActionList = nullptr;
     toolkit::TButton *BtnUserActions = nullptr;
     toolkit::TLabel *LblActionDescription = nullptr;
+    // The rows' symbol pictures: blue, green, red and yellow circles.
+    host::controls::TSkinImageList *ImgList = nullptr;
     QPointer<toolkit::TSearchBox> ListViewSearchBox;
     QPointer<TFrmProgressScreen> FrmProgressScreenBaseTemplate;
     QPointer<host::TFrameMorvaneSuccessful> TemplateSuccessScreen;
@@ -212,6 +216,9 @@ private:
     void selectPickedRecord(const QString &guid, const QString &code, const QString &name);
     void showPicture(const QString &link);
     void updateBasketTotal();
+    // The picture of ImgList at that symbol index; none when a script has
+    // taken it out of the list.
+    QImage symbolPicture(int index) const;
     void loadRecords();
     void loadBasketThreads();
     QString templateFormName() const { return fFormTemplateName() + QStringLiteral("Form"); }

@@ -4,6 +4,7 @@
 #include "engine/compiler/script.h"
 #include "host/app/mrv_app.h"
 #include "host/controls/skin/picture_source.h"
+#include "host/controls/skin/skin_image_list.h"
 #include "languages/app_scripter.h"
 #include "host/app/script_host.h"
 #include "host/controls/lists/mv_pro_list_view.h"
@@ -139,7 +140,7 @@ void T_FrmBaseTemplateForm::addPlainRow(const TPListViewInfo &row)
     item->SetDetail(row.DetailText());
     toolkit::TListViewItemObjects *objects = item->Objects();
     if (auto *image = qobject_cast<toolkit::TListItemImage *>(objects->FindDrawable(QStringLiteral("IMG_SYMBOL"))))
-        image->Bitmap()->setImage(SymbolImages()[std::size_t(symbol)]);
+        image->Bitmap()->setImage(symbolPicture(symbol));
     toolkit::TListItemDrawable *edit = objects->FindDrawable(QStringLiteral("BTN_EDIT"));
     edit->SetVisible(ParamEditRecordIsActive);
     if (ParamEditRecordIsActive) {
@@ -188,7 +189,7 @@ void T_FrmBaseTemplateForm::addStyledRow(const TPListViewInfo &row)
     item->SetDetail2(row.Rec_TOPTEXT);
     item->SetDetail3(row.Rec_CENTERTEXT);
     item->SetDetail4(row.Rec_BOTTOMTEXT);
-    item->setIcon(SymbolImages()[std::size_t(SymbolIndex(row.Rec_SYMBOLIMAGE))]);
+    item->setIcon(symbolPicture(SymbolIndex(row.Rec_SYMBOLIMAGE)));
     item->SetDataText(row.DetailText());
     auto *edit = childNamed<host::controls::TMvProButton>(this, "BTN_EDIT");
     edit->SetVisible(ParamEditRecordIsActive);
@@ -202,6 +203,11 @@ void T_FrmBaseTemplateForm::addStyledRow(const TPListViewInfo &row)
                     childNamed<toolkit::TControl>(this, "SIDE_TEXT_BOTTOM")},
                    false);
     }
+}
+
+QImage T_FrmBaseTemplateForm::symbolPicture(int index) const
+{
+    return index >= 0 && index < ImgList->Count() ? ImgList->Picture(index)->image() : QImage();
 }
 
 void T_FrmBaseTemplateForm::addBasketRow(const TPListViewInfo &row)
@@ -234,7 +240,7 @@ void T_FrmBaseTemplateForm::addBasketRow(const TPListViewInfo &row)
     symbol->SetAlign(TAlignLayout::Left);
     symbol->SetBounds(0, 0, 16, 16);
     symbol->Margins()->SetRect({4, 0, 4, 0});
-    symbol->Bitmap()->setImage(SymbolImages()[std::size_t(SymbolIndex(row.Rec_SYMBOLIMAGE))]);
+    symbol->Bitmap()->setImage(symbolPicture(SymbolIndex(row.Rec_SYMBOLIMAGE)));
     label("FOOTER_TEXT", item, TAlignLayout::MostBottom, row.Rec_FOOTERTEXT);
     auto *edits = NamedPart<toolkit::TLayout>(item, item, "LytEdits");
     edits->SetAlign(TAlignLayout::MostRight);

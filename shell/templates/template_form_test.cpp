@@ -8,6 +8,7 @@
 #include "host/app/script_host.h"
 #include "host/controls/lists/mv_pro_list_view.h"
 #include "host/controls/skin/skin_edit.h"
+#include "host/controls/skin/skin_image_list.h"
 #include "host/controls/styled/pro_controls.h"
 #include "host/controls/styled/pro_edit.h"
 #include "host/testsupport/host_standin.h"
@@ -265,6 +266,44 @@ TEST_F(TemplateList, PlainRowsCarryTheViewColumns)
     toolkit::TListItemDrawable *edit = f.FormListView->Items()->Item(0)->Objects()->FindDrawable(QStringLiteral("BTN_EDIT"));
     EXPECT_TRUE(edit->Visible());
     EXPECT_EQ(edit->TagString(), kListApple);
+}
+
+// The rows' symbols are the pictures of the form's ImgList, which scripts
+// reach by name: blue, green, red and yellow circles, and a picture put in
+// the place of one shows on the rows after a refresh. The plain list's
+// search box takes the "editstyle" look.
+TEST_F(TemplateList, RowSymbolsAreThePicturesOfTheNamedImageList)
+{
+    T_FrmBaseTemplateForm &f = open(services::ftItems, host::fdtNone);
+    auto *images = qobject_cast<host::controls::TSkinImageList *>(f.FindComponent(QStringLiteral("ImgList")));
+    ASSERT_NE(images, nullptr);
+    ASSERT_EQ(images->Count(), 4);
+    const auto middle = [](const QImage &picture) { return QColor(picture.pixel(picture.width() / 2, picture.height() / 2)); };
+    const QColor blue = middle(images->Picture(0)->image());
+    const QColor green = middle(images->Picture(1)->image());
+    const QColor red = middle(images->Picture(2)->image());
+    const QColor yellow = middle(images->Picture(3)->image());
+    EXPECT_TRUE(blue.blue() > 200 && blue.red() < 100) << "blue";
+    EXPECT_TRUE(green.green() > 150 && green.red() < 100 && green.blue() < 100) << "green";
+    EXPECT_TRUE(red.red() > 200 && red.green() < 100 && red.blue() < 100) << "red";
+    EXPECT_TRUE(yellow.red() > 200 && yellow.green() > 150 && yellow.blue() < 100) << "yellow";
+    ASSERT_TRUE(f.ListViewSearchBox);
+    EXPECT_EQ(f.ListViewSearchBox->StyleLookup(), QStringLiteral("editstyle"));
+
+    // The apple row is marked red: its symbol follows the list's red place.
+    QImage purple(16, 16, QImage::Format_ARGB32);
+    purple.fill(qRgb(0x80, 0x00, 0x80));
+    images->Picture(2)->setImage(purple);
+    f.Show();
+    QCoreApplication::processEvents();
+    windowinput::Click(*f.ImgRefresh);
+    ASSERT_GE(f.FormListView->Items()->Count(), 1);
+    toolkit::TListViewItem *apple = f.FormListView->Items()->Item(0);
+    ASSERT_EQ(apple->Data(QStringLiteral("MAIN_TEXT")).toString(), QStringLiteral("Apple"));
+    auto *symbol = qobject_cast<toolkit::TListItemImage *>(apple->Objects()->FindDrawable(QStringLiteral("IMG_SYMBOL")));
+    ASSERT_NE(symbol, nullptr);
+    EXPECT_EQ(middle(symbol->Bitmap()->image()), QColor(0x80, 0x00, 0x80));
+    f.Hide();
 }
 
 TEST_F(TemplateList, OfflineTheListStaysEmptyAndNothingFails)

@@ -145,8 +145,12 @@ void TMrvApp::PrepareScripter(KSTScripter &ScripterObj, toolkit::TComponent *For
         }
         // The form's class comes whole (its methods too) before AddForm
         // gives it the form's components: AddForm alone would define it
-        // with its published properties only.
-        scripter.Classes().ClassByName(engine::HostClassName(FormObj->metaObject()));
+        // with its published properties only. A screen of the shell, which
+        // the host's tables cannot name, is imported here the same way, so
+        // its hooks reach the operations it opens to scripts.
+        const QString formClass = engine::HostClassName(FormObj->metaObject());
+        if (!scripter.Classes().ClassByName(formClass))
+            scripter.Classes().DefineClass(FormObj->metaObject(), TDefineClassOptions(), formClass);
         scripter.AddForm(FormObj);
         if (!FormName.isEmpty())
             scripter.AddObject(FormName, FormObj);

@@ -167,12 +167,14 @@ void T_FrmBaseTemplateForm::buildLists()
     FormListBasket->SetVisible(false);
     // The keyboard stops at the rows' amounts, not at the list around them.
     FormListBasket->SetCanFocus(false);
-    // Above the basket rather than inside it: the list box lays its rows
-    // out from its top edge.
-    FormSearchBox = NamedPart<toolkit::TSearchBox>(this, RecBody, "FormSearchBox");
+    // In the basket, above its rows; typing keeps the rows whose name holds
+    // the text.
+    FormSearchBox = NamedPart<toolkit::TSearchBox>(this, FormListBasket, "FormSearchBox");
     FormSearchBox->SetAlign(TAlignLayout::Top);
     FormSearchBox->SetHeight(30);
     FormSearchBox->SetVisible(false);
+    FormSearchBox->OnChangeTracking = toolkit::TNotifyEvent([this](QObject *) { FormSearchBoxChangeTracking(); }, this,
+                                                            QStringLiteral("FormSearchBoxChangeTracking"));
 
     BtnAddNewRecord = NamedPart<host::controls::TMvProButton>(this, RecBody, "BtnAddNewRecord");
     BtnAddNewRecord->SetBounds(570, 20, 50, 50);

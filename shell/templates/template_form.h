@@ -159,6 +159,7 @@ public:
     void BtnFormMenuClick();
     void BtnPostClick();
     void BasketEditTyping(toolkit::TFmxObject *edit);
+    void FormSearchBoxChangeTracking();
     // Edits the record of that GUID in the detail form.
     void EditRecord(const QString &guid);
 

@@ -61,6 +61,17 @@ void T_FrmBaseTemplateForm::BasketEditTyping(toolkit::TFmxObject *edit)
         updateBasketTotal();
 }
 
+void T_FrmBaseTemplateForm::FormSearchBoxChangeTracking()
+{
+    // Rows out of sight keep their amounts: the total, the post and the
+    // export still take every row.
+    const QString text = FormSearchBox->Text().trimmed();
+    for (int i = 0; i < FormListBasket->Count(); ++i) {
+        toolkit::TListBoxItem *row = FormListBasket->ListItems(i);
+        row->SetVisible(text.isEmpty() || row->Text().contains(text, Qt::CaseInsensitive));
+    }
+}
+
 void T_FrmBaseTemplateForm::updateBasketTotal()
 {
     const double total = BasketTotal(BasketRows());

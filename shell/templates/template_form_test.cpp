@@ -744,6 +744,41 @@ TEST_P(TemplateBasket, TheKeyboardWalksTheRowsAndEscapeGoesBack)
     caller.Hide();
 }
 
+// The basket's search box lies in the basket above its rows; typing keeps
+// the rows whose name holds the text, in the first places, while the rows
+// out of sight keep their amounts for the post.
+TEST_P(TemplateBasket, ItsSearchBoxLiesAboveTheRowsAndKeepsTheMatchingOnes)
+{
+    T_FrmBaseTemplateForm &f = openBasket();
+    f.SetClientWidth(600);
+    f.SetClientHeight(700);
+    f.Show();
+    QApplication::setActiveWindow(f.window());
+    QCoreApplication::processEvents();
+    ASSERT_TRUE(f.FormSearchBox->Visible());
+    EXPECT_TRUE(f.FormListBasket->view()->isAncestorOf(f.FormSearchBox->view()));
+    const auto placed = [&f](toolkit::TControl &control) {
+        QWidget *view = control.view();
+        return QRect(view->mapTo(f.window(), QPoint(0, 0)), view->size());
+    };
+    const QRect box = placed(*f.FormSearchBox);
+    const QRect firstRow = placed(*f.FormListBasket->ListItems(0));
+    EXPECT_FALSE(box.intersects(firstRow));
+    EXPECT_LE(box.bottom(), firstRow.top());
+
+    windowinput::Click(*f.FormSearchBox);
+    tabwalk::TypeHere(*f.FormSearchBox, QStringLiteral("PE"));
+    QCoreApplication::processEvents();
+    QStringList shown;
+    for (int row = 0; row < f.FormListBasket->Count(); ++row)
+        if (f.FormListBasket->ListItems(row)->Visible())
+            shown << f.FormListBasket->ListItems(row)->Text();
+    EXPECT_EQ(shown.join(u',').toStdString(), "Pear");
+    EXPECT_EQ(placed(*f.FormListBasket->ListItems(1)).top(), firstRow.top());
+    EXPECT_EQ(f.BasketRows().size(), 3u);
+    f.Hide();
+}
+
 INSTANTIATE_TEST_SUITE_P(Locales, TemplateBasket, ::testing::Values(false, true),
                          [](const auto &info) { return info.param ? "Turkish" : "English"; });
 

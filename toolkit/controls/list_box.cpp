@@ -1,5 +1,6 @@
 #include "toolkit/controls/list_box.h"
 
+#include "toolkit/controls/combo_box.h"
 #include "toolkit/errors.h"
 #include "toolkit/input_mapping.h"
 
@@ -374,7 +375,11 @@ void TCustomListBox::layoutItems()
         return;
     layingOut_ = true;
     const float width = float(viewportSize().width());
+    // A search box put into the list stays above its items.
     float y = 0;
+    for (QObject *child : Content()->children())
+        if (auto *search = qobject_cast<TSearchBox *>(child); search && search->Visible())
+            y = std::max(y, search->Position()->Y() + search->Height() + search->Margins()->Bottom());
     for (TListBoxItem *item : items()) {
         if (!item->Visible())
             continue;

@@ -888,6 +888,8 @@ struct TFusedHandlers {
     static void resolveTypedForm(TFusedExpression &fused)
     {
         using O = TExpressionStep::Op;
+        fused.variables.reserve(fused.steps.size() * 2);
+        fused.typedSteps.reserve(fused.steps.size());
         auto variableAt = [&fused](std::uint8_t from, std::int32_t slot) {
             for (std::size_t i = 0; i < fused.variables.size(); ++i)
                 if (fused.variables[i].from == from && fused.variables[i].slot == slot)
@@ -950,6 +952,11 @@ struct TFusedHandlers {
         std::array<TOperand, TFusedExpression::kMaxDepth + 1> pushed;
         std::size_t depth = 0;
         std::size_t operators = 0;
+        if (out) {
+            // At most every other instruction is an operator.
+            fused.steps.reserve(kLongest / 2);
+            fused.constants.reserve(kLongest / 2);
+        }
         const TSimplifiedCode *code = m.code[0];
         for (int n = 0; n < kLongest && code; ++n, code = code->Next) {
             if (n > 0 && m.boundaries && m.boundaries->contains(code))
@@ -1046,6 +1053,21 @@ struct TFusedHandlers {
         Head(vm, *vm.FNextInstruction);
     }
 
+    // The fetch of a call's result, on the way its own handler takes when
+    // the slot exists and the stack has room below its high water mark; the
+    // handler itself otherwise, which reports what is wrong.
+    [[gnu::always_inline]] static void fetchResult(TseVirtualMachine &vm, TSimplifiedCode &fetch)
+    {
+        const int index = vm.FOutputBase + fetch.vInteger;
+        const int top = vm.FStackTop;
+        if (unsigned(index) >= unsigned(TseVirtualMachine::kStackSize) || top >= vm.FHighWater) [[unlikely]] {
+            TMachineHandlers::inPushOutput(vm, fetch);
+            return;
+        }
+        vm.FProcStack[top] = vm.FProcStack[index];
+        vm.FStackTop = top + 1;
+    }
+
     // A script call (or a call of a host member) followed by the fetch of its
     // result. The fetch runs on its own when the call left the machine
     // paused, stepping or halted, or went elsewhere.
@@ -1056,7 +1078,7 @@ struct TFusedHandlers {
         Call(vm, code);
         if (!vm.FAttention && vm.FNextInstruction == fetch && fetch->OpCode == inPushOutput) {
             vm.FCurrentInstruction = fetch;
-            TMachineHandlers::inPushOutput(vm, *fetch);
+            fetchResult(vm, *fetch);
             vm.FNextInstruction = fetch->Next;
         }
     }
@@ -1089,10 +1111,19 @@ struct TFusedHandlers {
         vm.FNextInstruction = store->Next;
     }
 
-    // The push of a function's result followed by its return.
+    // The push of a function's result followed by its return. The push of
+    // a local that is no reference, with room below the high water mark,
+    // goes the short way; its own handler takes the others.
     static void pushAndReturn(TseVirtualMachine &vm, TSimplifiedCode &code)
     {
-        TMachineHandlers::inPushVar(vm, code);
+        const int index = vm.FStackBase + code.vInteger;
+        const int top = vm.FStackTop;
+        if (unsigned(index) < unsigned(top) && top < vm.FHighWater && !vm.FProcStack[index].isByRef()) [[likely]] {
+            vm.FProcStack[top] = vm.FProcStack[index];
+            vm.FStackTop = top + 1;
+        } else {
+            TMachineHandlers::inPushVar(vm, code);
+        }
         if (!vm.FAttention && code.Next->OpCode == inRet)
             vm.FNextInstruction = nullptr;
     }

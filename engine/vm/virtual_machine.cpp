@@ -299,7 +299,17 @@ int TseVirtualMachine::RunCall(TSimplifiedCode &entry, int argumentCount)
         FCurrentInstruction = &entry;
         if (!FAttention && entry.OpCode == inPrepare) {
             FNextInstruction = entry.Next;
-            TMachineHandlers::inPrepare(*this, entry);
+            // The callee's locals, Null, as its entry's handler makes them;
+            // the handler itself where they pass the high water mark, which
+            // it checks against the stack's end.
+            const int locals = entry.vInteger;
+            if (locals >= 0 && FStackTop + locals <= FHighWater) [[likely]] {
+                for (int i = 0; i < locals; ++i)
+                    FProcStack[FStackTop++] = engine::Value::makeNull();
+                FPrepareInstruction = &entry;
+            } else {
+                TMachineHandlers::inPrepare(*this, entry);
+            }
             FCurrentInstruction = FNextInstruction;
         }
         executeInstructions();

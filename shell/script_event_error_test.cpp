@@ -5,22 +5,13 @@
 
 #include "host/app/script_console.h"
 #include "host/app/script_host.h"
-#include "languages/app_scripter.h"
-#include "platform/scripted_dialogs.h"
-#include "services/cloud/startup_init.h"
-#include "services/session_globals.h"
-#include "shell/offline_road.h"
-#include "shell/testsupport/offline_project.h"
+#include "shell/testsupport/in_process_offline_run.h"
 #include "toolkit/controls/button.h"
 #include "toolkit/forms/application.h"
 #include "toolkit/forms/form.h"
 #include "toolkit/testsupport/window_input.h"
 
-#include <QDir>
-#include <QFile>
 #include <QPlainTextEdit>
-#include <QPointer>
-#include <QTemporaryDir>
 #include <QTimer>
 
 #include <gtest/gtest.h>
@@ -62,54 +53,19 @@ begin
 end.
 )");
 
-class ScriptEventError : public ::testing::Test {
+class ScriptEventError : public InProcessOfflineRun {
 protected:
-    void SetUp() override
-    {
-        ASSERT_TRUE(projectDir.isValid() && workDir.isValid());
-        previousDirectory = QDir::currentPath();
-        QDir::setCurrent(workDir.path());
-    }
+    ScriptEventError() : InProcessOfflineRun({QStringLiteral("OopsForm")}) {}
     void TearDown() override
     {
-        delete toolkit::Application()->FindComponent(QStringLiteral("OopsForm"));
+        InProcessOfflineRun::TearDown();
         toolkit::Application()->OnException = toolkit::TExceptionEvent();
-        mainScripter.reset();
-        host::ReleaseScriptHost();
-        services::AppInfo = services::TAppInfo();
-        QDir::setCurrent(previousDirectory);
-    }
-    void writeFile(const QString &name, const QString &text)
-    {
-        QFile file(QDir(projectDir.path()).filePath(name));
-        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
-        file.write(text.toUtf8());
-    }
-    shell::TOfflineRunResult runProject()
-    {
-        writeFile(QStringLiteral("oops.xfm"), kFailingClickForm);
-        writeFile(QStringLiteral("project.json"),
-                  ProjectFileText({{QStringLiteral("PROJECT.SCRIPT"), QStringLiteral("MAIN"), kFailingClickMain, {}}}));
-        writeFile(QStringLiteral("run.cfg"), ConfigLine(kFirmGuid, kProjectGuid, QStringLiteral("project.json")));
-        services::TStartupEnvironment environment;
-        environment.workingDirectory = workDir.path();
-        environment.offlineConfigPath = QDir(projectDir.path()).filePath(QStringLiteral("run.cfg"));
-        services::InitCloudMobileLib(environment);
-        return shell::RunOfflineProject(reportObject, mainScripter);
     }
     static QString consoleText()
     {
         host::TmvConsole *console = host::ScriptConsole();
         return console && console->ConsoleForm() ? console->ConsoleForm()->MemConsole()->toPlainText() : QString();
     }
-
-    QTemporaryDir projectDir;
-    QTemporaryDir workDir;
-    QString previousDirectory;
-    QObject reportObject;
-    platform::ScriptedDialogs dialogs;
-    platform::ScopedDialogs dialogsInPlace{dialogs};
-    std::unique_ptr<KSTScripter> mainScripter;
 };
 
 TEST_F(ScriptEventError, AFailingClickIsToldByWhatFailedAndWhereWithTheDetailsInTheConsole)
@@ -135,11 +91,12 @@ TEST_F(ScriptEventError, AFailingClickIsToldByWhatFailedAndWhereWithTheDetailsIn
         console = consoleText();
         form->Close();
     });
-    const shell::TOfflineRunResult result = runProject();
+    writeProjectFile(QStringLiteral("oops.xfm"), kFailingClickForm);
+    const shell::TOfflineRunResult result = runMain(kFailingClickMain);
     EXPECT_EQ(result.outcome, shell::TOfflineRunResult::Outcome::Finished) << result.message.toStdString();
 
     const QString told = QStringLiteral("Division by zero (line 8, column 14 of the main script)");
-    EXPECT_EQ(errorsShown, (QStringList{told, told}));
+    EXPECT_EQ(errorsShown.join(u'|').toStdString(), QStringList({told, told}).join(u'|').toStdString());
     // The console keeps what the machine knows of it.
     EXPECT_TRUE(console.contains(QStringLiteral("Stack content"))) << console.toStdString();
     EXPECT_TRUE(console.contains(QStringLiteral("Division by zero"))) << console.toStdString();

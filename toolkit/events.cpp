@@ -17,34 +17,58 @@ TEventSlotBase::TEventSlotBase(TPersistent *owner, const char *name) : name_(nam
 
 namespace events_detail {
 
-bool bindNotify(QObject *target, const QString &methodName, std::function<void(QObject *)> &out)
+QMetaMethod FindEventMethod(const QObject *target, const QString &methodName,
+                            std::initializer_list<TEventParameter> parameters)
 {
     if (!target)
-        return false;
+        return QMetaMethod();
     const QMetaObject *meta = target->metaObject();
     const QByteArray name = methodName.toLatin1();
     for (int i = 0; i < meta->methodCount(); ++i) {
         const QMetaMethod method = meta->method(i);
-        if (method.methodType() == QMetaMethod::Signal || method.parameterCount() != 1
+        if (method.methodType() == QMetaMethod::Signal || method.parameterCount() != int(parameters.size())
             || method.name().compare(name, Qt::CaseInsensitive) != 0)
             continue;
-        const QMetaType parameter = method.parameterMetaType(0);
-        if (!parameter.flags().testFlag(QMetaType::PointerToQObject))
-            continue;
-        const QMetaObject *parameterClass = parameter.metaObject();
-        QPointer<QObject> guardedTarget(target);
-        out = [guardedTarget, method, parameterClass](QObject *sender) {
-            if (!guardedTarget)
-                return;
-            // A sender of another class than the method takes goes as nil.
-            QObject *argument = sender && parameterClass && sender->metaObject()->inherits(parameterClass) ? sender
-                                                                                                          : nullptr;
-            void *argv[] = {nullptr, &argument};
-            QMetaObject::metacall(guardedTarget.data(), QMetaObject::InvokeMetaMethod, method.methodIndex(), argv);
-        };
-        return true;
+        bool fits = true;
+        int index = 0;
+        for (const TEventParameter &parameter : parameters) {
+            const int at = index++;
+            if (parameter.objectPointer) {
+                fits = method.parameterMetaType(at).flags().testFlag(QMetaType::PointerToQObject);
+            } else {
+                // A parameter the handler answers through (`var Action`) is
+                // a reference, which has no meta type of its own: its type
+                // name is the value's with a '&'.
+                QByteArray typeName = method.parameterTypeName(at);
+                if (typeName.endsWith('&'))
+                    typeName.chop(1);
+                const QByteArray wanted = parameter.type.name();
+                fits = parameter.type.isValid()
+                    && (method.parameterMetaType(at) == parameter.type || typeName == wanted
+                        || wanted.endsWith("::" + typeName));
+            }
+            if (!fits)
+                break;
+        }
+        if (fits)
+            return method;
     }
-    return false;
+    return QMetaMethod();
+}
+
+void InvokeEventMethod(QObject *target, const QMetaMethod &method, void **argv)
+{
+    QObject *none = nullptr;
+    for (int i = 0; i < method.parameterCount(); ++i) {
+        const QMetaType type = method.parameterMetaType(i);
+        if (!type.flags().testFlag(QMetaType::PointerToQObject))
+            continue;
+        const QObject *given = *static_cast<QObject *const *>(argv[i + 1]);
+        const QMetaObject *taken = type.metaObject();
+        if (given && taken && !given->metaObject()->inherits(taken))
+            argv[i + 1] = &none;
+    }
+    QMetaObject::metacall(target, QMetaObject::InvokeMetaMethod, method.methodIndex(), argv);
 }
 
 } // namespace events_detail

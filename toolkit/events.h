@@ -19,11 +19,15 @@
 #include "toolkit/types.h"
 
 #include <QChar>
+#include <QMetaMethod>
+#include <QMetaType>
 #include <QPointer>
 #include <QString>
 
 #include <functional>
+#include <initializer_list>
 #include <memory>
+#include <type_traits>
 #include <utility>
 
 namespace toolkit {
@@ -110,9 +114,90 @@ private:
 };
 
 namespace events_detail {
-// Binds a notify event to a method of `target` taking one object.
-bool bindNotify(QObject *target, const QString &methodName, std::function<void(QObject *)> &out);
+
+// What an event passes at one place, for matching it against a method's
+// parameter: an object pointer fits any object pointer, anything else must
+// be of the method's own type.
+struct TEventParameter {
+    bool objectPointer;
+    QMetaType type;
+};
+
+template <class T>
+struct TIsFlags : std::false_type {};
+template <class Enum>
+struct TIsFlags<QFlags<Enum>> : std::true_type {};
+
+template <class Arg>
+TEventParameter EventParameterOf()
+{
+    using Plain = std::remove_cvref_t<Arg>;
+    if constexpr (std::is_pointer_v<Plain>)
+        return {true, QMetaType()};
+    else if constexpr (std::is_arithmetic_v<Plain> || std::is_enum_v<Plain> || std::is_same_v<Plain, QChar>
+                       || TIsFlags<Plain>::value)
+        return {false, QMetaType::fromType<Plain>()};
+    else
+        // Records (a point, a gesture) may be incomplete where a slot is
+        // declared: such events are bound in code only.
+        return {false, QMetaType()};
+}
+
+// The invokable method `methodName` of `target` (case is ignored) whose
+// parameters fit `parameters`; an invalid method when there is none.
+QMetaMethod FindEventMethod(const QObject *target, const QString &methodName,
+                            std::initializer_list<TEventParameter> parameters);
+// Calls `method` with the event's arguments (argv[0] is the unused result).
+// An object of another class than the method takes goes as nil.
+void InvokeEventMethod(QObject *target, const QMetaMethod &method, void **argv);
+
+template <class Handler>
+struct THandlerMaker;
+
+template <class... Args>
+struct THandlerMaker<THandler<Args...>> {
+    template <class Target, class Method>
+    static THandler<Args...> forMember(Target *target, Method method, QString name)
+    {
+        return THandler<Args...>(
+            [target, method](Args... args) {
+                if constexpr (std::is_invocable_v<Method, Target *, Args...>)
+                    std::invoke(method, target, std::forward<Args>(args)...);
+                else
+                    std::invoke(method, target);
+            },
+            target, std::move(name));
+    }
+
+    static bool forInvokable(QObject *target, const QString &methodName, THandler<Args...> &out)
+    {
+        const QMetaMethod method = FindEventMethod(target, methodName, {EventParameterOf<Args>()...});
+        if (!method.isValid())
+            return false;
+        QPointer<QObject> guardedTarget(target);
+        out = THandler<Args...>(
+            [guardedTarget, method](Args... args) {
+                if (!guardedTarget)
+                    return;
+                void *argv[] = {nullptr, const_cast<void *>(static_cast<const void *>(&args))...};
+                InvokeEventMethod(guardedTarget.data(), method, argv);
+            },
+            target, methodName);
+        return true;
+    }
+};
+
 } // namespace events_detail
+
+// The one way to make a handler of a member function: a handler standing
+// for method `name` of `target`, which calls `method` with the event's
+// parameters, or with none when it takes none.
+//   OnShow = MethodHandler<TNotifyEvent>(this, &TFrmMain::FormShow, "FormShow");
+template <class Handler, class Target, class Method>
+Handler MethodHandler(Target *target, Method method, const QString &name)
+{
+    return events_detail::THandlerMaker<Handler>::forMember(target, method, name);
+}
 
 template <class Handler>
 class TEventSlot final : public TEventSlotBase {
@@ -141,15 +226,11 @@ public:
 
     bool bindMethod(QObject *target, const QString &methodName) override
     {
-        if constexpr (std::is_same_v<Handler, TNotifyEvent>) {
-            std::function<void(QObject *)> call;
-            if (!events_detail::bindNotify(target, methodName, call))
-                return false;
-            *this = Handler(std::move(call), target, methodName);
-            return true;
-        } else {
+        Handler bound;
+        if (!events_detail::THandlerMaker<Handler>::forInvokable(target, methodName, bound))
             return false;
-        }
+        *this = std::move(bound);
+        return true;
     }
 
     // Called after every assignment (a control grabs gestures only while

@@ -8,9 +8,12 @@
 
 namespace shell {
 
+// Form texts name it TConsentCheckBox.
 class TConsentCheckBox final : public toolkit::TCheckBox {
+    Q_OBJECT
+
 public:
-    explicit TConsentCheckBox(toolkit::TComponent *AOwner);
+    Q_INVOKABLE explicit TConsentCheckBox(toolkit::TComponent *AOwner = nullptr);
 
     // The height the text takes, wrapped in a box `width` wide.
     int WrappedHeight(float width) const;

@@ -1,7 +1,6 @@
 #include "shell/account/frame_account_validation.h"
 
 #include "services/lang_texts.h"
-#include "shell/account/account_layout.h"
 #include "shell/account/account_messages.h"
 #include "shell/account/frm_base_register.h"
 #include "shell/login/frm_base_login.h"
@@ -11,12 +10,14 @@
 #include "toolkit/controls/label.h"
 #include "toolkit/controls/shapes.h"
 #include "toolkit/controls/timer.h"
+#include "toolkit/data/file_access.h"
+#include "toolkit/streaming/form_parts.h"
+#include "toolkit/streaming/form_reader.h"
 
 namespace shell {
 
 namespace {
 
-using namespace account_layout;
 using services::PickLangText;
 
 const QString kAgainCaption = QStringLiteral("request code again|Tekrar kod iste");
@@ -27,49 +28,31 @@ const QString kCodeEmpty = QStringLiteral("Activation code could not be empty.|A
 
 TFrameAccoundValidation::TFrameAccoundValidation(toolkit::TComponent *AOwner) : TLayout(AOwner)
 {
-    SetName(QStringLiteral("AccountValidationFrame"));
-    buildParts();
-    AgainButton->SetEnabled(false);
-    TimerSayac->SetTag(kResendSeconds);
-    OnResize = toolkit::TNotifyEvent([this](QObject *) { FrameResize(); }, this, QStringLiteral("FrameResize"));
+    toolkit::ReadComponentText(
+        this, QString::fromUtf8(toolkit::ReadFileBytes(QStringLiteral(":/shell/account/frame_account_validation.form"))));
+    findParts();
     FrameResize();
 }
 
-void TFrameAccoundValidation::buildParts()
+void TFrameAccoundValidation::findParts()
 {
-    using toolkit::TAlignLayout;
-    Background = Backdrop(this, this);
-    const TTitleRow title = TitleRow(this, this, "TopLabelFirst", [this] { ExitButtonClick(); });
-    TopLabelFirst = title.label;
-    ExitButton = title.exitButton;
-    TopLabelSecond = Band<toolkit::TLabel>(this, this, "TopLabelSecond", 60, 8);
-    TopLabelSecond->TextSettings()->SetWordWrap(true);
-    TopLabelSecond->TextSettings()->SetHorzAlign(toolkit::TTextAlign::Center);
-    mail = Band<toolkit::TLabel>(this, this, "mail", 24, 4);
-    mail->TextSettings()->SetHorzAlign(toolkit::TTextAlign::Center);
-    mail->TextSettings()->SetFontColor(kBrandColor);
-    ConfirmationEdit = Band<toolkit::TEdit>(this, this, "ConfirmationEdit", kFieldHeight, 12);
-    ConfirmationButton = Band<toolkit::TButton>(this, this, "ConfirmationButton", 44, 10);
-    ConfirmationButton->SetText(QStringLiteral("Kodu doğrula"));
-    ConfirmationButton->OnClick = toolkit::TNotifyEvent([this](QObject *) { ConfirmationButtonClick(); }, this,
-                                                        QStringLiteral("ConfirmationButtonClick"));
-    AgainButton = Band<toolkit::TButton>(this, this, "AgainButton", 36, 8);
-    AgainButton->SetText(QStringLiteral("Tekrar kod iste"));
-    AgainButton->OnClick = toolkit::TNotifyEvent([this](QObject *) { AgainButtonClick(); }, this,
-                                                 QStringLiteral("AgainButtonClick"));
-    DorvakLabel = CentredLine(this, this, "DorvakLabel", 16);
-    DorvakLoginLabel = CentredLine(this, this, "DorvakLoginLabel", 4, [this] { ExitButtonClick(); });
-
-    Timer1 = host::NamedPart<toolkit::TTimer>(this, this, "Timer1");
-    Timer1->SetInterval(kResendWaitMs);
-    Timer1->OnTimer = toolkit::TNotifyEvent([this](QObject *) { Timer1Timer(); }, this, QStringLiteral("Timer1Timer"));
-    TimerSayac = host::NamedPart<toolkit::TTimer>(this, this, "TimerSayac");
-    TimerSayac->SetInterval(1000);
-    TimerSayac->OnTimer = toolkit::TNotifyEvent([this](QObject *) { TimerSayacTimer(); }, this,
-                                                QStringLiteral("TimerSayacTimer"));
+    using toolkit::FormPart;
+    Background = FormPart<toolkit::TRectangle>(this, QStringLiteral("Background"));
+    TopLabelFirst = FormPart<toolkit::TLabel>(this, QStringLiteral("TopLabelFirst"));
+    ExitButton = FormPart<toolkit::TButton>(this, QStringLiteral("ExitButton"));
+    TopLabelSecond = FormPart<toolkit::TLabel>(this, QStringLiteral("TopLabelSecond"));
+    ConfirmationEdit = FormPart<toolkit::TEdit>(this, QStringLiteral("ConfirmationEdit"));
+    ConfirmationButton = FormPart<toolkit::TButton>(this, QStringLiteral("ConfirmationButton"));
+    AgainButton = FormPart<toolkit::TButton>(this, QStringLiteral("AgainButton"));
+    DorvakLabel = FormPart<toolkit::TLabel>(this, QStringLiteral("DorvakLabel"));
+    DorvakLoginLabel = FormPart<toolkit::TLabel>(this, QStringLiteral("DorvakLoginLabel"));
+    mail = FormPart<toolkit::TLabel>(this, QStringLiteral("mail"));
+    Timer1 = FormPart<toolkit::TTimer>(this, QStringLiteral("Timer1"));
+    TimerSayac = FormPart<toolkit::TTimer>(this, QStringLiteral("TimerSayac"));
 }
 
-void TFrameAccoundValidation::FrameResize()
+
+void TFrameAccoundValidation::FrameResize(QObject *)
 {
     TopLabelFirst->SetText(PickLangText(QStringLiteral("Confirmation code|Onay Kodu Girişi")));
     TopLabelSecond->SetText(PickLangText(QStringLiteral(
@@ -82,13 +65,13 @@ void TFrameAccoundValidation::FrameResize()
     DorvakLoginLabel->SetText(PickLangText(QStringLiteral("Login|Giriş")));
 }
 
-void TFrameAccoundValidation::TimerSayacTimer()
+void TFrameAccoundValidation::TimerSayacTimer(QObject *)
 {
     TimerSayac->SetTag(TimerSayac->Tag() - 1);
     AgainButton->SetText(PickLangText(kAgainCaption) + u'(' + QString::number(TimerSayac->Tag()) + u')');
 }
 
-void TFrameAccoundValidation::Timer1Timer()
+void TFrameAccoundValidation::Timer1Timer(QObject *)
 {
     AgainButton->SetEnabled(true);
     Timer1->SetEnabled(false);
@@ -97,7 +80,7 @@ void TFrameAccoundValidation::Timer1Timer()
     AgainButton->SetText(PickLangText(kAgainCaption));
 }
 
-void TFrameAccoundValidation::AgainButtonClick()
+void TFrameAccoundValidation::AgainButtonClick(QObject *)
 {
     AgainButton->SetEnabled(false);
     Timer1->SetEnabled(true);
@@ -127,7 +110,7 @@ void TFrameAccoundValidation::AgainButtonClick()
     }
 }
 
-void TFrameAccoundValidation::ConfirmationButtonClick()
+void TFrameAccoundValidation::ConfirmationButtonClick(QObject *)
 {
     if (ConfirmationEdit->Text().trimmed().isEmpty()) {
         ShowAccountMessage(kCodeEmpty);
@@ -160,7 +143,7 @@ void TFrameAccoundValidation::ConfirmationButtonClick()
     }
 }
 
-void TFrameAccoundValidation::ExitButtonClick()
+void TFrameAccoundValidation::ExitButtonClick(QObject *)
 {
     SetVisible(false);
     if (TopLabelSecond->Tag() != 1)

@@ -4,8 +4,12 @@
 // minute, the seconds left counting down in the button's caption. A
 // completed activation (TopLabelSecond's tag 1) leaves the registration form
 // for the sign-in form, which already holds the new address and password.
+// Its parts are its form text, frame_account_validation.form beside this
+// file.
 
 #include "toolkit/controls/layout.h"
+
+#include <QPointer>
 
 namespace toolkit {
 class TButton;
@@ -28,31 +32,33 @@ public:
     static constexpr int kResendWaitMs = 60000;
     static constexpr int kResendSeconds = 60;
 
-    toolkit::TRectangle *Background = nullptr;
-    toolkit::TLabel *TopLabelFirst = nullptr;
-    toolkit::TButton *ExitButton = nullptr;
-    toolkit::TLabel *TopLabelSecond = nullptr;
-    toolkit::TEdit *ConfirmationEdit = nullptr;
-    toolkit::TButton *ConfirmationButton = nullptr;
-    toolkit::TButton *AgainButton = nullptr;
-    toolkit::TLabel *DorvakLabel = nullptr;
-    toolkit::TLabel *DorvakLoginLabel = nullptr;
+    // The parts the form text made, looked up once it is read.
+    QPointer<toolkit::TRectangle> Background;
+    QPointer<toolkit::TLabel> TopLabelFirst;
+    QPointer<toolkit::TButton> ExitButton;
+    QPointer<toolkit::TLabel> TopLabelSecond;
+    QPointer<toolkit::TEdit> ConfirmationEdit;
+    QPointer<toolkit::TButton> ConfirmationButton;
+    QPointer<toolkit::TButton> AgainButton;
+    QPointer<toolkit::TLabel> DorvakLabel;
+    QPointer<toolkit::TLabel> DorvakLoginLabel;
     // The address being activated.
-    toolkit::TLabel *mail = nullptr;
-    toolkit::TTimer *Timer1 = nullptr;
-    toolkit::TTimer *TimerSayac = nullptr;
+    QPointer<toolkit::TLabel> mail;
+    QPointer<toolkit::TTimer> Timer1;
+    QPointer<toolkit::TTimer> TimerSayac;
 
     TFrmBaseRegister *xBaseRegister = nullptr;
 
-    void FrameResize();
-    void TimerSayacTimer();
-    void Timer1Timer();
-    void AgainButtonClick();
-    void ConfirmationButtonClick();
-    void ExitButtonClick();
+    // The form text binds its events to these by name.
+    Q_INVOKABLE void FrameResize(QObject *Sender = nullptr);
+    Q_INVOKABLE void TimerSayacTimer(QObject *Sender = nullptr);
+    Q_INVOKABLE void Timer1Timer(QObject *Sender = nullptr);
+    Q_INVOKABLE void AgainButtonClick(QObject *Sender = nullptr);
+    Q_INVOKABLE void ConfirmationButtonClick(QObject *Sender = nullptr);
+    Q_INVOKABLE void ExitButtonClick(QObject *Sender = nullptr);
 
 private:
-    void buildParts();
+    void findParts();
 };
 
 } // namespace shell

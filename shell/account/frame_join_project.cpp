@@ -7,7 +7,6 @@
 #include "services/cloud/cloud_procedures.h"
 #include "services/lang_texts.h"
 #include "shell/account/account_checks.h"
-#include "shell/account/account_layout.h"
 #include "shell/account/account_messages.h"
 #include "shell/projects/frm_project_list.h"
 #include "shell/tab_chain.h"
@@ -15,6 +14,9 @@
 #include "toolkit/controls/edit.h"
 #include "toolkit/controls/label.h"
 #include "toolkit/controls/shapes.h"
+#include "toolkit/data/file_access.h"
+#include "toolkit/streaming/form_parts.h"
+#include "toolkit/streaming/form_reader.h"
 
 #include <cstdio>
 
@@ -22,7 +24,6 @@ namespace shell {
 
 namespace {
 
-using namespace account_layout;
 using services::PickLangText;
 
 const QString kJoinFrameName = QStringLiteral("FrameJoinProject");
@@ -37,19 +38,6 @@ bool requestMembership(const QString &code)
         std::fprintf(stderr, "morvane: the join request failed: %s\n", qPrintable(error.message()));
         return false;
     }
-}
-
-toolkit::TEdit *codeEdit(TFrameJoinProject *frame, toolkit::TLayout *parent, const char *name,
-                         toolkit::TAlignLayout align)
-{
-    auto *edit = Part<toolkit::TEdit>(frame, parent, name, align, 110);
-    edit->SetTextPrompt(QStringLiteral("XXXXX"));
-    edit->SetMaxLength(TFrameJoinProject::kCodeHalfLength);
-    edit->TextSettings()->SetHorzAlign(toolkit::TTextAlign::Center);
-    edit->OnChangeTracking = toolkit::TNotifyEvent(
-        [frame](QObject *sender) { frame->EdtFirmIDChangeTracking(sender); }, frame,
-        QStringLiteral("EdtFirmIDChangeTracking"));
-    return edit;
 }
 
 } // namespace
@@ -71,54 +59,28 @@ void ShowJoinProjectFrame(TFrmProjectList &projectList)
 
 TFrameJoinProject::TFrameJoinProject(TFrmProjectList *projectList) : TLayout(projectList), projectList_(projectList)
 {
-    SetName(kJoinFrameName);
-    buildParts();
+    toolkit::ReadComponentText(
+        this, QString::fromUtf8(toolkit::ReadFileBytes(QStringLiteral(":/shell/account/frame_join_project.form"))));
+    findParts();
     LblTitle->SetText(PickLangText(LblTitle->Text()));
     BtnJoin->SetText(PickLangText(BtnJoin->Text()));
     SetVisible(false);
 }
 
-void TFrameJoinProject::buildParts()
+void TFrameJoinProject::findParts()
 {
-    using toolkit::TAlignLayout;
-    RecBody = Part<toolkit::TRectangle>(this, this, "RecBody", TAlignLayout::Contents, 0);
-    RecBody->Fill()->SetColor(0xB3000000);
-    RecBody->Stroke()->SetKind(toolkit::TBrushKind::None);
-    RecContainer = Part<toolkit::TRectangle>(this, this, "RecContainer", TAlignLayout::Center, 190);
-    RecContainer->SetWidth(300);
-    RecContainer->SetXRadius(12);
-    RecContainer->SetYRadius(12);
-    RecContainer->Fill()->SetColor(toolkit::claWhite);
-    RecContainer->Stroke()->SetKind(toolkit::TBrushKind::None);
-    RecContainer->Padding()->SetRect({16, 8, 16, 12});
-
-    auto *titleRow = Part<toolkit::TLayout>(this, RecContainer, "LytTitle", TAlignLayout::Top, 40);
-    BtnCloseFrame = Part<toolkit::TButton>(this, titleRow, "BtnCloseFrame", TAlignLayout::Right, 36);
-    BtnCloseFrame->SetText(QStringLiteral("✕"));
-    BtnCloseFrame->OnClick = toolkit::TNotifyEvent([this](QObject *) { BtnCloseFrameClick(); });
-    LblTitle = Part<toolkit::TLabel>(this, titleRow, "LblTitle", TAlignLayout::Client, 40);
-    LblTitle->SetText(QStringLiteral("CHANGE OR JOIN ANOTHER |PROJEYE DAHİL OL"));
-    LblTitle->Font()->SetSize(15);
-
-    PnlActivation = Part<toolkit::TLayout>(this, RecContainer, "PnlActivation", TAlignLayout::Top, kFieldHeight);
-    PnlActivation->Position()->SetY(1000);
-    PnlActivation->Margins()->SetTop(16);
-    EdtFirmID = codeEdit(this, PnlActivation, "EdtFirmID", TAlignLayout::Left);
-    EdtProjectID = codeEdit(this, PnlActivation, "EdtProjectID", TAlignLayout::Right);
-    LblTire = Part<toolkit::TLabel>(this, PnlActivation, "LblTire", TAlignLayout::Client, kFieldHeight);
-    LblTire->SetText(QStringLiteral("-"));
-    LblTire->TextSettings()->SetHorzAlign(toolkit::TTextAlign::Center);
-
-    BtnJoin = Part<toolkit::TButton>(this, RecContainer, "BtnJoin", TAlignLayout::Top, 44);
-    BtnJoin->Position()->SetY(2000);
-    BtnJoin->Margins()->SetTop(20);
-    BtnJoin->SetText(QStringLiteral("JOIN|BAĞLA"));
-    BtnJoin->OnClick = toolkit::TNotifyEvent([this](QObject *) { BtnJoinClick(); }, this,
-                                             QStringLiteral("BtnJoinClick"));
-    // Return joins once the code is whole, Escape closes.
-    BtnJoin->SetDefault(true);
-    BtnCloseFrame->SetCancel(true);
+    using toolkit::FormPart;
+    RecBody = FormPart<toolkit::TRectangle>(this, QStringLiteral("RecBody"));
+    RecContainer = FormPart<toolkit::TRectangle>(this, QStringLiteral("RecContainer"));
+    LblTitle = FormPart<toolkit::TLabel>(this, QStringLiteral("LblTitle"));
+    BtnCloseFrame = FormPart<toolkit::TButton>(this, QStringLiteral("BtnCloseFrame"));
+    PnlActivation = FormPart<toolkit::TLayout>(this, QStringLiteral("PnlActivation"));
+    EdtFirmID = FormPart<toolkit::TEdit>(this, QStringLiteral("EdtFirmID"));
+    LblTire = FormPart<toolkit::TLabel>(this, QStringLiteral("LblTire"));
+    EdtProjectID = FormPart<toolkit::TEdit>(this, QStringLiteral("EdtProjectID"));
+    BtnJoin = FormPart<toolkit::TButton>(this, QStringLiteral("BtnJoin"));
 }
+
 
 void TFrameJoinProject::ShowFrame()
 {
@@ -143,7 +105,7 @@ void TFrameJoinProject::EdtFirmIDChangeTracking(QObject *Sender)
                         && EdtProjectID->Text().size() == kCodeHalfLength);
 }
 
-void TFrameJoinProject::BtnJoinClick()
+void TFrameJoinProject::BtnJoinClick(QObject *)
 {
     const QString code = (EdtFirmID->Text() + u'-' + EdtProjectID->Text()).trimmed();
     if (!IsJoinCodeFormat(code)) {
@@ -179,7 +141,7 @@ void TFrameJoinProject::BtnJoinClick()
     EdtFirmID->SetFocus();
 }
 
-void TFrameJoinProject::BtnCloseFrameClick()
+void TFrameJoinProject::BtnCloseFrameClick(QObject *)
 {
     EdtFirmID->SetText(QString());
     EdtProjectID->SetText(QString());

@@ -33,27 +33,29 @@ public:
 
     explicit TFrameJoinProject(TFrmProjectList *projectList);
 
-    toolkit::TRectangle *RecBody = nullptr;
-    toolkit::TRectangle *RecContainer = nullptr;
-    toolkit::TLabel *LblTitle = nullptr;
-    toolkit::TButton *BtnCloseFrame = nullptr;
-    toolkit::TLayout *PnlActivation = nullptr;
-    toolkit::TEdit *EdtFirmID = nullptr;
-    toolkit::TLabel *LblTire = nullptr;
-    toolkit::TEdit *EdtProjectID = nullptr;
-    toolkit::TButton *BtnJoin = nullptr;
+    // The parts the form text made, looked up once it is read.
+    QPointer<toolkit::TRectangle> RecBody;
+    QPointer<toolkit::TRectangle> RecContainer;
+    QPointer<toolkit::TLabel> LblTitle;
+    QPointer<toolkit::TButton> BtnCloseFrame;
+    QPointer<toolkit::TLayout> PnlActivation;
+    QPointer<toolkit::TEdit> EdtFirmID;
+    QPointer<toolkit::TLabel> LblTire;
+    QPointer<toolkit::TEdit> EdtProjectID;
+    QPointer<toolkit::TButton> BtnJoin;
     QPointer<host::TFrameMorvaneSuccessful> JoinSuccessScreen;
     QPointer<host::TFrameMorvaneFailed> JoinFailedScreen;
 
     // The frame's show operation: empty edits, focus in the first one.
     void ShowFrame();
-    void EdtFirmIDChangeTracking(QObject *Sender);
+    // The form text binds its events to these by name.
+    Q_INVOKABLE void EdtFirmIDChangeTracking(QObject *Sender);
     void EdtProjectIDChange() {}
-    void BtnJoinClick();
-    void BtnCloseFrameClick();
+    Q_INVOKABLE void BtnJoinClick(QObject *Sender = nullptr);
+    Q_INVOKABLE void BtnCloseFrameClick(QObject *Sender = nullptr);
 
 private:
-    void buildParts();
+    void findParts();
 
     QPointer<TFrmProjectList> projectList_;
 };

@@ -10,7 +10,6 @@
 #include "services/lang_texts.h"
 #include "services/session_globals.h"
 #include "shell/account/account_hooks.h"
-#include "shell/account/account_layout.h"
 #include "shell/account/account_messages.h"
 #include "shell/account/frm_report.h"
 #include "shell/account/session_end.h"
@@ -19,8 +18,11 @@
 #include "shell/login/sign_in_road.h"
 #include "toolkit/controls/label.h"
 #include "toolkit/controls/shapes.h"
+#include "toolkit/data/file_access.h"
 #include "toolkit/forms/application.h"
 #include "toolkit/graphics/font.h"
+#include "toolkit/streaming/form_parts.h"
+#include "toolkit/streaming/form_reader.h"
 
 #include <QFontMetricsF>
 #include <QPointer>
@@ -31,28 +33,11 @@ namespace shell {
 
 namespace {
 
-using namespace account_layout;
 using services::PickLangText;
 
 const QString kProfileFrameName = QStringLiteral("FrameProfile");
 
 QPointer<TFrameProfile> profilePage;
-
-toolkit::TRectangle *entry(TFrameProfile *frame, const char *name, const char *labelName, toolkit::TLabel *&label,
-                           float y)
-{
-    auto *rectangle = Part<toolkit::TRectangle>(frame, frame->RecProfileContainer, name, toolkit::TAlignLayout::Top, 40);
-    rectangle->Position()->SetY(y);
-    rectangle->Margins()->SetRect({8, 4, 8, 0});
-    rectangle->SetXRadius(8);
-    rectangle->SetYRadius(8);
-    rectangle->Fill()->SetColor(0xFFF1F3F2);
-    rectangle->Stroke()->SetKind(toolkit::TBrushKind::None);
-    rectangle->SetHitTest(true);
-    label = Part<toolkit::TLabel>(frame, rectangle, labelName, toolkit::TAlignLayout::Client, 40);
-    label->Margins()->SetLeft(12);
-    return rectangle;
-}
 
 constexpr float kUserIDFontSize = 9;
 
@@ -136,8 +121,9 @@ void FreeProfileFrame()
 
 TFrameProfile::TFrameProfile(toolkit::TComponent *AOwner) : TLayout(AOwner)
 {
-    SetName(kProfileFrameName);
-    buildParts();
+    toolkit::ReadComponentText(
+        this, QString::fromUtf8(toolkit::ReadFileBytes(QStringLiteral(":/shell/account/frame_profile.form"))));
+    findParts();
     FloatContainerAnimation = new TSlideAnimation(RecProfileContainer, kSlideMs, this);
     for (toolkit::TLabel *label : {LblDeleteAccount, LblLogout, LblExit})
         label->SetText(PickLangText(label->Text()));
@@ -147,74 +133,26 @@ TFrameProfile::TFrameProfile(toolkit::TComponent *AOwner) : TLayout(AOwner)
 
 TFrameProfile::~TFrameProfile() = default;
 
-void TFrameProfile::buildParts()
+void TFrameProfile::findParts()
 {
-    using toolkit::TAlignLayout;
-    RecBody = Veil(this, this, [this] { RecBodyClick(); });
-
-    RecProfileContainer = Part<toolkit::TRectangle>(this, this, "RecProfileContainer", TAlignLayout::Left,
-                                                    kContainerWidth);
-    RecProfileContainer->Fill()->SetColor(toolkit::claWhite);
-    RecProfileContainer->Stroke()->SetKind(toolkit::TBrushKind::None);
-    RecProfileContainer->SetXRadius(15);
-    RecProfileContainer->SetYRadius(15);
-    RecProfileContainer->SetCorners(toolkit::TCorners{toolkit::TCorner::TopRight, toolkit::TCorner::BottomRight});
-    RecProfileContainer->Padding()->SetTop(16);
-
-    RecProfileAvatar = Part<toolkit::TRectangle>(this, RecProfileContainer, "RecProfileAvatar", TAlignLayout::Top, 64);
-    RecProfileAvatar->Position()->SetY(1000);
-    RecProfileAvatar->Margins()->SetRect({53, 0, 53, 0});
-    RecProfileAvatar->SetXRadius(32);
-    RecProfileAvatar->SetYRadius(32);
-    RecProfileAvatar->Fill()->SetColor(kBrandColor);
-    RecProfileAvatar->Stroke()->SetKind(toolkit::TBrushKind::None);
-    RecProfileAvatar->SetHitTest(true);
-    RecProfileAvatar->OnClick = toolkit::TNotifyEvent([this](QObject *) { LblUserIDClick(); });
-    ImgAvatar = Part<toolkit::TLabel>(this, RecProfileAvatar, "ImgAvatar", TAlignLayout::Client, 64);
-    ImgAvatar->TextSettings()->SetHorzAlign(toolkit::TTextAlign::Center);
-    ImgAvatar->TextSettings()->SetFontColor(toolkit::claWhite);
-    ImgAvatar->Font()->SetSize(26);
-
-    RecUserFullName = Part<toolkit::TRectangle>(this, RecProfileContainer, "RecUserFullName", TAlignLayout::Top, 30);
-    RecUserFullName->Position()->SetY(2000);
-    RecUserFullName->Margins()->SetTop(8);
-    RecUserFullName->Fill()->SetKind(toolkit::TBrushKind::None);
-    RecUserFullName->Stroke()->SetKind(toolkit::TBrushKind::None);
-    LblDisplayName = Part<toolkit::TLabel>(this, RecUserFullName, "LblDisplayName", TAlignLayout::Client, 30);
-    LblDisplayName->SetText(QStringLiteral("User"));
-    LblDisplayName->TextSettings()->SetHorzAlign(toolkit::TTextAlign::Center);
-    LblDisplayName->Font()->SetSize(15);
-    LblUserID = Part<toolkit::TLabel>(this, RecProfileContainer, "LblUserID", TAlignLayout::Top, 34);
-    LblUserID->Position()->SetY(3000);
-    LblUserID->Margins()->SetRect({8, 0, 8, 6});
-    LblUserID->SetText(QStringLiteral("1234567890*12"));
-    LblUserID->TextSettings()->SetHorzAlign(toolkit::TTextAlign::Center);
-    LblUserID->TextSettings()->SetWordWrap(true);
-    LblUserID->Font()->SetSize(kUserIDFontSize);
-    LblUserID->SetHitTest(true);
-    LblUserID->OnClick = toolkit::TNotifyEvent([this](QObject *) { LblUserIDClick(); });
-
-    RecReports = entry(this, "RecReports", "BtLabel1", BtLabel1, 4000);
-    BtLabel1->SetText(QStringLiteral("Project Reports"));
-    RecReports->SetVisible(false);
-    RecReports->OnClick = toolkit::TNotifyEvent([this](QObject *) { RecReportsClick(); });
-    RecDeleteAccount = entry(this, "RecDeleteAccount", "LblDeleteAccount", LblDeleteAccount, 5000);
-    LblDeleteAccount->SetText(QStringLiteral("Delete Account|Hesabı Sil"));
-    RecDeleteAccount->OnClick = toolkit::TNotifyEvent([this](QObject *) { RecDeleteAccountClick(); });
-    RecLogout = entry(this, "RecLogout", "LblLogout", LblLogout, 6000);
-    LblLogout->SetText(QStringLiteral("Logout|Oturum Kapat"));
-    RecLogout->SetTag(0);
-    RecLogout->OnClick = toolkit::TNotifyEvent([this](QObject *) { RecLogoutClick(0); });
-    RecExit = entry(this, "RecExit", "LblExit", LblExit, 7000);
-    LblExit->SetText(QStringLiteral("Exit|Çıkış"));
-    RecExit->SetTag(1);
-    RecExit->OnClick = toolkit::TNotifyEvent([this](QObject *) { RecLogoutClick(1); });
-
-    LblVersion = Part<toolkit::TLabel>(this, RecProfileContainer, "LblVersion", TAlignLayout::Bottom, 36);
-    LblVersion->TextSettings()->SetHorzAlign(toolkit::TTextAlign::Center);
-    LblVersion->Font()->SetSize(9);
-    mvRcQRPanel = Part<toolkit::TRectangle>(this, RecProfileContainer, "mvRcQRPanel", TAlignLayout::Bottom, 0);
-    mvRcQRPanel->SetVisible(false);
+    using toolkit::FormPart;
+    RecBody = FormPart<toolkit::TRectangle>(this, QStringLiteral("RecBody"));
+    RecProfileContainer = FormPart<toolkit::TRectangle>(this, QStringLiteral("RecProfileContainer"));
+    RecProfileAvatar = FormPart<toolkit::TRectangle>(this, QStringLiteral("RecProfileAvatar"));
+    ImgAvatar = FormPart<toolkit::TLabel>(this, QStringLiteral("ImgAvatar"));
+    LblUserID = FormPart<toolkit::TLabel>(this, QStringLiteral("LblUserID"));
+    RecUserFullName = FormPart<toolkit::TRectangle>(this, QStringLiteral("RecUserFullName"));
+    LblDisplayName = FormPart<toolkit::TLabel>(this, QStringLiteral("LblDisplayName"));
+    RecReports = FormPart<toolkit::TRectangle>(this, QStringLiteral("RecReports"));
+    BtLabel1 = FormPart<toolkit::TLabel>(this, QStringLiteral("BtLabel1"));
+    RecDeleteAccount = FormPart<toolkit::TRectangle>(this, QStringLiteral("RecDeleteAccount"));
+    LblDeleteAccount = FormPart<toolkit::TLabel>(this, QStringLiteral("LblDeleteAccount"));
+    RecLogout = FormPart<toolkit::TRectangle>(this, QStringLiteral("RecLogout"));
+    LblLogout = FormPart<toolkit::TLabel>(this, QStringLiteral("LblLogout"));
+    RecExit = FormPart<toolkit::TRectangle>(this, QStringLiteral("RecExit"));
+    LblExit = FormPart<toolkit::TLabel>(this, QStringLiteral("LblExit"));
+    LblVersion = FormPart<toolkit::TLabel>(this, QStringLiteral("LblVersion"));
+    mvRcQRPanel = FormPart<toolkit::TRectangle>(this, QStringLiteral("mvRcQRPanel"));
 }
 
 void TFrameProfile::Open()
@@ -233,7 +171,7 @@ void TFrameProfile::Open()
     FloatContainerAnimation->Run(-200, 0);
 }
 
-void TFrameProfile::LblUserIDClick()
+void TFrameProfile::LblUserIDClick(QObject *)
 {
     if (LblUserID->Text().isEmpty())
         return;
@@ -241,7 +179,7 @@ void TFrameProfile::LblUserIDClick()
     ShowAccountMessage(QStringLiteral("Copied|Kopyalandı"));
 }
 
-void TFrameProfile::RecBodyClick()
+void TFrameProfile::RecBodyClick(QObject *)
 {
     SetVisible(false);
     FloatContainerAnimation->Stop();
@@ -277,7 +215,7 @@ void TFrameProfile::ask(const QString &question)
     dialog->Execute();
 }
 
-void TFrameProfile::RecDeleteAccountClick()
+void TFrameProfile::RecDeleteAccountClick(QObject *)
 {
     PrepareConfirmDialog();
     ConfirmTaskDialog.Tag = qDeleteAccount;
@@ -285,8 +223,10 @@ void TFrameProfile::RecDeleteAccountClick()
         "Are you sure you want to delete your user account?|Kullanıcı Hesabınızı Silmek İstediğinizden Emin Misiniz?"));
 }
 
-void TFrameProfile::RecLogoutClick(int senderTag)
+void TFrameProfile::RecLogoutClick(QObject *Sender)
 {
+    const auto *entry = qobject_cast<const toolkit::TComponent *>(Sender);
+    const int senderTag = entry ? int(entry->Tag()) : 0;
     PrepareConfirmDialog();
     ConfirmTaskDialog.Tag = qLogout;
     if (senderTag == 1) {
@@ -349,6 +289,6 @@ void TFrameProfile::logout()
     }
 }
 
-void TFrameProfile::RecReportsClick() { ShowReportForm(toolkit::ParentFormOf(this)); }
+void TFrameProfile::RecReportsClick(QObject *) { ShowReportForm(toolkit::ParentFormOf(this)); }
 
 } // namespace shell

@@ -30,41 +30,44 @@ public:
     explicit TFrameProfile(toolkit::TComponent *AOwner);
     ~TFrameProfile() override;
 
-    toolkit::TRectangle *RecBody = nullptr;
-    toolkit::TRectangle *RecProfileContainer = nullptr;
-    toolkit::TRectangle *RecProfileAvatar = nullptr;
-    toolkit::TLabel *ImgAvatar = nullptr;
-    toolkit::TLabel *LblUserID = nullptr;
-    toolkit::TRectangle *RecUserFullName = nullptr;
-    toolkit::TLabel *LblDisplayName = nullptr;
-    toolkit::TRectangle *RecReports = nullptr;
-    toolkit::TLabel *BtLabel1 = nullptr;
-    toolkit::TRectangle *RecDeleteAccount = nullptr;
-    toolkit::TLabel *LblDeleteAccount = nullptr;
-    toolkit::TRectangle *RecLogout = nullptr;
-    toolkit::TLabel *LblLogout = nullptr;
-    toolkit::TRectangle *RecExit = nullptr;
-    toolkit::TLabel *LblExit = nullptr;
-    toolkit::TLabel *LblVersion = nullptr;
-    toolkit::TRectangle *mvRcQRPanel = nullptr;
+    // The parts the form text made, looked up once it is read.
+    QPointer<toolkit::TRectangle> RecBody;
+    QPointer<toolkit::TRectangle> RecProfileContainer;
+    QPointer<toolkit::TRectangle> RecProfileAvatar;
+    QPointer<toolkit::TLabel> ImgAvatar;
+    QPointer<toolkit::TLabel> LblUserID;
+    QPointer<toolkit::TRectangle> RecUserFullName;
+    QPointer<toolkit::TLabel> LblDisplayName;
+    QPointer<toolkit::TRectangle> RecReports;
+    QPointer<toolkit::TLabel> BtLabel1;
+    QPointer<toolkit::TRectangle> RecDeleteAccount;
+    QPointer<toolkit::TLabel> LblDeleteAccount;
+    QPointer<toolkit::TRectangle> RecLogout;
+    QPointer<toolkit::TLabel> LblLogout;
+    QPointer<toolkit::TRectangle> RecExit;
+    QPointer<toolkit::TLabel> LblExit;
+    QPointer<toolkit::TLabel> LblVersion;
+    QPointer<toolkit::TRectangle> mvRcQRPanel;
     // The question asked; its Tag tells which (TQuestion).
     TExitTaskDialog ConfirmTaskDialog;
     TSlideAnimation *FloatContainerAnimation = nullptr;
 
     // Fills the texts of the current user and slides in.
     void Open();
-    void LblUserIDClick();
-    void RecBodyClick();
-    void RecDeleteAccountClick();
-    // Sender tag 0 is the logout entry, 1 the exit entry.
-    void RecLogoutClick(int senderTag);
+    // The form text binds its events to these by name.
+    Q_INVOKABLE void LblUserIDClick(QObject *Sender = nullptr);
+    Q_INVOKABLE void RecBodyClick(QObject *Sender = nullptr);
+    Q_INVOKABLE void RecDeleteAccountClick(QObject *Sender = nullptr);
+    // The logout (tag 0) and the exit entry (tag 1): the sender's tag tells
+    // which.
+    Q_INVOKABLE void RecLogoutClick(QObject *Sender);
     void ConfirmTaskDialogDialogButtonClick(int ButtonID);
-    void RecReportsClick();
+    Q_INVOKABLE void RecReportsClick(QObject *Sender = nullptr);
     // Escape closes the panel as a click beside it does.
     bool DialogKey(quint16 key) override;
 
 private:
-    void buildParts();
+    void findParts();
     void PrepareConfirmDialog();
     void ask(const QString &question);
     void deleteAccount();

@@ -3,7 +3,6 @@
 #include "services/cloud/auth_service.h"
 #include "services/internet_check.h"
 #include "services/lang_texts.h"
-#include "shell/account/account_layout.h"
 #include "shell/account/account_messages.h"
 #include "shell/login/frm_base_login.h"
 #include "shell/tab_chain.h"
@@ -11,12 +10,14 @@
 #include "toolkit/controls/edit.h"
 #include "toolkit/controls/label.h"
 #include "toolkit/controls/shapes.h"
+#include "toolkit/data/file_access.h"
+#include "toolkit/streaming/form_parts.h"
+#include "toolkit/streaming/form_reader.h"
 
 namespace shell {
 
 namespace {
 
-using namespace account_layout;
 using services::PickLangText;
 
 inline constexpr int kMinNewPasswordLength = 6;
@@ -69,17 +70,6 @@ QString localChangeRefusal(const QString &mail, const QString &code, const QStri
     return QString();
 }
 
-toolkit::TButton *eyeButton(TFrameResetPassword *frame, toolkit::TLayout *row, const char *name, toolkit::TEdit *edit)
-{
-    auto *eye = Part<toolkit::TButton>(frame, row, name, toolkit::TAlignLayout::Right, kFieldHeight + 8);
-    eye->SetText(QStringLiteral("◉"));
-    eye->SetStaysPressed(true);
-    eye->SetIsPressed(true);
-    edit->SetPassword(true);
-    eye->OnClick = toolkit::TNotifyEvent([eye, edit](QObject *) { edit->SetPassword(eye->IsPressed()); });
-    return eye;
-}
-
 } // namespace
 
 void ShowPasswordResetFrame(TFrmBaseLogin &loginForm)
@@ -100,55 +90,46 @@ void ShowPasswordResetFrame(TFrmBaseLogin &loginForm)
 
 TFrameResetPassword::TFrameResetPassword(toolkit::TComponent *AOwner) : TLayout(AOwner)
 {
-    SetName(QStringLiteral("PasswordFrame"));
-    buildParts();
-    NewPasswordPanel->SetVisible(false);
-    MailError->SetVisible(false);
-    OnResize = toolkit::TNotifyEvent([this](QObject *) { FrameResize(); }, this, QStringLiteral("FrameResize"));
+    toolkit::ReadComponentText(
+        this, QString::fromUtf8(toolkit::ReadFileBytes(QStringLiteral(":/shell/account/frame_reset_password.form"))));
+    findParts();
     FrameResize();
 }
 
-void TFrameResetPassword::buildParts()
+void TFrameResetPassword::findParts()
 {
-    using toolkit::TAlignLayout;
-    Background = Backdrop(this, this);
-    const TTitleRow title = TitleRow(this, this, "TopLabel", [this] { ExitButtonClick(); });
-    TopLabel = title.label;
-    ExitButton = title.exitButton;
-    MailEdit = Band<toolkit::TEdit>(this, this, "MailEdit", kFieldHeight, 12);
-    MailError = Band<toolkit::TLabel>(this, this, "MailError", 22, 0);
-    MailError->TextSettings()->SetFontColor(kErrorColor);
-
-    NewPasswordPanel = Band<toolkit::TLayout>(this, this, "NewPasswordPanel", 3 * (kFieldHeight + 8) + 30, 8);
-    MailActivationEdit = Part<toolkit::TEdit>(this, NewPasswordPanel, "MailActivationEdit", TAlignLayout::Top,
-                                              kFieldHeight);
-    NewPasswordLayout = Part<toolkit::TLayout>(this, NewPasswordPanel, "NewPasswordLayout", TAlignLayout::Top,
-                                               kFieldHeight);
-    NewPasswordLayout->Position()->SetY(1000);
-    NewPasswordLayout->Margins()->SetTop(8);
-    NewPasswordEdit = Part<toolkit::TEdit>(this, NewPasswordLayout, "NewPasswordEdit", TAlignLayout::Client,
-                                           kFieldHeight);
-    NewPasswordEye = eyeButton(this, NewPasswordLayout, "NewPasswordEye", NewPasswordEdit);
-    NewPasswordAgainLayout = Part<toolkit::TLayout>(this, NewPasswordPanel, "NewPasswordAgainLayout",
-                                                    TAlignLayout::Top, kFieldHeight);
-    NewPasswordAgainLayout->Position()->SetY(2000);
-    NewPasswordAgainLayout->Margins()->SetTop(8);
-    NewPasswordAgainEdit = Part<toolkit::TEdit>(this, NewPasswordAgainLayout, "NewPasswordAgainEdit",
-                                                TAlignLayout::Client, kFieldHeight);
-    NewPasswordAgainEye = eyeButton(this, NewPasswordAgainLayout, "NewPasswordAgainEye", NewPasswordAgainEdit);
-    NewPasswordInfo = Part<toolkit::TLabel>(this, NewPasswordPanel, "NewPasswordInfo", TAlignLayout::Top, 22);
-    NewPasswordInfo->Position()->SetY(3000);
-    NewPasswordInfo->Margins()->SetTop(8);
-
-    SubmitButton = Band<toolkit::TButton>(this, this, "SubmitButton", 44, 10);
-    SubmitButton->SetDefault(true);
-    SubmitButton->OnClick = toolkit::TNotifyEvent([this](QObject *) { SubmitButtonClick(); }, this,
-                                                  QStringLiteral("SubmitButtonClick"));
-    DorvakLabel = CentredLine(this, this, "DorvakLabel", 16);
-    DorvakLoginLabel = CentredLine(this, this, "DorvakLoginLabel", 4, [this] { ExitButtonClick(); });
+    using toolkit::FormPart;
+    Background = FormPart<toolkit::TRectangle>(this, QStringLiteral("Background"));
+    TopLabel = FormPart<toolkit::TLabel>(this, QStringLiteral("TopLabel"));
+    ExitButton = FormPart<toolkit::TButton>(this, QStringLiteral("ExitButton"));
+    MailEdit = FormPart<toolkit::TEdit>(this, QStringLiteral("MailEdit"));
+    MailError = FormPart<toolkit::TLabel>(this, QStringLiteral("MailError"));
+    NewPasswordPanel = FormPart<toolkit::TLayout>(this, QStringLiteral("NewPasswordPanel"));
+    MailActivationEdit = FormPart<toolkit::TEdit>(this, QStringLiteral("MailActivationEdit"));
+    NewPasswordLayout = FormPart<toolkit::TLayout>(this, QStringLiteral("NewPasswordLayout"));
+    NewPasswordEdit = FormPart<toolkit::TEdit>(this, QStringLiteral("NewPasswordEdit"));
+    NewPasswordEye = FormPart<toolkit::TButton>(this, QStringLiteral("NewPasswordEye"));
+    NewPasswordAgainLayout = FormPart<toolkit::TLayout>(this, QStringLiteral("NewPasswordAgainLayout"));
+    NewPasswordAgainEdit = FormPart<toolkit::TEdit>(this, QStringLiteral("NewPasswordAgainEdit"));
+    NewPasswordAgainEye = FormPart<toolkit::TButton>(this, QStringLiteral("NewPasswordAgainEye"));
+    NewPasswordInfo = FormPart<toolkit::TLabel>(this, QStringLiteral("NewPasswordInfo"));
+    SubmitButton = FormPart<toolkit::TButton>(this, QStringLiteral("SubmitButton"));
+    DorvakLabel = FormPart<toolkit::TLabel>(this, QStringLiteral("DorvakLabel"));
+    DorvakLoginLabel = FormPart<toolkit::TLabel>(this, QStringLiteral("DorvakLoginLabel"));
 }
 
-void TFrameResetPassword::FrameResize()
+void TFrameResetPassword::NewPasswordEyeClick(QObject *)
+{
+    NewPasswordEdit->SetPassword(NewPasswordEye->IsPressed());
+}
+
+void TFrameResetPassword::NewPasswordAgainEyeClick(QObject *)
+{
+    NewPasswordAgainEdit->SetPassword(NewPasswordAgainEye->IsPressed());
+}
+
+
+void TFrameResetPassword::FrameResize(QObject *)
 {
     TopLabel->SetText(PickLangText(QStringLiteral("Reset Password|Şifreyi Sıfırla")));
     MailEdit->SetTextPrompt(PickLangText(QStringLiteral(
@@ -167,7 +148,7 @@ void TFrameResetPassword::FrameResize()
     DorvakLoginLabel->SetText(PickLangText(QStringLiteral("Login|Giriş")));
 }
 
-void TFrameResetPassword::SubmitButtonClick()
+void TFrameResetPassword::SubmitButtonClick(QObject *)
 {
     if (!services::IsInternetAvailable()) {
         ShowAccountMessage(
@@ -235,7 +216,7 @@ void TFrameResetPassword::changePassword()
         ShowAccountMessage(text);
 }
 
-void TFrameResetPassword::ExitButtonClick()
+void TFrameResetPassword::ExitButtonClick(QObject *)
 {
     for (toolkit::TEdit *edit : {MailEdit, MailActivationEdit, NewPasswordEdit, NewPasswordAgainEdit})
         edit->SetText(QString());

@@ -5,6 +5,8 @@
 
 #include "toolkit/controls/layout.h"
 
+#include <QPointer>
+
 namespace toolkit {
 class TButton;
 class TEdit;
@@ -22,30 +24,35 @@ class TFrameResetPassword final : public toolkit::TLayout {
 public:
     explicit TFrameResetPassword(toolkit::TComponent *AOwner);
 
-    toolkit::TRectangle *Background = nullptr;
-    toolkit::TLabel *TopLabel = nullptr;
-    toolkit::TButton *ExitButton = nullptr;
-    toolkit::TEdit *MailEdit = nullptr;
-    toolkit::TLabel *MailError = nullptr;
-    toolkit::TLayout *NewPasswordPanel = nullptr;
-    toolkit::TEdit *MailActivationEdit = nullptr;
-    toolkit::TLayout *NewPasswordLayout = nullptr;
-    toolkit::TEdit *NewPasswordEdit = nullptr;
-    toolkit::TButton *NewPasswordEye = nullptr;
-    toolkit::TLayout *NewPasswordAgainLayout = nullptr;
-    toolkit::TEdit *NewPasswordAgainEdit = nullptr;
-    toolkit::TButton *NewPasswordAgainEye = nullptr;
-    toolkit::TLabel *NewPasswordInfo = nullptr;
-    toolkit::TButton *SubmitButton = nullptr;
-    toolkit::TLabel *DorvakLabel = nullptr;
-    toolkit::TLabel *DorvakLoginLabel = nullptr;
+    // The parts the form text made, looked up once it is read.
+    QPointer<toolkit::TRectangle> Background;
+    QPointer<toolkit::TLabel> TopLabel;
+    QPointer<toolkit::TButton> ExitButton;
+    QPointer<toolkit::TEdit> MailEdit;
+    QPointer<toolkit::TLabel> MailError;
+    QPointer<toolkit::TLayout> NewPasswordPanel;
+    QPointer<toolkit::TEdit> MailActivationEdit;
+    QPointer<toolkit::TLayout> NewPasswordLayout;
+    QPointer<toolkit::TEdit> NewPasswordEdit;
+    QPointer<toolkit::TButton> NewPasswordEye;
+    QPointer<toolkit::TLayout> NewPasswordAgainLayout;
+    QPointer<toolkit::TEdit> NewPasswordAgainEdit;
+    QPointer<toolkit::TButton> NewPasswordAgainEye;
+    QPointer<toolkit::TLabel> NewPasswordInfo;
+    QPointer<toolkit::TButton> SubmitButton;
+    QPointer<toolkit::TLabel> DorvakLabel;
+    QPointer<toolkit::TLabel> DorvakLoginLabel;
 
-    void FrameResize();
-    void SubmitButtonClick();
-    void ExitButtonClick();
+    // The form text binds its events to these by name.
+    Q_INVOKABLE void FrameResize(QObject *Sender = nullptr);
+    Q_INVOKABLE void SubmitButtonClick(QObject *Sender = nullptr);
+    Q_INVOKABLE void ExitButtonClick(QObject *Sender = nullptr);
+    // Each eye button stays pressed while its password is masked.
+    Q_INVOKABLE void NewPasswordEyeClick(QObject *Sender);
+    Q_INVOKABLE void NewPasswordAgainEyeClick(QObject *Sender);
 
 private:
-    void buildParts();
+    void findParts();
     void findAccount();
     void changePassword();
 };

@@ -6,7 +6,6 @@
 #include "services/internet_check.h"
 #include "services/lang_texts.h"
 #include "shell/account/account_checks.h"
-#include "shell/account/account_layout.h"
 #include "shell/account/account_messages.h"
 #include "shell/account/frame_account_validation.h"
 #include "shell/login/frm_base_login.h"
@@ -21,13 +20,16 @@
 #include "toolkit/controls/memo.h"
 #include "toolkit/controls/shapes.h"
 #include "toolkit/data/strings.h"
+#include "toolkit/data/file_access.h"
 #include "toolkit/forms/application.h"
+#include "toolkit/streaming/class_table.h"
+#include "toolkit/streaming/form_parts.h"
+#include "toolkit/streaming/form_reader.h"
 
 namespace shell {
 
 namespace {
 
-using namespace account_layout;
 using services::PickLangText;
 
 TFrmBaseRegister *currentRegisterForm = nullptr;
@@ -38,15 +40,6 @@ inline constexpr int kMinMailLength = 10;
 // contact line at the bottom, take 612 pixels.
 inline constexpr int kMinimumWidth = 320;
 inline constexpr int kMinimumHeight = 620;
-
-toolkit::TLabel *errorLabel(TFrmBaseRegister *form, toolkit::TFmxObject *parent, const char *name)
-{
-    auto *label = Band<toolkit::TLabel>(form, parent, name, 34, 0);
-    label->TextSettings()->SetFontColor(kErrorColor);
-    label->TextSettings()->SetWordWrap(true);
-    label->Font()->SetSize(11);
-    return label;
-}
 
 } // namespace
 
@@ -63,25 +56,66 @@ void ShowRegistrationForm()
 TFrmBaseRegister::TFrmBaseRegister(toolkit::TComponent *AOwner, std::optional<TAcceptedMails> acceptedMails)
     : TForm(AOwner), accepted_(acceptedMails ? std::move(*acceptedMails) : AcceptedMails())
 {
-    SetName(QStringLiteral("FrmBaseRegister"));
-    SetCaption(QStringLiteral("Register"));
-    SetPosition(toolkit::TFormPosition::ScreenCenter);
-    SetClientWidth(360);
-    SetClientHeight(720);
-    buildParts();
+    // The text names two classes the toolkit does not register itself.
+    static const bool choicesRegistered =
+        (toolkit::RegisterClasses({&toolkit::TComboBox::staticMetaObject, &toolkit::TDateEdit::staticMetaObject}),
+         true);
+    Q_UNUSED(choicesRegistered);
+    toolkit::ReadComponentText(
+        this, QString::fromUtf8(toolkit::ReadFileBytes(QStringLiteral(":/shell/account/frm_base_register.form"))));
+    findParts();
+    // The fields top down, then the button that sends them; the close
+    // button of the top band last, as on the sign-in form.
+    ChainTabOrder({EdtName, MailEdit, PasswordEdit, PasswordEye, DateEdit, DateEdit2, GenderComboBox, RefEdit,
+                   RegisterButton, ExitButton});
+    // Every band fits at this size with all its error lines shown.
+    KeepMinimumClientSize(*this, QSize(kMinimumWidth, kMinimumHeight));
 
-    // Constructor steps: the error labels start hidden, the mail hint shows.
-    ExitButton->SetWidth(ExitButton->Height());
-    for (toolkit::TLabel *label : {NameError, PasswordError, DateError, GenderError})
-        label->SetVisible(false);
-    MailError->SetText(PickLangText(MailError->Text()));
-    MailError->SetVisible(true);
+    // What the accepted mails say: the hint under the mail edit, and the
+    // addresses a mail must contain.
+    MailError->SetText(PickLangText(accepted_.hint));
+    for (const QString &line : accepted_.contains)
+        MemValidMails->Lines()->Add(line);
     accountValidationFrame_ = new TFrameAccoundValidation(this);
     accountValidationFrame_->SetVisible(false);
 
-    OnShow = toolkit::TNotifyEvent([this](QObject *) { FormShow(); }, this, QStringLiteral("FormShow"));
     currentRegisterForm = this;
     FormCreate();
+}
+
+void TFrmBaseRegister::findParts()
+{
+    using toolkit::FormPart;
+    BG = FormPart<toolkit::TRectangle>(this, QStringLiteral("BG"));
+    ScrollContent = FormPart<toolkit::TLayout>(this, QStringLiteral("ScrollContent"));
+    TopLabel = FormPart<toolkit::TLabel>(this, QStringLiteral("TopLabel"));
+    ExitButton = FormPart<toolkit::TButton>(this, QStringLiteral("ExitButton"));
+    Logo = FormPart<toolkit::TLabel>(this, QStringLiteral("Logo"));
+    EdtName = FormPart<toolkit::TEdit>(this, QStringLiteral("EdtName"));
+    NameError = FormPart<toolkit::TLabel>(this, QStringLiteral("NameError"));
+    MailEdit = FormPart<toolkit::TEdit>(this, QStringLiteral("MailEdit"));
+    MailError = FormPart<toolkit::TLabel>(this, QStringLiteral("MailError"));
+    PasswordLayout = FormPart<toolkit::TLayout>(this, QStringLiteral("PasswordLayout"));
+    PasswordEdit = FormPart<toolkit::TEdit>(this, QStringLiteral("PasswordEdit"));
+    PasswordEye = FormPart<toolkit::TButton>(this, QStringLiteral("PasswordEye"));
+    PasswordError = FormPart<toolkit::TLabel>(this, QStringLiteral("PasswordError"));
+    DateEdit = FormPart<toolkit::TEdit>(this, QStringLiteral("DateEdit"));
+    DateEdit2 = FormPart<toolkit::TDateEdit>(this, QStringLiteral("DateEdit2"));
+    DateError = FormPart<toolkit::TLabel>(this, QStringLiteral("DateError"));
+    GenderPanel = FormPart<toolkit::TLayout>(this, QStringLiteral("GenderPanel"));
+    GenderComboBox = FormPart<toolkit::TComboBox>(this, QStringLiteral("GenderComboBox"));
+    GenderError = FormPart<toolkit::TLabel>(this, QStringLiteral("GenderError"));
+    RefEdit = FormPart<toolkit::TEdit>(this, QStringLiteral("RefEdit"));
+    RegisterPanel = FormPart<toolkit::TLayout>(this, QStringLiteral("RegisterPanel"));
+    TermsLabel1 = FormPart<toolkit::TLabel>(this, QStringLiteral("TermsLabel1"));
+    TermsLabel = FormPart<toolkit::TLabel>(this, QStringLiteral("TermsLabel"));
+    RegisterButton = FormPart<toolkit::TButton>(this, QStringLiteral("RegisterButton"));
+    DorvakLoginLabel = FormPart<toolkit::TLabel>(this, QStringLiteral("DorvakLoginLabel"));
+    ContactPanel = FormPart<toolkit::TLayout>(this, QStringLiteral("ContactPanel"));
+    ContactWebLabel = FormPart<toolkit::TLabel>(this, QStringLiteral("ContactWebLabel"));
+    ContactMailLabel = FormPart<toolkit::TLabel>(this, QStringLiteral("ContactMailLabel"));
+    ContactMailImage = FormPart<toolkit::TRectangle>(this, QStringLiteral("ContactMailImage"));
+    MemValidMails = FormPart<toolkit::TMemo>(this, QStringLiteral("MemValidMails"));
 }
 
 TFrmBaseRegister::~TFrmBaseRegister()
@@ -90,107 +124,6 @@ TFrmBaseRegister::~TFrmBaseRegister()
         currentRegisterForm = nullptr;
 }
 
-void TFrmBaseRegister::buildParts()
-{
-    using toolkit::TAlignLayout;
-    BG = Part<toolkit::TRectangle>(this, this, "BG", TAlignLayout::Contents, 720);
-    BG->Fill()->SetColor(0xFFF4F6F5);
-    BG->Stroke()->SetKind(toolkit::TBrushKind::None);
-    ScrollContent = Part<toolkit::TLayout>(this, BG, "ScrollContent", TAlignLayout::Client, 720);
-
-    auto *top = Band<toolkit::TRectangle>(this, ScrollContent, "MostTopPanel", 96, 0);
-    top->Margins()->SetRect({0, 0, 0, 0});
-    top->Padding()->SetRect({8, 28, 8, 28});
-    top->Fill()->SetColor(kBrandColor);
-    top->Stroke()->SetKind(toolkit::TBrushKind::None);
-    ExitButton = Part<toolkit::TButton>(this, top, "ExitButton", TAlignLayout::Right, 40);
-    ExitButton->SetHeight(40);
-    ExitButton->SetText(QStringLiteral("✕"));
-    ExitButton->OnClick = toolkit::TNotifyEvent([this](QObject *) { ExitButtonClick(); });
-    Logo = Part<toolkit::TLabel>(this, top, "Logo", TAlignLayout::Client, 96);
-    Logo->SetText(QStringLiteral("Morvane"));
-    Logo->TextSettings()->SetHorzAlign(toolkit::TTextAlign::Center);
-    Logo->TextSettings()->SetFontColor(toolkit::claWhite);
-    Logo->Font()->SetSize(26);
-
-    TopLabel = Band<toolkit::TLabel>(this, ScrollContent, "TopLabel", 36, 6);
-    TopLabel->TextSettings()->SetHorzAlign(toolkit::TTextAlign::Center);
-    TopLabel->Font()->SetSize(19);
-
-    EdtName = Band<toolkit::TEdit>(this, ScrollContent, "EdtName", kFieldHeight);
-    NameError = errorLabel(this, ScrollContent, "NameError");
-    MailEdit = Band<toolkit::TEdit>(this, ScrollContent, "MailEdit", kFieldHeight);
-    MailEdit->OnExit = toolkit::TNotifyEvent([this](QObject *) { MailEditExit(); }, this,
-                                             QStringLiteral("MailEditExit"));
-    MailError = errorLabel(this, ScrollContent, "MailError");
-    MailError->SetText(accepted_.hint);
-
-    PasswordLayout = Band<toolkit::TLayout>(this, ScrollContent, "PasswordLayout", kFieldHeight);
-    PasswordEye = Part<toolkit::TButton>(this, PasswordLayout, "PasswordEye", TAlignLayout::Right, kFieldHeight + 8);
-    PasswordEye->SetText(QStringLiteral("◉"));
-    PasswordEye->SetStaysPressed(true);
-    PasswordEye->SetIsPressed(true);
-    PasswordEye->OnClick = toolkit::TNotifyEvent([this](QObject *) { PasswordEyeClick(); });
-    PasswordEdit = Part<toolkit::TEdit>(this, PasswordLayout, "PasswordEdit", TAlignLayout::Client, kFieldHeight);
-    PasswordEdit->SetPassword(true);
-    PasswordError = errorLabel(this, ScrollContent, "PasswordError");
-
-    // Birth date and gender are designed but not asked for.
-    DateEdit = Band<toolkit::TEdit>(this, ScrollContent, "DateEdit", kFieldHeight);
-    DateEdit->SetVisible(false);
-    DateEdit2 = Band<toolkit::TDateEdit>(this, ScrollContent, "DateEdit2", kFieldHeight);
-    DateEdit2->SetVisible(false);
-    DateError = errorLabel(this, ScrollContent, "DateError");
-    GenderPanel = Band<toolkit::TLayout>(this, ScrollContent, "GenderPanel", kFieldHeight);
-    GenderComboBox = Part<toolkit::TComboBox>(this, GenderPanel, "GenderComboBox", TAlignLayout::Client, kFieldHeight);
-    GenderError = errorLabel(this, ScrollContent, "GenderError");
-
-    RefEdit = Band<toolkit::TEdit>(this, ScrollContent, "RefEdit", kFieldHeight);
-
-    RegisterPanel = Band<toolkit::TLayout>(this, ScrollContent, "RegisterPanel", 40, 8);
-    RegisterPanel->SetHitTest(true);
-    RegisterPanel->OnClick = toolkit::TNotifyEvent([this](QObject *) { TermsLabelClick(); });
-    TermsLabel1 = Part<toolkit::TLabel>(this, RegisterPanel, "TermsLabel1", TAlignLayout::Top, 20);
-    TermsLabel1->TextSettings()->SetHorzAlign(toolkit::TTextAlign::Center);
-    TermsLabel1->Font()->SetSize(11);
-    TermsLabel = Part<toolkit::TLabel>(this, RegisterPanel, "TermsLabel", TAlignLayout::Client, 20);
-    TermsLabel->TextSettings()->SetHorzAlign(toolkit::TTextAlign::Center);
-    TermsLabel->TextSettings()->SetFontColor(kBrandColor);
-    TermsLabel->Font()->SetSize(11);
-    TermsLabel->SetHitTest(true);
-    TermsLabel->OnClick = toolkit::TNotifyEvent([this](QObject *) { TermsLabelClick(); });
-
-    RegisterButton = Band<toolkit::TButton>(this, ScrollContent, "RegisterButton", 44, 8);
-    RegisterButton->SetDefault(true);
-    RegisterButton->OnClick = toolkit::TNotifyEvent([this](QObject *) { RegisterButtonClick(); }, this,
-                                                    QStringLiteral("RegisterButtonClick"));
-    DorvakLoginLabel = Band<toolkit::TLabel>(this, ScrollContent, "DorvakLoginLabel", 28, 6);
-    DorvakLoginLabel->TextSettings()->SetHorzAlign(toolkit::TTextAlign::Center);
-    DorvakLoginLabel->TextSettings()->SetFontColor(kBrandColor);
-    DorvakLoginLabel->SetHitTest(true);
-    DorvakLoginLabel->OnClick = toolkit::TNotifyEvent([this](QObject *) { ExitButtonClick(); });
-
-    ContactPanel = Part<toolkit::TLayout>(this, BG, "ContactPanel", TAlignLayout::Bottom, 28);
-    ContactWebLabel = Part<toolkit::TLabel>(this, ContactPanel, "ContactWebLabel", TAlignLayout::Client, 28);
-    ContactWebLabel->SetText(QStringLiteral("morvane"));
-    ContactWebLabel->TextSettings()->SetHorzAlign(toolkit::TTextAlign::Center);
-    ContactMailImage = Part<toolkit::TRectangle>(this, ContactPanel, "ContactMailImage", TAlignLayout::Left, 28);
-    ContactMailLabel = Part<toolkit::TLabel>(this, ContactPanel, "ContactMailLabel", TAlignLayout::Left, 120);
-
-    // The fields top down, then the button that sends them; the close
-    // button of the top band last, as on the sign-in form.
-    ChainTabOrder({EdtName, MailEdit, PasswordEdit, PasswordEye, DateEdit, DateEdit2, GenderComboBox, RefEdit,
-                   RegisterButton, ExitButton});
-    // Escape goes back to the sign-in form as the close button does.
-    ExitButton->SetCancel(true);
-    // Every band fits at this size with all its error lines shown.
-    KeepMinimumClientSize(*this, QSize(kMinimumWidth, kMinimumHeight));
-
-    MemValidMails = host::NamedPart<toolkit::TMemo>(this, this, "MemValidMails");
-    MemValidMails->SetVisible(false);
-    for (const QString &line : accepted_.contains)
-        MemValidMails->Lines()->Add(line);
-}
 
 void TFrmBaseRegister::FormCreate()
 {
@@ -222,7 +155,7 @@ void TFrmBaseRegister::FormCreate()
     RefEdit->SetTextPrompt(PickLangText(QStringLiteral("Reference|Referans")));
 }
 
-void TFrmBaseRegister::FormShow()
+void TFrmBaseRegister::FormShow(QObject *)
 {
     ScrollContent->SetVisible(true);
     EdtName->SetText(QString());
@@ -233,7 +166,7 @@ void TFrmBaseRegister::FormShow()
     GenderComboBox->SetItemIndex(0);
 }
 
-void TFrmBaseRegister::ExitButtonClick()
+void TFrmBaseRegister::ExitButtonClick(QObject *)
 {
     EdtName->SetText(QString());
     MailEdit->SetText(QString());
@@ -242,9 +175,9 @@ void TFrmBaseRegister::ExitButtonClick()
     Hide();
 }
 
-void TFrmBaseRegister::PasswordEyeClick() { PasswordEdit->SetPassword(PasswordEye->IsPressed()); }
+void TFrmBaseRegister::PasswordEyeClick(QObject *) { PasswordEdit->SetPassword(PasswordEye->IsPressed()); }
 
-void TFrmBaseRegister::TermsLabelClick()
+void TFrmBaseRegister::TermsLabelClick(QObject *)
 {
     const QString url = PrivacyPolicyURL();
     if (!url.isEmpty())
@@ -260,14 +193,14 @@ bool TFrmBaseRegister::mailListCheck()
     return PassesMailListCheck(MailEdit->Text(), accepted_);
 }
 
-void TFrmBaseRegister::MailEditExit()
+void TFrmBaseRegister::MailEditExit(QObject *)
 {
     MailEdit->SetText(RemoveMailBlanks(MailEdit->Text()));
     if (!MailEdit->Text().trimmed().isEmpty() && !mailListCheck())
         ShowAccountMessage(kNotValidMail);
 }
 
-void TFrmBaseRegister::RegisterButtonClick()
+void TFrmBaseRegister::RegisterButtonClick(QObject *)
 {
     // Disabled while the form asks the cloud, so a second click waits.
     RegisterButton->SetEnabled(false);

@@ -1,5 +1,6 @@
 #pragma once
-// TFrmBaseRegister: where a new member creates an account. The inputs are
+// TFrmBaseRegister: where a new member creates an account (its parts are
+// its form text, frm_base_register.form beside this file). The inputs are
 // checked here first; only a form without error labels asks the cloud, and
 // a sent activation code brings the activation frame over the form. The
 // form is made on the first "Register" of the sign-in form and kept hidden
@@ -7,6 +8,8 @@
 
 #include "shell/account/accepted_mails.h"
 #include "toolkit/forms/form.h"
+
+#include <QPointer>
 
 #include <optional>
 
@@ -34,50 +37,52 @@ public:
     explicit TFrmBaseRegister(toolkit::TComponent *AOwner, std::optional<TAcceptedMails> acceptedMails = {});
     ~TFrmBaseRegister() override;
 
-    toolkit::TRectangle *BG = nullptr;
-    toolkit::TLayout *ScrollContent = nullptr;
-    toolkit::TLabel *TopLabel = nullptr;
-    toolkit::TButton *ExitButton = nullptr;
-    toolkit::TLabel *Logo = nullptr;
-    toolkit::TEdit *EdtName = nullptr;
-    toolkit::TLabel *NameError = nullptr;
-    toolkit::TEdit *MailEdit = nullptr;
-    toolkit::TLabel *MailError = nullptr;
-    toolkit::TLayout *PasswordLayout = nullptr;
-    toolkit::TEdit *PasswordEdit = nullptr;
-    toolkit::TButton *PasswordEye = nullptr;
-    toolkit::TLabel *PasswordError = nullptr;
-    toolkit::TEdit *DateEdit = nullptr;
-    toolkit::TDateEdit *DateEdit2 = nullptr;
-    toolkit::TLabel *DateError = nullptr;
-    toolkit::TLayout *GenderPanel = nullptr;
-    toolkit::TComboBox *GenderComboBox = nullptr;
-    toolkit::TLabel *GenderError = nullptr;
-    toolkit::TEdit *RefEdit = nullptr;
-    toolkit::TLayout *RegisterPanel = nullptr;
-    toolkit::TLabel *TermsLabel1 = nullptr;
-    toolkit::TLabel *TermsLabel = nullptr;
-    toolkit::TButton *RegisterButton = nullptr;
-    toolkit::TLabel *DorvakLoginLabel = nullptr;
-    toolkit::TLayout *ContactPanel = nullptr;
-    toolkit::TLabel *ContactWebLabel = nullptr;
-    toolkit::TLabel *ContactMailLabel = nullptr;
-    toolkit::TRectangle *ContactMailImage = nullptr;
-    toolkit::TMemo *MemValidMails = nullptr;
+    // The parts the form text made, looked up once it is read.
+    QPointer<toolkit::TRectangle> BG;
+    QPointer<toolkit::TLayout> ScrollContent;
+    QPointer<toolkit::TLabel> TopLabel;
+    QPointer<toolkit::TButton> ExitButton;
+    QPointer<toolkit::TLabel> Logo;
+    QPointer<toolkit::TEdit> EdtName;
+    QPointer<toolkit::TLabel> NameError;
+    QPointer<toolkit::TEdit> MailEdit;
+    QPointer<toolkit::TLabel> MailError;
+    QPointer<toolkit::TLayout> PasswordLayout;
+    QPointer<toolkit::TEdit> PasswordEdit;
+    QPointer<toolkit::TButton> PasswordEye;
+    QPointer<toolkit::TLabel> PasswordError;
+    QPointer<toolkit::TEdit> DateEdit;
+    QPointer<toolkit::TDateEdit> DateEdit2;
+    QPointer<toolkit::TLabel> DateError;
+    QPointer<toolkit::TLayout> GenderPanel;
+    QPointer<toolkit::TComboBox> GenderComboBox;
+    QPointer<toolkit::TLabel> GenderError;
+    QPointer<toolkit::TEdit> RefEdit;
+    QPointer<toolkit::TLayout> RegisterPanel;
+    QPointer<toolkit::TLabel> TermsLabel1;
+    QPointer<toolkit::TLabel> TermsLabel;
+    QPointer<toolkit::TButton> RegisterButton;
+    QPointer<toolkit::TLabel> DorvakLoginLabel;
+    QPointer<toolkit::TLayout> ContactPanel;
+    QPointer<toolkit::TLabel> ContactWebLabel;
+    QPointer<toolkit::TLabel> ContactMailLabel;
+    QPointer<toolkit::TRectangle> ContactMailImage;
+    QPointer<toolkit::TMemo> MemValidMails;
 
     TFrameAccoundValidation *AccountValidationFrame() const { return accountValidationFrame_; }
     const TAcceptedMails &acceptedMails() const { return accepted_; }
 
-    void RegisterButtonClick();
-    void ExitButtonClick();
-    void MailEditExit();
-    void PasswordEyeClick();
-    void TermsLabelClick();
+    // The form text binds its events to these by name.
+    Q_INVOKABLE void RegisterButtonClick(QObject *Sender = nullptr);
+    Q_INVOKABLE void ExitButtonClick(QObject *Sender = nullptr);
+    Q_INVOKABLE void MailEditExit(QObject *Sender = nullptr);
+    Q_INVOKABLE void PasswordEyeClick(QObject *Sender = nullptr);
+    Q_INVOKABLE void TermsLabelClick(QObject *Sender = nullptr);
+    Q_INVOKABLE void FormShow(QObject *Sender);
 
 private:
-    void buildParts();
+    void findParts();
     void FormCreate();
-    void FormShow();
     // The list check on the mail edit, with the edit's text cleaned first.
     bool mailListCheck();
     void registerChecked(const QString &name, const QString &mail, const QString &password);

@@ -7,21 +7,22 @@
 #include "services/cloud/cloud_procedures.h"
 #include "services/lang_texts.h"
 #include "shell/account/account_hooks.h"
-#include "shell/account/account_layout.h"
 #include "shell/account/slide_animation.h"
 #include "shell/frm_main.h"
 #include "shell/projects/frm_project_list.h"
 #include "toolkit/controls/button.h"
 #include "toolkit/controls/label.h"
 #include "toolkit/controls/shapes.h"
+#include "toolkit/data/file_access.h"
 #include "toolkit/forms/application.h"
 #include "toolkit/forms/form.h"
+#include "toolkit/streaming/form_parts.h"
+#include "toolkit/streaming/form_reader.h"
 
 namespace shell {
 
 namespace {
 
-using namespace account_layout;
 using services::PickLangText;
 
 QPointer<TFrmMenuRight> currentMenu;
@@ -37,23 +38,6 @@ void setWebBrowsersVisible(toolkit::TForm *form, bool visible)
         if (auto *control = qobject_cast<toolkit::TControl *>(form->Components(i)))
             if (control->ClassName() == kWebBrowserClass)
                 control->SetVisible(visible);
-}
-
-toolkit::TLayout *menuEntry(TFrmMenuRight *menu, const char *panelName, const char *labelName,
-                            const char *buttonName, toolkit::TLabel *&label, toolkit::TButton *&button, float y,
-                            const std::function<void()> &action)
-{
-    auto *panel = Part<toolkit::TLayout>(menu, menu->RecMenuContainer, panelName, toolkit::TAlignLayout::Top, 40);
-    panel->Position()->SetY(y);
-    panel->Margins()->SetRect({8, 4, 8, 0});
-    panel->SetHitTest(true);
-    button = Part<toolkit::TButton>(menu, panel, buttonName, toolkit::TAlignLayout::Right, 36);
-    button->SetText(QStringLiteral("›"));
-    label = Part<toolkit::TLabel>(menu, panel, labelName, toolkit::TAlignLayout::Client, 40);
-    label->SetHitTest(true);
-    for (toolkit::TControl *control : std::initializer_list<toolkit::TControl *>{panel, label, button})
-        control->OnClick = toolkit::TNotifyEvent([action](QObject *) { action(); });
-    return panel;
 }
 
 class TShellSideMenu final : public host::ISideMenu {
@@ -108,8 +92,9 @@ void InstallShellSideMenu()
 
 TFrmMenuRight::TFrmMenuRight(toolkit::TForm *AOwner) : TLayout(AOwner)
 {
-    SetName(QStringLiteral("FrmMenuRight"));
-    buildParts();
+    toolkit::ReadComponentText(
+        this, QString::fromUtf8(toolkit::ReadFileBytes(QStringLiteral(":/shell/account/frm_menu_right.form"))));
+    findParts();
     FloatContainerAnimation = new TSlideAnimation(RecMenuContainer, kSlideMs, this);
     LblLeaveProject->SetText(PickLangText(LblLeaveProject->Text()));
     LblMyProfile->SetText(PickLangText(LblMyProfile->Text()));
@@ -120,46 +105,24 @@ TFrmMenuRight::TFrmMenuRight(toolkit::TForm *AOwner) : TLayout(AOwner)
 // A menu freed with its screen leaves the screen alone.
 TFrmMenuRight::~TFrmMenuRight() = default;
 
-void TFrmMenuRight::buildParts()
+void TFrmMenuRight::findParts()
 {
-    using toolkit::TAlignLayout;
-    RecBody = Veil(this, this, [this] { BtnCloseMenuClick(); });
-
-    // Placed by the slide, not by alignment: it enters from the right edge.
-    RecMenuContainer = host::NamedPart<toolkit::TRectangle>(this, this, "RecMenuContainer");
-    RecMenuContainer->SetWidth(kContainerWidth);
-    RecMenuContainer->Fill()->SetColor(toolkit::claWhite);
-    RecMenuContainer->Stroke()->SetKind(toolkit::TBrushKind::None);
-    RecMenuContainer->SetXRadius(15);
-    RecMenuContainer->SetYRadius(15);
-    RecMenuContainer->SetCorners(toolkit::TCorners{toolkit::TCorner::TopLeft, toolkit::TCorner::BottomLeft});
-    RecMenuContainer->Padding()->SetTop(8);
-
-    auto *top = Part<toolkit::TLayout>(this, RecMenuContainer, "LytMenuTop", TAlignLayout::Top, 36);
-    top->Margins()->SetRect({8, 0, 4, 0});
-    BtnCloseMenu = Part<toolkit::TButton>(this, top, "BtnCloseMenu", TAlignLayout::Right, 32);
-    BtnCloseMenu->SetText(QStringLiteral("✕"));
-    BtnCloseMenu->SetCancel(true);
-    BtnCloseMenu->OnClick = toolkit::TNotifyEvent([this](QObject *) { BtnCloseMenuClick(); });
-    LblProjectUserName = Part<toolkit::TLabel>(this, top, "LblProjectUserName", TAlignLayout::Client, 36);
-    LblProjectName = Part<toolkit::TLabel>(this, RecMenuContainer, "LblProjectName", TAlignLayout::Top, 30);
-    LblProjectName->Position()->SetY(1000);
-    LblProjectName->Margins()->SetRect({8, 0, 8, 6});
-    LblProjectName->SetText(QStringLiteral("Project Name "));
-    LblProjectName->Font()->SetSize(15);
-
-    PnlOpenCSV = menuEntry(this, "PnlOpenCSV", "LblOpenCSV", "BtnOpenCSV", LblOpenCSV, BtnOpenCSV, 2000,
-                           [this] { BtnOpenCSVClick(); });
-    LblOpenCSV->SetText(QStringLiteral("Excel"));
-    PnlLeaveProject = menuEntry(this, "PnlLeaveProject", "LblLeaveProject", "BtnLeaveProject", LblLeaveProject,
-                                BtnLeaveProject, 3000, [this] { BtnLeaveProjectClick(); });
-    LblLeaveProject->SetText(QStringLiteral("Leave Project|Projeden Ayrıl"));
-    PnlMyProfile = menuEntry(this, "PnlMyProfile", "LblMyProfile", "BtnMyProfile", LblMyProfile, BtnMyProfile, 4000,
-                             [this] { LblMyProfileClick(); });
-    LblMyProfile->SetText(QStringLiteral("My Profile|Profilim"));
-    PnlQrCode = Part<toolkit::TLayout>(this, RecMenuContainer, "PnlQrCode", TAlignLayout::Bottom, 60);
-    PnlQrCode->SetHitTest(true);
-    PnlQrCode->OnClick = toolkit::TNotifyEvent([this](QObject *) { LblMyProfileClick(); });
+    using toolkit::FormPart;
+    RecBody = FormPart<toolkit::TRectangle>(this, QStringLiteral("RecBody"));
+    RecMenuContainer = FormPart<toolkit::TRectangle>(this, QStringLiteral("RecMenuContainer"));
+    LblProjectUserName = FormPart<toolkit::TLabel>(this, QStringLiteral("LblProjectUserName"));
+    BtnCloseMenu = FormPart<toolkit::TButton>(this, QStringLiteral("BtnCloseMenu"));
+    LblProjectName = FormPart<toolkit::TLabel>(this, QStringLiteral("LblProjectName"));
+    PnlOpenCSV = FormPart<toolkit::TLayout>(this, QStringLiteral("PnlOpenCSV"));
+    LblOpenCSV = FormPart<toolkit::TLabel>(this, QStringLiteral("LblOpenCSV"));
+    BtnOpenCSV = FormPart<toolkit::TButton>(this, QStringLiteral("BtnOpenCSV"));
+    PnlLeaveProject = FormPart<toolkit::TLayout>(this, QStringLiteral("PnlLeaveProject"));
+    LblLeaveProject = FormPart<toolkit::TLabel>(this, QStringLiteral("LblLeaveProject"));
+    BtnLeaveProject = FormPart<toolkit::TButton>(this, QStringLiteral("BtnLeaveProject"));
+    PnlMyProfile = FormPart<toolkit::TLayout>(this, QStringLiteral("PnlMyProfile"));
+    LblMyProfile = FormPart<toolkit::TLabel>(this, QStringLiteral("LblMyProfile"));
+    BtnMyProfile = FormPart<toolkit::TButton>(this, QStringLiteral("BtnMyProfile"));
+    PnlQrCode = FormPart<toolkit::TLayout>(this, QStringLiteral("PnlQrCode"));
 }
 
 void TFrmMenuRight::ShowMenu()
@@ -175,7 +138,7 @@ void TFrmMenuRight::ShowMenu()
                                  [this] { animationFinished(); });
 }
 
-void TFrmMenuRight::BtnCloseMenuClick()
+void TFrmMenuRight::BtnCloseMenuClick(QObject *)
 {
     isOnClose = true;
     FloatContainerAnimation->Run(DeviceScreenWidth - RecMenuContainer->Width(), float(LayoutStartPosition),
@@ -190,19 +153,19 @@ void TFrmMenuRight::animationFinished()
     setWebBrowsersVisible(CallerForm, true);
 }
 
-void TFrmMenuRight::BtnOpenCSVClick()
+void TFrmMenuRight::BtnOpenCSVClick(QObject *)
 {
     if (CallerForm && AccountHooks().ListViewToExcel)
         AccountHooks().ListViewToExcel(*CallerForm);
 }
 
-void TFrmMenuRight::LblMyProfileClick()
+void TFrmMenuRight::LblMyProfileClick(QObject *)
 {
     if (CallerForm && AccountHooks().ShowMemberProfileDetail)
         AccountHooks().ShowMemberProfileDetail(*CallerForm);
 }
 
-void TFrmMenuRight::BtnLeaveProjectClick()
+void TFrmMenuRight::BtnLeaveProjectClick(QObject *)
 {
     if (!platform::dialogs().askYesNo(services::PickLangText(
             QStringLiteral("Are You Sure Leave From Project?|Projeden Ayrılmak İstiyor Musunuz?"))))

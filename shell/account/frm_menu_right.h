@@ -29,21 +29,22 @@ public:
     explicit TFrmMenuRight(toolkit::TForm *AOwner);
     ~TFrmMenuRight() override;
 
-    toolkit::TRectangle *RecBody = nullptr;
-    toolkit::TRectangle *RecMenuContainer = nullptr;
-    toolkit::TLabel *LblProjectUserName = nullptr;
-    toolkit::TButton *BtnCloseMenu = nullptr;
-    toolkit::TLabel *LblProjectName = nullptr;
-    toolkit::TLayout *PnlOpenCSV = nullptr;
-    toolkit::TLabel *LblOpenCSV = nullptr;
-    toolkit::TButton *BtnOpenCSV = nullptr;
-    toolkit::TLayout *PnlLeaveProject = nullptr;
-    toolkit::TLabel *LblLeaveProject = nullptr;
-    toolkit::TButton *BtnLeaveProject = nullptr;
-    toolkit::TLayout *PnlMyProfile = nullptr;
-    toolkit::TLabel *LblMyProfile = nullptr;
-    toolkit::TButton *BtnMyProfile = nullptr;
-    toolkit::TLayout *PnlQrCode = nullptr;
+    // The parts the form text made, looked up once it is read.
+    QPointer<toolkit::TRectangle> RecBody;
+    QPointer<toolkit::TRectangle> RecMenuContainer;
+    QPointer<toolkit::TLabel> LblProjectUserName;
+    QPointer<toolkit::TButton> BtnCloseMenu;
+    QPointer<toolkit::TLabel> LblProjectName;
+    QPointer<toolkit::TLayout> PnlOpenCSV;
+    QPointer<toolkit::TLabel> LblOpenCSV;
+    QPointer<toolkit::TButton> BtnOpenCSV;
+    QPointer<toolkit::TLayout> PnlLeaveProject;
+    QPointer<toolkit::TLabel> LblLeaveProject;
+    QPointer<toolkit::TButton> BtnLeaveProject;
+    QPointer<toolkit::TLayout> PnlMyProfile;
+    QPointer<toolkit::TLabel> LblMyProfile;
+    QPointer<toolkit::TButton> BtnMyProfile;
+    QPointer<toolkit::TLayout> PnlQrCode;
     TSlideAnimation *FloatContainerAnimation = nullptr;
 
     QPointer<toolkit::TForm> CallerForm;
@@ -53,13 +54,14 @@ public:
 
     // Slides in (the showing steps).
     void ShowMenu();
-    void BtnCloseMenuClick();
-    void BtnOpenCSVClick();
-    void LblMyProfileClick();
-    void BtnLeaveProjectClick();
+    // The form text binds its events to these by name.
+    Q_INVOKABLE void BtnCloseMenuClick(QObject *Sender = nullptr);
+    Q_INVOKABLE void BtnOpenCSVClick(QObject *Sender = nullptr);
+    Q_INVOKABLE void LblMyProfileClick(QObject *Sender = nullptr);
+    Q_INVOKABLE void BtnLeaveProjectClick(QObject *Sender = nullptr);
 
 private:
-    void buildParts();
+    void findParts();
     void animationFinished();
 };
 

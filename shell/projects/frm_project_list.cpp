@@ -1,7 +1,7 @@
 #include "shell/projects/frm_project_list.h"
 
 #include "host/controls/lists/mv_pro_list_view.h"
-#include "host/controls/lists/skin_list_widget.h"
+#include "toolkit/controls/list_widget.h"
 #include "host/controls/skin/skin_material.h"
 #include "host/controls/styled/pro_controls.h"
 #include "host/controls/styled/pro_edit.h"

@@ -18,7 +18,7 @@
 #include "toolkit/controls/layout.h"
 #include "toolkit/controls/shapes.h"
 #include "toolkit/testsupport/mouse_drag.h"
-#include "host/controls/lists/skin_list_widget.h"
+#include "toolkit/controls/list_widget.h"
 #include "toolkit/testsupport/window_input.h"
 
 #include <QCoreApplication>

@@ -40,7 +40,7 @@
 #include "toolkit/controls/timer.h"
 #include "toolkit/controls/web_browser.h"
 #include "toolkit/testsupport/mouse_drag.h"
-#include "host/controls/lists/skin_list_widget.h"
+#include "toolkit/controls/list_widget.h"
 
 #include <QApplication>
 #include <QCoreApplication>
@@ -1188,7 +1188,7 @@ protected:
     // control of that name ("": on the panel itself).
     QPoint pointOn(int row, const QString &name) const
     {
-        host::TSkinListWidget &widget = *form->FormProlistView->listWidget();
+        toolkit::TListViewWidget &widget = *form->FormProlistView->listWidget();
         const QRect box = widget.visualRect(widget.model()->index(row, 0));
         for (int y = 2; y < box.height(); y += 3)
             for (int x = 2; x < box.width(); x += 3) {

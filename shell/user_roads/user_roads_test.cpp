@@ -8,7 +8,7 @@
 
 #include "host/app/mrv_app.h"
 #include "host/app/script_host.h"
-#include "host/controls/lists/skin_list_widget.h"
+#include "toolkit/controls/list_widget.h"
 #include "host/controls/styled/pro_controls.h"
 #include "host/controls/wrappers/text_wrappers.h"
 #include "platform/scripted_dialogs.h"

@@ -2,9 +2,9 @@
 
 #include "toolkit/controls/combo_box.h"
 #include "toolkit/controls/list_view_view.h"
+#include "toolkit/controls/list_widget.h"
 #include "toolkit/errors.h"
 
-#include <QListView>
 #include <QScrollBar>
 
 #include <algorithm>
@@ -118,18 +118,19 @@ TListView::~TListView()
     beginDestroy();
     for (const QMetaObject::Connection &c : dataSetConnections_)
         disconnect(c);
-    if (list_)
+    if (list_) {
+        list_->forgetLayout();
         list_->setModel(nullptr);
+    }
 }
 
 QWidget *TListView::createView()
 {
     auto *container = new QWidget;
     list_ = new TListViewWidget(this, container);
+    list_->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    list_->setMouseTracking(true);
     list_->setModel(model_.get());
-    list_->setItemDelegate(new TListViewDelegate(this, list_));
-    QObject::connect(list_->selectionModel(), &QItemSelectionModel::currentRowChanged, this,
-                     [this](const QModelIndex &current) { currentRowChanged(current.isValid() ? current.row() : -1); });
     placeList();
     applyFilter();
     if (itemIndex_ >= 0)
@@ -178,6 +179,8 @@ void TListView::prepareAllItemObjects()
     filling_ = wasFilling;
     appearanceChanged();
 }
+
+TListViewWidget *TListView::listWidget() const { return list_.data(); }
 
 QWidget *TListView::inputWidget() { return list_ ? list_->viewport() : TStyledControl::inputWidget(); }
 
@@ -267,18 +270,14 @@ bool TListView::isShown(int index) const
 
 void TListView::applyFilter()
 {
-    if (!list_)
-        return;
-    for (int row = 0; row < items_->Count(); ++row)
-        list_->setRowHidden(row, !isShown(row));
+    if (list_)
+        list_->invalidateLayout();
 }
 
 void TListView::appearanceChanged()
 {
-    if (list_) {
-        static_cast<TListViewWidget *>(list_.data())->itemSizesChanged();
-        list_->viewport()->update();
-    }
+    if (list_)
+        list_->invalidateLayout();
 }
 
 int TListView::itemHeightOf(const TListViewItem &item) const
@@ -352,10 +351,40 @@ void TListView::deleteButtonPressed()
     });
 }
 
-void TListView::pullReleased()
+void TListView::pullReleased(bool farEnough)
 {
-    if (pullToRefresh_)
+    if (farEnough && pullToRefresh_)
         DispatchGuarded([&] { OnPullRefresh.fire(this); });
+}
+
+void TListView::paintPull(QPainter &painter, const QRectF &viewport, float pulled, bool farEnough)
+{
+    PaintListViewPull(painter, viewport, pulled, farEnough);
+}
+
+// ---- the item layout -----------------------------------------------------------------------------------
+
+std::vector<QRectF> TListView::layoutItems(const QSizeF &viewport) const
+{
+    std::vector<QRectF> rows(items_->items().size());
+    double top = 0;
+    for (int row = 0; row < int(rows.size()); ++row) {
+        if (!isShown(row))
+            continue;
+        const int height = itemHeightOf(*items_->items()[std::size_t(row)]);
+        rows[std::size_t(row)] = QRectF(0, top, viewport.width(), height);
+        top += height;
+    }
+    return rows;
+}
+
+void TListView::paintItem(QPainter &painter, const QRectF &rect, int row, bool selected)
+{
+    if (row >= items_->Count())
+        return;
+    PaintListViewItem(painter, *this, *items_->Item(row), rect, selected);
+    if (row == swipedRow_)
+        PaintListViewDeleteButton(painter, *this, rect);
 }
 
 // ---- changes of the items ------------------------------------------------------------------------------
@@ -365,11 +394,10 @@ void TListView::itemChanged(TListViewItem *item)
     if (filling_)
         return;
     const int row = item->Index();
-    if (item->Height() > 0 && list_)
-        static_cast<TListViewWidget *>(list_.data())->itemSizesChanged();
+    // An own height or a search may change where the rows go.
+    if (list_ && (item->Height() > 0 || !searchText_.isEmpty()))
+        list_->invalidateLayout();
     model_->rowChanged(row);
-    if (list_ && !searchText_.isEmpty())
-        list_->setRowHidden(row, !isShown(row));
 }
 
 void TListView::changeRows(TRowChange kind, int first, int count, const std::function<void()> &change)
@@ -385,9 +413,7 @@ void TListView::changeRows(TRowChange kind, int first, int count, const std::fun
             swipedRow_ += count;
         if (itemIndex_ >= first)
             itemIndex_ += count;
-        if (list_ && !searchText_.isEmpty())
-            for (int row = first; row < first + count; ++row)
-                list_->setRowHidden(row, !isShown(row));
+        applyFilter();
         break;
     case TRowChange::Remove:
         swipedRow_ = -1;
@@ -395,6 +421,7 @@ void TListView::changeRows(TRowChange kind, int first, int count, const std::fun
             itemIndex_ -= count;
         else if (itemIndex_ >= first)
             itemIndex_ = -1;
+        applyFilter();
         break;
     case TRowChange::Reset:
         itemIndex_ = -1;
@@ -525,9 +552,6 @@ void TListView::refillItems(const std::function<void()> &fill)
     itemIndex_ = -1;
     swipedRow_ = -1;
     applyFilter();
-    // Items filled with heights of their own make the rows differ.
-    if (list_)
-        static_cast<TListViewWidget *>(list_.data())->itemSizesChanged();
     if (error)
         std::rethrow_exception(error);
 }

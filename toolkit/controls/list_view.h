@@ -10,6 +10,7 @@
 // dataset by a link, the list shows one item per row, follows the dataset's
 // cursor and moves it when the user picks an item.
 
+#include "toolkit/controls/list_item_layout.h"
 #include "toolkit/controls/list_view_item.h"
 #include "toolkit/controls/styled_control.h"
 #include "toolkit/data/data_bound_control.h"
@@ -19,11 +20,10 @@
 #include <memory>
 #include <vector>
 
-#include <QListView>
-
 namespace toolkit {
 
 class TListViewModel;
+class TListViewWidget;
 class TSearchBox;
 
 class TListViewItems : public TPersistent {
@@ -91,7 +91,7 @@ using TListViewButtonEvent = THandler<QObject *, TListViewItem *, TListItemDrawa
 using TListViewDeletingItem = THandler<QObject *, int, bool &>;
 using TListViewDeleteItem = THandler<QObject *, int>;
 
-class TListView : public TStyledControl, public TDataBoundControl {
+class TListView : public TStyledControl, public TDataBoundControl, public TListItemLayout {
     Q_OBJECT
     Q_INTERFACES(toolkit::TDataBoundControl)
     Q_PROPERTY(toolkit::TListViewItems *Items READ Items)
@@ -164,27 +164,30 @@ public:
     // The content rectangle of an item drawn in `row` (item spaces taken off).
     QRectF itemContentRect(const QRectF &row) const;
     int itemHeightOf(const TListViewItem &item) const;
-    // What a click at `pos` (view pixels) in row `row` does.
-    void itemClicked(int row, QPointF pos);
-    void currentRowChanged(int row);
     // The drawable of `item` at `pos` in the item's own coordinates.
     TListItemDrawable *drawableAt(TListViewItem *item, QPointF pos, const QRectF &rowRect);
-    QListView *listWidget() const { return list_.data(); }
-
-    // ---- the gestures (fed by the view) ----
-    // The row whose delete button is revealed, or -1.
-    int swipedRow() const { return swipedRow_; }
-    void revealDeleteButton(int row);
-    void hideDeleteButton();
-    // The delete button of a row drawn in `row` (view pixels).
-    QRectF deleteButtonRect(const QRectF &row) const;
-    // The revealed button was pressed: asks OnDeletingItem, then deletes.
-    void deleteButtonPressed();
-    // A pull went far enough and was let go.
-    void pullReleased();
+    TListViewWidget *listWidget() const;
     // Runs OnUpdateObjects for one item, or for all of them.
     void prepareItemObjects(TListViewItem &item);
     void prepareAllItemObjects();
+
+    // ---- the item layout: one row per shown item ----
+    std::vector<QRectF> layoutItems(const QSizeF &viewport) const override;
+    void paintItem(QPainter &painter, const QRectF &rect, int row, bool selected) override;
+    bool canPull() const override { return pullToRefresh_; }
+    void paintPull(QPainter &painter, const QRectF &viewport, float pulled, bool farEnough) override;
+    // A pull let go far enough runs OnPullRefresh.
+    void pullReleased(bool farEnough) override;
+    bool canSwipe() const override { return canSwipeDelete_; }
+    int swipedRow() const override { return swipedRow_; }
+    void revealDeleteButton(int row) override;
+    void hideDeleteButton() override;
+    QRectF deleteButtonRect(const QRectF &row) const override;
+    // The revealed button was pressed: asks OnDeletingItem, then deletes.
+    void deleteButtonPressed() override;
+    // What a click at `pos` (view pixels) in row `row` does.
+    void itemClicked(int row, QPointF pos) override;
+    void currentRowChanged(int row) override;
 
 protected:
     QWidget *createView() override;
@@ -201,7 +204,7 @@ private:
     void followDataSetCursor();
 
     // First: the parts below report changes from their constructors.
-    QPointer<QListView> list_;
+    QPointer<TListViewWidget> list_;
     QPointer<TSearchBox> searchBox_;
     std::unique_ptr<TListViewItems> items_;
     std::unique_ptr<TItemAppearanceProperties> itemAppearance_;

@@ -3,6 +3,7 @@
 
 #include "toolkit/controls/list_view.h"
 #include "toolkit/controls/list_view_view.h"
+#include "toolkit/controls/list_widget.h"
 #include "toolkit/data/data_links.h"
 #include "platform/errors.h"
 #include "toolkit/errors.h"

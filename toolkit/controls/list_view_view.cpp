@@ -1,7 +1,7 @@
 #include "toolkit/controls/list_view_view.h"
 
-#include <QMouseEvent>
-#include <QScrollBar>
+#include "toolkit/controls/list_drag.h"
+
 #include <QPainter>
 #include <QPainterPath>
 
@@ -151,10 +151,7 @@ void PaintListViewItem(QPainter &painter, TListView &view, TListViewItem &item, 
     }
 }
 
-namespace {
-
-// The button a swipe revealed, over the row's trailing end.
-void PaintDeleteButton(QPainter &painter, TListView &view, const QRectF &row)
+void PaintListViewDeleteButton(QPainter &painter, TListView &view, const QRectF &row)
 {
     const QRectF button = view.deleteButtonRect(row);
     painter.save();
@@ -167,156 +164,16 @@ void PaintDeleteButton(QPainter &painter, TListView &view, const QRectF &row)
     painter.restore();
 }
 
-} // namespace
-
-void TListViewDelegate::paint(QPainter *painter, const QStyleOptionViewItem &option, const QModelIndex &index) const
+void PaintListViewPull(QPainter &painter, const QRectF &viewport, float pulled, bool farEnough)
 {
-    if (!owner_ || index.row() >= owner_->Items()->Count())
+    if (pulled <= 0)
         return;
-    painter->save();
-    painter->setClipRect(option.rect);
-    PaintListViewItem(*painter, *owner_, *owner_->Items()->Item(index.row()), option.rect,
-                      option.state & QStyle::State_Selected);
-    if (index.row() == owner_->swipedRow())
-        PaintDeleteButton(*painter, *owner_, option.rect);
-    painter->restore();
-}
-
-QSize TListViewDelegate::sizeHint(const QStyleOptionViewItem &option, const QModelIndex &index) const
-{
-    if (!owner_ || index.row() >= owner_->Items()->Count())
-        return QSize();
-    return QSize(option.rect.width(), owner_->itemHeightOf(*owner_->Items()->Item(index.row())));
-}
-
-// ---- the list widget -------------------------------------------------------------------------------------
-
-TListViewWidget::TListViewWidget(TListView *owner, QWidget *parent) : QListView(parent), owner_(owner)
-{
-    setUniformItemSizes(true);
-    setSelectionMode(QAbstractItemView::SingleSelection);
-    setVerticalScrollMode(QAbstractItemView::ScrollPerPixel);
-    setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-    setFrameShape(QFrame::NoFrame);
-    setMouseTracking(true);
-}
-
-void TListViewWidget::itemSizesChanged()
-{
-    bool uniform = true;
-    if (owner_)
-        for (const auto &item : owner_->Items()->items())
-            if (item->Height() > 0) {
-                uniform = false;
-                break;
-            }
-    setUniformItemSizes(uniform);
-    doItemsLayout();
-}
-
-void TListViewWidget::mousePressEvent(QMouseEvent *event)
-{
-    if (event->button() != Qt::LeftButton || !owner_) {
-        QListView::mousePressEvent(event);
-        return;
-    }
-    // The list widget hears of the press only once the release shows it was
-    // a click: a swipe or a pull selects nothing.
-    drag_.press(event->position(), verticalScrollBar()->value() <= 0);
-    pressOverRevealed_ = owner_->swipedRow() >= 0;
-}
-
-// The second press of a double click is one more press: its release is a
-// click again.
-void TListViewWidget::mouseDoubleClickEvent(QMouseEvent *event) { mousePressEvent(event); }
-
-void TListViewWidget::mouseMoveEvent(QMouseEvent *event)
-{
-    if (!drag_.pressed() || !owner_) {
-        QListView::mouseMoveEvent(event);
-        return;
-    }
-    // Held down, the mouse drags rather than selects: nothing goes to the
-    // list widget until the button is let go.
-    const auto kind = drag_.move(event->position(), owner_->PullToRefresh(), owner_->CanSwipeDelete());
-    if (kind == TListDragTracker::TKind::Pull)
-        viewport()->update();
-}
-
-void TListViewWidget::mouseReleaseEvent(QMouseEvent *event)
-{
-    const QPoint at = event->position().toPoint();
-    const bool leftClick = event->button() == Qt::LeftButton;
-    if (!leftClick || !drag_.pressed() || !owner_) {
-        QListView::mouseReleaseEvent(event);
-        return;
-    }
-    const auto kind = drag_.release(event->position());
-    const bool pulled = drag_.pullReachesRefresh();
-    const bool swiped = drag_.swipeReachesReveal();
-    const QPointF pressedAt = drag_.pressedAt();
-    const QModelIndex pressedIndex = indexAt(pressedAt.toPoint());
-    const QModelIndex index = indexAt(at);
-    drag_.reset();
-    QPointer<TListViewWidget> alive(this);
-    if (pressOverRevealed_) {
-        pressOverRevealed_ = false;
-        const int row = owner_->swipedRow();
-        const QModelIndex revealed = model()->index(row, 0);
-        if (kind == TListDragTracker::TKind::Undecided && index == revealed
-            && owner_->deleteButtonRect(visualRect(revealed)).contains(at))
-            owner_->deleteButtonPressed();
-        else
-            owner_->hideDeleteButton();
-        return;
-    }
-    if (kind == TListDragTracker::TKind::Undecided) {
-        QMouseEvent press(QEvent::MouseButtonPress, pressedAt, viewport()->mapToGlobal(pressedAt), Qt::LeftButton, Qt::LeftButton,
-                          event->modifiers());
-        QListView::mousePressEvent(&press);
-        if (!alive || !owner_)
-            return;
-    }
-    QListView::mouseReleaseEvent(event);
-    if (!alive || !owner_)
-        return;
-    switch (kind) {
-    case TListDragTracker::TKind::Pull:
-        viewport()->update();
-        if (pulled)
-            owner_->pullReleased();
-        break;
-    case TListDragTracker::TKind::Swipe:
-        if (swiped && pressedIndex.isValid())
-            owner_->revealDeleteButton(pressedIndex.row());
-        break;
-    case TListDragTracker::TKind::Undecided:
-        if (index.isValid())
-            owner_->itemClicked(index.row(), at);
-        break;
-    case TListDragTracker::TKind::Other:
-        break;
-    }
-}
-
-void TListViewWidget::paintEvent(QPaintEvent *event)
-{
-    QListView::paintEvent(event);
-    if (drag_.pullDistance() > 0) {
-        QPainter painter(viewport());
-        paintPull(painter);
-    }
-}
-
-void TListViewWidget::paintPull(QPainter &painter)
-{
     // A band above the rows that grows with the pull; its arrow turns
     // round once the pull is far enough to refresh.
-    const float height = std::min(drag_.pullDistance(), kPullRefreshDistance);
-    const QRectF band(0, 0, viewport()->width(), height);
+    const QRectF band(0, 0, viewport.width(), std::min(pulled, kPullRefreshDistance));
     painter.fillRect(band, QColor(0xEE, 0xEE, 0xEE));
     painter.setPen(QColor(0x60, 0x60, 0x60));
-    painter.drawText(band, Qt::AlignCenter, drag_.pullReachesRefresh() ? QStringLiteral("⟳") : QStringLiteral("↓"));
+    painter.drawText(band, Qt::AlignCenter, farEnough ? QStringLiteral("⟳") : QStringLiteral("↓"));
 }
 
 } // namespace toolkit

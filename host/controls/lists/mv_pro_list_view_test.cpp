@@ -3,7 +3,6 @@
 // list-type words, the settings, and what the three layouts look like.
 
 #include "host/controls/lists/mv_pro_list_view.h"
-#include "host/controls/lists/skin_list_widget.h"
 #include "host/controls/styled/pro_controls.h"
 #include "host/controls/testsupport/picture_server.h"
 #include "host/controls/testsupport/table_dataset.h"
@@ -148,7 +147,7 @@ TEST_F(MvProListViewTest, AClickSelectsTheItemAndAChosenItemIsScrolledIntoSight)
     TSkinItem *clicked = nullptr;
     list.OnClickItem = TSkinItemEvent([&](QObject *, TSkinItem *item) { clicked = item; });
     testing::GrabAndSave(*list.view(), QSize(300, 200), QStringLiteral("pro_list_view_click.png"));
-    TSkinListWidget &widget = *list.listWidget();
+    toolkit::TListViewWidget &widget = *list.listWidget();
 
     const QPoint second = widget.visualRect(widget.model()->index(1, 0)).center();
     QTest::mouseClick(widget.viewport(), Qt::LeftButton, {}, second);
@@ -183,7 +182,7 @@ TEST_F(MvProListViewTest, AClickNamesThePanelControlUnderIt)
             heard << item->Caption() + u' ' + (child ? child->Name() : QStringLiteral("-"));
         });
     testing::GrabAndSave(*list.view(), QSize(300, 200), QStringLiteral("pro_list_view_children.png"));
-    TSkinListWidget &widget = *list.listWidget();
+    toolkit::TListViewWidget &widget = *list.listWidget();
     const QRect second = widget.visualRect(widget.model()->index(1, 0));
     for (const QPoint inItem : {QPoint(20, 20), QPoint(100, 10), QPoint(100, 40), QPoint(second.width() - 20, 30),
                                 QPoint(60, 57)})

@@ -1,9 +1,10 @@
 #include "host/controls/lists/skin_list_view.h"
 
-#include "host/controls/lists/skin_list_widget.h"
 #include "toolkit/align.h"
+#include "toolkit/controls/list_widget.h"
 #include "toolkit/errors.h"
 
+#include <QAbstractListModel>
 #include <QPainter>
 #include <QScrollBar>
 
@@ -20,7 +21,45 @@ namespace {
 
 const QColor kSelectedOverlay(0x33, 0x99, 0xFF, 0x40);
 
+// The pull-down panel at its full height (a refresh under way).
+constexpr float kSkinPullPanelHeight = 50;
+
 } // namespace
+
+// ---- model ---------------------------------------------------------------------------------------
+
+// The rows the list widget shows: one per item, named by its caption.
+class TSkinListModel : public QAbstractListModel {
+public:
+    explicit TSkinListModel(const TSkinFMXListView *list) : list_(list) {}
+
+    int rowCount(const QModelIndex &parent = {}) const override
+    {
+        return parent.isValid() ? 0 : list_->ItemCount();
+    }
+
+    QVariant data(const QModelIndex &index, int role = Qt::DisplayRole) const override
+    {
+        if (!index.isValid() || index.row() >= list_->ItemCount())
+            return QVariant();
+        if (role == Qt::DisplayRole || role == Qt::AccessibleTextRole)
+            return list_->Item(index.row())->Caption();
+        return QVariant();
+    }
+
+    void beginReset() { beginResetModel(); }
+    void endReset() { endResetModel(); }
+    void beginAppend(int row) { beginInsertRows(QModelIndex(), row, row); }
+    void endAppend() { endInsertRows(); }
+    void rowChanged(int row)
+    {
+        const QModelIndex at = index(row);
+        emit dataChanged(at, at);
+    }
+
+private:
+    const TSkinFMXListView *list_;
+};
 
 // ---- item ----------------------------------------------------------------------------------------
 
@@ -218,8 +257,10 @@ TSkinFMXListView::TSkinFMXListView(toolkit::TComponent *AOwner)
 TSkinFMXListView::~TSkinFMXListView()
 {
     beginDestroy();
-    if (widget_)
+    if (widget_) {
+        widget_->forgetLayout();
         widget_->setModel(nullptr);
+    }
 }
 
 TSkinItem *TSkinFMXListView::Item(int Index) const
@@ -384,8 +425,15 @@ std::vector<QRectF> TSkinFMXListView::layoutItems(const QSizeF &viewSize) const
     return rects;
 }
 
-void TSkinFMXListView::paintItem(QPainter &painter, const QRectF &box, int row, bool selected) const
+void TSkinFMXListView::paintBackground(QPainter &painter, const QRectF &viewport)
 {
+    controls::PaintSkin(painter, viewport, *SelfOwnMaterial(), false);
+}
+
+void TSkinFMXListView::paintItem(QPainter &painter, const QRectF &box, int row, bool selected)
+{
+    if (row >= ItemCount())
+        return;
     const TSkinItem &item = *items_[std::size_t(row)];
     if (panel_) {
         panel_->paintItem(painter, box, item);
@@ -407,19 +455,21 @@ void TSkinFMXListView::paintItem(QPainter &painter, const QRectF &box, int row, 
         painter.fillRect(box, kSelectedOverlay);
 }
 
-void TSkinFMXListView::itemClicked(int row, std::optional<QPointF> inItem)
+void TSkinFMXListView::itemClicked(int row, QPointF at)
 {
-    if (row < 0 || row >= ItemCount())
+    if (row < 0 || row >= ItemCount() || !widget_)
         return;
     QPointer<TSkinFMXListView> alive(this);
     QPointer<TSkinItem> item = Item(row);
+    // Where the item lies now: the click's handlers may change the list.
+    const QRectF box = widget_->visualRect(model_->index(row));
     toolkit::DispatchGuarded([&] {
         OnClickItem.fire(this, item.data());
-        if (!alive || !item || !panel_ || !inItem || !widget_)
+        if (!alive || !item || !panel_)
             return;
-        const QSizeF size = widget_->visualRect(model_->index(row)).size();
         TSkinFMXItemDesignerPanel *panel = panel_.data();
-        OnClickItemDesignerPanelChild.fire(this, item.data(), panel, panel->childAt(QRectF(QPointF(), size), *inItem));
+        OnClickItemDesignerPanelChild.fire(this, item.data(), panel,
+                                           panel->childAt(QRectF(QPointF(), box.size()), at - box.topLeft()));
     });
 }
 
@@ -451,6 +501,29 @@ void TSkinFMXListView::StopPullDownRefresh()
     repaintItems();
 }
 
+float TSkinFMXListView::pullShift(float pulled) const
+{
+    switch (pullState_) {
+    case TPullState::Idle:
+        return 0;
+    case TPullState::Loading:
+        return kSkinPullPanelHeight;
+    default:
+        return std::min(pulled, kSkinPullPanelHeight);
+    }
+}
+
+void TSkinFMXListView::paintPull(QPainter &painter, const QRectF &viewport, float pulled, bool)
+{
+    const float height = pullShift(pulled);
+    if (height <= 0)
+        return;
+    const QRectF band(0, 0, viewport.width(), height);
+    painter.fillRect(band, QColor(0xF0, 0xF0, 0xF0));
+    painter.setPen(QColor(0x50, 0x50, 0x50));
+    painter.drawText(band, Qt::AlignCenter, pullCaption());
+}
+
 QString TSkinFMXListView::pullCaption() const
 {
     switch (pullState_) {
@@ -472,14 +545,11 @@ void TSkinFMXListView::currentRowChanged(int row)
         itemIndex_ = row;
 }
 
-TSkinListWidget *TSkinFMXListView::listWidget() const { return widget_.data(); }
-
 QWidget *TSkinFMXListView::createView()
 {
-    auto *widget = new TSkinListWidget(this);
+    auto *widget = new toolkit::TListViewWidget(this);
     widget_ = widget;
     widget->setModel(model_.get());
-    widget->setItemDelegate(new TSkinListDelegate(this, widget));
     applyScrollBars();
     if (itemIndex_ >= 0)
         widget->setCurrentIndex(model_->index(itemIndex_));

@@ -4,14 +4,17 @@
 // grid or a waterfall, drawn through an item designer panel. The panel is an
 // ordinary skinned panel on which controls are placed and bound to item
 // slots; every item is drawn as the panel would look with the item's values
-// in its bound controls. A Qt model and view draw only the items in sight,
-// so tens of thousands of items scroll smoothly. A click tells which control
+// in its bound controls. The items lie in the toolkit's list widget, which
+// draws only the items in sight, so tens of thousands of items scroll
+// smoothly; this list plugs in its three layouts. A click tells which control
 // of the panel it hit; a pull down at the top shows the pull-down refresh
 // panel and, let go far enough, asks for a refresh.
 
 #include "host/controls/control_types.h"
 #include "host/controls/lists/skin_list_layout.h"
 #include "host/controls/skin/skin_controls.h"
+#include "toolkit/controls/list_item_layout.h"
+#include "toolkit/controls/list_widget.h"
 #include "toolkit/controls/styled_control.h"
 
 #include <QImage>
@@ -20,14 +23,12 @@
 #include <array>
 #include <functional>
 #include <memory>
-#include <optional>
 #include <vector>
 
 namespace host {
 
 class TSkinFMXListView;
 class TSkinListModel;
-class TSkinListWidget;
 
 // The parts of an item a designer panel control can show, in the numbering
 // scripts use (the pro list's slot numbers).
@@ -171,7 +172,7 @@ private:
     QString loading_ = QStringLiteral("Loading ...");
 };
 
-class TSkinFMXListView : public toolkit::TStyledControl {
+class TSkinFMXListView : public toolkit::TStyledControl, public toolkit::TListItemLayout {
     Q_OBJECT
     Q_PROPERTY(int ItemIndex READ ItemIndex WRITE SetItemIndex)
     Q_PROPERTY(int ItemCount READ ItemCount)
@@ -235,20 +236,26 @@ public:
         this, "OnClickItemDesignerPanelChild"};
     toolkit::TEventSlot<toolkit::TNotifyEvent> OnPullDownRefresh{this, "OnPullDownRefresh"};
 
-    // ---- for the items and the view ----
+    // ---- for the items ----
     void itemChanged(const TSkinItem *item, bool shape);
     void repaintItems();
+    toolkit::TListViewWidget *listWidget() const { return widget_.data(); }
+
+    // ---- the item layout: a list, an icon grid or a waterfall ----
     // Where every item goes for a view of that size.
-    std::vector<QRectF> layoutItems(const QSizeF &viewSize) const;
-    void paintItem(QPainter &painter, const QRectF &box, int row, bool selected) const;
-    // A click on the item in `row`; `inItem`: where, in the item's own
-    // coordinates, when known.
-    void itemClicked(int row, std::optional<QPointF> inItem = std::nullopt);
-    // The view's pull: under way (decided or not), or let go far enough.
-    void pullMoved(bool farEnough);
-    void pullReleased(bool farEnough);
-    void currentRowChanged(int row);
-    TSkinListWidget *listWidget() const;
+    std::vector<QRectF> layoutItems(const QSizeF &viewSize) const override;
+    void paintBackground(QPainter &painter, const QRectF &viewport) override;
+    void paintItem(QPainter &painter, const QRectF &box, int row, bool selected) override;
+    // Any list may be pulled; the panel pushes the items down.
+    bool canPull() const override { return true; }
+    float pullShift(float pulled) const override;
+    void paintPull(QPainter &painter, const QRectF &viewport, float pulled, bool farEnough) override;
+    // The pull: under way (decided or not), or let go far enough.
+    void pullMoved(bool farEnough) override;
+    void pullReleased(bool farEnough) override;
+    // A click at `at` (view pixels) on the item in `row`.
+    void itemClicked(int row, QPointF at) override;
+    void currentRowChanged(int row) override;
 
 protected:
     QWidget *createView() override;
@@ -262,7 +269,7 @@ private:
     TPullState pullState_ = TPullState::Idle;
     std::vector<std::unique_ptr<TSkinItem>> items_;
     std::unique_ptr<TSkinListModel> model_;
-    QPointer<TSkinListWidget> widget_;
+    QPointer<toolkit::TListViewWidget> widget_;
     QPointer<TSkinFMXItemDesignerPanel> panel_;
     TSkinListGeometry geometry_;
     int itemIndex_ = -1;

@@ -2,7 +2,7 @@
 
 #include "host/app/script_host.h"
 #include "host/controls/lists/mv_pro_list_view.h"
-#include "host/controls/lists/skin_list_widget.h"
+#include "toolkit/controls/list_widget.h"
 #include "host/controls/styled/pro_controls.h"
 #include "platform/tasks.h"
 #include "services/session_globals.h"
@@ -245,7 +245,7 @@ void UserRoad::closeWindow(toolkit::TCommonCustomForm &form)
 
 void UserRoad::clickProject(shell::TFrmProjectList &list, const QString &name, Qt::MouseButton button)
 {
-    host::TSkinListWidget *rows = list.ListProjects->listWidget();
+    toolkit::TListViewWidget *rows = list.ListProjects->listWidget();
     for (int i = 0; i < list.ListProjects->ItemCount(); ++i)
         if (list.ListProjects->Item(i)->Caption() == name) {
             const QRect tile = rows->visualRect(rows->model()->index(i, 0));

@@ -10,6 +10,7 @@
 // here; only its download runs in a pool task.
 
 #include "services/cloud/project_params.h"
+#include "toolkit/controls/style_book.h"
 #include "toolkit/graphics/alpha_color.h"
 
 #include <QImage>
@@ -25,7 +26,7 @@ namespace shell {
 
 enum TMvScreenType { mvSurvey = 0, mvProjectPage = 1, mvGeneralTheme = 2 };
 
-inline constexpr toolkit::TAlphaColor kDefaultThemeColor = 0xFF3CB187;
+inline constexpr toolkit::TAlphaColor kDefaultThemeColor = toolkit::TStyleBook::BrandColor;
 
 struct TMvThemeStyle {
     explicit TMvThemeStyle(TMvScreenType screenType);

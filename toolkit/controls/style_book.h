@@ -28,6 +28,10 @@ public:
     TAlphaColor panelColor() const;
     TAlphaColor textColor() const;
 
+    // The maker's own colour: the main colour of every screen a project
+    // gives no theme of its own.
+    static constexpr TAlphaColor BrandColor = 0xFF3CB187u;
+
     // The defaults when a form has no style book.
     static TAlphaColor defaultBackgroundColor(TStyleTheme theme);
     static TAlphaColor defaultPanelColor(TStyleTheme theme);

@@ -114,17 +114,19 @@ void TFrameImageChooser::createControls()
         action->OnExecute = toolkit::TNotifyEvent(
             [this, action](QObject *) { PhotoTaken(action->Bitmap()->image()); }, this,
             QStringLiteral("DidFinishTaking"));
+    using toolkit::MethodHandler;
+    using toolkit::TNotifyEvent;
     ActionClearImage->OnExecute =
-        toolkit::TNotifyEvent([this](QObject *) { clearPicture(); }, this, QStringLiteral("ActionClearImageExecute"));
-
-    const auto click = [this](void (TFrameImageChooser::*method)(), const char *name) {
-        return toolkit::TNotifyEvent([this, method](QObject *) { (this->*method)(); }, this, QLatin1String(name));
-    };
-    ImgOkay->OnClick = click(&TFrameImageChooser::ImgOkayClick, "ImgOkayClick");
-    ImgSelectFromGallery->OnClick = click(&TFrameImageChooser::ImgSelectFromGalleryClick, "ImgSelectFromGalleryClick");
-    ImgCaptureFromCamera->OnClick = click(&TFrameImageChooser::ImgCaptureFromCameraClick, "ImgCaptureFromCameraClick");
-    BtnDeleteRecord->OnClick = click(&TFrameImageChooser::BtnDeleteRecordClick, "BtnDeleteRecordClick");
-    ImgCloseFrame->OnClick = click(&TFrameImageChooser::ImgCloseFrameClick, "ImgCloseFrameClick");
+        MethodHandler<TNotifyEvent>(this, &TFrameImageChooser::clearPicture, "ActionClearImageExecute");
+    ImgOkay->OnClick = MethodHandler<TNotifyEvent>(this, &TFrameImageChooser::ImgOkayClick, "ImgOkayClick");
+    ImgSelectFromGallery->OnClick = MethodHandler<TNotifyEvent>(
+        this, &TFrameImageChooser::ImgSelectFromGalleryClick, "ImgSelectFromGalleryClick");
+    ImgCaptureFromCamera->OnClick = MethodHandler<TNotifyEvent>(
+        this, &TFrameImageChooser::ImgCaptureFromCameraClick, "ImgCaptureFromCameraClick");
+    BtnDeleteRecord->OnClick =
+        MethodHandler<TNotifyEvent>(this, &TFrameImageChooser::BtnDeleteRecordClick, "BtnDeleteRecordClick");
+    ImgCloseFrame->OnClick =
+        MethodHandler<TNotifyEvent>(this, &TFrameImageChooser::ImgCloseFrameClick, "ImgCloseFrameClick");
 }
 
 void TFrameImageChooser::ResetNameList() { clearNames(*FImageList); }

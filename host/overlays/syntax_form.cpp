@@ -80,14 +80,13 @@ TmvSyntaxForm::TmvSyntaxForm(toolkit::TComponent *AOwner) : TFrmMorvaneBasisForm
     AndroidMemo->SetVisible(false);
     FormMvListView->SetVisible(false);
 
-    const auto click = [this](void (TmvSyntaxForm::*method)(), const char *name) {
-        return toolkit::TNotifyEvent([this, method](QObject *) { (this->*method)(); }, this, QLatin1String(name));
-    };
-    CmbLanguage->OnChange = click(&TmvSyntaxForm::CmbLanguageChange, "CmbLanguageChange");
-    BtnRun->OnClick = click(&TmvSyntaxForm::BtnRunClick, "BtnRunClick");
-    BtnClearAll->OnClick = click(&TmvSyntaxForm::BtnClearAllClick, "BtnClearAllClick");
-    BtnSave->OnClick = click(&TmvSyntaxForm::BtnSaveClick, "BtnSaveClick");
-    BtnLoad->OnClick = click(&TmvSyntaxForm::BtnLoadClick, "BtnLoadClick");
+    using toolkit::MethodHandler;
+    using toolkit::TNotifyEvent;
+    CmbLanguage->OnChange = MethodHandler<TNotifyEvent>(this, &TmvSyntaxForm::CmbLanguageChange, "CmbLanguageChange");
+    BtnRun->OnClick = MethodHandler<TNotifyEvent>(this, &TmvSyntaxForm::BtnRunClick, "BtnRunClick");
+    BtnClearAll->OnClick = MethodHandler<TNotifyEvent>(this, &TmvSyntaxForm::BtnClearAllClick, "BtnClearAllClick");
+    BtnSave->OnClick = MethodHandler<TNotifyEvent>(this, &TmvSyntaxForm::BtnSaveClick, "BtnSaveClick");
+    BtnLoad->OnClick = MethodHandler<TNotifyEvent>(this, &TmvSyntaxForm::BtnLoadClick, "BtnLoadClick");
     OnKeyDown = toolkit::TKeyEvent(
         [this](QObject *sender, quint16 &key, QChar &keyChar, toolkit::TShiftState shift) {
             FormKeyDown(sender, key, keyChar, shift);

@@ -246,11 +246,17 @@ TEST_F(ScriptFreeProbes, TheLocalLogKeepsItsNewestLines)
 
 TEST_F(ScriptFreeProbes, LayoutsNestOnlySoDeep)
 {
+    // The form is freed either way: one left behind would take the plain name
+    // from the forms later tests make.
     const QString error = errorOf(QStringLiteral("F := TFrmMorvaneBasisForm.Create(nil);\r\n"
-                                                 "P := F;\r\n"
-                                                 "for I := 1 to 20000 do\r\n"
-                                                 "  P := F.AddNewLayout(P, '');\r\n"
-                                                 "F.Show;"));
+                                                 "try\r\n"
+                                                 "  P := F;\r\n"
+                                                 "  for I := 1 to 20000 do\r\n"
+                                                 "    P := F.AddNewLayout(P, '');\r\n"
+                                                 "  F.Show;\r\n"
+                                                 "finally\r\n"
+                                                 "  F.Free;\r\n"
+                                                 "end;"));
     EXPECT_EQ(error, QStringLiteral("Controls cannot be nested more than 200 deep"));
     // The layouts made before stay usable: the form shows and goes.
     EXPECT_EQ(run(QStringLiteral("F := TFrmMorvaneBasisForm.Create(nil);\r\n"

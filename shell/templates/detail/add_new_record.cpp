@@ -195,7 +195,8 @@ void TFrmAddNewRecord::BtnTakeImgClick()
 {
     host::ShowImageListChooser(CallerFrm ? static_cast<toolkit::TComponent *>(CallerFrm.data()) : this, ImgList,
                                ImgStringList,
-                               toolkit::TNotifyEvent([this](QObject *) { BtnAfterOkeyClick(); }));
+                               toolkit::MethodHandler<toolkit::TNotifyEvent>(this, &TFrmAddNewRecord::BtnAfterOkeyClick,
+                                                                         QStringLiteral("BtnAfterOkeyClick")));
 }
 
 void TFrmAddNewRecord::BtnAfterOkeyClick() { ShowLastPicture(*ImgList, *NewImgList, DefaultImage->Bitmap()); }

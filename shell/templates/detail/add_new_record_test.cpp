@@ -4,6 +4,7 @@
 #include "shell/templates/detail/add_new_record.h"
 
 #include "host/controls/styled/pro_image_list.h"
+#include "host/overlays/image_chooser.h"
 #include "host/controls/wrappers/float_animation.h"
 #include "host/controls/wrappers/text_wrappers.h"
 #include "services/form_template.h"
@@ -383,6 +384,21 @@ TEST_F(QuickAdd, ADeadMediaServerSendsNothing)
     EXPECT_EQ(dialogs.messages().last(), QStringLiteral("Post Failed!"));
     EXPECT_EQ(frame->Record_Name->Text(), QStringLiteral("Date"));
     EXPECT_TRUE(temporaryFiles().isEmpty());
+}
+
+// The chooser belongs to the list form and outlives the frame that opened it:
+// its OK button must not call back into a frame that is gone.
+TEST_F(QuickAdd, TheImageChooserForgetsAFrameThatIsGone)
+{
+    TFrmAddNewRecord *frame = open();
+    frame->BtnTakeImgClick();
+    host::TFrameImageChooser *chooser = host::SharedImageChooser();
+    ASSERT_TRUE(chooser);
+    ASSERT_TRUE(chooser->BtnAfterOkey->OnClick.assigned());
+    delete frame;
+    ASSERT_TRUE(host::SharedImageChooser());
+    EXPECT_FALSE(chooser->BtnAfterOkey->OnClick.assigned());
+    chooser->BtnAfterOkey->OnClick.fire(chooser->BtnAfterOkey); // would reach the freed frame
 }
 
 } // namespace

@@ -559,7 +559,8 @@ void TFrmThread::Rec_LocationChange()
 void TFrmThread::Thread_ImgClick()
 {
     host::ShowImageListChooser(this, MvOrImageList, FImageList,
-                               toolkit::TNotifyEvent([this](QObject *) { BtnAfterOkeyClick(); }));
+                               toolkit::MethodHandler<toolkit::TNotifyEvent>(this, &TFrmThread::BtnAfterOkeyClick,
+                                                                         QStringLiteral("BtnAfterOkeyClick")));
 }
 
 void TFrmThread::BtnAfterOkeyClick() { ShowLastPicture(*MvOrImageList, *ImgPlayer, DefaultImage->Bitmap()); }

@@ -65,10 +65,18 @@ void T_FrmBaseTemplateForm::FormSearchBoxChangeTracking()
 {
     // Rows out of sight keep their amounts: the total, the post and the
     // export still take every row.
+    // The rows left in sight alternate their grounds again.
     const QString text = FormSearchBox->Text().trimmed();
+    int shown = 0;
     for (int i = 0; i < FormListBasket->Count(); ++i) {
         toolkit::TListBoxItem *row = FormListBasket->ListItems(i);
-        row->SetVisible(text.isEmpty() || row->Text().contains(text, Qt::CaseInsensitive));
+        const bool matches = text.isEmpty() || row->Text().contains(text, Qt::CaseInsensitive);
+        row->SetVisible(matches);
+        if (!matches)
+            continue;
+        if (auto *ground = qobject_cast<toolkit::TRectangle *>(row->FindComponent(QStringLiteral("RecRowGround"))))
+            ground->Fill()->SetColor(BasketRowGround(shown));
+        ++shown;
     }
 }
 

@@ -234,7 +234,7 @@ void T_FrmBaseTemplateForm::addBasketRow(const TPListViewInfo &row)
     auto *ground = NamedPart<toolkit::TRectangle>(item, item, "RecRowGround");
     ground->SetAlign(TAlignLayout::Contents);
     ground->Stroke()->SetKind(toolkit::TBrushKind::None);
-    ground->Fill()->SetColor(FormListBasket->Count() % 2 == 1 ? kBasketRowColour : kBasketAlternateRowColour);
+    ground->Fill()->SetColor(BasketRowGround(FormListBasket->Count() - 1));
     ground->SetHitTest(false);
     auto *symbol = NamedPart<toolkit::TImage>(item, item, "IMG_SYMBOL");
     symbol->SetAlign(TAlignLayout::Left);

@@ -20,6 +20,11 @@ inline constexpr int kBasketItemHeight = 150;
 // The grounds of the basket's rows, first, third, ... and second, fourth, ...
 inline constexpr quint32 kBasketRowColour = 0xFFFFFFFF;
 inline constexpr quint32 kBasketAlternateRowColour = 0xFFEDEFF2;
+// The ground of the basket row shown at `shownIndex` (0 for the first).
+inline constexpr quint32 BasketRowGround(int shownIndex)
+{
+    return shownIndex % 2 == 0 ? kBasketRowColour : kBasketAlternateRowColour;
+}
 inline constexpr int kClickGuardStepMs = 100;
 inline constexpr int kClickGuardMs = 1000;
 inline constexpr int kPickDelayMs = 50;

@@ -775,6 +775,11 @@ TEST_P(TemplateBasket, ItsSearchBoxLiesAboveTheRowsAndKeepsTheMatchingOnes)
             shown << f.FormListBasket->ListItems(row)->Text();
     EXPECT_EQ(shown.join(u',').toStdString(), "Pear");
     EXPECT_EQ(placed(*f.FormListBasket->ListItems(1)).top(), firstRow.top());
+    // The one row left is the first in sight: it lies on the first ground.
+    QWidget *pear = f.FormListBasket->ListItems(1)->view();
+    const QImage shot = f.window()->grab().toImage();
+    EXPECT_EQ(shot.pixel(pear->mapTo(f.window(), QPoint(1, pear->height() / 2))) | 0xFF000000u,
+              detail::kBasketRowColour);
     EXPECT_EQ(f.BasketRows().size(), 3u);
     f.Hide();
 }

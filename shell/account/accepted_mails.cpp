@@ -2,22 +2,36 @@
 
 #include "shell/account/account_errors.h"
 
+#include "services/json_text.h"
+
 #include <QFile>
-#include <QJsonArray>
-#include <QJsonDocument>
-#include <QJsonObject>
 
 namespace shell {
 
 namespace {
 
-QStringList textList(const QJsonValue &value)
+QStringList textList(const services::Json *value)
 {
     QStringList texts;
-    for (const QJsonValue &entry : value.toArray())
-        if (entry.isString() && !entry.toString().isEmpty())
-            texts.append(entry.toString());
+    if (!value || !value->is_array())
+        return texts;
+    for (const services::Json &entry : *value)
+        if (entry.is_string() && !entry.get_ref<const std::string &>().empty())
+            texts.append(services::fromUtf8(entry.get<std::string>()));
     return texts;
+}
+
+QString parsedProblem(const services::ParsedJson &parsed)
+{
+    switch (parsed.status) {
+    case services::ParsedJson::Status::Ok:
+        return QStringLiteral("its top level is not an object");
+    case services::ParsedJson::Status::TooDeep:
+        return QStringLiteral("nested deeper than %1 levels").arg(services::kMaxJsonDepth);
+    case services::ParsedJson::Status::Invalid:
+        break;
+    }
+    return parsed.problem;
 }
 
 } // namespace
@@ -53,15 +67,14 @@ TAcceptedMails LoadAcceptedMails(const QString &path)
     if (!file.open(QIODevice::ReadOnly))
         throw EAccountSetupError(QStringLiteral("The accepted mail list %1 cannot be read: %2")
                                      .arg(path, file.errorString()));
-    QJsonParseError parseError;
-    const QJsonDocument document = QJsonDocument::fromJson(file.readAll(), &parseError);
-    if (!document.isObject())
+    const services::ParsedJson parsed = services::ParseJsonText(file.readAll().toStdString());
+    if (!parsed.ok() || !parsed.value.is_object())
         throw EAccountSetupError(QStringLiteral("The accepted mail list %1 is not a JSON object: %2")
-                                     .arg(path, parseError.errorString()));
-    const QJsonObject object = document.object();
-    TAcceptedMails mails{textList(object.value(QStringLiteral("contains"))),
-                         textList(object.value(QStringLiteral("domainEndings"))),
-                         object.value(QStringLiteral("hint")).toString()};
+                                     .arg(path, parsedProblem(parsed)));
+    const services::Json *hint = services::JsonMember(parsed.value, "hint");
+    TAcceptedMails mails{textList(services::JsonMember(parsed.value, "contains")),
+                         textList(services::JsonMember(parsed.value, "domainEndings")),
+                         hint && hint->is_string() ? services::fromUtf8(hint->get<std::string>()) : QString()};
     if (mails.contains.isEmpty() || mails.domainEndings.isEmpty())
         throw EAccountSetupError(
             QStringLiteral("The accepted mail list %1 needs \"contains\" and \"domainEndings\"").arg(path));

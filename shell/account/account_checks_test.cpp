@@ -103,12 +103,31 @@ TEST(AccountChecks, TheBuiltInTableAndBrokenDataFiles)
     QTemporaryDir dir;
     const QString missing = dir.filePath(QStringLiteral("none.json"));
     EXPECT_THROW(LoadAcceptedMails(missing), EAccountSetupError);
-    const QString noList = dir.filePath(QStringLiteral("no_list.json"));
-    QFile file(noList);
-    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
-    file.write(R"({"contains": [], "domainEndings": ["x.test"]})");
-    file.close();
-    EXPECT_THROW(LoadAcceptedMails(noList), EAccountSetupError);
+    struct Case {
+        const char *name;
+        QByteArray text;
+        const char *says;
+    };
+    const Case cases[] = {
+        {"no list", R"({"contains": [], "domainEndings": ["x.test"]})", "needs \"contains\""},
+        {"not JSON", "{\"contains\": [", "syntax error at line 1"},
+        {"an array", "[1]", "is not a JSON object: its top level is not an object"},
+        {"nested 20,000 deep", QByteArray(20000, '[') + QByteArray(20000, ']'), "nested deeper than 512 levels"},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        const QString path = dir.filePath(QStringLiteral("list.json"));
+        QFile file(path);
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
+        file.write(c.text);
+        file.close();
+        try {
+            LoadAcceptedMails(path);
+            ADD_FAILURE() << "loaded";
+        } catch (const EAccountSetupError &error) {
+            EXPECT_TRUE(error.message().contains(QLatin1String(c.says))) << error.what();
+        }
+    }
 }
 
 } // namespace

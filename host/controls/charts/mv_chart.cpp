@@ -5,13 +5,11 @@
 #include "platform/dataset.h"
 #include "rtl/exception.h"
 #include "services/json_query.h"
+#include "services/json_text.h"
 
 #include <QBarCategoryAxis>
 #include <QBarSeries>
 #include <QBarSet>
-#include <QJsonArray>
-#include <QJsonDocument>
-#include <QJsonObject>
 #include <QLineSeries>
 #include <QPieSeries>
 #include <QStackedBarSeries>
@@ -42,21 +40,23 @@ QString valueLabel(double value)
     return QString::number(value, 'f', 1);
 }
 
-QString labelText(const QJsonValue &value)
+QString labelText(const services::Json *value)
 {
-    if (value.isString())
-        return value.toString();
-    if (value.isDouble())
-        return QString::number(value.toDouble());
-    if (value.isBool())
-        return value.toBool() ? QStringLiteral("True") : QStringLiteral("False");
+    if (!value)
+        return QString();
+    if (value->is_string())
+        return services::fromUtf8(value->get<std::string>());
+    if (value->is_number())
+        return QString::number(value->get<double>());
+    if (value->is_boolean())
+        return value->get<bool>() ? QStringLiteral("True") : QStringLiteral("False");
     return QString();
 }
 
-double pointValue(const QJsonValue &value)
+double pointValue(const services::Json *value)
 {
-    if (value.isDouble())
-        return value.toDouble();
+    if (value && value->is_number())
+        return value->get<double>();
     const QString text = labelText(value);
     bool ok = false;
     const double number = text.trimmed().toDouble(&ok);
@@ -67,21 +67,23 @@ double pointValue(const QJsonValue &value)
 
 std::vector<TMvChartPoint> readPoints(const QString &jsonText, const TUxChartLoadOptions &options)
 {
-    QJsonParseError error{};
-    const QJsonDocument document = QJsonDocument::fromJson(jsonText.toUtf8(), &error);
-    if (error.error != QJsonParseError::NoError || !document.isArray())
-        throw rtl::EConvertError(QStringLiteral("Chart data is not a JSON array: %1").arg(error.errorString()));
+    const services::ParsedJson parsed = services::ParseJsonText(jsonText);
+    if (!parsed.ok() || !parsed.value.is_array()) {
+        const QString problem = parsed.status == services::ParsedJson::Status::TooDeep
+                                    ? QStringLiteral("nested deeper than %1 levels").arg(services::kMaxJsonDepth)
+                                    : parsed.ok() ? QStringLiteral("its top level is not an array") : parsed.problem;
+        throw rtl::EConvertError(QStringLiteral("Chart data is not a JSON array: %1").arg(problem));
+    }
     std::vector<TMvChartPoint> points;
-    const QJsonArray array = document.array();
-    points.reserve(array.size());
-    for (const QJsonValue &entry : array) {
-        const QJsonObject object = entry.toObject();
+    points.reserve(parsed.value.size());
+    for (const services::Json &entry : parsed.value) {
         TMvChartPoint point;
-        point.value = pointValue(object.value(options.ValueMember));
-        point.xText = labelText(object.value(options.LabelMember));
-        if (object.contains(options.ColorMember)) {
+        point.value = pointValue(services::JsonMember(entry, options.ValueMember));
+        point.xText = labelText(services::JsonMember(entry, options.LabelMember));
+        if (const services::Json *colour = services::JsonMember(entry, options.ColorMember)) {
             point.hasColor = true;
-            point.color = TMvChart::colorByName(object.value(options.ColorMember).toString());
+            point.color = TMvChart::colorByName(colour->is_string() ? services::fromUtf8(colour->get<std::string>())
+                                                                    : QString());
         }
         points.push_back(std::move(point));
     }

@@ -99,6 +99,14 @@ TEST_F(ChartTest, ValuesThatAreNotNumbersAndTextThatIsNotJsonRaise)
         }
     }
     EXPECT_THROW(chart.mvLoadDataFromJSONStr(QStringLiteral("[{\"TOTAL\":")), rtl::EConvertError);
+    // Chart data comes from scripts: text nested beyond the reader's limit is
+    // refused before it is parsed.
+    try {
+        chart.mvLoadDataFromJSONStr(QString(20000, u'[') + QString(20000, u']'));
+        ADD_FAILURE() << "deep text loaded";
+    } catch (const rtl::EConvertError &e) {
+        EXPECT_EQ(e.message(), QStringLiteral("Chart data is not a JSON array: nested deeper than 512 levels"));
+    }
     EXPECT_TRUE(chart.points().empty());
 }
 

@@ -1,5 +1,7 @@
 #include "toolkit/controls/style_book.h"
 
+#include "toolkit/forms/form.h"
+
 namespace toolkit {
 
 TStyleBook::TStyleBook(TComponent *AOwner) : TFmxObject(AOwner) {}
@@ -63,6 +65,15 @@ QString TStyleBook::defaultStyleSheet(TStyleTheme theme)
         "QScrollBar::handle { background: #5e6164; border-radius: 4px; min-height: 20px; min-width: 20px; }"
         "QScrollBar::add-line, QScrollBar::sub-line { width: 0; height: 0; }"
         "QScrollBar::add-page, QScrollBar::sub-page { background: none; }");
+}
+
+QString SheetUnderFormStyleBook(const TFmxObject &control, const QString &ownSheet)
+{
+    const TCommonCustomForm *form = ParentFormOf(&control);
+    const TStyleBook *book = form ? form->StyleBook() : nullptr;
+    if (!book || book->StyleSheet().isEmpty())
+        return ownSheet;
+    return ownSheet + u'\n' + book->StyleSheet();
 }
 
 } // namespace toolkit

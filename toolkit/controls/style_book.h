@@ -48,4 +48,12 @@ private:
     QString styleSheet_;
 };
 
+// A widget's own style sheet beats its window's, so a control that gives its
+// view a sheet of its own would shut out its form's style book. Such a
+// control sets this instead: its own rules, then the sheet its form's book
+// was given, which therefore has the last word. The theme's default sheet
+// is not laid over: it is the book's fallback, not something said about
+// the control.
+QString SheetUnderFormStyleBook(const TFmxObject &control, const QString &ownSheet);
+
 } // namespace toolkit

@@ -1,5 +1,7 @@
 #include "toolkit/controls/ux_grid.h"
 
+#include "toolkit/controls/style_book.h"
+
 #include <QHeaderView>
 #include <QTableView>
 
@@ -107,8 +109,15 @@ void TUxGrid::appearanceChanged()
                            ToQColor(fixed.FillColor()).darker(110).name(QColor::HexArgb));
     if (fixed.FontSize() > 0)
         css += QStringLiteral("font-size: %1px; ").arg(double(fixed.FontSize()));
-    view->horizontalHeader()->setStyleSheet(css + u'}');
+    // The form's style book has the last word over the fixed layout.
+    view->horizontalHeader()->setStyleSheet(SheetUnderFormStyleBook(*this, css + u'}'));
     view->viewport()->update();
+}
+
+void TUxGrid::ParentChanged()
+{
+    TStringGrid::ParentChanged();
+    appearanceChanged();
 }
 
 // ---- the database adapter ----------------------------------------------------------------------

@@ -81,8 +81,11 @@ public:
     // and that many empty rows.
     void resetCells(const QStringList &headers, int rowCount);
 
+    void StyleThemeChanged() override { appearanceChanged(); }
+
 protected:
     QWidget *createView() override;
+    void ParentChanged() override;
     TGridCellLook cellLook(int col, int row, int state) const override;
 
 private:

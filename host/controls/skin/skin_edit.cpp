@@ -1,6 +1,7 @@
 #include "host/controls/skin/skin_edit.h"
 
 #include "host/controls/skin/char_filter.h"
+#include "toolkit/controls/style_book.h"
 
 #include <QDateEdit>
 #include <QLineEdit>
@@ -23,15 +24,29 @@ QWidget *TSkinFMXEdit::createView()
 {
     QWidget *view = TEdit::createView();
     auto *edit = static_cast<QLineEdit *>(view);
-    edit->setStyleSheet(SkinStyleSheet("QLineEdit", *material_));
+    edit->setStyleSheet(toolkit::SheetUnderFormStyleBook(*this, SkinStyleSheet("QLineEdit", *material_)));
     ApplyCharFilter(edit, filterChar_);
     return view;
 }
 
+// The form's style book has the last word over the material, so the sheet
+// is made again when the book changes or the edit lands on another form.
 void TSkinFMXEdit::applySkin()
 {
     if (QLineEdit *edit = lineEdit())
-        edit->setStyleSheet(SkinStyleSheet("QLineEdit", *material_));
+        edit->setStyleSheet(toolkit::SheetUnderFormStyleBook(*this, SkinStyleSheet("QLineEdit", *material_)));
+}
+
+void TSkinFMXEdit::StyleThemeChanged()
+{
+    TEdit::StyleThemeChanged();
+    applySkin();
+}
+
+void TSkinFMXEdit::ParentChanged()
+{
+    TEdit::ParentChanged();
+    applySkin();
 }
 
 void TSkinFMXEdit::SetFilterChar(const QString &value)
@@ -83,7 +98,7 @@ QWidget *TSkinFMXDateEdit::createView()
     QObject::connect(view, &QDateEdit::dateChanged, this, [this](QDate picked) {
         SetDate(rtl::DateTimeFromQDateTime(picked.startOfDay()));
     });
-    view->setStyleSheet(SkinStyleSheet("QDateEdit", *material_));
+    view->setStyleSheet(toolkit::SheetUnderFormStyleBook(*this, SkinStyleSheet("QDateEdit", *material_)));
     return view;
 }
 
@@ -103,9 +118,15 @@ void TSkinFMXDateEdit::SetDate(rtl::DateTime value)
 void TSkinFMXDateEdit::applySkin()
 {
     if (QDateEdit *view = dateEdit()) {
-        view->setStyleSheet(SkinStyleSheet("QDateEdit", *material_));
+        view->setStyleSheet(toolkit::SheetUnderFormStyleBook(*this, SkinStyleSheet("QDateEdit", *material_)));
         view->setAlignment(toolkit::ToQtAlignment(TextAlign(), VertTextAlign()));
     }
+}
+
+void TSkinFMXDateEdit::ParentChanged()
+{
+    TPresentedControl::ParentChanged();
+    applySkin();
 }
 
 } // namespace host::controls

@@ -28,8 +28,11 @@ public:
     QString FilterChar() const { return filterChar_; }
     void SetFilterChar(const QString &value);
 
+    void StyleThemeChanged() override;
+
 protected:
     QWidget *createView() override;
+    void ParentChanged() override;
 
 private:
     void applySkin();
@@ -56,8 +59,11 @@ public:
 
     toolkit::TEventSlot<toolkit::TNotifyEvent> OnChange{this, "OnChange"};
 
+    void StyleThemeChanged() override { applySkin(); }
+
 protected:
     QWidget *createView() override;
+    void ParentChanged() override;
 
 private:
     QDateEdit *dateEdit() const;

@@ -42,27 +42,10 @@ const QString kTypeSomething = QStringLiteral("You can type something | Bir şey
 const QString kTypeNumber = QStringLiteral("You can type number | Sayı yazabilirsiniz");
 const QString kTypeDecimal = QStringLiteral("You can type decimal number | Ondalıklı sayı yazabilirsiniz");
 
-template <class T>
-T *part(toolkit::TComponent *owner, toolkit::TFmxObject *parent, const char *name, TAlignLayout align)
-{
-    T *control = host::NamedPart<T>(owner, parent, name);
-    control->SetAlign(align);
-    return control;
-}
-
-template <class T>
-T *numberedPart(toolkit::TComponent *owner, toolkit::TFmxObject *parent, const QString &name)
-{
-    auto *control = new T(owner);
-    control->SetName(name);
-    control->SetParent(parent);
-    return control;
-}
-
 host::controls::TMvProButton *button(toolkit::TComponent *owner, toolkit::TFmxObject *parent, const char *name,
                                      TAlignLayout align, float width)
 {
-    auto *b = part<host::controls::TMvProButton>(owner, parent, name, align);
+    auto *b = host::NamedPart<host::controls::TMvProButton>(owner, parent, name, align);
     b->SetWidth(width);
     b->SetHeight(40);
     b->Margins()->SetRect({6, 6, 6, 6});
@@ -95,7 +78,7 @@ TFrmPollexAnswers::TFrmPollexAnswers(toolkit::TComponent *AOwner) : TForm(AOwner
     Fill()->SetKind(toolkit::TBrushKind::Solid);
     themeColor_ = kDefaultThemeColor;
     buildParts();
-    OnHide = toolkit::TNotifyEvent([this](QObject *) { FormHide(); }, this, QStringLiteral("FormHide"));
+    OnHide = toolkit::MethodHandler<toolkit::TNotifyEvent>(this, &TFrmPollexAnswers::FormHide, "FormHide");
     // Escape goes back as the back button does.
     OnKeyDown = toolkit::TKeyEvent([this](QObject *, quint16 &key, QChar &, toolkit::TShiftState) {
         if (key != 27 || !Visible())
@@ -119,98 +102,108 @@ TFrmPollexAnswers::~TFrmPollexAnswers() = default;
 void TFrmPollexAnswers::buildParts()
 {
     using host::controls::TMvProButton;
-    LytTopBar = part<toolkit::TLayout>(this, this, "LytTopBar", TAlignLayout::Top);
+    LytTopBar = host::NamedPart<toolkit::TLayout>(this, this, "LytTopBar", TAlignLayout::Top);
     LytTopBar->SetHeight(52);
     BtnGoBack = button(this, LytTopBar, "BtnGoBack", TAlignLayout::Left, 52);
     BtnGoBack->SetCaption(QStringLiteral("<"));
-    BtnGoBack->OnClick = toolkit::TNotifyEvent([this](QObject *) { BtnGoBackClick(); });
+    BtnGoBack->OnClick =
+        toolkit::MethodHandler<toolkit::TNotifyEvent>(this, &TFrmPollexAnswers::BtnGoBackClick, "BtnGoBackClick");
     BtnStartPollex = button(this, LytTopBar, "BtnStartPollex", TAlignLayout::Right, 90);
     BtnStartPollex->SetVisible(false);
-    BtnStartPollex->OnClick = toolkit::TNotifyEvent([this](QObject *) { BtnStartPollexClick(); });
-    LblRecordCount = part<toolkit::TLabel>(this, LytTopBar, "LblRecordCount", TAlignLayout::Client);
+    BtnStartPollex->OnClick = toolkit::MethodHandler<toolkit::TNotifyEvent>(
+        this, &TFrmPollexAnswers::BtnStartPollexClick, "BtnStartPollexClick");
+    LblRecordCount = host::NamedPart<toolkit::TLabel>(this, LytTopBar, "LblRecordCount", TAlignLayout::Client);
     LblRecordCount->SetTextAlign(toolkit::TTextAlign::Trailing);
     LblRecordCount->Margins()->SetRight(12);
 
-    LytStartSurvey = part<toolkit::TLayout>(this, this, "LytStartSurvey", TAlignLayout::Client);
+    LytStartSurvey = host::NamedPart<toolkit::TLayout>(this, this, "LytStartSurvey", TAlignLayout::Client);
     LytStartSurvey->Padding()->SetRect({30, 60, 30, 30});
-    LblSurveyName = part<toolkit::TLabel>(this, LytStartSurvey, "LblSurveyName", TAlignLayout::Top);
+    LblSurveyName = host::NamedPart<toolkit::TLabel>(this, LytStartSurvey, "LblSurveyName", TAlignLayout::Top);
     LblSurveyName->SetHeight(60);
     LblSurveyName->SetWordWrap(true);
     LblSurveyName->SetTextAlign(toolkit::TTextAlign::Center);
     setBold(LblSurveyName, 18);
-    LblSurveyLimit = part<toolkit::TLabel>(this, LytStartSurvey, "LblSurveyLimit", TAlignLayout::Top);
+    LblSurveyLimit = host::NamedPart<toolkit::TLabel>(this, LytStartSurvey, "LblSurveyLimit", TAlignLayout::Top);
     LblSurveyLimit->Position()->SetY(100);
     LblSurveyLimit->SetHeight(30);
     LblSurveyLimit->SetTextAlign(toolkit::TTextAlign::Center);
     BtnStartSurvey = button(this, LytStartSurvey, "BtnStartSurvey", TAlignLayout::Top, 100);
     BtnStartSurvey->Position()->SetY(200);
     BtnStartSurvey->SetHeight(48);
-    BtnStartSurvey->OnClick = toolkit::TNotifyEvent([this](QObject *) { BtnStartSurveyClick(); });
+    BtnStartSurvey->OnClick = toolkit::MethodHandler<toolkit::TNotifyEvent>(
+        this, &TFrmPollexAnswers::BtnStartSurveyClick, "BtnStartSurveyClick");
 
-    LytSurveyBody = part<toolkit::TLayout>(this, this, "LytSurveyBody", TAlignLayout::Client);
+    LytSurveyBody = host::NamedPart<toolkit::TLayout>(this, this, "LytSurveyBody", TAlignLayout::Client);
     LytSurveyBody->Padding()->SetRect({10, 0, 10, 0});
-    LblQuestion_Type = part<toolkit::TLabel>(this, LytSurveyBody, "LblQuestion_Type", TAlignLayout::Top);
+    LblQuestion_Type = host::NamedPart<toolkit::TLabel>(this, LytSurveyBody, "LblQuestion_Type", TAlignLayout::Top);
     LblQuestion_Type->SetHeight(30);
-    PnlBrowse = part<toolkit::TRectangle>(this, LytSurveyBody, "PnlBrowse", TAlignLayout::Top);
+    PnlBrowse = host::NamedPart<toolkit::TRectangle>(this, LytSurveyBody, "PnlBrowse", TAlignLayout::Top);
     PnlBrowse->Position()->SetY(40);
     PnlBrowse->SetHeight(30);
     PnlBrowse->Stroke()->SetKind(toolkit::TBrushKind::None);
     PnlBrowse->Fill()->SetColor(0xFFE4E4E4);
-    LblBrowse = part<toolkit::TLabel>(this, PnlBrowse, "LblBrowse", TAlignLayout::Top);
+    LblBrowse = host::NamedPart<toolkit::TLabel>(this, PnlBrowse, "LblBrowse", TAlignLayout::Top);
     LblBrowse->Margins()->SetRect({6, 5, 6, 0});
     LblBrowse->SetWordWrap(true);
-    PnlQuestionDescription = part<toolkit::TRectangle>(this, LytSurveyBody, "PnlQuestionDescription",
+    PnlQuestionDescription = host::NamedPart<toolkit::TRectangle>(this, LytSurveyBody, "PnlQuestionDescription",
                                                        TAlignLayout::Top);
     PnlQuestionDescription->Position()->SetY(80);
     PnlQuestionDescription->SetHeight(30);
     PnlQuestionDescription->Fill()->SetColor(toolkit::claWhite);
     PnlQuestionDescription->Stroke()->SetColor(0xFFD0D0D0);
-    Question_Description = part<toolkit::TLabel>(this, PnlQuestionDescription, "Question_Description",
+    Question_Description = host::NamedPart<toolkit::TLabel>(this, PnlQuestionDescription, "Question_Description",
                                                  TAlignLayout::Client);
     Question_Description->SetWordWrap(true);
     Question_Description->Margins()->SetRect({5, 5, 5, 5});
-    SyntaxMemo = part<toolkit::TMemo>(this, PnlQuestionDescription, "SyntaxMemo", TAlignLayout::Client);
+    SyntaxMemo = host::NamedPart<toolkit::TMemo>(this, PnlQuestionDescription, "SyntaxMemo", TAlignLayout::Client);
     SyntaxMemo->SetReadOnly(true);
     SyntaxMemo->SetVisible(false);
-    RecQuestion_Image = part<toolkit::TImage>(this, LytSurveyBody, "RecQuestion_Image", TAlignLayout::Top);
+    RecQuestion_Image = host::NamedPart<toolkit::TImage>(this, LytSurveyBody, "RecQuestion_Image", TAlignLayout::Top);
     RecQuestion_Image->Position()->SetY(120);
     RecQuestion_Image->SetHeight(160);
     RecQuestion_Image->SetVisible(false);
-    auto *bodyButtons = part<toolkit::TLayout>(this, LytSurveyBody, "LytBodyButtons", TAlignLayout::Bottom);
+    auto *bodyButtons = host::NamedPart<toolkit::TLayout>(this, LytSurveyBody, "LytBodyButtons", TAlignLayout::Bottom);
     bodyButtons->SetHeight(52);
     BtnPrior = button(this, bodyButtons, "BtnPrior", TAlignLayout::Left, 120);
-    BtnPrior->OnClick = toolkit::TNotifyEvent([this](QObject *) { BtnPriorClick(); });
+    BtnPrior->OnClick =
+        toolkit::MethodHandler<toolkit::TNotifyEvent>(this, &TFrmPollexAnswers::BtnPriorClick, "BtnPriorClick");
     BtnNext = button(this, bodyButtons, "BtnNext", TAlignLayout::Right, 120);
-    BtnNext->OnClick = toolkit::TNotifyEvent([this](QObject *) { BtnNextClick(); });
-    PnlQuestion = part<toolkit::TLayout>(this, LytSurveyBody, "PnlQuestion", TAlignLayout::Client);
+    BtnNext->OnClick =
+        toolkit::MethodHandler<toolkit::TNotifyEvent>(this, &TFrmPollexAnswers::BtnNextClick, "BtnNextClick");
+    PnlQuestion = host::NamedPart<toolkit::TLayout>(this, LytSurveyBody, "PnlQuestion", TAlignLayout::Client);
     PnlQuestion->Margins()->SetTop(6);
-    VertSCThreadFields = part<toolkit::TVertScrollBox>(this, PnlQuestion, "VertSCThreadFields", TAlignLayout::Client);
+    VertSCThreadFields =
+        host::NamedPart<toolkit::TVertScrollBox>(this, PnlQuestion, "VertSCThreadFields", TAlignLayout::Client);
 
-    LytGridBody = part<toolkit::TLayout>(this, this, "LytGridBody", TAlignLayout::Client);
-    auto *gridButtons = part<toolkit::TLayout>(this, LytGridBody, "LytGridButtons", TAlignLayout::Bottom);
+    LytGridBody = host::NamedPart<toolkit::TLayout>(this, this, "LytGridBody", TAlignLayout::Client);
+    auto *gridButtons = host::NamedPart<toolkit::TLayout>(this, LytGridBody, "LytGridButtons", TAlignLayout::Bottom);
     gridButtons->SetHeight(52);
     BtnGridPrior = button(this, gridButtons, "BtnGridPrior", TAlignLayout::Left, 120);
-    BtnGridPrior->OnClick = toolkit::TNotifyEvent([this](QObject *) { BtnGridPriorClick(); });
+    BtnGridPrior->OnClick =
+        toolkit::MethodHandler<toolkit::TNotifyEvent>(this, &TFrmPollexAnswers::BtnGridPriorClick, "BtnGridPriorClick");
     BtnGridNext = button(this, gridButtons, "BtnGridNext", TAlignLayout::Right, 120);
-    BtnGridNext->OnClick = toolkit::TNotifyEvent([this](QObject *) { BtnGridNextClick(); });
-    auto *gridArea = part<toolkit::TScrollBox>(this, LytGridBody, "ScrGridSurvey", TAlignLayout::Client);
-    GridPanelSurvey = part<toolkit::TGridPanelLayout>(this, gridArea, "GridPanelSurvey", TAlignLayout::None);
+    BtnGridNext->OnClick =
+        toolkit::MethodHandler<toolkit::TNotifyEvent>(this, &TFrmPollexAnswers::BtnGridNextClick, "BtnGridNextClick");
+    auto *gridArea = host::NamedPart<toolkit::TScrollBox>(this, LytGridBody, "ScrGridSurvey", TAlignLayout::Client);
+    GridPanelSurvey = host::NamedPart<toolkit::TGridPanelLayout>(this, gridArea, "GridPanelSurvey", TAlignLayout::None);
     GridPanelSurvey->SetExpandStyle(toolkit::TGridPanelLayout::FixedSize);
 
-    LytFinishSurvey = part<toolkit::TLayout>(this, this, "LytFinishSurvey", TAlignLayout::Client);
+    LytFinishSurvey = host::NamedPart<toolkit::TLayout>(this, this, "LytFinishSurvey", TAlignLayout::Client);
     LytFinishSurvey->Padding()->SetRect({30, 80, 30, 30});
-    LblEndOfSurvey = part<toolkit::TLabel>(this, LytFinishSurvey, "LblEndOfSurvey", TAlignLayout::Top);
+    LblEndOfSurvey = host::NamedPart<toolkit::TLabel>(this, LytFinishSurvey, "LblEndOfSurvey", TAlignLayout::Top);
     LblEndOfSurvey->SetHeight(60);
     LblEndOfSurvey->SetTextAlign(toolkit::TTextAlign::Center);
     setBold(LblEndOfSurvey, 18);
     BtnSendSurvey = button(this, LytFinishSurvey, "BtnSendSurvey", TAlignLayout::Top, 100);
     BtnSendSurvey->Position()->SetY(100);
     BtnSendSurvey->SetHeight(48);
-    BtnSendSurvey->OnClick = toolkit::TNotifyEvent([this](QObject *) { BtnSendSurveyClick(); });
+    BtnSendSurvey->OnClick = toolkit::MethodHandler<toolkit::TNotifyEvent>(
+        this, &TFrmPollexAnswers::BtnSendSurveyClick, "BtnSendSurveyClick");
     BtnPrevious = button(this, LytFinishSurvey, "BtnPrevious", TAlignLayout::Top, 100);
     BtnPrevious->Position()->SetY(200);
     BtnPrevious->SetHeight(48);
-    BtnPrevious->OnClick = toolkit::TNotifyEvent([this](QObject *) { BtnPreviousClick(); });
+    BtnPrevious->OnClick =
+        toolkit::MethodHandler<toolkit::TNotifyEvent>(this, &TFrmPollexAnswers::BtnPreviousClick, "BtnPreviousClick");
 
     for (auto *b : {BtnStartSurvey, BtnPrior, BtnGridPrior, BtnPrevious, BtnSendSurvey})
         SetThemeButtonColour(*b, kDefaultThemeColor);
@@ -461,7 +454,7 @@ void TFrmPollexAnswers::addChoiceRow(const pollex::TPollexChoice &choice, int qu
 {
     ++choiceRowCounter_;
     const QString n = QString::number(choiceRowCounter_);
-    auto *row = numberedPart<toolkit::TLayout>(this, VertSCThreadFields, QStringLiteral("LytChoice_") + n);
+    auto *row = host::NamedPart<toolkit::TLayout>(this, VertSCThreadFields, QStringLiteral("LytChoice_") + n);
     row->SetAlign(TAlignLayout::Top);
     row->Position()->SetY(float(choiceRowCounter_) * 200);
     row->SetHeight(choice.Choice_Type == 1 ? 100 : 70);
@@ -475,12 +468,13 @@ void TFrmPollexAnswers::addChoiceRow(const pollex::TPollexChoice &choice, int qu
     toolkit::TCheckBox *control = nullptr;
     const QString controlName = QStringLiteral("SelectionChoice_") + n;
     if (questionType == 0) {
-        control = numberedPart<toolkit::TRadioButton>(this, row, controlName);
+        control = host::NamedPart<toolkit::TRadioButton>(this, row, controlName);
     } else {
-        control = numberedPart<toolkit::TCheckBox>(this, row, controlName);
+        control = host::NamedPart<toolkit::TCheckBox>(this, row, controlName);
         control->SetVisible(questionType == 1);
         control->SetCursor(toolkit::crHandPoint);
-        control->OnClick = toolkit::TNotifyEvent([this](QObject *) { CommonCheckBoxClick(); });
+        control->OnClick = toolkit::MethodHandler<toolkit::TNotifyEvent>(
+            this, &TFrmPollexAnswers::CommonCheckBoxClick, "CommonCheckBoxClick");
     }
     control->SetAlign(TAlignLayout::Top);
     control->SetHeight(35);
@@ -499,7 +493,7 @@ void TFrmPollexAnswers::addChoiceRow(const pollex::TPollexChoice &choice, int qu
     const int rowIndex = int(choiceRows_.size());
     switch (choice.Choice_Type) {
     case 1: {
-        auto *memo = numberedPart<toolkit::TMemo>(this, row, QStringLiteral("MemoChoice_") + n);
+        auto *memo = host::NamedPart<toolkit::TMemo>(this, row, QStringLiteral("MemoChoice_") + n);
         memo->SetWordWrap(true);
         // Framed in the theme's colour as the edits are: width 1, filled.
         memo->view()->setStyleSheet(QStringLiteral("QPlainTextEdit { border: 1px solid %1; background-color: white; }")
@@ -514,7 +508,7 @@ void TFrmPollexAnswers::addChoiceRow(const pollex::TPollexChoice &choice, int qu
     case 2:
     case 3:
     case 4: {
-        auto *edit = numberedPart<host::controls::TSkinFMXEdit>(this, row, QStringLiteral("EdtChoice_") + n);
+        auto *edit = host::NamedPart<host::controls::TSkinFMXEdit>(this, row, QStringLiteral("EdtChoice_") + n);
         TSkinRectParam *frame = edit->SelfOwnMaterial()->BackColor();
         edit->SelfOwnMaterial()->SetIsTransparent(false);
         frame->SetIsFill(true);
@@ -539,7 +533,7 @@ void TFrmPollexAnswers::addChoiceRow(const pollex::TPollexChoice &choice, int qu
         break;
     }
     case 5: {
-        auto *date = numberedPart<toolkit::TDateEdit>(this, row, QStringLiteral("DateEdit_") + n);
+        auto *date = host::NamedPart<toolkit::TDateEdit>(this, row, QStringLiteral("DateEdit_") + n);
         date->SetIsEmpty(true);
         if (answer) {
             const QDate value = QDate::fromString(answer->Answer_Value_Date.left(10), QStringLiteral("yyyy-MM-dd"));
@@ -663,7 +657,7 @@ void TFrmPollexAnswers::displayMatrix(const pollex::TPollexQuestion &matrix, boo
         item->SetRow(row);
     };
     const auto label = [this](const QString &name) {
-        auto *l = numberedPart<toolkit::TLabel>(this, GridPanelSurvey, name);
+        auto *l = host::NamedPart<toolkit::TLabel>(this, GridPanelSurvey, name);
         l->SetAlign(TAlignLayout::Client);
         l->SetWordWrap(true);
         return l;
@@ -706,12 +700,12 @@ void TFrmPollexAnswers::displayMatrix(const pollex::TPollexQuestion &matrix, boo
             const QString name = QStringLiteral("answer") + QString::number(r - 1) + QString::number(n);
             toolkit::TCheckBox *cell = nullptr;
             if (matrix.Question_Type == 3) {
-                auto *radio = numberedPart<toolkit::TRadioButton>(this, GridPanelSurvey, name);
+                auto *radio = host::NamedPart<toolkit::TRadioButton>(this, GridPanelSurvey, name);
                 // One group per row.
                 radio->SetGroupName(QString::number(r) + QString::number(r));
                 cell = radio;
             } else {
-                cell = numberedPart<toolkit::TCheckBox>(this, GridPanelSurvey, name);
+                cell = host::NamedPart<toolkit::TCheckBox>(this, GridPanelSurvey, name);
             }
             cell->SetWidth(30);
             cell->SetHeight(30);

@@ -5,6 +5,7 @@
 #include "host/controls/skin/skin_material.h"
 #include "host/controls/styled/pro_controls.h"
 #include "host/controls/styled/pro_edit.h"
+#include "host/forms/named_part.h"
 #include "host/ui/screen_icons.h"
 #include "platform/clock.h"
 #include "platform/dialogs.h"
@@ -50,17 +51,6 @@ inline constexpr int kTileIconSide = 256;
 inline constexpr QSize kProjectListMinimum(320, 400);
 const QString kDefaultIconName = QStringLiteral("project_default_icon.png");
 
-template <typename Control>
-Control *makePart(toolkit::TComponent *owner, toolkit::TFmxObject *parent, const char *name,
-                  toolkit::TAlignLayout align)
-{
-    auto *control = new Control(owner);
-    control->SetName(QString::fromLatin1(name));
-    control->SetParent(parent);
-    control->SetAlign(align);
-    return control;
-}
-
 // The project list query; a failing one leaves the grid empty.
 services::TProjectInfoList memberProjects()
 {
@@ -101,10 +91,10 @@ TFrmProjectList::TFrmProjectList(toolkit::TComponent *AOwner) : TForm(AOwner)
     buildParts();
     KeepMinimumClientSize(*this, kProjectListMinimum);
 
-    OnCloseQuery = toolkit::TCloseQueryEvent([this](QObject *, bool &canClose) { FormCloseQuery(canClose); }, this,
-                                             QStringLiteral("FormCloseQuery"));
-    OnDeactivate = toolkit::TNotifyEvent([this](QObject *) { FormDeactivate(); }, this,
-                                         QStringLiteral("FormDeactivate"));
+    OnCloseQuery =
+        toolkit::MethodHandler<toolkit::TCloseQueryEvent>(this, &TFrmProjectList::FormCloseQuery, "FormCloseQuery");
+    OnDeactivate =
+        toolkit::MethodHandler<toolkit::TNotifyEvent>(this, &TFrmProjectList::FormDeactivate, "FormDeactivate");
     currentProjectList = this;
     FormCreate();
 }
@@ -118,9 +108,9 @@ TFrmProjectList::~TFrmProjectList()
 void TFrmProjectList::buildParts()
 {
     using toolkit::TAlignLayout;
-    LytTopBar = makePart<toolkit::TLayout>(this, this, "LytTopBar", TAlignLayout::Top);
+    LytTopBar = host::NamedPart<toolkit::TLayout>(this, this, "LytTopBar", TAlignLayout::Top);
     LytTopBar->SetHeight(44);
-    ImgMenu = makePart<host::controls::TMvProImage>(this, LytTopBar, "ImgMenu", TAlignLayout::Left);
+    ImgMenu = host::NamedPart<host::controls::TMvProImage>(this, LytTopBar, "ImgMenu", TAlignLayout::Left);
     ImgMenu->SetWidth(44);
     ImgMenu->Picture()->setImage(host::ui::ScreenIconImage(host::ui::TScreenIcon::Menu, kMenuIconSide));
     ImgMenu->SelfOwnMaterial()->DrawPicParam()->SetIsAutoFit(false);
@@ -129,24 +119,26 @@ void TFrmProjectList::buildParts()
         if (ShellScreens().ShowProfile)
             ShellScreens().ShowProfile();
     });
-    LblVersion = makePart<toolkit::TLabel>(this, LytTopBar, "LblVersion", TAlignLayout::Client);
+    LblVersion = host::NamedPart<toolkit::TLabel>(this, LytTopBar, "LblVersion", TAlignLayout::Client);
     LblVersion->TextSettings()->SetHorzAlign(toolkit::TTextAlign::Trailing);
     LblVersion->Margins()->SetRight(12);
 
-    LytSearch = makePart<toolkit::TLayout>(this, this, "LytSearch", TAlignLayout::Top);
+    LytSearch = host::NamedPart<toolkit::TLayout>(this, this, "LytSearch", TAlignLayout::Top);
     LytSearch->Position()->SetY(100);
     LytSearch->SetHeight(48);
     LytSearch->Padding()->SetRect({12, 6, 12, 6});
-    BtnJoinProject = makePart<host::controls::TMvProButton>(this, LytSearch, "BtnJoinProject", TAlignLayout::Right);
+    BtnJoinProject =
+        host::NamedPart<host::controls::TMvProButton>(this, LytSearch, "BtnJoinProject", TAlignLayout::Right);
     BtnJoinProject->SetWidth(44);
     BtnJoinProject->SetCaption(QStringLiteral("+"));
-    BtnJoinProject->OnClick = toolkit::TNotifyEvent([this](QObject *) { BtnJoinProjectClick(); });
-    EdtSearch = makePart<host::controls::TMvProSearchEdit>(this, LytSearch, "EdtSearch", TAlignLayout::Client);
+    BtnJoinProject->OnClick = toolkit::MethodHandler<toolkit::TNotifyEvent>(
+        this, &TFrmProjectList::BtnJoinProjectClick, "BtnJoinProjectClick");
+    EdtSearch = host::NamedPart<host::controls::TMvProSearchEdit>(this, LytSearch, "EdtSearch", TAlignLayout::Client);
     EdtSearch->Margins()->SetRight(8);
     EdtSearch->SetTextPrompt(QStringLiteral("Type something..."));
 
-    LytBody = makePart<toolkit::TLayout>(this, this, "LytBody", TAlignLayout::Client);
-    ListProjects = makePart<host::TMvProListView>(this, LytBody, "ListProjects", TAlignLayout::Client);
+    LytBody = host::NamedPart<toolkit::TLayout>(this, this, "LytBody", TAlignLayout::Client);
+    ListProjects = host::NamedPart<host::TMvProListView>(this, LytBody, "ListProjects", TAlignLayout::Client);
     ListProjects->SetViewType(host::controls::lvtIcon);
     ListProjects->SetColCount(kColumns);
     ListProjects->SetItemSpace(kItemSpace);
@@ -176,12 +168,13 @@ void TFrmProjectList::buildParts()
                      });
     // The tiles follow the list's width: a narrow window gets narrow, short
     // tiles, not the rows sized for the width the list was built at.
-    ListProjects->OnResize = toolkit::TNotifyEvent([this](QObject *) { refitTiles(); }, this,
-                                                   QStringLiteral("ListProjectsResize"));
-    ListProjects->OnPullDownRefresh = toolkit::TNotifyEvent([this](QObject *) { ListProjectsPullDownRefresh(); }, this,
-                                                            QStringLiteral("ListProjectsPullDownRefresh"));
+    ListProjects->OnResize =
+        toolkit::MethodHandler<toolkit::TNotifyEvent>(this, &TFrmProjectList::refitTiles, "ListProjectsResize");
+    ListProjects->OnPullDownRefresh = toolkit::MethodHandler<toolkit::TNotifyEvent>(
+        this, &TFrmProjectList::ListProjectsPullDownRefresh, "ListProjectsPullDownRefresh");
 
-    ItemCartDesign = makePart<host::TMvProListViewDesignerPanel>(this, this, "ItemCartDesign", TAlignLayout::None);
+    ItemCartDesign =
+        host::NamedPart<host::TMvProListViewDesignerPanel>(this, this, "ItemCartDesign", TAlignLayout::None);
     ImgProjectIcon = new host::controls::TMvProImage(this);
     ImgProjectIcon->SetName(QStringLiteral("ImgProjectIcon"));
     ItemCartDesign->AddPanelObject(ImgProjectIcon, host::mvImage1);
@@ -194,13 +187,12 @@ void TFrmProjectList::buildParts()
     LblProjectName->SelfOwnMaterial()->DrawCaptionParam()->SetFontHorzAlign(host::controls::TSkinAlign::skaCenter);
     ListProjects->SetDesignerPanel(ItemCartDesign);
 
-    RecCurtain = makePart<toolkit::TRectangle>(this, this, "RecCurtain", TAlignLayout::Contents);
+    RecCurtain = host::NamedPart<toolkit::TRectangle>(this, this, "RecCurtain", TAlignLayout::Contents);
     RecCurtain->Fill()->SetColor(0xFFD6D3D3);
     RecCurtain->Stroke()->SetKind(toolkit::TBrushKind::None);
     RecCurtain->SetVisible(false);
-    RecCurtain->OnPaint = toolkit::TOnPaintEvent([this](QObject *, toolkit::TCanvas *, const toolkit::TRectF &) {
-        RecCurtainPaint();
-    });
+    RecCurtain->OnPaint =
+        toolkit::MethodHandler<toolkit::TOnPaintEvent>(this, &TFrmProjectList::RecCurtainPaint, "RecCurtainPaint");
     // Tab goes from the search to the "+" beside it, then to the tiles;
     // typing starts in the search.
     ChainTabOrder({EdtSearch, BtnJoinProject, ListProjects});
@@ -213,8 +205,10 @@ void TFrmProjectList::FormCreate()
     EdtSearch->TargetListView = ListProjects;
     EdtSearch->SetTextPrompt(PickLangText(QStringLiteral("Search project ... | Proje ara ...")));
     ListProjects->PullDownRefreshPanel()->setCaptions(PickLangText(QStringLiteral("Refreshing ... | Yenileniyor ...")));
-    EdtSearch->OnChangeTracking = toolkit::TNotifyEvent([this](QObject *) { EdtSearchChange(); });
-    EdtSearch->OnChange = toolkit::TNotifyEvent([this](QObject *) { EdtSearchChange(); });
+    EdtSearch->OnChangeTracking =
+        toolkit::MethodHandler<toolkit::TNotifyEvent>(this, &TFrmProjectList::EdtSearchChange, "EdtSearchChange");
+    EdtSearch->OnChange =
+        toolkit::MethodHandler<toolkit::TNotifyEvent>(this, &TFrmProjectList::EdtSearchChange, "EdtSearchChange");
 
     maxProjectNameHeight = 0;
     ItemWidthValue = 0;
@@ -404,7 +398,7 @@ void TFrmProjectList::ExitTaskDialogDialogButtonClick(int buttonID)
         ExitTaskDialog.Tag = platform::kTaskDialogFirstButton;
 }
 
-void TFrmProjectList::FormCloseQuery(bool &canClose)
+void TFrmProjectList::FormCloseQuery(QObject *, bool &canClose)
 {
     ExitTaskDialog.Tag = 0;
     if (AppSingleProject) {

@@ -106,7 +106,7 @@ public:
 private:
     void buildParts();
     void FormCreate();
-    void FormCloseQuery(bool &canClose);
+    void FormCloseQuery(QObject *sender, bool &canClose);
     void addItem(const services::TProjectInfo &project);
     // The tile size again after the list's width changed.
     void refitTiles();

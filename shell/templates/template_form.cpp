@@ -71,13 +71,11 @@ T_FrmBaseTemplateForm::T_FrmBaseTemplateForm(toolkit::TComponent *AOwner, servic
     SetClientWidth(640);
     SetClientHeight(700);
     buildParts();
-    OnCloseQuery = toolkit::TCloseQueryEvent([this](QObject *, bool &canClose) { FormCloseQuery(canClose); }, this,
-                                             QStringLiteral("FormCloseQuery"));
-    OnClose = toolkit::TCloseEvent([this](QObject *, toolkit::TCloseAction &) { FormClose(); }, this,
-                                   QStringLiteral("FormClose"));
-    OnHide = toolkit::TNotifyEvent([this](QObject *) { FormHide(); }, this, QStringLiteral("FormHide"));
-    OnKeyDown = toolkit::TKeyEvent([this](QObject *, quint16 &key, QChar &, toolkit::TShiftState) { FormKeyDown(key); },
-                                   this, QStringLiteral("FormKeyDown"));
+    OnCloseQuery = toolkit::MethodHandler<toolkit::TCloseQueryEvent>(this, &T_FrmBaseTemplateForm::FormCloseQuery,
+                                                                     "FormCloseQuery");
+    OnClose = toolkit::MethodHandler<toolkit::TCloseEvent>(this, &T_FrmBaseTemplateForm::FormClose, "FormClose");
+    OnHide = toolkit::MethodHandler<toolkit::TNotifyEvent>(this, &T_FrmBaseTemplateForm::FormHide, "FormHide");
+    OnKeyDown = toolkit::MethodHandler<toolkit::TKeyEvent>(this, &T_FrmBaseTemplateForm::FormKeyDown, "FormKeyDown");
     if (kind != services::ftNone)
         SetupTemplate(kind);
     FormCreate();
@@ -120,19 +118,24 @@ void T_FrmBaseTemplateForm::buildTopBar()
         return created;
     };
     BtnGoBack = button("BtnGoBack", QStringLiteral("<"), QStringLiteral("Back"), TAlignLayout::Left);
-    BtnGoBack->OnClick = toolkit::TNotifyEvent([this](QObject *) { BtnGoBackClick(); });
+    BtnGoBack->OnClick =
+        toolkit::MethodHandler<toolkit::TNotifyEvent>(this, &T_FrmBaseTemplateForm::BtnGoBackClick, "BtnGoBackClick");
     BtnFormMenu = button("BtnFormMenu", QStringLiteral("≡"), QStringLiteral("Menu"), TAlignLayout::Right);
-    BtnFormMenu->OnClick = toolkit::TNotifyEvent([this](QObject *) { BtnFormMenuClick(); });
+    BtnFormMenu->OnClick = toolkit::MethodHandler<toolkit::TNotifyEvent>(
+        this, &T_FrmBaseTemplateForm::BtnFormMenuClick, "BtnFormMenuClick");
     BtnSortData = button("BtnSortData", QStringLiteral("↑"), QStringLiteral("Sort Order"), TAlignLayout::Right);
     BtnSortData->SetTag(0);
     host::ui::ShowScreenIcon(*BtnSortData, host::ui::TScreenIcon::SortAscending);
-    BtnSortData->OnClick = toolkit::TNotifyEvent([this](QObject *) { BtnSortDataClick(); });
+    BtnSortData->OnClick = toolkit::MethodHandler<toolkit::TNotifyEvent>(
+        this, &T_FrmBaseTemplateForm::BtnSortDataClick, "BtnSortDataClick");
     ImgRefresh = button("ImgRefresh", QStringLiteral("⟳"), QStringLiteral("Refresh Data"), TAlignLayout::Right);
-    ImgRefresh->OnClick = toolkit::TNotifyEvent([this](QObject *) { ImgRefreshClick(); });
+    ImgRefresh->OnClick =
+        toolkit::MethodHandler<toolkit::TNotifyEvent>(this, &T_FrmBaseTemplateForm::ImgRefreshClick, "ImgRefreshClick");
     CmbSortField = NamedPart<toolkit::TComboBox>(this, LytTopBar, "CmbSortField");
     CmbSortField->SetAlign(TAlignLayout::Client);
     CmbSortField->Margins()->SetRect({6, 8, 6, 8});
-    CmbSortField->OnChange = toolkit::TNotifyEvent([this](QObject *) { CmbSortFieldChange(); });
+    CmbSortField->OnChange = toolkit::MethodHandler<toolkit::TNotifyEvent>(
+        this, &T_FrmBaseTemplateForm::CmbSortFieldChange, "CmbSortFieldChange");
 
     LblBrowse = NamedPart<toolkit::TLabel>(this, this, "LblBrowse");
     LblBrowse->SetAlign(TAlignLayout::Top);
@@ -173,14 +176,15 @@ void T_FrmBaseTemplateForm::buildLists()
     FormSearchBox->SetAlign(TAlignLayout::Top);
     FormSearchBox->SetHeight(30);
     FormSearchBox->SetVisible(false);
-    FormSearchBox->OnChangeTracking = toolkit::TNotifyEvent([this](QObject *) { FormSearchBoxChangeTracking(); }, this,
-                                                            QStringLiteral("FormSearchBoxChangeTracking"));
+    FormSearchBox->OnChangeTracking = toolkit::MethodHandler<toolkit::TNotifyEvent>(
+        this, &T_FrmBaseTemplateForm::FormSearchBoxChangeTracking, "FormSearchBoxChangeTracking");
 
     BtnAddNewRecord = NamedPart<host::controls::TMvProButton>(this, RecBody, "BtnAddNewRecord");
     BtnAddNewRecord->SetBounds(570, 20, 50, 50);
     BtnAddNewRecord->SetCaption(QStringLiteral("+"));
     BtnAddNewRecord->SetHint(QStringLiteral("Add New"));
-    BtnAddNewRecord->OnClick = toolkit::TNotifyEvent([this](QObject *) { BtnAddNewRecordClick(); });
+    BtnAddNewRecord->OnClick = toolkit::MethodHandler<toolkit::TNotifyEvent>(
+        this, &T_FrmBaseTemplateForm::BtnAddNewRecordClick, "BtnAddNewRecordClick");
     FormProgress = NamedPart<toolkit::TProgressBar>(this, RecBody, "FormProgress");
     FormProgress->SetAlign(TAlignLayout::Top);
     FormProgress->SetHeight(4);
@@ -248,14 +252,13 @@ void T_FrmBaseTemplateForm::buildPlainListAppearance()
         this, QStringLiteral("FormListViewButtonClick"));
     FormListView->SetPullToRefresh(true);
     FormListView->SetDeleteButtonText(QStringLiteral("Edit"));
-    FormListView->OnPullRefresh = toolkit::TNotifyEvent([this](QObject *) { FormListViewPullRefresh(); }, this,
-                                                        QStringLiteral("FormListViewPullRefresh"));
+    FormListView->OnPullRefresh = toolkit::MethodHandler<toolkit::TNotifyEvent>(
+        this, &T_FrmBaseTemplateForm::FormListViewPullRefresh, "FormListViewPullRefresh");
     FormListView->OnUpdateObjects = toolkit::TListViewItemEvent(
         [this](QObject *, toolkit::TListViewItem *item) { FormListViewUpdateObjects(*item); }, this,
         QStringLiteral("FormListViewUpdateObjects"));
-    FormListView->OnDeletingItem = toolkit::TListViewDeletingItem(
-        [this](QObject *, int index, bool &canDelete) { FormListViewDeletingItem(index, canDelete); }, this,
-        QStringLiteral("FormListViewDeletingItem"));
+    FormListView->OnDeletingItem = toolkit::MethodHandler<toolkit::TListViewDeletingItem>(
+        this, &T_FrmBaseTemplateForm::FormListViewDeletingItem, "FormListViewDeletingItem");
 }
 
 void T_FrmBaseTemplateForm::buildStyledList()
@@ -271,13 +274,11 @@ void T_FrmBaseTemplateForm::buildStyledList()
     FormProlistView = NamedPart<host::TMvProListView>(this, LytProListView, "FormProlistView");
     FormProlistView->SetAlign(TAlignLayout::Client);
     FormProlistView->SetItemHeight(kStyledItemHeight);
-    FormProlistView->OnClickItemDesignerPanelChild = host::TSkinItemDesignerPanelChildEvent(
-        [this](QObject *, host::TSkinItem *item, host::TSkinFMXItemDesignerPanel *, toolkit::TFmxObject *child) {
-            FormProlistViewClickItemDesignerPanelChild(item, child);
-        },
-        this, QStringLiteral("FormProlistViewClickItemDesignerPanelChild"));
-    FormProlistView->OnPullDownRefresh = toolkit::TNotifyEvent(
-        [this](QObject *) { FormProlistViewPullDownRefresh(); }, this, QStringLiteral("FormProlistViewPullDownRefresh"));
+    FormProlistView->OnClickItemDesignerPanelChild = toolkit::MethodHandler<host::TSkinItemDesignerPanelChildEvent>(
+        this, &T_FrmBaseTemplateForm::FormProlistViewClickItemDesignerPanelChild,
+        "FormProlistViewClickItemDesignerPanelChild");
+    FormProlistView->OnPullDownRefresh = toolkit::MethodHandler<toolkit::TNotifyEvent>(
+        this, &T_FrmBaseTemplateForm::FormProlistViewPullDownRefresh, "FormProlistViewPullDownRefresh");
 
     ProListDesigner = NamedPart<host::TMvProListViewDesignerPanel>(this, this, "ProListDesigner");
     const auto label = [this](const char *name, int slot, TAlignLayout align, float height) {
@@ -332,7 +333,8 @@ void T_FrmBaseTemplateForm::buildBottomParts()
     BtnPost->SetWidth(120);
     BtnPost->SetText(PickLangText(QStringLiteral("Post|Gönder")));
     BtnPost->SetHint(QStringLiteral("Post All Records"));
-    BtnPost->OnClick = toolkit::TNotifyEvent([this](QObject *) { BtnPostClick(); });
+    BtnPost->OnClick =
+        toolkit::MethodHandler<toolkit::TNotifyEvent>(this, &T_FrmBaseTemplateForm::BtnPostClick, "BtnPostClick");
     LblTotal = NamedPart<toolkit::TLabel>(this, RecBottomBar, "LblTotal");
     LblTotal->SetAlign(TAlignLayout::Client);
     LblTotal->Margins()->SetLeft(10);
@@ -347,13 +349,14 @@ void T_FrmBaseTemplateForm::buildBottomParts()
     BtnUserActions->SetAlign(TAlignLayout::Right);
     BtnUserActions->SetWidth(150);
     BtnUserActions->SetText(PickLangText(QStringLiteral("Run User Actions|Kullanıcı Eylemlerini Çalıştır")));
-    BtnUserActions->OnClick = toolkit::TNotifyEvent([this](QObject *) { BtnUserActionsClick(); });
+    BtnUserActions->OnClick = toolkit::MethodHandler<toolkit::TNotifyEvent>(
+        this, &T_FrmBaseTemplateForm::BtnUserActionsClick, "BtnUserActionsClick");
     CmbUserActionList = NamedPart<toolkit::TComboBox>(this, PnlFormActions, "CmbUserActionList");
     CmbUserActionList->SetAlign(TAlignLayout::Client);
     CmbUserActionList->Margins()->SetRect({6, 6, 6, 6});
 }
 
-void T_FrmBaseTemplateForm::FormKeyDown(quint16 &key)
+void T_FrmBaseTemplateForm::FormKeyDown(QObject *, quint16 &key, QChar &, toolkit::TShiftState)
 {
     // Escape goes back as the back button does; not on the home screen of
     // a single-project run, where that button opens the profile instead.
@@ -569,8 +572,10 @@ void T_FrmBaseTemplateForm::LoadFormOnStyle(host::TFormDisplayType DisplayType)
         LytProListView->SetVisible(true);
         FormProlistView->SetViewType(host::controls::lvtList);
         FormProlistView->SetColCount(1);
-        EdtSearch->OnChange = toolkit::TNotifyEvent([this](QObject *) { EdtSearchChange(); });
-        EdtSearch->OnChangeTracking = toolkit::TNotifyEvent([this](QObject *) { EdtSearchChange(); });
+        EdtSearch->OnChange = toolkit::MethodHandler<toolkit::TNotifyEvent>(
+            this, &T_FrmBaseTemplateForm::EdtSearchChange, "EdtSearchChange");
+        EdtSearch->OnChangeTracking = toolkit::MethodHandler<toolkit::TNotifyEvent>(
+            this, &T_FrmBaseTemplateForm::EdtSearchChange, "EdtSearchChange");
         FormProlistView->PullDownRefreshPanel()->setCaptions(PickLangText(QStringLiteral("Refreshing ... | Yenileniyor ...")));
         EdtSearch->SetmvBarcodeReader(ParamCamBarcodeIsActive);
         break;

@@ -30,6 +30,7 @@ class TFrameMorvaneFailed;
 class TFrameMorvaneSuccessful;
 class TMvProListView;
 class TMvProListViewDesignerPanel;
+class TSkinFMXItemDesignerPanel;
 class TSkinItem;
 namespace controls {
 class TMvProButton;
@@ -148,10 +149,11 @@ public:
     void FormListViewItemClickEx(int itemIndex, toolkit::TListItemDrawable *clicked);
     // A click on a styled-list item; `child`: the designer panel's control
     // under it (nil: the panel's background).
-    void FormProlistViewClickItemDesignerPanelChild(host::TSkinItem *item, toolkit::TFmxObject *child);
+    void FormProlistViewClickItemDesignerPanelChild(QObject *sender, host::TSkinItem *item,
+                                                    host::TSkinFMXItemDesignerPanel *panel, toolkit::TFmxObject *child);
     void FormProlistViewPullDownRefresh();
     void FormListViewPullRefresh();
-    void FormListViewDeletingItem(int index, bool &canDelete);
+    void FormListViewDeletingItem(QObject *sender, int index, bool &canDelete);
     void FormListViewUpdateObjects(toolkit::TListViewItem &item);
     void BtnAddNewRecordClick();
     void BtnUserActionsClick();
@@ -192,11 +194,11 @@ private:
     void buildStyledList();
     void buildBottomParts();
     void FormCreate();
-    void FormCloseQuery(bool &canClose);
+    void FormCloseQuery(QObject *sender, bool &canClose);
     void FormClose();
     void FormHide();
     void hookListViewSearchBox();
-    void FormKeyDown(quint16 &key);
+    void FormKeyDown(QObject *sender, quint16 &key, QChar &keyChar, toolkit::TShiftState shift);
     // Tab order and the keyboard's first place for the basket's rows, made
     // again whenever its rows are.
     void keyboardToBasket();

@@ -97,7 +97,8 @@ void T_FrmBaseTemplateForm::FormListViewItemClickEx(int itemIndex, toolkit::TLis
     }
 }
 
-void T_FrmBaseTemplateForm::FormProlistViewClickItemDesignerPanelChild(host::TSkinItem *item,
+void T_FrmBaseTemplateForm::FormProlistViewClickItemDesignerPanelChild(QObject *, host::TSkinItem *item,
+                                                                       host::TSkinFMXItemDesignerPanel *,
                                                                        toolkit::TFmxObject *child)
 {
     if (!item)
@@ -133,7 +134,7 @@ void T_FrmBaseTemplateForm::FormProlistViewPullDownRefresh()
         FormProlistView->StopPullDownRefresh();
 }
 
-void T_FrmBaseTemplateForm::FormListViewDeletingItem(int index, bool &canDelete)
+void T_FrmBaseTemplateForm::FormListViewDeletingItem(QObject *, int index, bool &canDelete)
 {
     // The swipe's button edits the row; nothing is ever deleted here.
     canDelete = false;
@@ -324,7 +325,7 @@ void T_FrmBaseTemplateForm::BtnFormMenuClick()
         TemplateScreens().ShowMenuRight(*this);
 }
 
-void T_FrmBaseTemplateForm::FormCloseQuery(bool &canClose) { canClose = !ThisFormIsFirst; }
+void T_FrmBaseTemplateForm::FormCloseQuery(QObject *, bool &canClose) { canClose = !ThisFormIsFirst; }
 
 void T_FrmBaseTemplateForm::FormClose()
 {

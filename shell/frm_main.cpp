@@ -67,9 +67,8 @@ TFrmMain::TFrmMain(toolkit::TComponent *AOwner, TMainFormSetup setup) : TForm(AO
     Fv->Fill()->SetColor(toolkit::claWhite);
     Fv->Stroke()->SetKind(toolkit::TBrushKind::None);
 
-    OnShow = toolkit::TNotifyEvent([this](QObject *) { FormShow(); }, this, QStringLiteral("FormShow"));
-    OnCloseQuery = toolkit::TCloseQueryEvent([this](QObject *, bool &canClose) { FormCloseQuery(canClose); }, this,
-                                             QStringLiteral("FormCloseQuery"));
+    OnShow = toolkit::MethodHandler<toolkit::TNotifyEvent>(this, &TFrmMain::FormShow, "FormShow");
+    OnCloseQuery = toolkit::MethodHandler<toolkit::TCloseQueryEvent>(this, &TFrmMain::FormCloseQuery, "FormCloseQuery");
     currentMainForm = this;
     FormCreate();
 }
@@ -125,7 +124,7 @@ void TFrmMain::FormShow()
         this, [this] { platform::guard([this] { takeRoad(); }); }, Qt::QueuedConnection);
 }
 
-void TFrmMain::FormCloseQuery(bool &canClose)
+void TFrmMain::FormCloseQuery(QObject *, bool &canClose)
 {
     services::ClosePushSender();
     canClose = true;

@@ -68,7 +68,7 @@ public:
 private:
     void FormCreate();
     void FormShow();
-    void FormCloseQuery(bool &canClose);
+    void FormCloseQuery(QObject *sender, bool &canClose);
     void takeRoad();
     void runOfflineRoad();
     void runSignedInRoad();

@@ -29,7 +29,7 @@ TProjectTimers::TProjectTimers(toolkit::TComponent *AOwner) : toolkit::TComponen
     ProjectScriptTimer->SetEnabled(false);
     ProjectScriptTimer->SetInterval(kDefaultProjectTimerMs);
     ProjectScriptTimer->OnTimer =
-        toolkit::TNotifyEvent([this](QObject *) { Tick(); }, this, QStringLiteral("ProjectScriptTimerTimer"));
+        toolkit::MethodHandler<toolkit::TNotifyEvent>(this, &TProjectTimers::Tick, "ProjectScriptTimerTimer");
 }
 
 TProjectTimers::~TProjectTimers() { SetProject(nullptr); }
@@ -58,7 +58,7 @@ void TProjectTimers::Arm()
         return;
     toolkit::TTimer &projectTimer = *app_->ProjectTimer();
     projectTimer.OnTimer =
-        toolkit::TNotifyEvent([this](QObject *) { Tick(); }, this, QStringLiteral("ProjectScriptTimerTimer"));
+        toolkit::MethodHandler<toolkit::TNotifyEvent>(this, &TProjectTimers::Tick, "ProjectScriptTimerTimer");
     projectTimer.SetInterval(ProjectScriptTimer->Interval());
 
     const TProjectTimerChoice choice = ChooseProjectTimerScript(

@@ -135,10 +135,15 @@ TEST_F(SurveySentOverlay, CoversTheTopBarAndThePageWithTheMessageCentredAndLight
     const QImage before = form->window()->grab().toImage();
     // The post goes on in a task; its success shows the overlay on the main
     // thread (the bound is a safety net, not part of what is checked).
-    QTest::qWaitFor([form] { return form->PollexAnswerSuccessScreen && form->PollexAnswerSuccessScreen->Visible(); },
-                    60000);
-    ASSERT_TRUE(form->PollexAnswerSuccessScreen) << dialogs.messages().join(u'|').toStdString() << " failed frame: "
-                                                 << bool(form->PollexAnswerFailedScreen);
+    const bool overlayUp = QTest::qWaitFor(
+        [form] {
+          return form->PollexAnswerSuccessScreen &&
+                 form->PollexAnswerSuccessScreen->Visible();
+        },
+        60000);
+    ASSERT_TRUE(overlayUp && form->PollexAnswerSuccessScreen)
+        << dialogs.messages().join(u'|').toStdString()
+        << " failed frame: " << bool(form->PollexAnswerFailedScreen);
     host::TFrameMorvaneSuccessful &frame = *form->PollexAnswerSuccessScreen;
     held.advance(500);
     frame.Animation()->tick();

@@ -136,11 +136,7 @@ TEST_F(SurveySentOverlay, CoversTheTopBarAndThePageWithTheMessageCentredAndLight
     // The post goes on in a task; its success shows the overlay on the main
     // thread (the bound is a safety net, not part of what is checked).
     const bool overlayUp = QTest::qWaitFor(
-        [form] {
-          return form->PollexAnswerSuccessScreen &&
-                 form->PollexAnswerSuccessScreen->Visible();
-        },
-        60000);
+        [form] { return form->PollexAnswerSuccessScreen && form->PollexAnswerSuccessScreen->Visible(); }, 60000);
     ASSERT_TRUE(overlayUp && form->PollexAnswerSuccessScreen)
         << dialogs.messages().join(u'|').toStdString()
         << " failed frame: " << bool(form->PollexAnswerFailedScreen);

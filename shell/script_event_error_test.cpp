@@ -20,20 +20,7 @@ namespace {
 
 using namespace shell_test;
 
-const QString kFailingClickForm = QStringLiteral(R"(object OopsForm: TScriptForm
-  Caption = 'Oops'
-  ClientWidth = 240
-  ClientHeight = 120
-  object Button1: TButton
-    Position.X = 10
-    Position.Y = 10
-    Width = 100
-    Height = 30
-    Text = 'Go'
-    OnClick = Button1Click
-  end
-end
-)");
+const QString kFailingClickForm = OneButtonFormText(QStringLiteral("OopsForm"), QStringLiteral("Oops"), QStringLiteral("Button1Click"));
 
 // The click divides by zero on line 8, at column 14.
 const QString kFailingClickMain = QStringLiteral(R"({$FORM TOopsForm, oops.xfm}

@@ -25,20 +25,7 @@ namespace {
 
 using namespace shell_test;
 
-const QString kClickFormText = QStringLiteral(R"(object ClickForm: TScriptForm
-  Caption = 'Clicks'
-  ClientWidth = 240
-  ClientHeight = 120
-  object Button1: TButton
-    Position.X = 10
-    Position.Y = 10
-    Width = 100
-    Height = 30
-    Text = 'Go'
-    OnClick = Button1Click
-  end
-end
-)");
+const QString kClickFormText = OneButtonFormText(QStringLiteral("ClickForm"), QStringLiteral("Clicks"), QStringLiteral("Button1Click"));
 
 struct ClickProjectCase {
     const char *name;

@@ -27,19 +27,7 @@ namespace {
 
 using namespace shell_test;
 
-const QString kPanelFormText = QStringLiteral(R"(object PanelForm: TScriptForm
-  Caption = 'Panel'
-  ClientWidth = 240
-  ClientHeight = 120
-  object Button1: TButton
-    Position.X = 10
-    Position.Y = 10
-    Width = 100
-    Height = 30
-    Text = 'Go'
-  end
-end
-)");
+const QString kPanelFormText = OneButtonFormText(QStringLiteral("PanelForm"), QStringLiteral("Panel"));
 
 // Offline projects in a folder of their own, run in this process on the
 // offline road from a working folder elsewhere.

@@ -69,4 +69,21 @@ TParameter MainScriptParameter(const QString &text)
     return {QStringLiteral("PROJECT.SCRIPT"), QStringLiteral("MAIN"), text, {}};
 }
 
+QString OneButtonFormText(const QString &formName, const QString &caption, const QString &onClick)
+{
+    const QString click = onClick.isEmpty() ? QString() : QStringLiteral("    OnClick = %1\n").arg(onClick);
+    return QStringLiteral("object %1: TScriptForm\n"
+                          "  Caption = '%2'\n"
+                          "  ClientWidth = 240\n"
+                          "  ClientHeight = 120\n"
+                          "  object Button1: TButton\n"
+                          "    Position.X = 10\n"
+                          "    Position.Y = 10\n"
+                          "    Width = 100\n"
+                          "    Height = 30\n"
+                          "    Text = 'Go'\n")
+               .arg(formName, caption) +
+           click + QStringLiteral("  end\nend\n");
+}
+
 } // namespace shell_test

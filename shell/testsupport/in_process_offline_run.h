@@ -57,4 +57,8 @@ private:
 
 TParameter MainScriptParameter(const QString &text);
 
+// The text of a script form holding one button "Go" (Button1), its click
+// bound to `onClick` when one is named.
+QString OneButtonFormText(const QString &formName, const QString &caption, const QString &onClick = QString());
+
 } // namespace shell_test

@@ -1,4 +1,5 @@
 #include "shell/account/frame_account_validation.h"
+#include "shell/screen_form_text.h"
 
 #include "services/lang_texts.h"
 #include "shell/account/account_messages.h"
@@ -10,9 +11,7 @@
 #include "toolkit/controls/label.h"
 #include "toolkit/controls/shapes.h"
 #include "toolkit/controls/timer.h"
-#include "toolkit/data/file_access.h"
 #include "toolkit/streaming/form_parts.h"
-#include "toolkit/streaming/form_reader.h"
 
 namespace shell {
 
@@ -28,8 +27,7 @@ const QString kCodeEmpty = QStringLiteral("Activation code could not be empty.|A
 
 TFrameAccoundValidation::TFrameAccoundValidation(toolkit::TComponent *AOwner) : TLayout(AOwner)
 {
-    toolkit::ReadComponentText(
-        this, QString::fromUtf8(toolkit::ReadFileBytes(QStringLiteral(":/shell/account/frame_account_validation.form"))));
+    ReadScreenFormText(this, QStringLiteral(":/shell/account/frame_account_validation.form"));
     findParts();
     FrameResize();
 }

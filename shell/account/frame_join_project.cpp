@@ -1,4 +1,5 @@
 #include "shell/account/frame_join_project.h"
+#include "shell/screen_form_text.h"
 
 #include "host/overlays/overlay_frames.h"
 #include "platform/clock.h"
@@ -14,9 +15,7 @@
 #include "toolkit/controls/edit.h"
 #include "toolkit/controls/label.h"
 #include "toolkit/controls/shapes.h"
-#include "toolkit/data/file_access.h"
 #include "toolkit/streaming/form_parts.h"
-#include "toolkit/streaming/form_reader.h"
 
 #include <cstdio>
 
@@ -59,8 +58,7 @@ void ShowJoinProjectFrame(TFrmProjectList &projectList)
 
 TFrameJoinProject::TFrameJoinProject(TFrmProjectList *projectList) : TLayout(projectList), projectList_(projectList)
 {
-    toolkit::ReadComponentText(
-        this, QString::fromUtf8(toolkit::ReadFileBytes(QStringLiteral(":/shell/account/frame_join_project.form"))));
+    ReadScreenFormText(this, QStringLiteral(":/shell/account/frame_join_project.form"));
     findParts();
     LblTitle->SetText(PickLangText(LblTitle->Text()));
     BtnJoin->SetText(PickLangText(BtnJoin->Text()));

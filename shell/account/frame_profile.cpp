@@ -1,4 +1,5 @@
 #include "shell/account/frame_profile.h"
+#include "shell/screen_form_text.h"
 
 #include "host/app/mrv_app.h"
 #include "host/app/script_host.h"
@@ -18,11 +19,9 @@
 #include "shell/login/sign_in_road.h"
 #include "toolkit/controls/label.h"
 #include "toolkit/controls/shapes.h"
-#include "toolkit/data/file_access.h"
 #include "toolkit/forms/application.h"
 #include "toolkit/graphics/font.h"
 #include "toolkit/streaming/form_parts.h"
-#include "toolkit/streaming/form_reader.h"
 
 #include <QFontMetricsF>
 #include <QPointer>
@@ -121,8 +120,7 @@ void FreeProfileFrame()
 
 TFrameProfile::TFrameProfile(toolkit::TComponent *AOwner) : TLayout(AOwner)
 {
-    toolkit::ReadComponentText(
-        this, QString::fromUtf8(toolkit::ReadFileBytes(QStringLiteral(":/shell/account/frame_profile.form"))));
+    ReadScreenFormText(this, QStringLiteral(":/shell/account/frame_profile.form"));
     findParts();
     FloatContainerAnimation = new TSlideAnimation(RecProfileContainer, kSlideMs, this);
     for (toolkit::TLabel *label : {LblDeleteAccount, LblLogout, LblExit})

@@ -1,4 +1,5 @@
 #include "shell/account/frame_reset_password.h"
+#include "shell/screen_form_text.h"
 
 #include "services/cloud/auth_service.h"
 #include "services/internet_check.h"
@@ -10,9 +11,7 @@
 #include "toolkit/controls/edit.h"
 #include "toolkit/controls/label.h"
 #include "toolkit/controls/shapes.h"
-#include "toolkit/data/file_access.h"
 #include "toolkit/streaming/form_parts.h"
-#include "toolkit/streaming/form_reader.h"
 
 namespace shell {
 
@@ -90,8 +89,7 @@ void ShowPasswordResetFrame(TFrmBaseLogin &loginForm)
 
 TFrameResetPassword::TFrameResetPassword(toolkit::TComponent *AOwner) : TLayout(AOwner)
 {
-    toolkit::ReadComponentText(
-        this, QString::fromUtf8(toolkit::ReadFileBytes(QStringLiteral(":/shell/account/frame_reset_password.form"))));
+    ReadScreenFormText(this, QStringLiteral(":/shell/account/frame_reset_password.form"));
     findParts();
     FrameResize();
 }

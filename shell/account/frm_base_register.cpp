@@ -1,4 +1,5 @@
 #include "shell/account/frm_base_register.h"
+#include "shell/screen_form_text.h"
 
 #include "host/services/base_web_view.h"
 #include "services/base_text.h"
@@ -20,11 +21,9 @@
 #include "toolkit/controls/memo.h"
 #include "toolkit/controls/shapes.h"
 #include "toolkit/data/strings.h"
-#include "toolkit/data/file_access.h"
 #include "toolkit/forms/application.h"
 #include "toolkit/streaming/class_table.h"
 #include "toolkit/streaming/form_parts.h"
-#include "toolkit/streaming/form_reader.h"
 
 namespace shell {
 
@@ -61,8 +60,7 @@ TFrmBaseRegister::TFrmBaseRegister(toolkit::TComponent *AOwner, std::optional<TA
         (toolkit::RegisterClasses({&toolkit::TComboBox::staticMetaObject, &toolkit::TDateEdit::staticMetaObject}),
          true);
     Q_UNUSED(choicesRegistered);
-    toolkit::ReadComponentText(
-        this, QString::fromUtf8(toolkit::ReadFileBytes(QStringLiteral(":/shell/account/frm_base_register.form"))));
+    ReadScreenFormText(this, QStringLiteral(":/shell/account/frm_base_register.form"));
     findParts();
     // The fields top down, then the button that sends them; the close
     // button of the top band last, as on the sign-in form.

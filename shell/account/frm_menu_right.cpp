@@ -1,4 +1,5 @@
 #include "shell/account/frm_menu_right.h"
+#include "shell/screen_form_text.h"
 
 #include "host/app/mrv_app.h"
 #include "host/app/script_host.h"
@@ -13,11 +14,9 @@
 #include "toolkit/controls/button.h"
 #include "toolkit/controls/label.h"
 #include "toolkit/controls/shapes.h"
-#include "toolkit/data/file_access.h"
 #include "toolkit/forms/application.h"
 #include "toolkit/forms/form.h"
 #include "toolkit/streaming/form_parts.h"
-#include "toolkit/streaming/form_reader.h"
 
 namespace shell {
 
@@ -92,8 +91,7 @@ void InstallShellSideMenu()
 
 TFrmMenuRight::TFrmMenuRight(toolkit::TForm *AOwner) : TLayout(AOwner)
 {
-    toolkit::ReadComponentText(
-        this, QString::fromUtf8(toolkit::ReadFileBytes(QStringLiteral(":/shell/account/frm_menu_right.form"))));
+    ReadScreenFormText(this, QStringLiteral(":/shell/account/frm_menu_right.form"));
     findParts();
     FloatContainerAnimation = new TSlideAnimation(RecMenuContainer, kSlideMs, this);
     LblLeaveProject->SetText(PickLangText(LblLeaveProject->Text()));

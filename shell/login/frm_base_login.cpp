@@ -1,4 +1,5 @@
 #include "shell/login/frm_base_login.h"
+#include "shell/screen_form_text.h"
 
 #include "host/services/base_web_view.h"
 #include "platform/dialogs.h"
@@ -15,11 +16,9 @@
 #include "toolkit/controls/label.h"
 #include "toolkit/controls/layout.h"
 #include "toolkit/controls/shapes.h"
-#include "toolkit/data/file_access.h"
 #include "toolkit/forms/application.h"
 #include "toolkit/streaming/class_table.h"
 #include "toolkit/streaming/form_parts.h"
-#include "toolkit/streaming/form_reader.h"
 
 #include <QWidget>
 
@@ -48,8 +47,7 @@ TFrmBaseLogin::TFrmBaseLogin(toolkit::TComponent *AOwner) : TForm(AOwner)
     static const bool consentBoxRegistered =
         (toolkit::RegisterClass(&TConsentCheckBox::staticMetaObject, QStringLiteral("TConsentCheckBox")), true);
     Q_UNUSED(consentBoxRegistered);
-    toolkit::ReadComponentText(
-        this, QString::fromUtf8(toolkit::ReadFileBytes(QStringLiteral(":/shell/login/frm_base_login.form"))));
+    ReadScreenFormText(this, QStringLiteral(":/shell/login/frm_base_login.form"));
     findParts();
     // Tab follows the form from top to bottom, whatever order the parts
     // were made in (the eye button is made before its edit).

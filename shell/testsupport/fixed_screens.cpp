@@ -1,0 +1,48 @@
+#include "shell/testsupport/fixed_screens.h"
+
+#include "shell/account/frame_account_validation.h"
+#include "shell/account/frame_join_project.h"
+#include "shell/account/frame_profile.h"
+#include "shell/account/frame_reset_password.h"
+#include "shell/account/frm_base_register.h"
+#include "shell/account/frm_menu_right.h"
+#include "shell/login/frm_base_login.h"
+
+namespace shelltest {
+
+namespace {
+
+QString embedded(const char *path) { return QStringLiteral(":/shell/") + QLatin1String(path); }
+
+} // namespace
+
+const std::vector<FixedScreen> &FixedScreens()
+{
+    using toolkit::TForm;
+    static const std::vector<FixedScreen> screens = {
+        // Sign-in and account.
+        {"sign-in", embedded("login/frm_base_login.form"), [](TForm &) { return new shell::TFrmBaseLogin(nullptr); }},
+        {"registration", embedded("account/frm_base_register.form"),
+         [](TForm &) { return new shell::TFrmBaseRegister(nullptr, shell::TAcceptedMails{}); }},
+        {"activation", embedded("account/frame_account_validation.form"),
+         [](TForm &host) { return new shell::TFrameAccoundValidation(&host); }},
+        {"password reset", embedded("account/frame_reset_password.form"),
+         [](TForm &host) { return new shell::TFrameResetPassword(&host); }},
+        {"join project", embedded("account/frame_join_project.form"),
+         [](TForm &) { return new shell::TFrameJoinProject(nullptr); }},
+        {"profile", embedded("account/frame_profile.form"), [](TForm &host) { return new shell::TFrameProfile(&host); }},
+        {"side menu", embedded("account/frm_menu_right.form"), [](TForm &host) { return new shell::TFrmMenuRight(&host); }},
+
+        // Project list and report.
+
+        // Template list.
+
+        // Template detail, thread and new record.
+
+        // Survey answers, loading screen and main form.
+
+    };
+    return screens;
+}
+
+} // namespace shelltest

@@ -14,12 +14,13 @@
 #include "shell/exit_status.h"
 #include "shell/offline_input.h"
 #include "shell/offline_road.h"
+#include "shell/screen_form_text.h"
 #include "shell/shell_screens.h"
 #include "shell/tray_menu.h"
 #include "shell/window_dialogs.h"
 #include "toolkit/forms/application.h"
-
-#include <QPointer>
+#include "toolkit/streaming/class_table.h"
+#include "toolkit/streaming/form_parts.h"
 
 #include <cstdio>
 
@@ -49,26 +50,18 @@ TFrmMain *FrmMain() { return currentMainForm; }
 
 TFrmMain::TFrmMain(toolkit::TComponent *AOwner, TMainFormSetup setup) : TForm(AOwner), setup_(std::move(setup))
 {
-    SetName(QStringLiteral("FrmMain"));
-    SetCaption(QStringLiteral("Main Page"));
-    SetPosition(toolkit::TFormPosition::ScreenCenter);
-    SetClientWidth(528);
-    SetClientHeight(580);
+    static const bool pageClassRegistered =
+        (toolkit::RegisterClass(&host::controls::TMvRecTangle::staticMetaObject, QStringLiteral("TMvRecTangle")),
+         true);
+    Q_UNUSED(pageClassRegistered);
+    ReadScreenFormText(this, QStringLiteral(":/shell/frm_main.form"));
+    Fv = toolkit::FormPart<host::controls::TMvRecTangle>(this, QStringLiteral("Fv"));
 
     // Every road hides the form at once: its window never reaches the
     // screen, so no empty page flashes up before the road's own screen.
     if (QWidget *own = window())
         own->setAttribute(Qt::WA_DontShowOnScreen, true);
 
-    Fv = new host::controls::TMvRecTangle(this);
-    Fv->SetName(QStringLiteral("Fv"));
-    Fv->SetParent(this);
-    Fv->SetAlign(toolkit::TAlignLayout::Contents);
-    Fv->Fill()->SetColor(toolkit::claWhite);
-    Fv->Stroke()->SetKind(toolkit::TBrushKind::None);
-
-    OnShow = toolkit::MethodHandler<toolkit::TNotifyEvent>(this, &TFrmMain::FormShow, "FormShow");
-    OnCloseQuery = toolkit::MethodHandler<toolkit::TCloseQueryEvent>(this, &TFrmMain::FormCloseQuery, "FormCloseQuery");
     currentMainForm = this;
     FormCreate();
 }
@@ -105,18 +98,26 @@ void TFrmMain::FormCreate()
 
 void TFrmMain::ConnectTrayMenu(TTrayMenu &menu)
 {
-    connect(&menu, &TTrayMenu::showRequested, this, [] {
-        if (ShellScreens().ProjectListAppShow)
-            ShellScreens().ProjectListAppShow(true);
-    });
-    connect(&menu, &TTrayMenu::hideRequested, this, [] {
-        if (ShellScreens().ProjectListAppShow)
-            ShellScreens().ProjectListAppShow(false);
-    });
-    connect(&menu, &TTrayMenu::closeRequested, this, [this] { Close(); });
+    connect(&menu, &TTrayMenu::showRequested, this, &TFrmMain::MnuMorvaneShowAppClick);
+    connect(&menu, &TTrayMenu::hideRequested, this, &TFrmMain::MnuMorvaneHideClick);
+    connect(&menu, &TTrayMenu::closeRequested, this, &TFrmMain::MnuMorvaneCloseClick);
 }
 
-void TFrmMain::FormShow()
+void TFrmMain::MnuMorvaneShowAppClick()
+{
+    if (ShellScreens().ProjectListAppShow)
+        ShellScreens().ProjectListAppShow(true);
+}
+
+void TFrmMain::MnuMorvaneHideClick()
+{
+    if (ShellScreens().ProjectListAppShow)
+        ShellScreens().ProjectListAppShow(false);
+}
+
+void TFrmMain::MnuMorvaneCloseClick() { Close(); }
+
+void TFrmMain::FormShow(QObject *)
 {
     // The road runs once the showing is over, so that hiding the form on
     // the road is not undone by the rest of the showing.
@@ -124,10 +125,10 @@ void TFrmMain::FormShow()
         this, [this] { platform::guard([this] { takeRoad(); }); }, Qt::QueuedConnection);
 }
 
-void TFrmMain::FormCloseQuery(QObject *, bool &canClose)
+void TFrmMain::FormCloseQuery(QObject *, bool &CanClose)
 {
     services::ClosePushSender();
-    canClose = true;
+    CanClose = true;
 }
 
 void TFrmMain::takeRoad()

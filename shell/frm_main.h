@@ -9,6 +9,7 @@
 #include "shell/start_road.h"
 #include "toolkit/forms/form.h"
 
+#include <QPointer>
 #include <QString>
 
 #include <memory>
@@ -52,8 +53,8 @@ public:
     // The road the last showing took.
     TStartRoad LastRoad() const { return lastRoad_; }
 
-    // Parts of the form.
-    host::controls::TMvRecTangle *Fv = nullptr;
+    // Parts of the form, found by name once its text is read.
+    QPointer<host::controls::TMvRecTangle> Fv;
     TMainTrayIcon *Tray() const { return tray_.get(); }
     QString FPermissionReadContacts;
     QString UserDeviceToken;
@@ -66,9 +67,15 @@ public:
     void EndRun(int exitCode, const QString &message);
 
 private:
+    // The form text binds its events to these by name.
+    Q_INVOKABLE void FormShow(QObject *Sender);
+    Q_INVOKABLE void FormCloseQuery(QObject *Sender, bool &CanClose);
+
     void FormCreate();
-    void FormShow();
-    void FormCloseQuery(QObject *sender, bool &canClose);
+    // The tray menu's items ("Auto Hide" only toggles its own mark).
+    void MnuMorvaneShowAppClick();
+    void MnuMorvaneHideClick();
+    void MnuMorvaneCloseClick();
     void takeRoad();
     void runOfflineRoad();
     void runSignedInRoad();

@@ -2,32 +2,32 @@
 
 #include "platform/clock.h"
 #include "platform/tasks.h"
+#include "shell/screen_form_text.h"
 #include "toolkit/controls/label.h"
-#include "toolkit/graphics/bitmap.h"
 #include "toolkit/controls/shapes.h"
 #include "toolkit/controls/timer.h"
+#include "toolkit/graphics/bitmap.h"
+#include "toolkit/streaming/form_parts.h"
 
 #include <QPainter>
-#include <QPointer>
 
 namespace shell {
 
 namespace {
 
 inline constexpr float kBarWidth = 25;
-inline constexpr float kNameHeight = 40;
 
-// The picture fitted into the centre with its sides kept, on a transparent
-// canvas of the centre's size: the fill stretches the canvas, not the
-// picture, and the bar shows through around it.
-QImage fittedIntoCentre(const QImage &picture, QSize centre)
+// The picture fitted into the centre above the name plate with its sides
+// kept, on a transparent canvas of the centre's size: the fill stretches
+// the canvas, not the picture, and the bar shows through around it.
+QImage fittedIntoCentre(const QImage &picture, QSize centre, int nameHeight)
 {
     QImage canvas(centre, QImage::Format_ARGB32_Premultiplied);
     canvas.fill(Qt::transparent);
     if (picture.isNull())
         return canvas;
     const int margin = 16;
-    const QSize room(centre.width() - 2 * margin, centre.height() - int(kNameHeight) - 2 * margin);
+    const QSize room(centre.width() - 2 * margin, centre.height() - nameHeight - 2 * margin);
     const QSize size = picture.size().scaled(room, Qt::KeepAspectRatio);
     QPainter painter(&canvas);
     painter.setRenderHint(QPainter::SmoothPixmapTransform);
@@ -39,66 +39,27 @@ QImage fittedIntoCentre(const QImage &picture, QSize centre)
 
 TFrmLoadingScreen::TFrmLoadingScreen(toolkit::TComponent *AOwner) : TLayout(AOwner)
 {
-    SetName(QStringLiteral("loadingScreen"));
-    SetWidth(556);
-    SetHeight(673);
-
-    RecBody = new toolkit::TRectangle(this);
-    RecBody->SetName(QStringLiteral("RecBody"));
-    RecBody->SetParent(this);
-    RecBody->SetAlign(toolkit::TAlignLayout::Contents);
-    RecBody->Fill()->SetColor(toolkit::claBlack);
-    RecBody->Stroke()->SetKind(toolkit::TBrushKind::None);
-
-    LytCenter = new toolkit::TLayout(this);
-    LytCenter->SetName(QStringLiteral("LytCenter"));
-    LytCenter->SetParent(this);
-    LytCenter->SetWidth(300);
-    LytCenter->SetHeight(250);
-    LytCenter->SetAlign(toolkit::TAlignLayout::Center);
-
-    RecVerticalBar = new toolkit::TRectangle(this);
-    RecVerticalBar->SetName(QStringLiteral("RecVerticalBar"));
-    RecVerticalBar->SetParent(LytCenter);
-    RecVerticalBar->Fill()->SetColor(toolkit::claWhite);
-    RecVerticalBar->Stroke()->SetThickness(2);
-
-    RecImg = new toolkit::TRectangle(this);
-    RecImg->SetName(QStringLiteral("RecImg"));
-    RecImg->SetParent(LytCenter);
-    RecImg->SetAlign(toolkit::TAlignLayout::Contents);
-    RecImg->Fill()->SetKind(toolkit::TBrushKind::None);
-    RecImg->Stroke()->SetKind(toolkit::TBrushKind::None);
-
-    RecName = new toolkit::TRectangle(this);
-    RecName->SetName(QStringLiteral("RecName"));
-    RecName->SetParent(LytCenter);
-    RecName->SetAlign(toolkit::TAlignLayout::Bottom);
-    RecName->SetHeight(kNameHeight);
-    RecName->Fill()->SetColor(0xFF202020);
-    RecName->Stroke()->SetKind(toolkit::TBrushKind::None);
-    LblProjectName = new toolkit::TLabel(this);
-    LblProjectName->SetName(QStringLiteral("LblProjectName"));
-    LblProjectName->SetParent(RecName);
-    LblProjectName->SetAlign(toolkit::TAlignLayout::Client);
-    LblProjectName->Margins()->SetRect({8, 0, 8, 0});
-    LblProjectName->SetStyledSettings(toolkit::TStyledSettings());
-    LblProjectName->TextSettings()->SetHorzAlign(toolkit::TTextAlign::Center);
-    LblProjectName->TextSettings()->SetFontColor(toolkit::claWhite);
-    LblProjectName->TextSettings()->Font()->SetSize(16);
-
-    TimerAnimation = new toolkit::TTimer(this);
-    TimerAnimation->SetName(QStringLiteral("TimerAnimation"));
-    TimerAnimation->SetEnabled(false);
-    TimerAnimation->SetInterval(kTickMs);
-    TimerAnimation->OnTimer = toolkit::TNotifyEvent([this](QObject *) { TimerAnimationTimer(); });
+    ReadScreenFormText(this, QStringLiteral(":/shell/loading/frm_loading_screen.form"));
+    findParts();
     resetBar();
+}
+
+void TFrmLoadingScreen::findParts()
+{
+    using toolkit::FormPart;
+    RecBody = FormPart<toolkit::TRectangle>(this, QStringLiteral("RecBody"));
+    LytCenter = FormPart<toolkit::TLayout>(this, QStringLiteral("LytCenter"));
+    RecVerticalBar = FormPart<toolkit::TRectangle>(this, QStringLiteral("RecVerticalBar"));
+    RecImg = FormPart<toolkit::TRectangle>(this, QStringLiteral("RecImg"));
+    RecName = FormPart<toolkit::TRectangle>(this, QStringLiteral("RecName"));
+    LblProjectName = FormPart<toolkit::TLabel>(this, QStringLiteral("LblProjectName"));
+    TimerAnimation = FormPart<toolkit::TTimer>(this, QStringLiteral("TimerAnimation"));
 }
 
 void TFrmLoadingScreen::ShowProject(const QImage &picture, const QString &name)
 {
     const QSize centre(int(LytCenter->Width()), int(LytCenter->Height()));
-    RecImg->Fill()->Bitmap()->Bitmap()->setImage(fittedIntoCentre(picture, centre));
+    RecImg->Fill()->Bitmap()->Bitmap()->setImage(fittedIntoCentre(picture, centre, int(RecName->Height())));
     RecImg->Fill()->Bitmap()->SetWrapMode(toolkit::TWrapMode::TileStretch);
     RecImg->Fill()->SetKind(toolkit::TBrushKind::Bitmap);
     LblProjectName->SetText(name);
@@ -133,7 +94,7 @@ void TFrmLoadingScreen::StopLoadingAnimation()
     SetVisible(false);
 }
 
-void TFrmLoadingScreen::TimerAnimationTimer()
+void TFrmLoadingScreen::TimerAnimationTimer(QObject *)
 {
     RecVerticalBar->SetVisible(RecVerticalBar->Position()->X() > 0);
     if (LytCenter->Width() > RecVerticalBar->Width() + RecVerticalBar->Position()->X()) {

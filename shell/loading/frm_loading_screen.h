@@ -7,6 +7,7 @@
 #include "toolkit/controls/layout.h"
 
 #include <QImage>
+#include <QPointer>
 
 namespace toolkit {
 class TLabel;
@@ -23,20 +24,22 @@ class TFrmLoadingScreen final : public toolkit::TLayout {
 public:
     explicit TFrmLoadingScreen(toolkit::TComponent *AOwner);
 
-    toolkit::TRectangle *RecBody = nullptr;
-    toolkit::TLayout *LytCenter = nullptr;
-    toolkit::TRectangle *RecVerticalBar = nullptr;
-    toolkit::TRectangle *RecImg = nullptr;
-    toolkit::TRectangle *RecName = nullptr;
-    toolkit::TLabel *LblProjectName = nullptr;
-    toolkit::TTimer *TimerAnimation = nullptr;
+    // The parts the form text made, looked up once it is read.
+    QPointer<toolkit::TRectangle> RecBody;
+    QPointer<toolkit::TLayout> LytCenter;
+    QPointer<toolkit::TRectangle> RecVerticalBar;
+    QPointer<toolkit::TRectangle> RecImg;
+    QPointer<toolkit::TRectangle> RecName;
+    QPointer<toolkit::TLabel> LblProjectName;
+    QPointer<toolkit::TTimer> TimerAnimation;
 
     // The opening project: its picture in the centre, its name under it.
     void ShowProject(const QImage &picture, const QString &name);
     void StartLoadingAnimation();
     void StopLoadingAnimation();
-    // One tick of the sweep (every 10 ms while the timer runs).
-    void TimerAnimationTimer();
+    // One tick of the sweep (every 10 ms while the timer runs); the form
+    // text binds the timer to it by name.
+    Q_INVOKABLE void TimerAnimationTimer(QObject *Sender = nullptr);
 
     static constexpr int kTickMs = 10;
     static constexpr int kStepPx = 3;
@@ -44,6 +47,7 @@ public:
     static constexpr int kSafetyStopMs = 5000;
 
 private:
+    void findParts();
     void resetBar();
 };
 

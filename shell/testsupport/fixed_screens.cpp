@@ -6,7 +6,11 @@
 #include "shell/account/frame_reset_password.h"
 #include "shell/account/frm_base_register.h"
 #include "shell/account/frm_menu_right.h"
+#include "shell/frm_main.h"
+#include "shell/loading/frm_loading_screen.h"
 #include "shell/login/frm_base_login.h"
+
+#include <QTemporaryDir>
 
 namespace shelltest {
 
@@ -40,6 +44,16 @@ const std::vector<FixedScreen> &FixedScreens()
         // Template detail, thread and new record.
 
         // Survey answers, loading screen and main form.
+        {"loading screen", embedded("loading/frm_loading_screen.form"),
+         [](TForm &host) { return new shell::TFrmLoadingScreen(&host); }},
+        {"main form", embedded("frm_main.form"), [](TForm &) {
+             // Its creation runs the start-up, which makes folders under
+             // the working folder.
+             static QTemporaryDir work;
+             shell::TMainFormSetup setup;
+             setup.environment.workingDirectory = work.path();
+             return new shell::TFrmMain(nullptr, setup);
+         }},
 
     };
     return screens;

@@ -1,4 +1,5 @@
 #include "shell/pollex/frm_pollex_answers.h"
+#include "shell/screen_form_text.h"
 
 #include "host/controls/skin/picture_source.h"
 #include "host/controls/skin/skin_edit.h"
@@ -23,6 +24,8 @@
 #include "toolkit/controls/memo.h"
 #include "toolkit/controls/scroll_box.h"
 #include "toolkit/controls/shapes.h"
+#include "toolkit/streaming/class_table.h"
+#include "toolkit/streaming/form_parts.h"
 
 #include <QColor>
 #include <QFontMetricsF>
@@ -42,16 +45,6 @@ const QString kTypeSomething = QStringLiteral("You can type something | Bir şey
 const QString kTypeNumber = QStringLiteral("You can type number | Sayı yazabilirsiniz");
 const QString kTypeDecimal = QStringLiteral("You can type decimal number | Ondalıklı sayı yazabilirsiniz");
 
-host::controls::TMvProButton *button(toolkit::TComponent *owner, toolkit::TFmxObject *parent, const char *name,
-                                     TAlignLayout align, float width)
-{
-    auto *b = host::NamedPart<host::controls::TMvProButton>(owner, parent, name, align);
-    b->SetWidth(width);
-    b->SetHeight(40);
-    b->Margins()->SetRect({6, 6, 6, 6});
-    return b;
-}
-
 void setBold(toolkit::TTextControl *control, float size = 0)
 {
     control->SetStyledSettings(control->StyledSettings() & ~toolkit::TStyledSettings(toolkit::TStyledSetting::Style) &
@@ -70,22 +63,17 @@ bool isChecked(const QPointer<toolkit::TCheckBox> &box) { return box && box->IsC
 
 TFrmPollexAnswers::TFrmPollexAnswers(toolkit::TComponent *AOwner) : TForm(AOwner)
 {
-    SetName(QStringLiteral("FrmPollexAnswers"));
-    SetPosition(toolkit::TFormPosition::ScreenCenter);
-    SetClientWidth(600);
-    SetClientHeight(640);
-    Fill()->SetColor(0xFFF2F2F2);
-    Fill()->SetKind(toolkit::TBrushKind::Solid);
+    static const bool partClassesRegistered =
+        (toolkit::RegisterClasses({&host::controls::TMvProButton::staticMetaObject,
+                                   &toolkit::TGridPanelLayout::staticMetaObject}),
+         true);
+    Q_UNUSED(partClassesRegistered);
+    ReadScreenFormText(this, QStringLiteral(":/shell/pollex/frm_pollex_answers.form"));
+    findParts();
+    // A text cannot name a key handler yet: its key arrives by reference
+    // under a type name the reader does not match.
+    OnKeyDown = toolkit::MethodHandler<toolkit::TKeyEvent>(this, &TFrmPollexAnswers::FormKeyDown, "FormKeyDown");
     themeColor_ = kDefaultThemeColor;
-    buildParts();
-    OnHide = toolkit::MethodHandler<toolkit::TNotifyEvent>(this, &TFrmPollexAnswers::FormHide, "FormHide");
-    // Escape goes back as the back button does.
-    OnKeyDown = toolkit::TKeyEvent([this](QObject *, quint16 &key, QChar &, toolkit::TShiftState) {
-        if (key != 27 || !Visible())
-            return;
-        key = 0;
-        BtnGoBackClick();
-    });
     // The top bar, the question with its type and path, two choice rows and
     // the back and next buttons; the matrix scrolls.
     KeepMinimumClientSize(*this, kPollexFormMinimum);
@@ -99,116 +87,46 @@ TFrmPollexAnswers::TFrmPollexAnswers(toolkit::TComponent *AOwner) : TForm(AOwner
 
 TFrmPollexAnswers::~TFrmPollexAnswers() = default;
 
-void TFrmPollexAnswers::buildParts()
+void TFrmPollexAnswers::findParts()
 {
     using host::controls::TMvProButton;
-    LytTopBar = host::NamedPart<toolkit::TLayout>(this, this, "LytTopBar", TAlignLayout::Top);
-    LytTopBar->SetHeight(52);
-    BtnGoBack = button(this, LytTopBar, "BtnGoBack", TAlignLayout::Left, 52);
-    BtnGoBack->SetCaption(QStringLiteral("<"));
-    BtnGoBack->OnClick =
-        toolkit::MethodHandler<toolkit::TNotifyEvent>(this, &TFrmPollexAnswers::BtnGoBackClick, "BtnGoBackClick");
-    BtnStartPollex = button(this, LytTopBar, "BtnStartPollex", TAlignLayout::Right, 90);
-    BtnStartPollex->SetVisible(false);
-    BtnStartPollex->OnClick = toolkit::MethodHandler<toolkit::TNotifyEvent>(
-        this, &TFrmPollexAnswers::BtnStartPollexClick, "BtnStartPollexClick");
-    LblRecordCount = host::NamedPart<toolkit::TLabel>(this, LytTopBar, "LblRecordCount", TAlignLayout::Client);
-    LblRecordCount->SetTextAlign(toolkit::TTextAlign::Trailing);
-    LblRecordCount->Margins()->SetRight(12);
+    using toolkit::FormPart;
+    LytTopBar = FormPart<toolkit::TLayout>(this, QStringLiteral("LytTopBar"));
+    BtnGoBack = FormPart<TMvProButton>(this, QStringLiteral("BtnGoBack"));
+    BtnStartPollex = FormPart<TMvProButton>(this, QStringLiteral("BtnStartPollex"));
+    LblRecordCount = FormPart<toolkit::TLabel>(this, QStringLiteral("LblRecordCount"));
+    LytStartSurvey = FormPart<toolkit::TLayout>(this, QStringLiteral("LytStartSurvey"));
+    LblSurveyName = FormPart<toolkit::TLabel>(this, QStringLiteral("LblSurveyName"));
+    LblSurveyLimit = FormPart<toolkit::TLabel>(this, QStringLiteral("LblSurveyLimit"));
+    BtnStartSurvey = FormPart<TMvProButton>(this, QStringLiteral("BtnStartSurvey"));
+    LytSurveyBody = FormPart<toolkit::TLayout>(this, QStringLiteral("LytSurveyBody"));
+    LblQuestion_Type = FormPart<toolkit::TLabel>(this, QStringLiteral("LblQuestion_Type"));
+    PnlBrowse = FormPart<toolkit::TRectangle>(this, QStringLiteral("PnlBrowse"));
+    LblBrowse = FormPart<toolkit::TLabel>(this, QStringLiteral("LblBrowse"));
+    PnlQuestionDescription = FormPart<toolkit::TRectangle>(this, QStringLiteral("PnlQuestionDescription"));
+    Question_Description = FormPart<toolkit::TLabel>(this, QStringLiteral("Question_Description"));
+    SyntaxMemo = FormPart<toolkit::TMemo>(this, QStringLiteral("SyntaxMemo"));
+    RecQuestion_Image = FormPart<toolkit::TImage>(this, QStringLiteral("RecQuestion_Image"));
+    PnlQuestion = FormPart<toolkit::TLayout>(this, QStringLiteral("PnlQuestion"));
+    VertSCThreadFields = FormPart<toolkit::TVertScrollBox>(this, QStringLiteral("VertSCThreadFields"));
+    BtnPrior = FormPart<TMvProButton>(this, QStringLiteral("BtnPrior"));
+    BtnNext = FormPart<TMvProButton>(this, QStringLiteral("BtnNext"));
+    LytGridBody = FormPart<toolkit::TLayout>(this, QStringLiteral("LytGridBody"));
+    GridPanelSurvey = FormPart<toolkit::TGridPanelLayout>(this, QStringLiteral("GridPanelSurvey"));
+    BtnGridPrior = FormPart<TMvProButton>(this, QStringLiteral("BtnGridPrior"));
+    BtnGridNext = FormPart<TMvProButton>(this, QStringLiteral("BtnGridNext"));
+    LytFinishSurvey = FormPart<toolkit::TLayout>(this, QStringLiteral("LytFinishSurvey"));
+    LblEndOfSurvey = FormPart<toolkit::TLabel>(this, QStringLiteral("LblEndOfSurvey"));
+    BtnSendSurvey = FormPart<TMvProButton>(this, QStringLiteral("BtnSendSurvey"));
+    BtnPrevious = FormPart<TMvProButton>(this, QStringLiteral("BtnPrevious"));
+}
 
-    LytStartSurvey = host::NamedPart<toolkit::TLayout>(this, this, "LytStartSurvey", TAlignLayout::Client);
-    LytStartSurvey->Padding()->SetRect({30, 60, 30, 30});
-    LblSurveyName = host::NamedPart<toolkit::TLabel>(this, LytStartSurvey, "LblSurveyName", TAlignLayout::Top);
-    LblSurveyName->SetHeight(60);
-    LblSurveyName->SetWordWrap(true);
-    LblSurveyName->SetTextAlign(toolkit::TTextAlign::Center);
-    setBold(LblSurveyName, 18);
-    LblSurveyLimit = host::NamedPart<toolkit::TLabel>(this, LytStartSurvey, "LblSurveyLimit", TAlignLayout::Top);
-    LblSurveyLimit->Position()->SetY(100);
-    LblSurveyLimit->SetHeight(30);
-    LblSurveyLimit->SetTextAlign(toolkit::TTextAlign::Center);
-    BtnStartSurvey = button(this, LytStartSurvey, "BtnStartSurvey", TAlignLayout::Top, 100);
-    BtnStartSurvey->Position()->SetY(200);
-    BtnStartSurvey->SetHeight(48);
-    BtnStartSurvey->OnClick = toolkit::MethodHandler<toolkit::TNotifyEvent>(
-        this, &TFrmPollexAnswers::BtnStartSurveyClick, "BtnStartSurveyClick");
-
-    LytSurveyBody = host::NamedPart<toolkit::TLayout>(this, this, "LytSurveyBody", TAlignLayout::Client);
-    LytSurveyBody->Padding()->SetRect({10, 0, 10, 0});
-    LblQuestion_Type = host::NamedPart<toolkit::TLabel>(this, LytSurveyBody, "LblQuestion_Type", TAlignLayout::Top);
-    LblQuestion_Type->SetHeight(30);
-    PnlBrowse = host::NamedPart<toolkit::TRectangle>(this, LytSurveyBody, "PnlBrowse", TAlignLayout::Top);
-    PnlBrowse->Position()->SetY(40);
-    PnlBrowse->SetHeight(30);
-    PnlBrowse->Stroke()->SetKind(toolkit::TBrushKind::None);
-    PnlBrowse->Fill()->SetColor(0xFFE4E4E4);
-    LblBrowse = host::NamedPart<toolkit::TLabel>(this, PnlBrowse, "LblBrowse", TAlignLayout::Top);
-    LblBrowse->Margins()->SetRect({6, 5, 6, 0});
-    LblBrowse->SetWordWrap(true);
-    PnlQuestionDescription = host::NamedPart<toolkit::TRectangle>(this, LytSurveyBody, "PnlQuestionDescription",
-                                                       TAlignLayout::Top);
-    PnlQuestionDescription->Position()->SetY(80);
-    PnlQuestionDescription->SetHeight(30);
-    PnlQuestionDescription->Fill()->SetColor(toolkit::claWhite);
-    PnlQuestionDescription->Stroke()->SetColor(0xFFD0D0D0);
-    Question_Description = host::NamedPart<toolkit::TLabel>(this, PnlQuestionDescription, "Question_Description",
-                                                 TAlignLayout::Client);
-    Question_Description->SetWordWrap(true);
-    Question_Description->Margins()->SetRect({5, 5, 5, 5});
-    SyntaxMemo = host::NamedPart<toolkit::TMemo>(this, PnlQuestionDescription, "SyntaxMemo", TAlignLayout::Client);
-    SyntaxMemo->SetReadOnly(true);
-    SyntaxMemo->SetVisible(false);
-    RecQuestion_Image = host::NamedPart<toolkit::TImage>(this, LytSurveyBody, "RecQuestion_Image", TAlignLayout::Top);
-    RecQuestion_Image->Position()->SetY(120);
-    RecQuestion_Image->SetHeight(160);
-    RecQuestion_Image->SetVisible(false);
-    auto *bodyButtons = host::NamedPart<toolkit::TLayout>(this, LytSurveyBody, "LytBodyButtons", TAlignLayout::Bottom);
-    bodyButtons->SetHeight(52);
-    BtnPrior = button(this, bodyButtons, "BtnPrior", TAlignLayout::Left, 120);
-    BtnPrior->OnClick =
-        toolkit::MethodHandler<toolkit::TNotifyEvent>(this, &TFrmPollexAnswers::BtnPriorClick, "BtnPriorClick");
-    BtnNext = button(this, bodyButtons, "BtnNext", TAlignLayout::Right, 120);
-    BtnNext->OnClick =
-        toolkit::MethodHandler<toolkit::TNotifyEvent>(this, &TFrmPollexAnswers::BtnNextClick, "BtnNextClick");
-    PnlQuestion = host::NamedPart<toolkit::TLayout>(this, LytSurveyBody, "PnlQuestion", TAlignLayout::Client);
-    PnlQuestion->Margins()->SetTop(6);
-    VertSCThreadFields =
-        host::NamedPart<toolkit::TVertScrollBox>(this, PnlQuestion, "VertSCThreadFields", TAlignLayout::Client);
-
-    LytGridBody = host::NamedPart<toolkit::TLayout>(this, this, "LytGridBody", TAlignLayout::Client);
-    auto *gridButtons = host::NamedPart<toolkit::TLayout>(this, LytGridBody, "LytGridButtons", TAlignLayout::Bottom);
-    gridButtons->SetHeight(52);
-    BtnGridPrior = button(this, gridButtons, "BtnGridPrior", TAlignLayout::Left, 120);
-    BtnGridPrior->OnClick =
-        toolkit::MethodHandler<toolkit::TNotifyEvent>(this, &TFrmPollexAnswers::BtnGridPriorClick, "BtnGridPriorClick");
-    BtnGridNext = button(this, gridButtons, "BtnGridNext", TAlignLayout::Right, 120);
-    BtnGridNext->OnClick =
-        toolkit::MethodHandler<toolkit::TNotifyEvent>(this, &TFrmPollexAnswers::BtnGridNextClick, "BtnGridNextClick");
-    auto *gridArea = host::NamedPart<toolkit::TScrollBox>(this, LytGridBody, "ScrGridSurvey", TAlignLayout::Client);
-    GridPanelSurvey = host::NamedPart<toolkit::TGridPanelLayout>(this, gridArea, "GridPanelSurvey", TAlignLayout::None);
-    GridPanelSurvey->SetExpandStyle(toolkit::TGridPanelLayout::FixedSize);
-
-    LytFinishSurvey = host::NamedPart<toolkit::TLayout>(this, this, "LytFinishSurvey", TAlignLayout::Client);
-    LytFinishSurvey->Padding()->SetRect({30, 80, 30, 30});
-    LblEndOfSurvey = host::NamedPart<toolkit::TLabel>(this, LytFinishSurvey, "LblEndOfSurvey", TAlignLayout::Top);
-    LblEndOfSurvey->SetHeight(60);
-    LblEndOfSurvey->SetTextAlign(toolkit::TTextAlign::Center);
-    setBold(LblEndOfSurvey, 18);
-    BtnSendSurvey = button(this, LytFinishSurvey, "BtnSendSurvey", TAlignLayout::Top, 100);
-    BtnSendSurvey->Position()->SetY(100);
-    BtnSendSurvey->SetHeight(48);
-    BtnSendSurvey->OnClick = toolkit::MethodHandler<toolkit::TNotifyEvent>(
-        this, &TFrmPollexAnswers::BtnSendSurveyClick, "BtnSendSurveyClick");
-    BtnPrevious = button(this, LytFinishSurvey, "BtnPrevious", TAlignLayout::Top, 100);
-    BtnPrevious->Position()->SetY(200);
-    BtnPrevious->SetHeight(48);
-    BtnPrevious->OnClick =
-        toolkit::MethodHandler<toolkit::TNotifyEvent>(this, &TFrmPollexAnswers::BtnPreviousClick, "BtnPreviousClick");
-
-    for (auto *b : {BtnStartSurvey, BtnPrior, BtnGridPrior, BtnPrevious, BtnSendSurvey})
-        SetThemeButtonColour(*b, kDefaultThemeColor);
-    for (auto *b : {BtnNext, BtnGridNext})
-        b->SelfOwnMaterial()->DrawCaptionParam()->SetFontColor(kDefaultThemeColor);
+void TFrmPollexAnswers::FormKeyDown(QObject *, quint16 &Key, QChar &, toolkit::TShiftState)
+{
+    if (Key != 27 || !Visible())
+        return;
+    Key = 0;
+    BtnGoBackClick();
 }
 
 // ---- opening --------------------------------------------------------------------------------------------
@@ -335,7 +253,7 @@ bool TFrmPollexAnswers::loadQuestions()
     return true;
 }
 
-void TFrmPollexAnswers::BtnStartSurveyClick()
+void TFrmPollexAnswers::BtnStartSurveyClick(QObject *)
 {
     TotalQuestionCount = 0;
     LblRecordCount->SetVisible(true);
@@ -855,7 +773,7 @@ void TFrmPollexAnswers::InsertUpdateAnswerGrid()
 
 // ---- moving ---------------------------------------------------------------------------------------------
 
-void TFrmPollexAnswers::BtnNextClick()
+void TFrmPollexAnswers::BtnNextClick(QObject *)
 {
     if (!checkPage())
         return;
@@ -881,7 +799,7 @@ void TFrmPollexAnswers::BtnNextClick()
         markLastQuestion();
 }
 
-void TFrmPollexAnswers::BtnGridNextClick()
+void TFrmPollexAnswers::BtnGridNextClick(QObject *)
 {
     if (!checkMatrix())
         return;
@@ -902,7 +820,7 @@ void TFrmPollexAnswers::BtnGridNextClick()
     ShowLayout(lkFinish);
 }
 
-void TFrmPollexAnswers::BtnPriorClick()
+void TFrmPollexAnswers::BtnPriorClick(QObject *)
 {
     if (stopGoBack)
         return;
@@ -918,7 +836,7 @@ void TFrmPollexAnswers::BtnPriorClick()
     ShowLayout(lkStart);
 }
 
-void TFrmPollexAnswers::BtnGridPriorClick()
+void TFrmPollexAnswers::BtnGridPriorClick(QObject *)
 {
     if (stopGoBack)
         return;
@@ -934,7 +852,7 @@ void TFrmPollexAnswers::BtnGridPriorClick()
     ShowLayout(lkStart);
 }
 
-void TFrmPollexAnswers::BtnPreviousClick()
+void TFrmPollexAnswers::BtnPreviousClick(QObject *)
 {
     if (stopGoBack)
         return;
@@ -942,7 +860,7 @@ void TFrmPollexAnswers::BtnPreviousClick()
     ShowLayout(q && q->isMatrix() ? lkMatrix : lkBody);
 }
 
-void TFrmPollexAnswers::BtnStartPollexClick()
+void TFrmPollexAnswers::BtnStartPollexClick(QObject *)
 {
     const qint64 tag = BtnStartPollex->Tag();
     if (tag == -1) {
@@ -973,7 +891,7 @@ void TFrmPollexAnswers::BtnStartPollexClick()
 
 // ---- sending --------------------------------------------------------------------------------------------
 
-void TFrmPollexAnswers::BtnSendSurveyClick()
+void TFrmPollexAnswers::BtnSendSurveyClick(QObject *)
 {
     if (pollexLimit > 1 && pollexRecordCount >= pollexLimit && SavedAnswers.empty()) {
         services::BtMes(PickLangText(QStringLiteral("The limit has been reached. You cannot record any more.|"
@@ -1004,13 +922,13 @@ void TFrmPollexAnswers::storeAndSend(bool fromQuickButton)
         DoPollexPost(json);
 }
 
-void TFrmPollexAnswers::BtnGoBackClick()
+void TFrmPollexAnswers::BtnGoBackClick(QObject *)
 {
     Hide();
     if (BackForm)
         BackForm->Activate();
 }
 
-void TFrmPollexAnswers::FormHide() { pollex::RunInActiveScripter(OnHideScript); }
+void TFrmPollexAnswers::FormHide(QObject *) { pollex::RunInActiveScripter(OnHideScript); }
 
 } // namespace shell

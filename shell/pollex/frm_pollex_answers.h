@@ -51,7 +51,9 @@ public:
 
     enum TLayoutKind { lkStart = 0, lkBody = 1, lkFinish = 2, lkMatrix = 3 };
 
-    // ---- parts
+    // ---- parts: the fixed frame is the form text frm_pollex_answers.form
+    // beside this file, its parts found by name once it is read; the choice
+    // rows and the matrix cells are made from the survey's data.
     toolkit::TLayout *LytTopBar = nullptr;
     host::controls::TMvProButton *BtnGoBack = nullptr;
     host::controls::TMvProButton *BtnStartPollex = nullptr;
@@ -139,17 +141,19 @@ public:
     Q_INVOKABLE void DoPollexPost(const QString &AnswJSonStr);
     Q_INVOKABLE void PostCurrentAnswerToCloud() {}
 
-    // ---- handlers
-    void BtnGoBackClick();
-    void BtnStartSurveyClick();
-    void BtnStartPollexClick();
-    void BtnNextClick();
-    void BtnPriorClick();
-    void BtnGridNextClick();
-    void BtnGridPriorClick();
-    void BtnSendSurveyClick();
-    void BtnPreviousClick();
-    void FormHide();
+    // ---- handlers: the form text binds its events to these by name
+    Q_INVOKABLE void BtnGoBackClick(QObject *Sender = nullptr);
+    Q_INVOKABLE void BtnStartSurveyClick(QObject *Sender = nullptr);
+    Q_INVOKABLE void BtnStartPollexClick(QObject *Sender = nullptr);
+    Q_INVOKABLE void BtnNextClick(QObject *Sender = nullptr);
+    Q_INVOKABLE void BtnPriorClick(QObject *Sender = nullptr);
+    Q_INVOKABLE void BtnGridNextClick(QObject *Sender = nullptr);
+    Q_INVOKABLE void BtnGridPriorClick(QObject *Sender = nullptr);
+    Q_INVOKABLE void BtnSendSurveyClick(QObject *Sender = nullptr);
+    Q_INVOKABLE void BtnPreviousClick(QObject *Sender = nullptr);
+    Q_INVOKABLE void FormHide(QObject *Sender = nullptr);
+    // Escape goes back as the back button does.
+    Q_INVOKABLE void FormKeyDown(QObject *Sender, quint16 &Key, QChar &KeyChar, toolkit::TShiftState Shift);
 
     // A choice row of the plain page: its control and its entry field.
     struct TChoiceRow {
@@ -165,7 +169,7 @@ public:
     int MatrixRowCount() const { return int(matrixRows_.size()); }
 
 private:
-    void buildParts();
+    void findParts();
     void setCaptions();
     void setCounter();
     // The quick button at the last question: "End", Tag -2.

@@ -9,6 +9,7 @@
 #include "shell/frm_main.h"
 #include "shell/loading/frm_loading_screen.h"
 #include "shell/login/frm_base_login.h"
+#include "shell/pollex/frm_pollex_answers.h"
 
 #include <QTemporaryDir>
 
@@ -44,6 +45,8 @@ const std::vector<FixedScreen> &FixedScreens()
         // Template detail, thread and new record.
 
         // Survey answers, loading screen and main form.
+        {"survey answers", embedded("pollex/frm_pollex_answers.form"),
+         [](TForm &) { return new shell::TFrmPollexAnswers(nullptr); }},
         {"loading screen", embedded("loading/frm_loading_screen.form"),
          [](TForm &host) { return new shell::TFrmLoadingScreen(&host); }},
         {"main form", embedded("frm_main.form"), [](TForm &) {

@@ -10,6 +10,7 @@
 #include "shell/loading/frm_loading_screen.h"
 #include "shell/login/frm_base_login.h"
 #include "shell/pollex/frm_pollex_answers.h"
+#include "shell/templates/detail/frm_thread.h"
 
 #include <QTemporaryDir>
 
@@ -43,6 +44,8 @@ const std::vector<FixedScreen> &FixedScreens()
         // Template list.
 
         // Template detail, thread and new record.
+        {"thread entry", embedded("templates/detail/frm_thread.form"),
+         [](TForm &) { return new shell::templates::detail::TFrmThread(nullptr); }},
 
         // Survey answers, loading screen and main form.
         {"survey answers", embedded("pollex/frm_pollex_answers.form"),

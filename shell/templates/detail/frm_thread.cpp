@@ -14,7 +14,6 @@
 #include "host/export/map_view.h"
 #include "host/export/media_upload.h"
 #include "host/export/pdf_export.h"
-#include "host/forms/named_part.h"
 #include "host/overlays/image_chooser.h"
 #include "host/overlays/overlay_frames.h"
 #include "platform/clock.h"
@@ -32,6 +31,7 @@
 #include "services/template_kinds.h"
 #include "shell/loading/location_manager.h"
 #include "shell/loading/theme_style.h"
+#include "shell/screen_form_text.h"
 #include "shell/templates/detail/frm_template_detail.h"
 #include "shell/templates/detail/picture_list.h"
 #include "shell/templates/detail/program_location.h"
@@ -43,23 +43,39 @@
 #include "toolkit/controls/date_time_edit.h"
 #include "toolkit/controls/label.h"
 #include "toolkit/controls/layout.h"
-#include "toolkit/controls/memo.h"
 #include "toolkit/controls/scroll_box.h"
 #include "toolkit/controls/shapes.h"
 #include "toolkit/data/string_list.h"
+#include "toolkit/events.h"
 #include "toolkit/graphics/bitmap.h"
+#include "toolkit/streaming/class_table.h"
+#include "toolkit/streaming/form_parts.h"
 
 namespace shell::templates::detail {
 
 namespace {
 
-using host::NamedPart;
 using host::controls::TMvButton;
-using host::controls::TMvOrButton;
 using host::controls::TMvSkinFMXEdit;
-using toolkit::TAlignLayout;
 
 QPointer<TFrmThread> currentThreadForm;
+
+// The name of the part that raised an event; empty for none.
+QString threadPartName(QObject *sender)
+{
+    const auto *part = qobject_cast<toolkit::TComponent *>(sender);
+    return part ? part->Name() : QString();
+}
+
+void registerThreadPartClasses()
+{
+    using namespace host::controls;
+    toolkit::RegisterClasses({&TMvButton::staticMetaObject, &TMvOrButton::staticMetaObject,
+                              &TMvOrLabel::staticMetaObject, &TMvSkinFMXEdit::staticMetaObject,
+                              &TSkinFMXDateEdit::staticMetaObject, &TMvImage::staticMetaObject,
+                              &TMvProImageList::staticMetaObject, &TMvProImageListViewer::staticMetaObject,
+                              &TMvComboBox::staticMetaObject, &toolkit::TDateEdit::staticMetaObject});
+}
 
 const QString kWord = QStringLiteral("THREADS");
 const QString kPostFailed = QStringLiteral("Error while posting the Template Record|Kayıt Yapılırken Hata Oluştu");
@@ -93,23 +109,19 @@ TFrmThread *CurrentThreadForm() { return currentThreadForm.data(); }
 
 TFrmThread::TFrmThread(toolkit::TComponent *AOwner) : TForm(AOwner)
 {
-    SetName(QStringLiteral("FrmThread"));
-    SetClientWidth(480);
-    SetClientHeight(760);
+    // The text names classes the toolkit does not register itself.
+    static const bool partClassesRegistered = (registerThreadPartClasses(), true);
+    Q_UNUSED(partClassesRegistered);
     imageList_ = std::make_unique<toolkit::TStringList>();
     FImageList = imageList_.get();
-    buildParts();
+    ReadScreenFormText(this, QStringLiteral(":/shell/templates/detail/frm_thread.form"));
+    findParts();
+    // The form reader does not yet bind a key handler by name.
+    OnKeyDown = toolkit::MethodHandler<toolkit::TKeyEvent>(this, &TFrmThread::FormKeyDown, QStringLiteral("FormKeyDown"));
     // The top bar's six buttons beside a glimpse of the project's name, and
     // the widest field row (a caption, the GUID input, four navigation
     // buttons); the top bar, the path and two field rows high.
     KeepMinimumClientSize(*this, kThreadFormMinimum);
-    // Escape goes back as the back button does.
-    OnKeyDown = toolkit::TKeyEvent([this](QObject *, quint16 &key, QChar &, toolkit::TShiftState) {
-        if (key != 27 || !Visible())
-            return;
-        key = 0;
-        BtnGoBackClick();
-    });
     OpenGuide = [](int kind, int recordOption) {
         if (host::TMrvApp *app = host::MrvApp())
             app->OpenForm(kind, /*fdtGuide*/ 3, recordOption, /*ffoNoFilter*/ 0);
@@ -128,187 +140,32 @@ TFrmThread::TFrmThread(toolkit::TComponent *AOwner) : TForm(AOwner)
 
 TFrmThread::~TFrmThread() = default;
 
-void TFrmThread::buildParts()
+void TFrmThread::findParts()
 {
-    RecTopBar = NamedPart<toolkit::TRectangle>(this, this, "RecTopBar");
-    RecTopBar->SetAlign(TAlignLayout::Top);
-    RecTopBar->SetHeight(44);
-    const auto button = [this](toolkit::TFmxObject *parent, const char *name, const QString &caption,
-                               const QString &hint, TAlignLayout align, std::function<void()> click) {
-        auto *made = NamedPart<TMvButton>(this, parent, name);
-        made->SetAlign(align);
-        made->SetWidth(caption.size() > 2 ? 64 : 40);
-        made->SetCaption(caption);
-        made->SetHint(hint);
-        made->OnClick = toolkit::TNotifyEvent([click = std::move(click)](QObject *) { click(); });
-        return made;
-    };
-    BtnGoBack = button(RecTopBar, "BtnGoBack", QStringLiteral("<"), QStringLiteral("Back"), TAlignLayout::Left,
-                       [this] { BtnGoBackClick(); });
-    BtnPostThread = button(RecTopBar, "BtnPostThread", QStringLiteral("Post"), QStringLiteral("Post Record"),
-                           TAlignLayout::Right, [this] { BtnPostThreadClick(); });
-    BtnExportPDF = button(RecTopBar, "BtnExportPDF", QStringLiteral("PDF"), QStringLiteral("Export PDF"),
-                          TAlignLayout::Right, [this] { BtnExportPDFClick(); });
-    BtnThreadDetails = button(RecTopBar, "BtnThreadDetails", QStringLiteral("Details"),
-                              QStringLiteral("Thread Details"), TAlignLayout::Right, [this] { BtnThreadDetailsClick(); });
-    BtnDeleteRecord = button(RecTopBar, "BtnDeleteRecord", QStringLiteral("Delete"), QStringLiteral("Delete"),
-                             TAlignLayout::Right, [this] { BtnDeleteRecordClick(); });
-    BtnAddNewRecord = button(RecTopBar, "BtnAddNewRecord", QStringLiteral("+"), QStringLiteral("Add New"),
-                             TAlignLayout::Right, [this] { BtnAddNewRecordClick(); });
-    LblProjectName = NamedPart<toolkit::TLabel>(this, RecTopBar, "LblProjectName");
-    LblProjectName->SetAlign(TAlignLayout::Client);
-    LblProjectName->SetText(QStringLiteral("----"));
-
-    LblBrowse = NamedPart<toolkit::TLabel>(this, this, "LblBrowse");
-    LblBrowse->SetAlign(TAlignLayout::Top);
-    LblBrowse->Position()->SetY(50);
-    LblBrowse->SetHeight(24);
-    LblRecordCount = NamedPart<toolkit::TLabel>(this, LblBrowse, "LblRecordCount");
-    LblRecordCount->SetAlign(TAlignLayout::Right);
-    LblRecordCount->SetWidth(60);
-
-    MvOrImageList = NamedPart<host::controls::TMvProImageList>(this, "MvOrImageList");
-    VertScrollBox = NamedPart<toolkit::TVertScrollBox>(this, this, "VertScrollBox");
-    VertScrollBox->SetAlign(TAlignLayout::Client);
-    LytThreadFields = NamedPart<toolkit::TLayout>(this, VertScrollBox, "LytThreadFields");
-    LytThreadFields->SetAlign(TAlignLayout::Top);
-    buildFields();
-}
-
-toolkit::TLayout *TFrmThread::makeFieldLayout(int number, float height)
-{
-    if (toolkit::TLayout *existing = FieldLayout(number))
-        return existing;
-    auto *layout = new toolkit::TLayout(this);
-    layout->SetName(QStringLiteral("LytField%1").arg(number));
-    layout->SetParent(LytThreadFields);
-    layout->SetAlign(TAlignLayout::Top);
-    layout->Position()->SetY(float(number) * 1000);
-    layout->SetHeight(height);
-    layout->Padding()->SetRect({8, 2, 8, 2});
-    return layout;
-}
-
-void TFrmThread::buildFields()
-{
-    for (const TThreadField &field : ThreadFields()) {
-        const QString column = QLatin1String(field.column);
-        toolkit::TLayout *layout = makeFieldLayout(field.layout, field.kind == TThreadFieldKind::Memo ? 80 : 36);
-        toolkit::TControl *input = nullptr;
-        switch (field.kind) {
-        case TThreadFieldKind::Edit:
-        case TThreadFieldKind::Guide: {
-            auto *edit = new TMvSkinFMXEdit(this);
-            edit->SetFilterChar(QLatin1String(field.filter));
-            edit->SetTextPrompt(QLatin1String(field.prompt));
-            if (field.kind == TThreadFieldKind::Guide) {
-                edit->SetReadOnly(true);
-                auto *guide = new TMvOrButton(this);
-                guide->SetName(QLatin1String(field.guideButton));
-                guide->SetParent(layout);
-                guide->SetAlign(TAlignLayout::Right);
-                guide->SetWidth(36);
-                guide->SetCaption(QStringLiteral("..."));
-                edit->SetBtGuideButton(guide);
-                const int kind = field.guideKind;
-                guide->OnClick = toolkit::TNotifyEvent(
-                    [this, kind, name = guide->Name()](QObject *) { CommonGuideCall(kind, name); });
-            }
-            input = edit;
-            break;
-        }
-        case TThreadFieldKind::DateTimePicker:
-            input = new toolkit::TDateEdit(this);
-            break;
-        case TThreadFieldKind::DateEdit:
-            input = new host::controls::TSkinFMXDateEdit(this);
-            break;
-        case TThreadFieldKind::Memo:
-            input = new toolkit::TMemo(this);
-            break;
-        }
-        input->SetName(column);
-        input->SetParent(layout);
-        input->SetAlign(column == QLatin1String("Thread_Total_Factor") ? TAlignLayout::Right : TAlignLayout::Client);
-        if (column == QLatin1String("Thread_Total_Factor"))
-            input->SetWidth(80);
-        input->OnEnter = toolkit::TNotifyEvent([this, column](QObject *) { FieldFocus(column, "OnEnter"); });
-        input->OnExit = toolkit::TNotifyEvent([this, column](QObject *) { FieldFocus(column, "OnExit"); });
-        if (*field.caption) {
-            // The captions parameter names the thread labels by this class.
-            auto *label = new host::controls::TMvOrLabel(this);
-            label->SetName(QStringLiteral("Lbl_") + column);
-            label->SetParent(layout);
-            label->SetAlign(TAlignLayout::Left);
-            label->SetWidth(120);
-            label->SetCaption(QLatin1String(field.caption));
-            label->SetBtFocusControl(input);
-        }
-    }
-    toolkit::TLayout *first = FieldLayout(1);
-    BtnFirstThread = NamedPart<TMvButton>(this, first, "BtnFirstThread");
-    BtnPriorThread = NamedPart<TMvButton>(this, first, "BtnPriorThread");
-    BtnNextThread = NamedPart<TMvButton>(this, first, "BtnNextThread");
-    BtnLastThread = NamedPart<TMvButton>(this, first, "BtnLastThread");
-    const struct {
-        TMvButton *button;
-        const char *caption;
-        const char *hint;
-        const char *command;
-    } navigation[] = {{BtnFirstThread, "|<", "First Record", "FIRST_REC"},
-                      {BtnPriorThread, "<", "Prior Record", "PRIOR_REC"},
-                      {BtnNextThread, ">", "Next Record", "NEXT_REC"},
-                      {BtnLastThread, ">|", "Last Record", "LAST_REC"}};
-    float x = 1000;
-    for (const auto &nav : navigation) {
-        nav.button->SetAlign(TAlignLayout::Right);
-        nav.button->Position()->SetX(x += 10);
-        nav.button->SetWidth(36);
-        nav.button->SetCaption(QLatin1String(nav.caption));
-        nav.button->SetHint(QLatin1String(nav.hint));
-        nav.button->OnClick = toolkit::TNotifyEvent(
-            [this, command = QString::fromLatin1(nav.command)](QObject *) { Navigate(command); });
-    }
-    if (auto *guid = Edit(QStringLiteral("Thread_GUID")))
-        guid->OnChange = toolkit::TNotifyEvent([this](QObject *) { Thread_GUIDChange(); });
-    if (auto *location = Edit(QStringLiteral("Rec_Location")))
-        location->OnChange = toolkit::TNotifyEvent([this](QObject *) { Rec_LocationChange(); });
-    LblCoordinate = NamedPart<toolkit::TLabel>(this, FieldLayout(18), "LblCoordinate");
-    LblCoordinate->SetAlign(TAlignLayout::Right);
-    LblCoordinate->SetWidth(110);
-    LblCoordinate->SetText(QStringLiteral("00|00"));
-
-    toolkit::TLayout *pictures = makeFieldLayout(23, 110);
-    auto *imageGUID = NamedPart<TMvSkinFMXEdit>(this, pictures, "Thread_Img_GUID");
-    imageGUID->SetAlign(TAlignLayout::Bottom);
-    Thread_Img = NamedPart<host::controls::TMvImage>(this, pictures, "Thread_Img");
-    Thread_Img->SetAlign(TAlignLayout::Left);
-    Thread_Img->SetWidth(100);
-    ImgPlayer = NamedPart<host::controls::TMvProImageListViewer>(this, pictures, "ImgPlayer");
-    ImgPlayer->SetAlign(TAlignLayout::Client);
-    ImgPlayer->SetImageList(MvOrImageList);
-    DefaultImage = NamedPart<host::controls::TMvImage>(this, pictures, "DefaultImage");
-    DefaultImage->SetVisible(false);
-    DefaultImage->Bitmap()->SetSize(64, 64);
-    DefaultImage->Bitmap()->Clear(0xFFE0E0E0);
-    for (toolkit::TControl *picture : {static_cast<toolkit::TControl *>(Thread_Img),
-                                       static_cast<toolkit::TControl *>(imageGUID),
-                                       static_cast<toolkit::TControl *>(ImgPlayer)})
-        picture->OnClick = toolkit::TNotifyEvent([this](QObject *) { Thread_ImgClick(); });
-
-    toolkit::TLayout *actions = makeFieldLayout(24, 40);
-    CmbUserActionList = NamedPart<host::controls::TMvComboBox>(this, actions, "CmbUserActionList");
-    CmbUserActionList->SetAlign(TAlignLayout::Client);
-    BtnUserActions = NamedPart<TMvButton>(this, actions, "BtnUserActions");
-    BtnUserActions->SetAlign(TAlignLayout::Right);
-    BtnUserActions->SetWidth(140);
-    BtnUserActions->SetCaption(QStringLiteral("Run User Actions"));
-    BtnUserActions->OnClick = toolkit::TNotifyEvent([this](QObject *) { BtnUserActionsClick(); });
-    float height = 0;
-    for (int number = 1; number <= 28; ++number)
-        if (toolkit::TLayout *layout = FieldLayout(number))
-            height += layout->Height();
-    LytThreadFields->SetHeight(height);
+    using toolkit::FormPart;
+    RecTopBar = FormPart<toolkit::TRectangle>(this, QStringLiteral("RecTopBar"));
+    LblProjectName = FormPart<toolkit::TLabel>(this, QStringLiteral("LblProjectName"));
+    BtnAddNewRecord = FormPart<TMvButton>(this, QStringLiteral("BtnAddNewRecord"));
+    BtnDeleteRecord = FormPart<TMvButton>(this, QStringLiteral("BtnDeleteRecord"));
+    BtnExportPDF = FormPart<TMvButton>(this, QStringLiteral("BtnExportPDF"));
+    BtnPostThread = FormPart<TMvButton>(this, QStringLiteral("BtnPostThread"));
+    BtnThreadDetails = FormPart<TMvButton>(this, QStringLiteral("BtnThreadDetails"));
+    BtnGoBack = FormPart<TMvButton>(this, QStringLiteral("BtnGoBack"));
+    LblBrowse = FormPart<toolkit::TLabel>(this, QStringLiteral("LblBrowse"));
+    LblRecordCount = FormPart<toolkit::TLabel>(this, QStringLiteral("LblRecordCount"));
+    VertScrollBox = FormPart<toolkit::TVertScrollBox>(this, QStringLiteral("VertScrollBox"));
+    LytThreadFields = FormPart<toolkit::TLayout>(this, QStringLiteral("LytThreadFields"));
+    LblCoordinate = FormPart<toolkit::TLabel>(this, QStringLiteral("LblCoordinate"));
+    Thread_Img = FormPart<host::controls::TMvImage>(this, QStringLiteral("Thread_Img"));
+    DefaultImage = FormPart<host::controls::TMvImage>(this, QStringLiteral("DefaultImage"));
+    ImgPlayer = FormPart<host::controls::TMvProImageListViewer>(this, QStringLiteral("ImgPlayer"));
+    MvOrImageList = FormPart<host::controls::TMvProImageList>(this, QStringLiteral("MvOrImageList"));
+    CmbUserActionList = FormPart<host::controls::TMvComboBox>(this, QStringLiteral("CmbUserActionList"));
+    BtnUserActions = FormPart<TMvButton>(this, QStringLiteral("BtnUserActions"));
+    BtnFirstThread = FormPart<TMvButton>(this, QStringLiteral("BtnFirstThread"));
+    BtnPriorThread = FormPart<TMvButton>(this, QStringLiteral("BtnPriorThread"));
+    BtnNextThread = FormPart<TMvButton>(this, QStringLiteral("BtnNextThread"));
+    BtnLastThread = FormPart<TMvButton>(this, QStringLiteral("BtnLastThread"));
 }
 
 toolkit::TLayout *TFrmThread::FieldLayout(int number) const
@@ -484,14 +341,27 @@ void TFrmThread::CommonGuideCall(int GuideForm, const QString &buttonName)
     runHook(buttonName, QStringLiteral("OnAfterClick"), kWord);
 }
 
-void TFrmThread::FieldFocus(const QString &fieldName, const char *event)
+void TFrmThread::GuideButtonClick(QObject *Sender)
 {
-    runHook(fieldName, QLatin1String(event), kWord);
+    const QString button = threadPartName(Sender);
+    for (const TThreadField *guide : ThreadGuidesInFillOrder())
+        if (button == QLatin1String(guide->guideButton))
+            CommonGuideCall(guide->guideKind, button);
+}
+
+void TFrmThread::Thread_QuantityEnter(QObject *Sender)
+{
+    runHook(threadPartName(Sender), QStringLiteral("OnEnter"), kWord);
+}
+
+void TFrmThread::Thread_QuantityExit(QObject *Sender)
+{
+    runHook(threadPartName(Sender), QStringLiteral("OnExit"), kWord);
 }
 
 // ---- the shown thread --------------------------------------------------------------------
 
-void TFrmThread::Thread_GUIDChange()
+void TFrmThread::Thread_GUIDChange(QObject *)
 {
     const bool hasThread = !ThreadGUID().isEmpty();
     for (toolkit::TControl *control : {static_cast<toolkit::TControl *>(BtnExportPDF),
@@ -530,6 +400,14 @@ void TFrmThread::loadPictures()
     ImgPlayer->SetItemIndex(MvOrImageList->Count() - 1);
 }
 
+void TFrmThread::BtnFirstThreadClick(QObject *) { Navigate(QStringLiteral("FIRST_REC")); }
+
+void TFrmThread::BtnPriorThreadClick(QObject *) { Navigate(QStringLiteral("PRIOR_REC")); }
+
+void TFrmThread::BtnNextThreadClick(QObject *) { Navigate(QStringLiteral("NEXT_REC")); }
+
+void TFrmThread::BtnLastThreadClick(QObject *) { Navigate(QStringLiteral("LAST_REC")); }
+
 void TFrmThread::Navigate(const QString &command)
 {
     const bool byReference = command == QLatin1String("FIRST_REC") || command == QLatin1String("LAST_REC");
@@ -543,7 +421,7 @@ void TFrmThread::Navigate(const QString &command)
     host::DataSetToFormControls(*this, *NavigateDataQry);
 }
 
-void TFrmThread::Rec_LocationChange()
+void TFrmThread::Rec_LocationChange(QObject *)
 {
     host::TMrvApp *app = host::MrvApp();
     TMvSkinFMXEdit *location = Edit(QStringLiteral("Rec_Location"));
@@ -556,7 +434,7 @@ void TFrmThread::Rec_LocationChange()
                                       location->Text(), FieldLayout(18));
 }
 
-void TFrmThread::Thread_ImgClick()
+void TFrmThread::Thread_ImgClick(QObject *)
 {
     host::ShowImageListChooser(this, MvOrImageList, FImageList,
                                toolkit::MethodHandler<toolkit::TNotifyEvent>(this, &TFrmThread::BtnAfterOkeyClick,
@@ -634,7 +512,7 @@ bool TFrmThread::prepareRow(const QString &pictureList)
     return true;
 }
 
-void TFrmThread::BtnPostThreadClick()
+void TFrmThread::BtnPostThreadClick(QObject *)
 {
     if (!BtnPostThread->Enabled())
         return;
@@ -727,7 +605,7 @@ void TFrmThread::postFinished(bool posted)
 
 // ---- other buttons -----------------------------------------------------------------------
 
-void TFrmThread::BtnDeleteRecordClick()
+void TFrmThread::BtnDeleteRecordClick(QObject *)
 {
     const QString guid = ThreadGUID();
     host::TMrvApp *app = host::MrvApp();
@@ -747,22 +625,22 @@ void TFrmThread::BtnDeleteRecordClick()
         services::BtMes(services::PickLangText(QStringLiteral("Failed|Başarsız")));
 }
 
-void TFrmThread::BtnAddNewRecordClick() { ClearForm(true); }
+void TFrmThread::BtnAddNewRecordClick(QObject *) { ClearForm(true); }
 
-void TFrmThread::BtnThreadDetailsClick()
+void TFrmThread::BtnThreadDetailsClick(QObject *)
 {
     if (OpenDetails)
         OpenDetails(*this);
 }
 
-void TFrmThread::BtnExportPDFClick()
+void TFrmThread::BtnExportPDFClick(QObject *)
 {
     const QString guid = ThreadGUID();
     if (!guid.isEmpty())
         host::ExportThreadFormToPDF(*this, guid);
 }
 
-void TFrmThread::BtnUserActionsClick()
+void TFrmThread::BtnUserActionsClick(QObject *)
 {
     const int index = CmbUserActionList->ItemIndex();
     if (index < 0)
@@ -779,7 +657,16 @@ void TFrmThread::BtnUserActionsClick()
         services::BtMes(app->LocalScripterLog);
 }
 
-void TFrmThread::BtnGoBackClick()
+void TFrmThread::FormKeyDown(QObject *, quint16 &Key, QChar &, toolkit::TShiftState)
+{
+    // Escape goes back as the back button does.
+    if (Key != 27 || !Visible())
+        return;
+    Key = 0;
+    BtnGoBackClick();
+}
+
+void TFrmThread::BtnGoBackClick(QObject *)
 {
     Hide();
     if (BackForm)

@@ -10,6 +10,7 @@
 // its pictures and the post button.
 
 #include "shell/templates/detail/thread_caller.h"
+#include "toolkit/types.h"
 
 #include <QList>
 #include <QPointer>
@@ -64,21 +65,30 @@ public:
     Q_INVOKABLE void CommonGuideCall(int GuideForm, const QString &buttonName);
     Q_INVOKABLE void BtnAfterOkeyClick();
 
-    // ---- handlers
+    // ---- handlers: the form text binds its events to these by name.
     void FormCreate();
     void FormShow();
-    void BtnGoBackClick();
-    void Thread_GUIDChange();
+    Q_INVOKABLE void FormKeyDown(QObject *Sender, quint16 &Key, QChar &KeyChar, toolkit::TShiftState Shift);
+    Q_INVOKABLE void BtnGoBackClick(QObject *Sender = nullptr);
+    Q_INVOKABLE void Thread_GUIDChange(QObject *Sender = nullptr);
+    Q_INVOKABLE void BtnFirstThreadClick(QObject *Sender = nullptr);
+    Q_INVOKABLE void BtnPriorThreadClick(QObject *Sender = nullptr);
+    Q_INVOKABLE void BtnNextThreadClick(QObject *Sender = nullptr);
+    Q_INVOKABLE void BtnLastThreadClick(QObject *Sender = nullptr);
     void Navigate(const QString &command);
-    void BtnAddNewRecordClick();
-    void BtnDeleteRecordClick();
-    void BtnThreadDetailsClick();
-    void FieldFocus(const QString &fieldName, const char *event);
-    void Thread_ImgClick();
-    void Rec_LocationChange();
-    void BtnPostThreadClick();
-    void BtnUserActionsClick();
-    void BtnExportPDFClick();
+    Q_INVOKABLE void BtnAddNewRecordClick(QObject *Sender = nullptr);
+    Q_INVOKABLE void BtnDeleteRecordClick(QObject *Sender = nullptr);
+    Q_INVOKABLE void BtnThreadDetailsClick(QObject *Sender = nullptr);
+    // The nine guide buttons: the sender names the guide.
+    Q_INVOKABLE void GuideButtonClick(QObject *Sender);
+    // Entering and leaving any field: the sender names the field's hooks.
+    Q_INVOKABLE void Thread_QuantityEnter(QObject *Sender);
+    Q_INVOKABLE void Thread_QuantityExit(QObject *Sender);
+    Q_INVOKABLE void Thread_ImgClick(QObject *Sender = nullptr);
+    Q_INVOKABLE void Rec_LocationChange(QObject *Sender = nullptr);
+    Q_INVOKABLE void BtnPostThreadClick(QObject *Sender = nullptr);
+    Q_INVOKABLE void BtnUserActionsClick(QObject *Sender = nullptr);
+    Q_INVOKABLE void BtnExportPDFClick(QObject *Sender = nullptr);
 
     void ClearForm(bool withLocation);
     QString ThreadGUID() const;
@@ -107,39 +117,37 @@ public:
     // Opens the detail form for this thread's details.
     std::function<void(TFrmThread &)> OpenDetails;
 
-    // ---- screen
-    toolkit::TRectangle *RecTopBar = nullptr;
-    toolkit::TLabel *LblProjectName = nullptr;
-    host::controls::TMvButton *BtnAddNewRecord = nullptr;
-    host::controls::TMvButton *BtnDeleteRecord = nullptr;
-    host::controls::TMvButton *BtnExportPDF = nullptr;
-    host::controls::TMvButton *BtnPostThread = nullptr;
-    host::controls::TMvButton *BtnThreadDetails = nullptr;
-    host::controls::TMvButton *BtnGoBack = nullptr;
-    toolkit::TLabel *LblBrowse = nullptr;
-    toolkit::TLabel *LblRecordCount = nullptr;
-    toolkit::TVertScrollBox *VertScrollBox = nullptr;
-    toolkit::TLayout *LytThreadFields = nullptr;
-    toolkit::TLabel *LblCoordinate = nullptr;
-    host::controls::TMvImage *Thread_Img = nullptr;
-    host::controls::TMvImage *DefaultImage = nullptr;
-    host::controls::TMvProImageListViewer *ImgPlayer = nullptr;
-    host::controls::TMvProImageList *MvOrImageList = nullptr;
-    host::controls::TMvComboBox *CmbUserActionList = nullptr;
-    host::controls::TMvButton *BtnUserActions = nullptr;
-    host::controls::TMvButton *BtnFirstThread = nullptr;
-    host::controls::TMvButton *BtnPriorThread = nullptr;
-    host::controls::TMvButton *BtnNextThread = nullptr;
-    host::controls::TMvButton *BtnLastThread = nullptr;
+    // ---- screen: the parts the form text made, looked up once it is read.
+    QPointer<toolkit::TRectangle> RecTopBar;
+    QPointer<toolkit::TLabel> LblProjectName;
+    QPointer<host::controls::TMvButton> BtnAddNewRecord;
+    QPointer<host::controls::TMvButton> BtnDeleteRecord;
+    QPointer<host::controls::TMvButton> BtnExportPDF;
+    QPointer<host::controls::TMvButton> BtnPostThread;
+    QPointer<host::controls::TMvButton> BtnThreadDetails;
+    QPointer<host::controls::TMvButton> BtnGoBack;
+    QPointer<toolkit::TLabel> LblBrowse;
+    QPointer<toolkit::TLabel> LblRecordCount;
+    QPointer<toolkit::TVertScrollBox> VertScrollBox;
+    QPointer<toolkit::TLayout> LytThreadFields;
+    QPointer<toolkit::TLabel> LblCoordinate;
+    QPointer<host::controls::TMvImage> Thread_Img;
+    QPointer<host::controls::TMvImage> DefaultImage;
+    QPointer<host::controls::TMvProImageListViewer> ImgPlayer;
+    QPointer<host::controls::TMvProImageList> MvOrImageList;
+    QPointer<host::controls::TMvComboBox> CmbUserActionList;
+    QPointer<host::controls::TMvButton> BtnUserActions;
+    QPointer<host::controls::TMvButton> BtnFirstThread;
+    QPointer<host::controls::TMvButton> BtnPriorThread;
+    QPointer<host::controls::TMvButton> BtnNextThread;
+    QPointer<host::controls::TMvButton> BtnLastThread;
 
     toolkit::TLayout *FieldLayout(int number) const;
     host::controls::TMvSkinFMXEdit *Edit(const QString &name) const;
 
 private:
-    void buildParts();
-    void buildFields();
+    void findParts();
     void fitFieldLayouts();
-    toolkit::TLayout *makeFieldLayout(int number, float height);
     // ResumeLocalEvent := true, then the hook text of ("THREADS.SCRIPT." +
     // part, event) in a new scripter; answers ResumeLocalEvent afterwards
     // (true when there is no hook).

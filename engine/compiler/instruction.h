@@ -31,6 +31,8 @@ class TseClass;
 class TseScriptBreakPoint;
 struct TSimplifiedCode;
 struct TFusedExpression;
+struct TFusedForTurn;
+struct TFusedForTurn;
 
 // The machine's handler for an opcode, copied into each instruction when the
 // addresses are solved.
@@ -90,9 +92,14 @@ struct TSimplifiedCode {
     TInstructionTarget vPointer{};
     // the end of a try block, once solved
     TSimplifiedCode *vPointer2 = nullptr;
-    // the resolved form of a computation beginning here, which the machine
-    // runs in one step once it has solved the code; nullptr for none
-    const TFusedExpression *vExpression = nullptr;
+    // The resolved form of a computation beginning here, or of the for
+    // loop's turn whose step begins here, which the machine runs in one step
+    // once it has solved the code; nullptr for none. Which one follows from
+    // the fused sequence the instruction begins.
+    union {
+        const TFusedExpression *vExpression = nullptr;
+        const TFusedForTurn *vForTurn;
+    };
 
     // The variant part. vInteger2/vInteger3 and vSave1/vSave2 are the same
     // bytes; vProc overlays both halves.

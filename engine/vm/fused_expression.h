@@ -77,6 +77,31 @@ struct TFusedExpression {
     int operandCount = 0;
 };
 
-// The fused expressions of a machine's solved code; the instructions point
-// into it until the code is solved again.
-using TFusedExpressions = std::deque<TFusedExpression>;
+// A for loop's turn on Integers: the step added to the counter, stored back
+// by the loop's head, compared with the limit, and the head's jump. The
+// shape of the step and the head is checked once, when the script is
+// solved; afterwards only a patched breakpoint changes those instructions,
+// and the turn takes this form only while none is patched.
+struct TFusedForTurn {
+    std::int32_t increment = 0;
+    std::int32_t counterSlot = 0;
+    bool counterLocal = false;
+    // Where the limit is (TExpressionStep::Global, Local or Constant), and
+    // its slot or, for a constant, its value.
+    std::uint8_t limitFrom = TExpressionStep::Constant;
+    std::int32_t limit = 0;
+    // the head's conditional jump
+    TSimplifiedCode *exit = nullptr;
+};
+
+// The resolved forms of a machine's solved code; the instructions point
+// into them until the code is solved again.
+struct TFusedForms {
+    std::deque<TFusedExpression> expressions;
+    std::deque<TFusedForTurn> forTurns;
+    void clear()
+    {
+        expressions.clear();
+        forTurns.clear();
+    }
+};

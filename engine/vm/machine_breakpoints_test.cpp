@@ -129,6 +129,28 @@ TEST_F(BreakPoints, StopsInsideAComputationThatRunsInOneStep)
     EXPECT_TRUE(stops.isEmpty());
 }
 
+TEST_F(BreakPoints, StopsInsideAForLoopsTurnThatRunsInOneStep)
+{
+    // for x := 1 to 3 do y := y + x; the head's comparison with the limit
+    // is on row 3, the step on row 5.
+    assemble({"Prepare int=3 str='Main' at=1,1", "StoreVarInteger int=1 i64=0 at=2,1",
+              "StoreVarInteger int=2 i64=3 at=2,5", "PushInteger i64=1 at=2,9", "HEAD:", "StoreVar int=0 at=2,11",
+              "PushVar int=0 at=3,1", "PushVar int=2 at=3,3", "OperLE at=3,5", "JumpIfFalse int=@E at=3,7",
+              "PushVar int=1 at=4,1", "PushVar int=0 at=4,3", "OperAdd at=4,5", "StoreVar int=1 at=4,7",
+              "PushInteger i64=1 at=5,1", "PushVar int=0 at=5,3", "OperAdd byte=1 at=5,5", "Jump int=@HEAD at=5,7",
+              "E:", "PushVar int=1 at=6,1", "Ret at=7,1"});
+    machine().SolveAbsoluteAddressing();
+    ASSERT_NE(machine().BreakPoints().InsertNormalBreak(machine().InstructionByLine(3)), nullptr);
+    EXPECT_EQ(shown(machine().Execute()), QStringLiteral("Integer:6"));
+    // Before each of the three passes and before the exit.
+    EXPECT_EQ(stops, (QList<int>{2, 2, 2, 2}));
+
+    EXPECT_TRUE(machine().DebugToggleBreakPoint(machine().InstructionByLine(3)));
+    stops.clear();
+    EXPECT_EQ(shown(machine().Execute()), QStringLiteral("Integer:6"));
+    EXPECT_TRUE(stops.isEmpty());
+}
+
 TEST_F(BreakPoints, StopsWhereverTheLoopJumpsBackTo)
 {
     // The jump back lands on the patched instruction itself.

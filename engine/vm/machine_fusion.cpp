@@ -398,47 +398,78 @@ struct TFusedHandlers {
 
     // A for loop's turn where the counter, the step and the limit are
     // Integers: step + counter, stored back by the head, compared with the
-    // limit, and the jump, without the stack. False, having changed nothing,
-    // for anything else (a Double, a counter that would leave the Integer
-    // range, instructions of another shape), which the general way takes.
+    // limit, and the jump, without the stack, in the form resolved when the
+    // script was solved. False, having changed nothing, for anything else (a
+    // Double, a counter that would leave the Integer range, a breakpoint
+    // patched into the step or the head), which the general way takes.
     template <CompareOp Op, bool When>
     [[gnu::always_inline]] static bool integerForTurn(TseVirtualMachine &vm, TSimplifiedCode &step)
     {
-        TSimplifiedCode *counterPush = step.Next;
-        TSimplifiedCode *add = counterPush->Next;
-        TSimplifiedCode *back = add->Next;
-        TSimplifiedCode *head = back->vPointer.Instruction;
-        if (vm.FAttention || step.OpCode != inPushInteger || add->OpCode != inOperAdd || back->OpCode != inJump
-            || !head)
-            return false;
-        TSimplifiedCode *again = head->Next;
-        TSimplifiedCode *limitPush = again->Next;
-        TSimplifiedCode *compare = limitPush->Next;
-        TSimplifiedCode *exit = compare->Next;
-        const bool local = counterPush->OpCode == kPushLocal;
-        if ((!local && counterPush->OpCode != kPushGlobal) || head->OpCode != (local ? kStoreLocal : kStoreGlobal)
-            || again->OpCode != counterPush->OpCode || head->vInteger != counterPush->vInteger
-            || again->vInteger != counterPush->vInteger || compare->OpCode != kCompareOpcodeOf<Op>
-            || exit->OpCode != conditionalJump(TOpKind::JumpIf, When))
-            return false;
+        const TFusedForTurn *turn = step.vForTurn;
+        const int top = vm.FStackTop;
         // The instructions push two values at most: where they would not
         // fit, the push reports the full stack.
-        const int top = vm.FStackTop;
-        const int index = local ? vm.FStackBase + counterPush->vInteger : counterPush->vInteger;
-        if (unsigned(index) >= unsigned(top) || top > TseVirtualMachine::kStackSize - 2)
+        if (!turn || vm.FAttention || vm.FPatchedInstructions != 0 || top > TseVirtualMachine::kStackSize - 2)
+            return false;
+        const int frame = vm.FStackBase;
+        const int index = turn->counterLocal ? frame + turn->counterSlot : turn->counterSlot;
+        if (unsigned(index) >= unsigned(top))
             return false;
         Value &counter = vm.FProcStack[index];
-        const Value *increment = static_cast<const Value *>(step.vPointer.Object);
-        const Value *limit = operand(vm, *limitPush);
-        if (!increment || !limit || !increment->isInteger() || !counter.isInteger() || !limit->isInteger())
+        if (!counter.isInteger())
             return false;
-        const std::int64_t next = std::int64_t(counter.asInteger()) + increment->asInteger();
+        const std::int64_t next = std::int64_t(counter.asInteger()) + turn->increment;
         if (next != std::int32_t(next))
             return false;
-        // The limit is read after the store, as the head pushes it.
-        const std::int64_t bound = limit == &counter ? next : limit->asInteger();
-        counter = Value::makeInteger(std::int32_t(next));
-        vm.FNextInstruction = jumpTarget(*exit, engine::detail::holds(Op, (next > bound) - (next < bound)), When);
+        std::int64_t bound = turn->limit;
+        if (turn->limitFrom != TExpressionStep::Constant) {
+            const int at = turn->limitFrom == TExpressionStep::Local ? frame + turn->limit : turn->limit;
+            if (unsigned(at) >= unsigned(top))
+                return false;
+            const Value &limit = vm.FProcStack[at];
+            if (!limit.isInteger())
+                return false;
+            // The limit is read after the store, as the head pushes it.
+            bound = at == index ? next : limit.asInteger();
+        }
+        // An Integer owns nothing: the new one is made over it.
+        new (&counter) Value(Value::makeInteger(std::int32_t(next)));
+        vm.FNextInstruction = jumpTarget(*turn->exit, engine::detail::holds(Op, (next > bound) - (next < bound)), When);
+        return true;
+    }
+
+    // The resolved form of a for loop's turn on Integers, from the matches
+    // of its step (push step; push counter; add; jump back) and its head
+    // (store counter; push counter; push limit; compare; jump out); false
+    // for a loop of another shape, whose turn always goes the general way.
+    static bool resolveForTurn(const TMatch &step, const TMatch &head, TFusedForTurn &turn)
+    {
+        const TSimplifiedCode &increment = *step.code[0];
+        const TSimplifiedCode &counterPush = *step.code[1];
+        const TSimplifiedCode &again = *head.code[1];
+        const TSimplifiedCode &limitPush = *head.code[2];
+        const auto *incrementValue = static_cast<const Value *>(increment.vPointer.Object);
+        const bool local = counterPush.OpCode == kPushLocal;
+        if (increment.OpCode != inPushInteger || !incrementValue || !incrementValue->isInteger()
+            || step.op(2) != inOperAdd || step.op(3) != inJump || step.code[3]->vPointer.Instruction != head.code[0]
+            || (!local && counterPush.OpCode != kPushGlobal) || head.op(0) != (local ? kStoreLocal : kStoreGlobal)
+            || again.OpCode != counterPush.OpCode || head.code[0]->vInteger != counterPush.vInteger
+            || again.vInteger != counterPush.vInteger)
+            return false;
+        turn.increment = incrementValue->asInteger();
+        turn.counterSlot = counterPush.vInteger;
+        turn.counterLocal = local;
+        if (limitPush.OpCode == kPushLocal || limitPush.OpCode == kPushGlobal) {
+            turn.limitFrom = limitPush.OpCode == kPushLocal ? TExpressionStep::Local : TExpressionStep::Global;
+            turn.limit = limitPush.vInteger;
+        } else {
+            const auto *limit = static_cast<const Value *>(limitPush.vPointer.Object);
+            if ((limitPush.OpCode != inPushInteger && limitPush.OpCode != inPushConst) || !limit || !limit->isInteger())
+                return false;
+            turn.limitFrom = TExpressionStep::Constant;
+            turn.limit = limit->asInteger();
+        }
+        turn.exit = const_cast<TSimplifiedCode *>(head.code[4]);
         return true;
     }
 
@@ -1316,7 +1347,7 @@ struct TFusedHandlers {
         std::uint32_t chainRoles;
         // For rows whose handler runs resolved steps: puts them into the
         // store and the first instruction; nullptr for the others.
-        void (*resolve)(const TMatch &, TSimplifiedCode &, TFusedExpressions &);
+        void (*resolve)(const TMatch &, TSimplifiedCode &, TFusedForms &);
 
         constexpr int length() const
         {
@@ -1423,9 +1454,9 @@ struct TFusedHandlers {
     static TComputeProc operateOnStackHandler(const TMatch &m) { return byOperator<OperateOnStack<-1>>(m.op(0)); }
     static bool isExpression(const TMatch &m) { return resolveExpression(m, nullptr); }
     static TComputeProc expressionHandler(const TMatch &) { return &run<&expression>; }
-    static void putExpression(const TMatch &m, TSimplifiedCode &first, TFusedExpressions &store)
+    static void putExpression(const TMatch &m, TSimplifiedCode &first, TFusedForms &forms)
     {
-        TFusedExpression &fused = store.emplace_back();
+        TFusedExpression &fused = forms.expressions.emplace_back();
         resolveExpression(m, &fused);
         first.vExpression = &fused;
     }
@@ -1479,6 +1510,9 @@ struct TFusedHandlers {
         TNext next;
         std::uint32_t second;
         TComputeProc (*handler)(const TMatch &first, const TMatch &second);
+        // For chains whose handler runs a resolved form: puts it into the
+        // store and the first instruction; nullptr for the others.
+        void (*resolve)(const TMatch &first, const TMatch &second, TSimplifiedCode &, TFusedForms &);
     };
 
     template <template <CompareOp, bool> class Head, Tail StepTail, bool AfterStore>
@@ -1493,6 +1527,12 @@ struct TFusedHandlers {
     static TComputeProc forTurn(const TMatch &step, const TMatch &head)
     {
         return stepOperator(step, 2) ? loopTurn<ForHead, Tail::PushJump, false>(step, 2, head, 3) : nullptr;
+    }
+    static void putForTurn(const TMatch &step, const TMatch &head, TSimplifiedCode &first, TFusedForms &forms)
+    {
+        TFusedForTurn turn;
+        if (resolveForTurn(step, head, turn))
+            first.vForTurn = &forms.forTurns.emplace_back(turn);
     }
     static TComputeProc whileTurn(const TMatch &step, const TMatch &head)
     {
@@ -1516,10 +1556,10 @@ struct TFusedHandlers {
     }
 
     static constexpr TChain kChains[] = {
-        {"for loop turn", crForStep, TNext::AtJumpTarget, crForHead, &forTurn},
-        {"while loop turn", crWhileStep, TNext::AtJumpTarget, crWhileHead, &whileTurn},
-        {"operate, then call", crBeforeCall, TNext::AfterIt, crCall, &operateThenCall},
-        {"operate, then return", crBeforeReturn, TNext::AfterIt, crReturn, &operateThenReturn},
+        {"for loop turn", crForStep, TNext::AtJumpTarget, crForHead, &forTurn, &putForTurn},
+        {"while loop turn", crWhileStep, TNext::AtJumpTarget, crWhileHead, &whileTurn, nullptr},
+        {"operate, then call", crBeforeCall, TNext::AfterIt, crCall, &operateThenCall, nullptr},
+        {"operate, then return", crBeforeReturn, TNext::AfterIt, crReturn, &operateThenReturn, nullptr},
     };
 
     // A loop body that ends with the store of an element runs the store and
@@ -1603,7 +1643,7 @@ struct TFusedHandlers {
         return -1;
     }
 
-    static void fuse(TInstructionList &list, TFusedExpressions &expressions)
+    static void fuse(TInstructionList &list, TFusedForms &forms)
     {
         const int count = list.Count();
         // The parts of protected blocks begin and end at these; a fused
@@ -1664,8 +1704,12 @@ struct TFusedHandlers {
                     continue;
                 const int second = nextOf(line, chain.next);
                 if (second >= 0 && (roles(second) & chain.second))
-                    if (TComputeProc proc = chain.handler(matches[std::size_t(line)], matches[std::size_t(second)]))
+                    if (TComputeProc proc = chain.handler(matches[std::size_t(line)], matches[std::size_t(second)])) {
+                        if (chain.resolve)
+                            chain.resolve(matches[std::size_t(line)], matches[std::size_t(second)], *list.At(line),
+                                          forms);
                         return proc;
+                    }
             }
             return nullptr;
         };
@@ -1688,7 +1732,7 @@ struct TFusedHandlers {
             if (!proc) {
                 proc = kSequences[row].handler(matches[std::size_t(i)]);
                 if (proc && kSequences[row].resolve)
-                    kSequences[row].resolve(matches[std::size_t(i)], *list.At(i), expressions);
+                    kSequences[row].resolve(matches[std::size_t(i)], *list.At(i), forms);
             }
             if (proc)
                 list.At(i)->Compute = proc;
@@ -1717,9 +1761,9 @@ struct TFusedHandlers {
 
 int LongestFusedSequence() { return TFusedHandlers::longestSequence(); }
 
-void FuseInstructions(TInstructionList &list, TFusedExpressions &expressions)
+void FuseInstructions(TInstructionList &list, TFusedForms &forms)
 {
-    TFusedHandlers::fuse(list, expressions);
+    TFusedHandlers::fuse(list, forms);
 }
 
 const char *FusedSequenceName(const TSimplifiedCode &code) { return TFusedHandlers::nameOf(code); }

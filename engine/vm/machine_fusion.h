@@ -11,8 +11,8 @@ struct TSimplifiedCode;
 
 // Gives the first instruction of every fused sequence of the list the
 // handler of the whole sequence; run after the handlers are in place. The
-// expressions it resolves go into `expressions`.
-void FuseInstructions(TInstructionList &list, TFusedExpressions &expressions);
+// forms it resolves (expressions, loop turns) go into `forms`.
+void FuseInstructions(TInstructionList &list, TFusedForms &forms);
 // The most instructions one fused sequence takes (a chain of two runs in
 // one step only outside protected blocks).
 int LongestFusedSequence();

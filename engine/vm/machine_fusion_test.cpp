@@ -332,6 +332,30 @@ const FusionCase kCases[] = {
      {"StoreVarString int=1 int3=1 str='5'", "PushInteger i64=1", "HEAD:", "StoreVar int=0", "PushVar int=0",
       "PushVar int=1", "OperLE", "JumpIfFalse int=@E", "PushInteger i64=1", "PushVar int=0", "OperAdd byte=1",
       "Jump int=@HEAD", "E:", "PushVar int=0"}},
+    // The turn's limit as a constant, up to the highest Integer: the last
+    // step leaves the Integer range.
+    {"ForUpToTheHighestIntegerAsAConstant", 2,
+     {"StoreVarInteger int=1 i64=0", "PushInteger i64=2147483645", "HEAD:", "StoreVar int=0", "PushVar int=0",
+      "PushInteger i64=2147483647", "OperLE", "JumpIfFalse int=@E", "PushVar int=1", "PushVar int=0", "OperAdd",
+      "StoreVar int=1", "PushInteger i64=1", "PushVar int=0", "OperAdd byte=1", "Jump int=@HEAD", "E:",
+      "PushVar int=1", "PushVar int=0", "ArrayOf int=2"}},
+    // A global counter whose limit, a global too, the body lowers on every turn.
+    {"ForOnGlobalsWithALimitTheBodyLowers", 0,
+     {"PushInteger i64=10", "StoreGlobalVar int=1", "PushInteger i64=1", "HEAD:", "StoreGlobalVar int=0",
+      "PushGlobalVar int=0", "PushGlobalVar int=1", "OperLE", "JumpIfFalse int=@E", "PushGlobalVar int=1",
+      "PushInteger i64=1", "OperSub", "StoreGlobalVar int=1", "PushInteger i64=1", "PushGlobalVar int=0",
+      "OperAdd byte=1", "Jump int=@HEAD", "E:", "PushGlobalVar int=0", "PushGlobalVar int=1", "ArrayOf int=2"},
+     2},
+    // The body makes the counter a Double, then a text: the turn after each
+    // goes the general way (the text is an error).
+    {"ForCounterTheBodyMakesADouble", 1,
+     {"PushInteger i64=1", "HEAD:", "StoreVar int=0", "PushVar int=0", "PushInteger i64=6", "OperLE",
+      "JumpIfFalse int=@E", "PushDouble dbl=0.5", "PushVar int=0", "OperAdd", "StoreVar int=0", "PushInteger i64=1",
+      "PushVar int=0", "OperAdd byte=1", "Jump int=@HEAD", "E:", "PushVar int=0"}},
+    {"ForCounterTheBodyMakesAText", 1,
+     {"PushInteger i64=1", "HEAD:", "StoreVar int=0", "PushVar int=0", "PushInteger i64=6", "OperLE",
+      "JumpIfFalse int=@E", "StoreVarString int=0 int3=1 str='x'", "PushInteger i64=1", "PushVar int=0",
+      "OperAdd byte=1", "Jump int=@HEAD", "E:", "PushVar int=0"}},
     // An argument computed for a call, and a function whose last statement
     // stores its result and returns it: each is one step with the call or
     // the return.
@@ -422,7 +446,7 @@ TEST_F(FusedSequences, BreakpointInsideAFusedSequenceStops)
     EXPECT_EQ(shown(machine().Execute()), QStringLiteral("Integer:7"));
 
     ASSERT_EQ(script.Instructions().At(4)->OpCode, inOperAdd);
-    PatchedBreakpoint breakpoint(*script.Instructions().At(4));
+    PatchedBreakpoint breakpoint(machine(), *script.Instructions().At(4));
     EXPECT_EQ(shown(machine().Execute()), QStringLiteral("Integer:7"));
     EXPECT_EQ(breakpoint.stops(), 1);
 }
@@ -439,7 +463,7 @@ TEST_F(FusedSequences, CallAfterAFusedOperatorStopsAtABreakpointAndTheHookSeesTh
 
     ASSERT_EQ(script.Instructions().At(5)->OpCode, inCall);
     {
-        PatchedBreakpoint breakpoint(*script.Instructions().At(5));
+        PatchedBreakpoint breakpoint(machine(), *script.Instructions().At(5));
         EXPECT_EQ(shown(machine().Execute()), QStringLiteral("Integer:14"));
         EXPECT_EQ(breakpoint.stops(), 1);
     }
@@ -469,7 +493,7 @@ TEST_F(FusedSequences, BreakpointOnALoopHeadStopsAtEveryTurn)
     EXPECT_EQ(shown(machine().Execute()), QStringLiteral("Integer:6"));
 
     for (const int line : {3, 8, 11}) {
-        PatchedBreakpoint breakpoint(*script.Instructions().At(line));
+        PatchedBreakpoint breakpoint(machine(), *script.Instructions().At(line));
         EXPECT_EQ(shown(machine().Execute()), QStringLiteral("Integer:6")) << line;
         // The head runs once more than the step: its last turn ends the loop.
         EXPECT_EQ(breakpoint.stops(), line == 3 ? 6 : 5) << line;
@@ -491,7 +515,7 @@ TEST_F(FusedSequences, BreakpointAfterAnElementStoreStopsAtEveryTurn)
 
     // The head, the store's first and last instruction, the step's first.
     for (const int line : {6, 11, 13, 14}) {
-        PatchedBreakpoint breakpoint(*script.Instructions().At(line));
+        PatchedBreakpoint breakpoint(machine(), *script.Instructions().At(line));
         EXPECT_EQ(shown(machine().Execute()), whole) << line;
         EXPECT_EQ(breakpoint.stops(), line == 6 ? 6 : 5) << line;
     }

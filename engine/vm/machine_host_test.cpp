@@ -380,7 +380,7 @@ TEST_F(Host, WithObjectSurvivesABreakpointOnTheCall)
     // Patch the call the way a breakpoint does: the breakpoint instruction in
     // its place, followed by a saved copy of the call.
     TSimplifiedCode *patched = script.Instructions().At(3);
-    PatchedBreakpoint breakpoint(*patched);
+    PatchedBreakpoint breakpoint(machine(), *patched);
     int marker = 0;
     patched->vPointer.Object = &marker;
 

@@ -133,7 +133,7 @@ void TseVirtualMachine::SolveAbsoluteAddressing()
             break;
         }
     }
-    FuseInstructions(list, FFusedExpressions);
+    FuseInstructions(list, FFusedForms);
     script.SetSolvedAddressing(true);
     FFastSolving = true;
     FRegistryRemovals = &classes.Removals();

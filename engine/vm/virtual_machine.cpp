@@ -70,7 +70,7 @@ void TseVirtualMachine::forgetSolvedCode()
     FLastRoutineEntry = nullptr;
     FLastRoutine = nullptr;
     FLiterals.clear();
-    FFusedExpressions.clear();
+    FFusedForms.clear();
     FFixedObjects.clear();
     FReferencedClasses.clear();
 }

@@ -637,7 +637,7 @@ private:
     TSimplifiedCode *FLastRoutineEntry = nullptr;
     const TseRoutineInfo *FLastRoutine = nullptr;
     std::deque<engine::Value> FLiterals;
-    TFusedExpressions FFusedExpressions;
+    TFusedForms FFusedForms;
     int FPatchedInstructions = 0;
     std::deque<TFixedObject> FFixedObjects;
     // What the solved code points into, as the registry counted its

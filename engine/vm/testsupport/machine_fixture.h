@@ -145,23 +145,29 @@ inline QString runtimeMessageOf(const std::function<void()> &action)
 }
 
 // Patches an instruction the way a breakpoint does: the breakpoint in its
-// place, followed by a saved copy of the instruction. Counts the stops and
-// puts the instruction back when it goes.
+// place, followed by a saved copy of the instruction, and the machine told
+// of it. Counts the stops and puts the instruction back when it goes.
 class PatchedBreakpoint {
 public:
-    explicit PatchedBreakpoint(TSimplifiedCode &code) : code_(code), saved_{code}
+    PatchedBreakpoint(TseVirtualMachine &machine, TSimplifiedCode &code) : machine_(machine), code_(code), saved_{code}
     {
         code.OpCode = inBreakPoint;
         code.Compute = MachineHandler(inBreakPoint);
         code.vProc = &stop_;
         code.Next = &saved_.front();
+        machine_.CountPatchedInstruction(1);
     }
-    ~PatchedBreakpoint() { code_ = saved_.front(); }
+    ~PatchedBreakpoint()
+    {
+        code_ = saved_.front();
+        machine_.CountPatchedInstruction(-1);
+    }
     PatchedBreakpoint(const PatchedBreakpoint &) = delete;
     PatchedBreakpoint &operator=(const PatchedBreakpoint &) = delete;
     int stops() const { return stops_; }
 
 private:
+    TseVirtualMachine &machine_;
     TSimplifiedCode &code_;
     std::deque<TSimplifiedCode> saved_;
     int stops_ = 0;

@@ -852,10 +852,11 @@ struct TFusedHandlers {
             numbers[step.result] = r;
         }
         const Number result = numbers[fused.variables.size() + fused.constants.size()];
+        // The target holds nothing that is counted (the caller made sure).
         if constexpr (Floating)
-            target = Value::makeDouble(result);
+            new (&target) Value(Value::makeDouble(result));
         else
-            target = Value::makeInteger(std::int32_t(result));
+            new (&target) Value(Value::makeInteger(std::int32_t(result)));
         return true;
     }
 
@@ -866,7 +867,6 @@ struct TFusedHandlers {
     // breakpoint patched into the code.
     [[gnu::always_inline]] static bool expression(TseVirtualMachine &vm, TSimplifiedCode &code)
     {
-        using O = TExpressionStep::Op;
         const TFusedExpression *fused = code.vExpression;
         const int top = vm.FStackTop;
         const int frame = vm.FStackBase;
@@ -882,10 +882,23 @@ struct TFusedHandlers {
         if (target.isManaged())
             return false;
         if ((fused->integerForm && typedExpression<false>(*fused, stack, frame, target))
-            || (fused->doubleForm && typedExpression<true>(*fused, stack, frame, target))) {
+            || (fused->doubleForm && typedExpression<true>(*fused, stack, frame, target))
+            || mixedExpression(*fused, stack, frame, target)) {
             vm.FNextInstruction = fused->next;
             return true;
         }
+        return false;
+    }
+
+    // The general form of a fused expression, for operands of mixed kinds,
+    // into `target`; false, having written nothing, where the rules go
+    // another way. Apart, so that the typed forms' path saves and restores
+    // only the few registers it needs.
+    [[gnu::noinline]] static bool mixedExpression(const TFusedExpression &fusedExpression, Value *stack, int frame,
+                                                  Value &target)
+    {
+        using O = TExpressionStep::Op;
+        const TFusedExpression *fused = &fusedExpression;
         // Registers hold Integers and Doubles only, which own nothing: they
         // are made in place and never destroyed.
         union TRegisters {
@@ -911,7 +924,6 @@ struct TFusedHandlers {
                 return false;
         }
         target = registers.at[0];
-        vm.FNextInstruction = fused->next;
         return true;
     }
 
@@ -1060,9 +1072,9 @@ struct TFusedHandlers {
     // the same step; when it takes its slow way, the loop goes on at the
     // step as usual.
     //
-    // Whole, a fast path of step and head together, is tried first.
-    [[gnu::always_inline]] static bool noWholeTurn(TseVirtualMachine &, TSimplifiedCode &) { return false; }
-    template <Fast Step, Fast Head, bool AfterStore, Fast Whole = &noWholeTurn>
+    // Whole, a fast path of step and head together, is tried first
+    // (WholeFirst).
+    template <Fast Step, Fast Head, bool AfterStore, bool WholeFirst = false, Fast Whole = nullptr>
     [[gnu::flatten]] static void runStepAndHead(TseVirtualMachine &vm, TSimplifiedCode &code)
     {
         TSimplifiedCode *step = &code;
@@ -1075,13 +1087,31 @@ struct TFusedHandlers {
             vm.FCurrentInstruction = step;
             vm.FNextInstruction = step->Next;
         }
-        if (Whole(vm, *step))
-            return;
-        if (!Step(vm, *step)) {
-            single(vm, *step);
+        if constexpr (WholeFirst) {
+            if (Whole(vm, *step))
+                return;
+            if constexpr (!AfterStore) {
+                stepThenHeadApart<Step, Head>(vm, *step);
+                return;
+            }
+        }
+        stepThenHead<Step, Head>(vm, *step);
+    }
+    template <Fast Step, Fast Head>
+    [[gnu::always_inline]] static void stepThenHead(TseVirtualMachine &vm, TSimplifiedCode &step)
+    {
+        if (!Step(vm, step)) {
+            single(vm, step);
             return;
         }
         Head(vm, *vm.FNextInstruction);
+    }
+    // Apart where a whole turn was tried first, so that the whole turn's
+    // path saves and restores only the few registers it needs.
+    template <Fast Step, Fast Head>
+    [[gnu::noinline]] static void stepThenHeadApart(TseVirtualMachine &vm, TSimplifiedCode &step)
+    {
+        stepThenHead<Step, Head>(vm, step);
     }
 
     // The fetch of a call's result, on the way its own handler takes when
@@ -1310,7 +1340,7 @@ struct TFusedHandlers {
         {
             // A for loop that counts up or down by an Integer step adds it.
             if constexpr (StepOp == Oper::Add && std::is_same_v<Head<Op, When>, ForHead<Op, When>>)
-                return &runStepAndHead<&operate<StepOp, StepTail, false>, &Head<Op, When>::fast, AfterStore,
+                return &runStepAndHead<&operate<StepOp, StepTail, false>, &Head<Op, When>::fast, AfterStore, true,
                                        &integerForTurn<Op, When>>;
             else
                 return &runStepAndHead<&operate<StepOp, StepTail, false>, &Head<Op, When>::fast, AfterStore>;

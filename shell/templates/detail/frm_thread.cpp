@@ -231,6 +231,16 @@ void TFrmThread::fitFieldLayouts()
             label->SetVisible(input && input->Visible());
     }
     FieldLayout(24)->SetVisible(CmbUserActionList->Visible());
+    // A layout shown again would take its place from where it was last
+    // shown, maybe openings ago: each is put back in the text's order.
+    LytThreadFields->BeginUpdate();
+    float y = 0;
+    for (toolkit::TFmxObject *child : LytThreadFields->children())
+        if (auto *layout = qobject_cast<toolkit::TLayout *>(child)) {
+            layout->Position()->SetY(y);
+            y += layout->Height();
+        }
+    LytThreadFields->EndUpdate();
     // The fields' area is as high as its shown layouts, without a blank tail.
     float height = 0;
     for (int number = 1; number <= 28; ++number)

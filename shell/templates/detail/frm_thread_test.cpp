@@ -149,6 +149,33 @@ TEST_F(ThreadForm, FieldCaptionsNameTheLabelsAndPromptsAndTheAreaFitsTheShownFie
     EXPECT_FLOAT_EQ(form->LytThreadFields->Height(), shown) << "no blank space below the two fields";
 }
 
+// The one thread form serves every opening: fields an earlier opening hid
+// come back in their places, not where they were last seen.
+TEST_F(ThreadForm, FieldsAnEarlierOpeningHidComeBackInTheirOrder)
+{
+    const QString everyField = QStringLiteral(
+        "Thread_GUID,Thread_TType_GUID,Thread_Item_GUID,Thread_Group_GUID,Thread_Product_GUID,Thread_Task_GUID,"
+        "Thread_Customer_GUID,Thread_Employee_GUID,Thread_Date,Thread_Quantity,Thread_Piece,Thread_Price,"
+        "Thread_Discount,Thread_Amount,Thread_Value_Str,Thread_Value_Text,Thread_Value_Float,Rec_Location,"
+        "Thread_Value_Date,Thread_Value_Start_Date,Thread_Value_End_Date,Thread_Master_GUID,Thread_Value_Integer,"
+        "Thread_Code,Thread_Activity_GUID,Thread_Img_GUID");
+    const std::vector<int> fromTheTop{1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14,
+                                      15, 16, 17, 18, 19, 20, 21, 25, 26, 27, 28, 23};
+    for (const QString &earlier : {QString(), QStringLiteral("Thread_Employee_GUID,Thread_Value_Str")}) {
+        SCOPED_TRACE(earlier.isEmpty() ? "after an opening with no field" : "after an opening with two fields");
+        setParams({{QStringLiteral("THREADS"), QStringLiteral("INPUTFIELDS"), earlier}});
+        open();
+        setParams({{QStringLiteral("THREADS"), QStringLiteral("INPUTFIELDS"), everyField}});
+        TFrmThread *form = open();
+        float above = -1;
+        for (int number : fromTheTop) {
+            const float top = form->FieldLayout(number)->BoundsRect().Top;
+            EXPECT_GT(top, above) << "LytField" << number;
+            above = top;
+        }
+    }
+}
+
 TEST_F(ThreadForm, TheFormTakesTheGeneralThemesPicture)
 {
     shell::ForgetThemeStyles();

@@ -10,6 +10,8 @@
 #include "shell/loading/frm_loading_screen.h"
 #include "shell/login/frm_base_login.h"
 #include "shell/pollex/frm_pollex_answers.h"
+#include "shell/templates/detail/add_new_record.h"
+#include "shell/templates/detail/frm_template_detail.h"
 #include "shell/templates/detail/frm_thread.h"
 
 #include <QTemporaryDir>
@@ -44,6 +46,10 @@ const std::vector<FixedScreen> &FixedScreens()
         // Template list.
 
         // Template detail, thread and new record.
+        {"template detail", embedded("templates/detail/frm_template_detail.form"),
+         [](TForm &) { return new shell::templates::detail::T_FrmBaseTemplateXDetail(nullptr); }},
+        {"quick add", embedded("templates/detail/add_new_record.form"),
+         [](TForm &host) { return new shell::templates::detail::TFrmAddNewRecord(&host); }},
         {"thread entry", embedded("templates/detail/frm_thread.form"),
          [](TForm &) { return new shell::templates::detail::TFrmThread(nullptr); }},
 

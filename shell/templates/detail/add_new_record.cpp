@@ -7,7 +7,6 @@
 #include "host/controls/wrappers/plain_wrappers.h"
 #include "host/controls/wrappers/text_wrappers.h"
 #include "host/export/media_upload.h"
-#include "host/forms/named_part.h"
 #include "host/overlays/image_chooser.h"
 #include "rtl/exception.h"
 #include "services/base_dialogs.h"
@@ -18,10 +17,13 @@
 #include "services/lang_texts.h"
 #include "shell/templates/detail/picture_list.h"
 #include "shell/templates/detail/record_json.h"
+#include "shell/screen_form_text.h"
+#include "shell/templates/detail/entry_form_classes.h"
 #include "shell/tab_chain.h"
 #include "toolkit/controls/shapes.h"
 #include "toolkit/data/string_list.h"
 #include "toolkit/graphics/bitmap.h"
+#include "toolkit/streaming/form_parts.h"
 
 #include <nlohmann/json.hpp>
 
@@ -29,7 +31,6 @@ namespace shell::templates::detail {
 
 namespace {
 
-using host::NamedPart;
 using host::controls::TMvButton;
 using toolkit::TAlignLayout;
 
@@ -71,66 +72,31 @@ QString QuickAddRecordJSON(const TRecordOptions &options, const QString &code, c
 
 TFrmAddNewRecord::TFrmAddNewRecord(toolkit::TComponent *AOwner) : TLayout(AOwner)
 {
-    SetName(QStringLiteral("FrmAddNewRecord"));
     imgStringList_ = std::make_unique<toolkit::TStringList>();
     ImgStringList = imgStringList_.get();
-    buildParts();
+    RegisterEntryFormClasses();
+    ReadScreenFormText(this, QStringLiteral(":/shell/templates/detail/add_new_record.form"));
+    findParts();
 }
 
 TFrmAddNewRecord::~TFrmAddNewRecord() = default;
 
-void TFrmAddNewRecord::buildParts()
+void TFrmAddNewRecord::findParts()
 {
-    RecBody = NamedPart<toolkit::TRectangle>(this, this, "RecBody");
-    RecBody->SetAlign(TAlignLayout::Contents);
-    RecBody->Fill()->SetColor(0x80000000);
-    RecBody->OnClick = toolkit::TNotifyEvent([this](QObject *) { RecBodyClick(); });
-    LytBottomReference = NamedPart<toolkit::TLayout>(this, this, "LytBottomReference");
-    LytBottomReference->SetAlign(TAlignLayout::Bottom);
-    LytBottomReference->SetHeight(0);
-
-    RecMenuContainer = NamedPart<toolkit::TRectangle>(this, this, "RecMenuContainer");
-    RecMenuContainer->SetHeight(130);
-    RecMenuContainer->Fill()->SetColor(0xFFFFFFFF);
-    DefaultImage = NamedPart<host::controls::TMvImage>(this, RecMenuContainer, "DefaultImage");
-    DefaultImage->SetVisible(false);
-    LytRight = NamedPart<toolkit::TLayout>(this, RecMenuContainer, "LytRight");
-    LytRight->SetAlign(TAlignLayout::Right);
-    LytRight->SetWidth(90);
-    BtnPostNewRecord = NamedPart<TMvButton>(this, LytRight, "BtnPostNewRecord");
-    BtnPostNewRecord->SetAlign(TAlignLayout::Top);
-    BtnPostNewRecord->SetHeight(50);
-    BtnPostNewRecord->SetCaption(QStringLiteral("OK"));
-    // Return in the two entries posts.
-    BtnPostNewRecord->SetDefault(true);
-    BtnPostNewRecord->OnClick = toolkit::TNotifyEvent([this](QObject *) { BtnPostNewRecordClick(); });
-    BtnTakeImg = NamedPart<TMvButton>(this, LytRight, "BtnTakeImg");
-    BtnTakeImg->SetAlign(TAlignLayout::Bottom);
-    BtnTakeImg->SetHeight(50);
-    BtnTakeImg->SetCaption(QStringLiteral("Photo"));
-    BtnTakeImg->OnClick = toolkit::TNotifyEvent([this](QObject *) { BtnTakeImgClick(); });
-    NewImgList = NamedPart<host::controls::TMvProImageListViewer>(this, RecMenuContainer, "NewImgList");
-    NewImgList->SetAlign(TAlignLayout::Left);
-    NewImgList->SetWidth(70);
-    NewImgList->SetHeight(70);
-    LytAddRecord = NamedPart<toolkit::TLayout>(this, RecMenuContainer, "LytAddRecord");
-    LytAddRecord->SetAlign(TAlignLayout::Client);
-    LytAddRecord->Padding()->SetRect({8, 8, 8, 8});
-    Record_Code = NamedPart<host::controls::TMvSkinFMXEdit>(this, LytAddRecord, "Record_Code");
-    Record_Code->SetAlign(TAlignLayout::Top);
-    Record_Code->SetHeight(40);
-    Record_Name = NamedPart<host::controls::TMvSkinFMXEdit>(this, LytAddRecord, "Record_Name");
-    Record_Name->SetAlign(TAlignLayout::Top);
-    Record_Name->Position()->SetY(60);
-    Record_Name->SetHeight(40);
-    ImgList = NamedPart<host::controls::TMvProImageList>(this, "ImgList");
-    NewImgList->SetImageList(ImgList);
-    FloatContainerAnimation = NamedPart<host::controls::TFloatAnimation>(this, RecMenuContainer,
-                                                                         "FloatContainerAnimation");
-    FloatContainerAnimation->PropertyName = QStringLiteral("Position.Y");
-    FloatContainerAnimation->Duration = 0.1f;
-    FloatContainerAnimation->OnFinish =
-        toolkit::TNotifyEvent([this](QObject *) { FloatContainerAnimationFinish(); });
+    using toolkit::FormPart;
+    RecBody = FormPart<toolkit::TRectangle>(this, QStringLiteral("RecBody"));
+    RecMenuContainer = FormPart<toolkit::TRectangle>(this, QStringLiteral("RecMenuContainer"));
+    DefaultImage = FormPart<host::controls::TMvImage>(this, QStringLiteral("DefaultImage"));
+    LytAddRecord = FormPart<toolkit::TLayout>(this, QStringLiteral("LytAddRecord"));
+    Record_Code = FormPart<host::controls::TMvSkinFMXEdit>(this, QStringLiteral("Record_Code"));
+    Record_Name = FormPart<host::controls::TMvSkinFMXEdit>(this, QStringLiteral("Record_Name"));
+    NewImgList = FormPart<host::controls::TMvProImageListViewer>(this, QStringLiteral("NewImgList"));
+    LytRight = FormPart<toolkit::TLayout>(this, QStringLiteral("LytRight"));
+    BtnTakeImg = FormPart<TMvButton>(this, QStringLiteral("BtnTakeImg"));
+    BtnPostNewRecord = FormPart<TMvButton>(this, QStringLiteral("BtnPostNewRecord"));
+    LytBottomReference = FormPart<toolkit::TLayout>(this, QStringLiteral("LytBottomReference"));
+    ImgList = FormPart<host::controls::TMvProImageList>(this, QStringLiteral("ImgList"));
+    FloatContainerAnimation = FormPart<host::controls::TFloatAnimation>(this, QStringLiteral("FloatContainerAnimation"));
 }
 
 void TFrmAddNewRecord::slideBetween(float from, float to)
@@ -142,7 +108,7 @@ void TFrmAddNewRecord::slideBetween(float from, float to)
     FloatContainerAnimation->Start();
 }
 
-void TFrmAddNewRecord::FloatContainerAnimationFinish()
+void TFrmAddNewRecord::FloatContainerAnimationFinish(QObject *)
 {
     FloatContainerAnimation->Enabled = false;
     if (isOnClose)
@@ -173,7 +139,7 @@ void TFrmAddNewRecord::Show()
     NewImgList->SetItemIndex(0);
 }
 
-void TFrmAddNewRecord::RecBodyClick()
+void TFrmAddNewRecord::RecBodyClick(QObject *)
 {
     if (isOnClose)
         return;
@@ -191,7 +157,7 @@ bool TFrmAddNewRecord::DialogKey(quint16 key)
     return TLayout::DialogKey(key);
 }
 
-void TFrmAddNewRecord::BtnTakeImgClick()
+void TFrmAddNewRecord::BtnTakeImgClick(QObject *)
 {
     host::ShowImageListChooser(CallerFrm ? static_cast<toolkit::TComponent *>(CallerFrm.data()) : this, ImgList,
                                ImgStringList,
@@ -219,7 +185,7 @@ QString TFrmAddNewRecord::pictureList() const
     return PictureIds(*ImgStringList, *ImgList, [](toolkit::TBitmap *) { return QString(); }).join(u',');
 }
 
-void TFrmAddNewRecord::BtnPostNewRecordClick()
+void TFrmAddNewRecord::BtnPostNewRecordClick(QObject *)
 {
     using services::PickLangText;
     if (Record_Name->Text().trimmed().isEmpty()) {

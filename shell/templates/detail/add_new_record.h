@@ -65,12 +65,12 @@ public:
     void Show();
     bool DialogKey(quint16 key) override;
     Q_INVOKABLE void BtnAfterOkeyClick();
-    void BtnPostNewRecordClick();
-    void BtnTakeImgClick();
-    void RecBodyClick();
+    Q_INVOKABLE void BtnPostNewRecordClick(QObject *Sender = nullptr);
+    Q_INVOKABLE void BtnTakeImgClick(QObject *Sender = nullptr);
+    Q_INVOKABLE void RecBodyClick(QObject *Sender = nullptr);
     // The slide has ended: it is switched off, and a frame sliding out is
     // hidden.
-    void FloatContainerAnimationFinish();
+    Q_INVOKABLE void FloatContainerAnimationFinish(QObject *Sender = nullptr);
 
     TRecordOptions FrmRecordOptions;
     float LayoutStartPosition = 0;
@@ -80,23 +80,23 @@ public:
     // Reloads the caller's list (LoadFormOnStyle with the display type).
     std::function<void(int displayType)> ReloadCaller;
 
-    toolkit::TRectangle *RecBody = nullptr;
-    toolkit::TRectangle *RecMenuContainer = nullptr;
-    host::controls::TMvImage *DefaultImage = nullptr;
-    toolkit::TLayout *LytAddRecord = nullptr;
-    host::controls::TMvSkinFMXEdit *Record_Code = nullptr;
-    host::controls::TMvSkinFMXEdit *Record_Name = nullptr;
-    host::controls::TMvProImageListViewer *NewImgList = nullptr;
-    toolkit::TLayout *LytRight = nullptr;
-    host::controls::TMvButton *BtnTakeImg = nullptr;
-    host::controls::TMvButton *BtnPostNewRecord = nullptr;
-    toolkit::TLayout *LytBottomReference = nullptr;
-    host::controls::TMvProImageList *ImgList = nullptr;
+    QPointer<toolkit::TRectangle> RecBody;
+    QPointer<toolkit::TRectangle> RecMenuContainer;
+    QPointer<host::controls::TMvImage> DefaultImage;
+    QPointer<toolkit::TLayout> LytAddRecord;
+    QPointer<host::controls::TMvSkinFMXEdit> Record_Code;
+    QPointer<host::controls::TMvSkinFMXEdit> Record_Name;
+    QPointer<host::controls::TMvProImageListViewer> NewImgList;
+    QPointer<toolkit::TLayout> LytRight;
+    QPointer<host::controls::TMvButton> BtnTakeImg;
+    QPointer<host::controls::TMvButton> BtnPostNewRecord;
+    QPointer<toolkit::TLayout> LytBottomReference;
+    QPointer<host::controls::TMvProImageList> ImgList;
     // Slides RecMenuContainer in and out (its Position.Y, 0.1 s).
-    host::controls::TFloatAnimation *FloatContainerAnimation = nullptr;
+    QPointer<host::controls::TFloatAnimation> FloatContainerAnimation;
 
 private:
-    void buildParts();
+    void findParts();
     // Uploads the shown pictures not in the cloud yet; answers the numbers
     // of those the media server did not take. Raises when an upload cannot
     // reach the media server.

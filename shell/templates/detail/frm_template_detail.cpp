@@ -1,5 +1,7 @@
 #include "shell/templates/detail/frm_template_detail.h"
 #include "shell/templates/detail/picture_list.h"
+#include "shell/screen_form_text.h"
+#include "shell/templates/detail/entry_form_classes.h"
 #include "shell/tab_chain.h"
 
 #include "host/app/mrv_app.h"
@@ -41,6 +43,7 @@
 #include "toolkit/controls/tab_control.h"
 #include "toolkit/data/strings.h"
 #include "toolkit/graphics/bitmap.h"
+#include "toolkit/streaming/form_parts.h"
 
 namespace shell::templates::detail {
 
@@ -99,20 +102,14 @@ T_FrmBaseTemplateXDetail *CurrentTemplateDetail() { return currentDetail.data();
 
 T_FrmBaseTemplateXDetail::T_FrmBaseTemplateXDetail(toolkit::TComponent *AOwner) : TForm(AOwner)
 {
-    SetName(QStringLiteral("T_FrmBaseTemplateXDetail"));
-    SetClientWidth(480);
-    SetClientHeight(640);
-    buildParts();
+    RegisterEntryFormClasses();
+    ReadScreenFormText(this, QStringLiteral(":/shell/templates/detail/frm_template_detail.form"));
+    findParts();
+    for (const TDetailPage &page : DetailPages())
+        buildPage(page);
     // The widest field row (a caption, the input, its guide and scan
     // buttons); the top bar, the page tabs, two field rows and the picture.
     KeepMinimumClientSize(*this, kDetailFormMinimum);
-    // Escape goes back as the back button does.
-    OnKeyDown = toolkit::TKeyEvent([this](QObject *, quint16 &key, QChar &, toolkit::TShiftState) {
-        if (key != 27 || !Visible())
-            return;
-        key = 0;
-        BtnGoBackClick();
-    });
     OpenGuide = [](int kind) {
         if (host::TMrvApp *app = host::MrvApp())
             app->OpenForm(kind, /*fdtGuide*/ 3, /*froReadOnly*/ 0, /*ffoNoFilter*/ 0);
@@ -121,48 +118,30 @@ T_FrmBaseTemplateXDetail::T_FrmBaseTemplateXDetail(toolkit::TComponent *AOwner) 
 
 T_FrmBaseTemplateXDetail::~T_FrmBaseTemplateXDetail() = default;
 
-void T_FrmBaseTemplateXDetail::buildParts()
+void T_FrmBaseTemplateXDetail::findParts()
 {
-    LytTopBar = NamedPart<toolkit::TLayout>(this, this, "LytTopBar");
-    LytTopBar->SetAlign(TAlignLayout::Top);
-    LytTopBar->SetHeight(44);
-    const auto topButton = [this](const char *name, const QString &caption, const QString &hint,
-                                  TAlignLayout align, std::function<void()> click) {
-        auto *button = NamedPart<TMvButton>(this, LytTopBar, name);
-        button->SetAlign(align);
-        button->SetWidth(caption.size() > 2 ? 70 : 44);
-        button->SetCaption(caption);
-        button->SetHint(hint);
-        button->OnClick = toolkit::TNotifyEvent([click = std::move(click)](QObject *) { click(); });
-        return button;
-    };
-    BtnGoBack = topButton("BtnGoBack", QStringLiteral("<"), QStringLiteral("Back"), TAlignLayout::Left,
-                          [this] { BtnGoBackClick(); });
-    BtnPostDetail = topButton("BtnPostDetail", QStringLiteral("Post"), QStringLiteral("Post All Records"),
-                              TAlignLayout::Right, [this] { BtnPostDetailClick(); });
-    BtnAddNewRecord = topButton("BtnAddNewRecord", QStringLiteral("+"), QStringLiteral("Add New"),
-                                TAlignLayout::Right, [this] { BtnAddNewRecordClick(); });
-    BtnDelete = topButton("BtnDelete", QStringLiteral("Delete"), QStringLiteral("Delete"), TAlignLayout::Right,
-                          [this] { BtnDeleteClick(); });
-
-    PnlImageUpload = NamedPart<toolkit::TPanel>(this, this, "PnlImageUpload");
-    PnlImageUpload->SetAlign(TAlignLayout::Bottom);
-    PnlImageUpload->SetHeight(96);
-    Record_Image = NamedPart<TMvImage>(this, PnlImageUpload, "Record_Image");
-    Record_Image->SetAlign(TAlignLayout::Center);
-    Record_Image->SetWidth(100);
-    Record_Image->SetHeight(85);
-    Record_Image->OnClick = toolkit::TNotifyEvent([this](QObject *) { Record_ImageClick(); });
-    DefaultImage = NamedPart<TMvImage>(this, PnlImageUpload, "DefaultImage");
-    DefaultImage->SetVisible(false);
-
-    PnlBack = NamedPart<toolkit::TPanel>(this, this, "PnlBack");
-    PnlBack->SetAlign(TAlignLayout::Client);
-    PageControl = NamedPart<toolkit::TTabControl>(this, PnlBack, "PageControl");
-    PageControl->SetAlign(TAlignLayout::Client);
-    for (const TDetailPage &page : DetailPages())
-        buildPage(page);
+    using toolkit::FormPart;
+    LytTopBar = FormPart<toolkit::TLayout>(this, QStringLiteral("LytTopBar"));
+    BtnGoBack = FormPart<TMvButton>(this, QStringLiteral("BtnGoBack"));
+    BtnPostDetail = FormPart<TMvButton>(this, QStringLiteral("BtnPostDetail"));
+    BtnAddNewRecord = FormPart<TMvButton>(this, QStringLiteral("BtnAddNewRecord"));
+    BtnDelete = FormPart<TMvButton>(this, QStringLiteral("BtnDelete"));
+    PnlImageUpload = FormPart<toolkit::TPanel>(this, QStringLiteral("PnlImageUpload"));
+    Record_Image = FormPart<TMvImage>(this, QStringLiteral("Record_Image"));
+    DefaultImage = FormPart<TMvImage>(this, QStringLiteral("DefaultImage"));
+    PnlBack = FormPart<toolkit::TPanel>(this, QStringLiteral("PnlBack"));
+    PageControl = FormPart<toolkit::TTabControl>(this, QStringLiteral("PageControl"));
 }
+
+void T_FrmBaseTemplateXDetail::FormKeyDown(QObject *, ushort &Key, QChar &, toolkit::TShiftState)
+{
+    if (Key != 27 || !Visible())
+        return;
+    Key = 0;
+    BtnGoBackClick();
+}
+
+// ---- pages and fields: one page per kind, made from the pages table ----------------------
 
 void T_FrmBaseTemplateXDetail::buildPage(const TDetailPage &page)
 {
@@ -175,91 +154,109 @@ void T_FrmBaseTemplateXDetail::buildPage(const TDetailPage &page)
         buildField(page, field, tab, top);
         top += tall ? 84 : 40;
     }
-    if (page.kind == services::ftThreadDetails) {
-        StringGridDetail = NamedPart<toolkit::TStringGrid>(this, tab, "StringGridDetail");
-        StringGridDetail->Position()->SetY(top);
-        StringGridDetail->SetHeight(160);
-        StringGridDetail->SetAlign(TAlignLayout::Horizontal);
-        StringGridDetail->OnCellClick = toolkit::TCellClick(
-            [this](toolkit::TColumn *, int row) { StringGridDetailCellClick(row); });
-    }
+    if (page.kind != services::ftThreadDetails)
+        return;
+    StringGridDetail = NamedPart<toolkit::TStringGrid>(this, tab, "StringGridDetail");
+    StringGridDetail->Position()->SetY(top);
+    StringGridDetail->SetHeight(160);
+    StringGridDetail->SetAlign(TAlignLayout::Horizontal);
+    StringGridDetail->OnCellClick = toolkit::MethodHandler<toolkit::TCellClick>(
+        this, static_cast<void (T_FrmBaseTemplateXDetail::*)(toolkit::TColumn *, int)>(
+                  &T_FrmBaseTemplateXDetail::StringGridDetailCellClick),
+        QStringLiteral("StringGridDetailCellClick"));
 }
 
 void T_FrmBaseTemplateXDetail::buildField(const TDetailPage &page, const TDetailField &field,
                                           toolkit::TControl *parent, float top)
 {
     const QString name = QLatin1String(field.name);
-    auto *layout = new toolkit::TLayout(this);
-    layout->SetName(QStringLiteral("Lyt_") + name);
-    layout->SetParent(parent);
-    layout->Position()->SetY(top);
-    layout->SetHeight(field.kind == TDetailFieldKind::Memo ? 80 : 36);
-    layout->SetAlign(TAlignLayout::Horizontal);
-    layout->Padding()->SetRect({8, 2, 8, 2});
+    auto *row = NamedPart<toolkit::TLayout>(this, parent, QStringLiteral("Lyt_") + name);
+    row->Position()->SetY(top);
+    row->SetHeight(field.kind == TDetailFieldKind::Memo ? 80 : 36);
+    row->SetAlign(TAlignLayout::Horizontal);
+    row->Padding()->SetRect({8, 2, 8, 2});
 
-    auto *label = new TMvLabel(this);
-    label->SetName(QStringLiteral("Lbl_") + name);
-    label->SetParent(layout);
+    auto *label = NamedPart<TMvLabel>(this, row, QStringLiteral("Lbl_") + name);
     label->SetAlign(TAlignLayout::Left);
     label->SetWidth(150);
     label->SetCaption(QString(name).replace(u'_', u' '));
 
-    toolkit::TControl *input = nullptr;
+    toolkit::TControl *input = makeInput(page, field, row);
+    input->SetName(name);
+    input->SetParent(row);
+    input->SetAlign(TAlignLayout::Client);
+    label->SetBtFocusControl(input);
+}
+
+toolkit::TControl *T_FrmBaseTemplateXDetail::makeInput(const TDetailPage &page, const TDetailField &field,
+                                                       toolkit::TLayout *row)
+{
     switch (field.kind) {
     case TDetailFieldKind::Edit:
     case TDetailFieldKind::Guid:
     case TDetailFieldKind::GroupGuide:
-    case TDetailFieldKind::EmployeeGuide: {
-        auto *edit = new TMvSkinFMXEdit(this);
-        edit->SetReadOnly(field.kind != TDetailFieldKind::Edit);
-        input = edit;
-        if (field.kind == TDetailFieldKind::GroupGuide || field.kind == TDetailFieldKind::EmployeeGuide) {
-            const bool group = field.kind == TDetailFieldKind::GroupGuide;
-            auto *guide = new TMvOrButton(this);
-            guide->SetName(QStringLiteral("Btn") + QLatin1String(page.prefix) +
-                           (group ? QStringLiteral("Group") : QStringLiteral("Employee")));
-            guide->SetParent(layout);
-            guide->SetAlign(TAlignLayout::Right);
-            guide->SetWidth(36);
-            guide->SetCaption(QStringLiteral("..."));
-            edit->SetBtGuideButton(guide);
-            const int guided = group ? services::ftGroups : services::ftEmployees;
-            guide->OnClick = toolkit::TNotifyEvent([this, edit, guided](QObject *) { GuideButtonClick(edit, guided); });
-        }
-        if (name == page.codeColumn()) {
-            auto *scan = new TMvOrButton(this);
-            scan->SetName(QLatin1String(page.scanButton));
-            scan->SetParent(layout);
-            scan->SetAlign(TAlignLayout::Right);
-            scan->SetWidth(36);
-            scan->SetCaption(QStringLiteral("|||"));
-            scan->SetVisible(false);
-        }
-        break;
-    }
+    case TDetailFieldKind::EmployeeGuide:
+        return makeEdit(page, field, row);
     case TDetailFieldKind::Memo:
-        input = new toolkit::TMemo(this);
-        break;
+        return new toolkit::TMemo(this);
     case TDetailFieldKind::PlainCombo:
-    case TDetailFieldKind::StyledCombo: {
-        toolkit::TComboBox *combo = field.kind == TDetailFieldKind::StyledCombo
-                                        ? new host::controls::TMvProComboBox(this)
-                                        : new toolkit::TComboBox(this);
-        for (const QString &item : field.items)
-            combo->Items()->Add(item);
-        combo->SetItemIndex(field.preset.isEmpty() ? -1 : int(field.items.indexOf(field.preset)));
-        combo->SetTagString(field.preset);
-        input = combo;
-        break;
-    }
+    case TDetailFieldKind::StyledCombo:
+        return makeCombo(field);
     case TDetailFieldKind::DateTime:
-        input = new toolkit::TDateEdit(this);
         break;
     }
-    input->SetName(name);
-    input->SetParent(layout);
-    input->SetAlign(TAlignLayout::Client);
-    label->SetBtFocusControl(input);
+    return new toolkit::TDateEdit(this);
+}
+
+TMvSkinFMXEdit *T_FrmBaseTemplateXDetail::makeEdit(const TDetailPage &page, const TDetailField &field,
+                                                   toolkit::TLayout *row)
+{
+    auto *edit = new TMvSkinFMXEdit(this);
+    edit->SetReadOnly(field.kind != TDetailFieldKind::Edit);
+    if (field.kind == TDetailFieldKind::GroupGuide || field.kind == TDetailFieldKind::EmployeeGuide)
+        addGuideButton(page, field.kind == TDetailFieldKind::GroupGuide, edit, row);
+    if (QLatin1String(field.name) == page.codeColumn())
+        addScanButton(page, row);
+    return edit;
+}
+
+void T_FrmBaseTemplateXDetail::addGuideButton(const TDetailPage &page, bool group, TMvSkinFMXEdit *field,
+                                              toolkit::TLayout *row)
+{
+    auto *guide = NamedPart<TMvOrButton>(this, row,
+                                         QStringLiteral("Btn") + QLatin1String(page.prefix) +
+                                             (group ? QStringLiteral("Group") : QStringLiteral("Employee")));
+    guide->SetAlign(TAlignLayout::Right);
+    guide->SetWidth(36);
+    guide->SetCaption(QStringLiteral("..."));
+    field->SetBtGuideButton(guide);
+    guide->OnClick = group ? toolkit::MethodHandler<toolkit::TNotifyEvent>(
+                                 this, &T_FrmBaseTemplateXDetail::BtnActivityGroupClick,
+                                 QStringLiteral("BtnActivityGroupClick"))
+                           : toolkit::MethodHandler<toolkit::TNotifyEvent>(
+                                 this, &T_FrmBaseTemplateXDetail::BtnTaskEmployeeClick,
+                                 QStringLiteral("BtnTaskEmployeeClick"));
+}
+
+void T_FrmBaseTemplateXDetail::addScanButton(const TDetailPage &page, toolkit::TLayout *row)
+{
+    auto *scan = NamedPart<TMvOrButton>(this, row, QLatin1String(page.scanButton));
+    scan->SetAlign(TAlignLayout::Right);
+    scan->SetWidth(36);
+    scan->SetCaption(QStringLiteral("|||"));
+    scan->SetVisible(false);
+}
+
+toolkit::TControl *T_FrmBaseTemplateXDetail::makeCombo(const TDetailField &field)
+{
+    toolkit::TComboBox *combo = field.kind == TDetailFieldKind::StyledCombo
+                                    ? new host::controls::TMvProComboBox(this)
+                                    : new toolkit::TComboBox(this);
+    for (const QString &item : field.items)
+        combo->Items()->Add(item);
+    combo->SetItemIndex(field.preset.isEmpty() ? -1 : int(field.items.indexOf(field.preset)));
+    combo->SetTagString(field.preset);
+    return combo;
 }
 
 QString T_FrmBaseTemplateXDetail::TemplateWord() const { return services::FormTypeTableName(CallTemplateDetail); }
@@ -398,6 +395,28 @@ void T_FrmBaseTemplateXDetail::SetBarcodeButton()
 
 // ---- guides, grid, picture ---------------------------------------------------------------
 
+void T_FrmBaseTemplateXDetail::BtnActivityGroupClick(QObject *Sender)
+{
+    if (TMvSkinFMXEdit *field = guidedField(Sender))
+        GuideButtonClick(field, services::ftGroups);
+}
+
+void T_FrmBaseTemplateXDetail::BtnTaskEmployeeClick(QObject *Sender)
+{
+    if (TMvSkinFMXEdit *field = guidedField(Sender))
+        GuideButtonClick(field, services::ftEmployees);
+}
+
+TMvSkinFMXEdit *T_FrmBaseTemplateXDetail::guidedField(const QObject *guideButton) const
+{
+    for (int index = 0; index < ComponentCount(); ++index) {
+        auto *field = qobject_cast<TMvSkinFMXEdit *>(Components(index));
+        if (field && guideButton && static_cast<const QObject *>(field->BtGuideButton()) == guideButton)
+            return field;
+    }
+    return nullptr;
+}
+
 void T_FrmBaseTemplateXDetail::GuideButtonClick(TMvSkinFMXEdit *guideField, int guidedKind)
 {
     GuideCallerEdit = guideField;
@@ -420,6 +439,11 @@ void T_FrmBaseTemplateXDetail::GuideCallAfterDo()
     GuideCallerEdit->SetTagString(record.GUID);
 }
 
+void T_FrmBaseTemplateXDetail::StringGridDetailCellClick(toolkit::TColumn *, int Row)
+{
+    StringGridDetailCellClick(Row);
+}
+
 void T_FrmBaseTemplateXDetail::StringGridDetailCellClick(int row)
 {
     if (!GridDataQry || row < 0 || row >= GridDataQry->recordCount())
@@ -430,16 +454,16 @@ void T_FrmBaseTemplateXDetail::StringGridDetailCellClick(int row)
     host::DataSetToFormControls(*this, *GridDataQry);
 }
 
-void T_FrmBaseTemplateXDetail::BtnAddNewRecordClick() { host::ClearInputControls(*this); }
+void T_FrmBaseTemplateXDetail::BtnAddNewRecordClick(QObject *) { host::ClearInputControls(*this); }
 
-void T_FrmBaseTemplateXDetail::Record_ImageClick()
+void T_FrmBaseTemplateXDetail::Record_ImageClick(QObject *)
 {
     pictureBeforeChooser_ = Record_Image->Bitmap()->image();
     chooserOpened_ = true;
     host::ShowImageChooser(this, Record_Image);
 }
 
-void T_FrmBaseTemplateXDetail::BtnGoBackClick() { Hide(); }
+void T_FrmBaseTemplateXDetail::BtnGoBackClick(QObject *) { Hide(); }
 
 void T_FrmBaseTemplateXDetail::goBack()
 {
@@ -448,7 +472,7 @@ void T_FrmBaseTemplateXDetail::goBack()
 
 // ---- posting -----------------------------------------------------------------------------
 
-void T_FrmBaseTemplateXDetail::BtnPostDetailClick()
+void T_FrmBaseTemplateXDetail::BtnPostDetailClick(QObject *)
 {
     if (!BtnPostDetail->Enabled())
         return;
@@ -645,7 +669,7 @@ void T_FrmBaseTemplateXDetail::postFailed(const QString &message)
 
 // ---- deleting ----------------------------------------------------------------------------
 
-void T_FrmBaseTemplateXDetail::BtnDeleteClick()
+void T_FrmBaseTemplateXDetail::BtnDeleteClick(QObject *)
 {
     if (param(QStringLiteral("USERDEFINEDPARAMS"), QStringLiteral("CanDelete")).Value_Integer != 1)
         return;

@@ -12,6 +12,8 @@
 
 #include "shell/templates/detail/detail_caller.h"
 #include "shell/templates/detail/detail_pages.h"
+#include "toolkit/controls/grid.h"
+#include "toolkit/forms/form.h"
 
 #include <QImage>
 #include <QPointer>
@@ -64,13 +66,21 @@ public:
     void SetBarcodeButton();
 
     // ---- handlers
-    void BtnGoBackClick();
-    void BtnPostDetailClick();
-    void BtnAddNewRecordClick();
-    void BtnDeleteClick();
+    Q_INVOKABLE void BtnGoBackClick(QObject *Sender = nullptr);
+    Q_INVOKABLE void BtnPostDetailClick(QObject *Sender = nullptr);
+    Q_INVOKABLE void BtnAddNewRecordClick(QObject *Sender = nullptr);
+    Q_INVOKABLE void BtnDeleteClick(QObject *Sender = nullptr);
+    // Every group guide button, and the employee guide button: the field
+    // that holds the pressed button waits for the pick.
+    Q_INVOKABLE void BtnActivityGroupClick(QObject *Sender);
+    Q_INVOKABLE void BtnTaskEmployeeClick(QObject *Sender);
     void GuideButtonClick(host::controls::TMvSkinFMXEdit *guideField, int guidedKind);
-    void Record_ImageClick();
+    Q_INVOKABLE void Record_ImageClick(QObject *Sender = nullptr);
+    Q_INVOKABLE void StringGridDetailCellClick(toolkit::TColumn *Column, int Row);
     void StringGridDetailCellClick(int row);
+    // Escape goes back as the back button does. The key is spelt `ushort`:
+    // the form text binds the method by that name of the key's type.
+    Q_INVOKABLE void FormKeyDown(QObject *Sender, ushort &Key, QChar &KeyChar, toolkit::TShiftState Shift);
 
     // The table word W of the shown kind.
     QString TemplateWord() const;
@@ -104,22 +114,34 @@ public:
     std::function<void(int kind)> OpenGuide;
 
     // ---- screen
-    toolkit::TLayout *LytTopBar = nullptr;
-    host::controls::TMvButton *BtnGoBack = nullptr;
-    host::controls::TMvButton *BtnPostDetail = nullptr;
-    host::controls::TMvButton *BtnAddNewRecord = nullptr;
-    host::controls::TMvButton *BtnDelete = nullptr;
-    toolkit::TPanel *PnlBack = nullptr;
-    toolkit::TTabControl *PageControl = nullptr;
-    toolkit::TPanel *PnlImageUpload = nullptr;
-    host::controls::TMvImage *Record_Image = nullptr;
-    host::controls::TMvImage *DefaultImage = nullptr;
-    toolkit::TStringGrid *StringGridDetail = nullptr;
+    QPointer<toolkit::TLayout> LytTopBar;
+    QPointer<host::controls::TMvButton> BtnGoBack;
+    QPointer<host::controls::TMvButton> BtnPostDetail;
+    QPointer<host::controls::TMvButton> BtnAddNewRecord;
+    QPointer<host::controls::TMvButton> BtnDelete;
+    QPointer<toolkit::TPanel> PnlBack;
+    QPointer<toolkit::TTabControl> PageControl;
+    QPointer<toolkit::TPanel> PnlImageUpload;
+    QPointer<host::controls::TMvImage> Record_Image;
+    QPointer<host::controls::TMvImage> DefaultImage;
+    // On the thread-detail page, made with the pages.
+    QPointer<toolkit::TStringGrid> StringGridDetail;
 
 private:
-    void buildParts();
+    void findParts();
     void buildPage(const TDetailPage &page);
     void buildField(const TDetailPage &page, const TDetailField &field, toolkit::TControl *parent, float top);
+    // The input of a field: an edit with its guide and scan buttons, a
+    // memo, a combo or a date edit, on the field's row.
+    toolkit::TControl *makeInput(const TDetailPage &page, const TDetailField &field, toolkit::TLayout *row);
+    host::controls::TMvSkinFMXEdit *makeEdit(const TDetailPage &page, const TDetailField &field,
+                                            toolkit::TLayout *row);
+    void addGuideButton(const TDetailPage &page, bool group, host::controls::TMvSkinFMXEdit *field,
+                        toolkit::TLayout *row);
+    void addScanButton(const TDetailPage &page, toolkit::TLayout *row);
+    toolkit::TControl *makeCombo(const TDetailField &field);
+    // The field that holds the guide button `guideButton`; nullptr when none.
+    host::controls::TMvSkinFMXEdit *guidedField(const QObject *guideButton) const;
     // Steps 1 to 7 of a post on the main thread: the row to send, or false
     // when nothing is to be sent.
     bool preparePostedRow(const QString &storedPicturePath);

@@ -20,6 +20,16 @@ QMutex pendingMutex;
 QWaitCondition pendingDone;
 int pendingTasks = 0;
 
+// Tasks wait on the main thread (runOnMainAndWait) while the main thread may
+// wait on Qt's shared pool: the raster painter splits large fills over it.
+// Were tasks on that pool too, a machine with two cores would hang as soon
+// as two tasks waited on a main thread that painted; so they have their own.
+QThreadPool &taskPool()
+{
+    static QThreadPool pool;
+    return pool;
+}
+
 QCoreApplication &application()
 {
     QCoreApplication *app = QCoreApplication::instance();
@@ -132,7 +142,7 @@ void startTask(std::function<void()> action)
         QMutexLocker lock(&pendingMutex);
         ++pendingTasks;
     }
-    QThreadPool::globalInstance()->start([action = std::move(action)] {
+    taskPool().start([action = std::move(action)] {
         guard(action);
         QMutexLocker lock(&pendingMutex);
         --pendingTasks;

@@ -36,7 +36,8 @@ void runOnMain(std::function<void()> action);
 // itself. An exception thrown by `action` reaches the caller.
 void runOnMainAndWait(const std::function<void()> &action);
 
-// Starts a guarded task on the shared thread pool.
+// Starts a guarded task on the tasks' own thread pool (never Qt's shared
+// one, which the main thread itself may wait on).
 void startTask(std::function<void()> action);
 // Main thread only: handles queued hand-overs while waiting until every task
 // started with startTask has finished (tests, shut-down). Because it keeps

@@ -2,7 +2,9 @@
 
 #include "rtl/exception.h"
 
+#include <QSemaphore>
 #include <QThread>
+#include <QThreadPool>
 
 #include <gtest/gtest.h>
 
@@ -74,6 +76,22 @@ TEST_F(TasksTest, WaitingHandOverRunsOnMainAndPassesItsErrorBack)
     EXPECT_TRUE(ranOnMain);
     EXPECT_EQ(caught, QStringLiteral("box failed"));
     EXPECT_TRUE(handled.empty());
+}
+
+// The main thread waits on Qt's shared pool when it paints a large area; a
+// task waiting on the main thread must never hold one of that pool's
+// threads, or two such tasks hang a two-core machine.
+TEST_F(TasksTest, ATaskLeavesQtsSharedPoolFree)
+{
+    QSemaphore started, release;
+    platform::startTask([&] {
+        started.release();
+        release.acquire();
+    });
+    started.acquire();
+    EXPECT_EQ(QThreadPool::globalInstance()->activeThreadCount(), 0);
+    release.release();
+    platform::waitForTasks();
 }
 
 TEST_F(TasksTest, WaitingHandOverFromTheMainThreadRunsDirectly)

@@ -24,6 +24,7 @@
 #include "toolkit/controls/memo.h"
 #include "toolkit/controls/scroll_box.h"
 #include "toolkit/controls/shapes.h"
+#include "toolkit/controls/style_book.h"
 #include "toolkit/streaming/class_table.h"
 #include "toolkit/streaming/form_parts.h"
 
@@ -413,9 +414,11 @@ void TFrmPollexAnswers::addChoiceRow(const pollex::TPollexChoice &choice, int qu
     case 1: {
         auto *memo = host::NamedPart<toolkit::TMemo>(this, row, QStringLiteral("MemoChoice_") + n);
         memo->SetWordWrap(true);
-        // Framed in the theme's colour as the edits are: width 1, filled.
-        memo->view()->setStyleSheet(QStringLiteral("QPlainTextEdit { border: 1px solid %1; background-color: white; }")
-                                        .arg(QColor::fromRgba(themeColor_).name()));
+        // Framed in the theme's colour as the edits are: width 1, filled;
+        // a style book the form was given has the last word.
+        memo->view()->setStyleSheet(toolkit::SheetUnderFormStyleBook(
+            *memo, QStringLiteral("QPlainTextEdit { border: 1px solid %1; background-color: white; }")
+                       .arg(QColor::fromRgba(themeColor_).name())));
         memo->SetHint(PickLangText(kTypeSomething));
         if (answer)
             memo->SetText(answer->Answer_Value_Text);

@@ -36,6 +36,7 @@
 #include "toolkit/controls/layout.h"
 #include "toolkit/controls/memo.h"
 #include "toolkit/controls/shapes.h"
+#include "toolkit/controls/style_book.h"
 
 #include <QCoreApplication>
 #include <QDir>
@@ -798,6 +799,23 @@ TEST_F(PollexForm, AtItsSmallestAPageStillFitsAndMemosWearTheThemesColour)
         EXPECT_TRUE(window.contains(placeOf(row.control))) << row.control->Name().toStdString();
     }
     shell::ForgetThemeStyles();
+}
+
+TEST_F(PollexForm, AStyleBookGivenToTheFormHasTheLastWordOverTheMemosOwnLook)
+{
+    TFrmPollexAnswers *form = open(QStringLiteral("P7"), QStringLiteral("TM7"));
+    ASSERT_NE(form, nullptr);
+    toolkit::TStyleBook book(form);
+    book.SetStyleSheet(QStringLiteral("QPlainTextEdit { background-color: #abcdef; }"));
+    form->SetStyleBook(&book);
+    windowinput::Click(*form->BtnStartSurvey);
+    auto *memo = qobject_cast<toolkit::TMemo *>(form->ChoiceRows().back().entry.data());
+    ASSERT_NE(memo, nullptr);
+    QCoreApplication::processEvents();
+    const QImage shot = form->window()->grab().toImage();
+    const QRect inside(memo->view()->mapTo(form->window(), QPoint(0, 0)), memo->view()->size());
+    EXPECT_EQ(shot.pixelColor(inside.center()).name().toStdString(), "#abcdef");
+    form->SetStyleBook(nullptr);
 }
 
 // ---- pictures --------------------------------------------------------------------------------------------------

@@ -179,8 +179,32 @@ private:
     std::vector<const pollex::TPollexChoice *> choicesOf(const QString &questionGUID) const;
     const pollex::TPollexAnswer *findAnswer(const QString &questionGUID, const QString &choiceGUID,
                                             bool withSaved) const;
-    void displayMatrix(const pollex::TPollexQuestion &matrix, bool goingBack);
+    // The plain page's rows (frm_pollex_answers_rows.cpp).
     void addChoiceRow(const pollex::TPollexChoice &choice, int questionType, bool goingBack);
+    toolkit::TCheckBox *makeChoiceControl(toolkit::TLayout &row, const QString &n,
+                                          const pollex::TPollexChoice &choice, int questionType);
+    // The field the choice's type asks for, showing the found answer.
+    toolkit::TControl *makeEntryField(toolkit::TLayout &row, const QString &n, const pollex::TPollexChoice &choice,
+                                      const pollex::TPollexAnswer *answer, int rowIndex);
+    toolkit::TControl *makeMemoEntry(toolkit::TLayout &row, const QString &n, const pollex::TPollexAnswer *answer,
+                                     int rowIndex);
+    toolkit::TControl *makeEditEntry(toolkit::TLayout &row, const QString &n, int choiceType,
+                                     const pollex::TPollexAnswer *answer, int rowIndex);
+    toolkit::TControl *makeDateEntry(toolkit::TLayout &row, const QString &n, const pollex::TPollexAnswer *answer,
+                                     int rowIndex);
+    // The matrix page (frm_pollex_answers_matrix.cpp).
+    void displayMatrix(const pollex::TPollexQuestion &matrix, bool goingBack);
+    void clearMatrix();
+    void setMatrixBands(const pollex::TMatrixGeometry &geometry);
+    void placeInMatrix(toolkit::TControl *control, int column, int row);
+    toolkit::TLabel *addMatrixLabel(const QString &name);
+    void addMatrixHeader(const pollex::TPollexQuestion &matrix,
+                         const std::vector<const pollex::TPollexChoice *> &header);
+    // Row r (1-based) of sub-question `sub`, its cells under the header's
+    // columns.
+    void addMatrixRow(int r, const pollex::TPollexQuestion &sub, int questionType, int headerColumns,
+                      bool goingBack);
+    toolkit::TCheckBox *makeMatrixCell(int r, int n, int questionType, const pollex::TPollexChoice &choice);
     void entryChanged(int rowIndex);
     bool checkPage();
     bool checkMatrix();

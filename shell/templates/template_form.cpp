@@ -11,7 +11,6 @@
 #include "host/controls/lists/mv_pro_list_view.h"
 #include "host/controls/styled/pro_controls.h"
 #include "host/controls/styled/pro_edit.h"
-#include "host/forms/named_part.h"
 #include "host/forms/unique_form_name.h"
 #include "host/overlays/overlay_frames.h"
 #include "host/ui/screen_icons.h"
@@ -29,6 +28,7 @@
 #include "services/template_kinds.h"
 #include "shell/loading/theme_style.h"
 #include "shell/projects/frm_project_list.h"
+#include "shell/screen_form_text.h"
 #include "shell/shell_screens.h"
 #include "shell/tab_chain.h"
 #include "shell/window_placement.h"
@@ -48,6 +48,8 @@
 #include "toolkit/controls/timer.h"
 #include "toolkit/controls/web_browser.h"
 #include "toolkit/data/string_list.h"
+#include "toolkit/streaming/class_table.h"
+#include "toolkit/streaming/form_parts.h"
 
 #include <QFontMetricsF>
 #include <QWidget>
@@ -57,25 +59,86 @@
 namespace shell::templates {
 
 using namespace detail;
-using host::NamedPart;
 using host::UniqueFormName;
 using services::PickLangText;
+
+namespace {
+
+using TTemplateRowAlign = toolkit::TCommonObjectAppearance::TListItemAlign;
+
+// One drawn object of the plain list's rows.
+struct TTemplateRowObject {
+    enum TKind { Image, Text, Button };
+    const char *name;
+    TKind kind;
+    float width, height, x, y;
+    TTemplateRowAlign align, vertAlign;
+};
+
+// Offsets count from the row's top left corner, side texts from its top
+// right; the footer lies below the sub text, at the bottom of a row of the
+// standard height.
+constexpr TTemplateRowObject kTemplateRowObjects[] = {
+    {"IMG_SYMBOL", TTemplateRowObject::Image, 16, 16, 2, 30, TTemplateRowAlign::Leading, TTemplateRowAlign::Leading},
+    {"MAIN_TEXT", TTemplateRowObject::Text, 379, 30, 28, 22, TTemplateRowAlign::Leading, TTemplateRowAlign::Leading},
+    {"SUB_TEXT", TTemplateRowObject::Text, 379, 32, 28, 51, TTemplateRowAlign::Leading, TTemplateRowAlign::Leading},
+    {"SIDE_TEXT_TOP", TTemplateRowObject::Text, 460, 25, 3, 1, TTemplateRowAlign::Trailing, TTemplateRowAlign::Leading},
+    {"SIDE_TEXT_CENTER", TTemplateRowObject::Text, 172, 25, 3, 22, TTemplateRowAlign::Trailing,
+     TTemplateRowAlign::Leading},
+    {"SIDE_TEXT_BOTTOM", TTemplateRowObject::Text, 172, 25, 3, 50, TTemplateRowAlign::Trailing,
+     TTemplateRowAlign::Leading},
+    {"IMG_CONTENT", TTemplateRowObject::Image, 1, 50, 25, 25, TTemplateRowAlign::Leading, TTemplateRowAlign::Leading},
+    {"FOOTER_TEXT", TTemplateRowObject::Text, 547, 25, 0, 88, TTemplateRowAlign::Leading, TTemplateRowAlign::Leading},
+    {"BTN_EDIT", TTemplateRowObject::Button, 65, 25, 0, 0, TTemplateRowAlign::Trailing, TTemplateRowAlign::Center},
+};
+
+void addTemplateRowObject(toolkit::TItemAppearanceObjects &objects, const TTemplateRowObject &row)
+{
+    const QString name = QLatin1String(row.name);
+    toolkit::TCommonObjectAppearance *object = nullptr;
+    if (row.kind == TTemplateRowObject::Image)
+        object = objects.AddImage(name);
+    else if (row.kind == TTemplateRowObject::Button)
+        object = objects.AddTextButton(name);
+    else
+        object = objects.AddText(name);
+    object->SetWidth(row.width);
+    object->SetHeight(row.height);
+    object->PlaceOffset()->SetX(row.x);
+    object->PlaceOffset()->SetY(row.y);
+    object->SetAlign(row.align);
+    object->SetVertAlign(row.vertAlign);
+    if (row.kind == TTemplateRowObject::Text)
+        static_cast<toolkit::TTextObjectAppearance *>(object)->SetTextAlign(
+            row.align == TTemplateRowAlign::Trailing ? toolkit::TTextAlign::Trailing : toolkit::TTextAlign::Leading);
+}
+
+} // namespace
 
 // ============================================================== creation
 
 T_FrmBaseTemplateForm::T_FrmBaseTemplateForm(toolkit::TComponent *AOwner, services::TFormTemplate kind)
     : TForm(AOwner)
 {
+    // The text names classes the toolkit does not register itself.
+    static const bool partsRegistered =
+        (toolkit::RegisterClasses({&host::controls::TSkinImageList::staticMetaObject,
+                                   &host::controls::TMvProSearchEdit::staticMetaObject,
+                                   &host::TMvProListView::staticMetaObject,
+                                   &host::TMvProListViewDesignerPanel::staticMetaObject,
+                                   &host::controls::TMvProImage::staticMetaObject,
+                                   &host::controls::TMvProLabel::staticMetaObject,
+                                   &host::controls::TMvProButton::staticMetaObject,
+                                   &toolkit::TComboBox::staticMetaObject, &toolkit::TListView::staticMetaObject,
+                                   &toolkit::TListBox::staticMetaObject, &toolkit::TSearchBox::staticMetaObject,
+                                   &toolkit::TSpeedButton::staticMetaObject}),
+         true);
+    Q_UNUSED(partsRegistered);
+    // The text leaves the form unnamed: several lists may be open at once.
     SetName(UniqueFormName(AOwner, QStringLiteral("FrmBaseTemplateForm")));
-    SetCaption(QStringLiteral("Template"));
-    SetClientWidth(640);
-    SetClientHeight(700);
-    buildParts();
-    OnCloseQuery = toolkit::MethodHandler<toolkit::TCloseQueryEvent>(this, &T_FrmBaseTemplateForm::FormCloseQuery,
-                                                                     "FormCloseQuery");
-    OnClose = toolkit::MethodHandler<toolkit::TCloseEvent>(this, &T_FrmBaseTemplateForm::FormClose, "FormClose");
-    OnHide = toolkit::MethodHandler<toolkit::TNotifyEvent>(this, &T_FrmBaseTemplateForm::FormHide, "FormHide");
-    OnKeyDown = toolkit::MethodHandler<toolkit::TKeyEvent>(this, &T_FrmBaseTemplateForm::FormKeyDown, "FormKeyDown");
+    ReadScreenFormText(this, QStringLiteral(":/shell/templates/template_form.form"));
+    findParts();
+    addCodeParts();
     if (kind != services::ftNone)
         SetupTemplate(kind);
     FormCreate();
@@ -90,279 +153,86 @@ T_FrmBaseTemplateForm::T_FrmBaseTemplateForm(toolkit::TComponent *AOwner, servic
 
 T_FrmBaseTemplateForm::~T_FrmBaseTemplateForm() = default;
 
-void T_FrmBaseTemplateForm::buildParts()
+void T_FrmBaseTemplateForm::findParts()
 {
-    ImgList = NamedPart<host::controls::TSkinImageList>(this, "ImgList");
+    using toolkit::FormPart;
+    ImgList = FormPart<host::controls::TSkinImageList>(this, QStringLiteral("ImgList"));
+    ProListDesigner = FormPart<host::TMvProListViewDesignerPanel>(this, QStringLiteral("ProListDesigner"));
+    LytTopBar = FormPart<toolkit::TLayout>(this, QStringLiteral("LytTopBar"));
+    BtnGoBack = FormPart<toolkit::TSpeedButton>(this, QStringLiteral("BtnGoBack"));
+    BtnFormMenu = FormPart<toolkit::TSpeedButton>(this, QStringLiteral("BtnFormMenu"));
+    BtnSortData = FormPart<toolkit::TSpeedButton>(this, QStringLiteral("BtnSortData"));
+    ImgRefresh = FormPart<toolkit::TSpeedButton>(this, QStringLiteral("ImgRefresh"));
+    CmbSortField = FormPart<toolkit::TComboBox>(this, QStringLiteral("CmbSortField"));
+    LblBrowse = FormPart<toolkit::TLabel>(this, QStringLiteral("LblBrowse"));
+    LblRecordCount = FormPart<toolkit::TLabel>(this, QStringLiteral("LblRecordCount"));
+    LblProjectName = FormPart<toolkit::TLabel>(this, QStringLiteral("LblProjectName"));
+    RecBody = FormPart<toolkit::TRectangle>(this, QStringLiteral("RecBody"));
+    FormListView = FormPart<toolkit::TListView>(this, QStringLiteral("FormListView"));
+    LytProListView = FormPart<toolkit::TLayout>(this, QStringLiteral("LytProListView"));
+    EdtSearch = FormPart<host::controls::TMvProSearchEdit>(this, QStringLiteral("EdtSearch"));
+    FormProlistView = FormPart<host::TMvProListView>(this, QStringLiteral("FormProlistView"));
+    FormListBasket = FormPart<toolkit::TListBox>(this, QStringLiteral("FormListBasket"));
+    FormSearchBox = FormPart<toolkit::TSearchBox>(this, QStringLiteral("FormSearchBox"));
+    BtnAddNewRecord = FormPart<host::controls::TMvProButton>(this, QStringLiteral("BtnAddNewRecord"));
+    FormProgress = FormPart<toolkit::TProgressBar>(this, QStringLiteral("FormProgress"));
+    RecBottomBar = FormPart<toolkit::TRectangle>(this, QStringLiteral("RecBottomBar"));
+    BtnPost = FormPart<toolkit::TButton>(this, QStringLiteral("BtnPost"));
+    LblTotal = FormPart<toolkit::TLabel>(this, QStringLiteral("LblTotal"));
+    PnlFormActions = FormPart<toolkit::TLayout>(this, QStringLiteral("PnlFormActions"));
+    LblActionDescription = FormPart<toolkit::TLabel>(this, QStringLiteral("LblActionDescription"));
+    BtnUserActions = FormPart<toolkit::TButton>(this, QStringLiteral("BtnUserActions"));
+    CmbUserActionList = FormPart<toolkit::TComboBox>(this, QStringLiteral("CmbUserActionList"));
+}
+
+void T_FrmBaseTemplateForm::addCodeParts()
+{
     for (const QImage &circle : SymbolImages()) {
         toolkit::TBitmap picture;
         picture.setImage(circle);
         ImgList->Add(&picture);
     }
-    buildTopBar();
-    buildLists();
-    buildBottomParts();
-}
-
-void T_FrmBaseTemplateForm::buildTopBar()
-{
-    using toolkit::TAlignLayout;
-    LytTopBar = NamedPart<toolkit::TLayout>(this, this, "LytTopBar");
-    LytTopBar->SetAlign(TAlignLayout::MostTop);
-    LytTopBar->SetHeight(50);
-    const auto button = [this](const char *name, const QString &text, const QString &hint, TAlignLayout align) {
-        auto *created = NamedPart<toolkit::TSpeedButton>(this, LytTopBar, name);
-        created->SetAlign(align);
-        created->SetWidth(50);
-        created->SetText(text);
-        created->SetHint(hint);
-        return created;
-    };
-    BtnGoBack = button("BtnGoBack", QStringLiteral("<"), QStringLiteral("Back"), TAlignLayout::Left);
-    BtnGoBack->OnClick =
-        toolkit::MethodHandler<toolkit::TNotifyEvent>(this, &T_FrmBaseTemplateForm::BtnGoBackClick, "BtnGoBackClick");
-    BtnFormMenu = button("BtnFormMenu", QStringLiteral("≡"), QStringLiteral("Menu"), TAlignLayout::Right);
-    BtnFormMenu->OnClick = toolkit::MethodHandler<toolkit::TNotifyEvent>(
-        this, &T_FrmBaseTemplateForm::BtnFormMenuClick, "BtnFormMenuClick");
-    BtnSortData = button("BtnSortData", QStringLiteral("↑"), QStringLiteral("Sort Order"), TAlignLayout::Right);
-    BtnSortData->SetTag(0);
     host::ui::ShowScreenIcon(*BtnSortData, host::ui::TScreenIcon::SortAscending);
-    BtnSortData->OnClick = toolkit::MethodHandler<toolkit::TNotifyEvent>(
-        this, &T_FrmBaseTemplateForm::BtnSortDataClick, "BtnSortDataClick");
-    ImgRefresh = button("ImgRefresh", QStringLiteral("⟳"), QStringLiteral("Refresh Data"), TAlignLayout::Right);
-    ImgRefresh->OnClick =
-        toolkit::MethodHandler<toolkit::TNotifyEvent>(this, &T_FrmBaseTemplateForm::ImgRefreshClick, "ImgRefreshClick");
-    CmbSortField = NamedPart<toolkit::TComboBox>(this, LytTopBar, "CmbSortField");
-    CmbSortField->SetAlign(TAlignLayout::Client);
-    CmbSortField->Margins()->SetRect({6, 8, 6, 8});
-    CmbSortField->OnChange = toolkit::MethodHandler<toolkit::TNotifyEvent>(
-        this, &T_FrmBaseTemplateForm::CmbSortFieldChange, "CmbSortFieldChange");
-
-    LblBrowse = NamedPart<toolkit::TLabel>(this, this, "LblBrowse");
-    LblBrowse->SetAlign(TAlignLayout::Top);
-    LblBrowse->SetHeight(24);
-    LblBrowse->Margins()->SetRect({8, 0, 8, 0});
-    LblRecordCount = NamedPart<toolkit::TLabel>(this, LblBrowse, "LblRecordCount");
-    LblRecordCount->SetAlign(TAlignLayout::Right);
-    LblRecordCount->SetWidth(80);
-    LblRecordCount->TextSettings()->SetHorzAlign(toolkit::TTextAlign::Trailing);
-    LblProjectName = NamedPart<toolkit::TLabel>(this, LblBrowse, "LblProjectName");
-    LblProjectName->SetAlign(TAlignLayout::Left);
-    LblProjectName->SetWidth(200);
+    addPlainListRowObjects();
+    // The click's place is a record, which a form text cannot bind.
+    FormListView->OnItemClickEx = toolkit::MethodHandler<toolkit::TListViewItemClickEx>(
+        this, &T_FrmBaseTemplateForm::FormListViewItemClickEx, "FormListViewItemClickEx");
+    bindStyledListDesigner();
 }
 
-void T_FrmBaseTemplateForm::buildLists()
+void T_FrmBaseTemplateForm::addPlainListRowObjects()
 {
-    using toolkit::TAlignLayout;
-    RecBody = NamedPart<toolkit::TRectangle>(this, this, "RecBody");
-    RecBody->SetAlign(TAlignLayout::Client);
-    RecBody->Fill()->SetColor(0xFFF4F4F4);
-    RecBody->Stroke()->SetKind(toolkit::TBrushKind::None);
-
-    FormListView = NamedPart<toolkit::TListView>(this, RecBody, "FormListView");
-    FormListView->SetAlign(TAlignLayout::Client);
-    buildPlainListAppearance();
-
-    buildStyledList();
-
-    FormListBasket = NamedPart<toolkit::TListBox>(this, RecBody, "FormListBasket");
-    FormListBasket->SetAlign(TAlignLayout::Client);
-    FormListBasket->SetItemHeight(kBasketItemHeight);
-    FormListBasket->SetVisible(false);
-    // The keyboard stops at the rows' amounts, not at the list around them.
-    FormListBasket->SetCanFocus(false);
-    // In the basket, above its rows; typing keeps the rows whose name holds
-    // the text.
-    FormSearchBox = NamedPart<toolkit::TSearchBox>(this, FormListBasket, "FormSearchBox");
-    FormSearchBox->SetAlign(TAlignLayout::Top);
-    FormSearchBox->SetHeight(30);
-    FormSearchBox->SetVisible(false);
-    FormSearchBox->OnChangeTracking = toolkit::MethodHandler<toolkit::TNotifyEvent>(
-        this, &T_FrmBaseTemplateForm::FormSearchBoxChangeTracking, "FormSearchBoxChangeTracking");
-
-    BtnAddNewRecord = NamedPart<host::controls::TMvProButton>(this, RecBody, "BtnAddNewRecord");
-    BtnAddNewRecord->SetBounds(570, 20, 50, 50);
-    BtnAddNewRecord->SetCaption(QStringLiteral("+"));
-    BtnAddNewRecord->SetHint(QStringLiteral("Add New"));
-    BtnAddNewRecord->OnClick = toolkit::MethodHandler<toolkit::TNotifyEvent>(
-        this, &T_FrmBaseTemplateForm::BtnAddNewRecordClick, "BtnAddNewRecordClick");
-    FormProgress = NamedPart<toolkit::TProgressBar>(this, RecBody, "FormProgress");
-    FormProgress->SetAlign(TAlignLayout::Top);
-    FormProgress->SetHeight(4);
-}
-
-void T_FrmBaseTemplateForm::buildPlainListAppearance()
-{
-    using Align = toolkit::TCommonObjectAppearance::TListItemAlign;
-    FormListView->ItemAppearance()->SetItemAppearance(QStringLiteral("DynamicAppearance"));
-    FormListView->ItemAppearance()->SetItemHeight(kPlainItemHeight);
-    FormListView->SetSearchVisible(true);
     toolkit::TItemAppearanceObjects *objects = FormListView->ItemAppearanceObjects()->ItemObjects();
-    for (int i = 0; i < objects->Count(); ++i)
-        objects->Objects(i)->SetVisible(false);
-    const auto place = [](toolkit::TCommonObjectAppearance *object, float width, float height, float x, float y) {
-        object->SetWidth(width);
-        object->SetHeight(height);
-        object->PlaceOffset()->SetX(x);
-        object->PlaceOffset()->SetY(y);
-        // Offsets count from the row's top left corner.
-        object->SetAlign(Align::Leading);
-        object->SetVertAlign(Align::Leading);
-        return object;
-    };
-    const auto text = [&](const char *name, float width, float height, float x, float y) {
-        auto *object = objects->AddText(QLatin1String(name));
-        place(object, width, height, x, y);
-        return object;
-    };
-    place(objects->AddImage(QStringLiteral("IMG_SYMBOL")), 16, 16, 2, 30);
-    auto *main = text("MAIN_TEXT", 379, 30, 28, 22);
+    for (const TTemplateRowObject &row : kTemplateRowObjects)
+        addTemplateRowObject(*objects, row);
+    auto *main = qobject_cast<toolkit::TTextObjectAppearance *>(objects->FindObject(QStringLiteral("MAIN_TEXT")));
     main->Font()->SetSize(19);
     main->SetWordWrap(true);
     main->SetTextColor(0xFF000000);
-    main->SetTextAlign(toolkit::TTextAlign::Leading);
-    text("SUB_TEXT", 379, 32, 28, 51)->SetTextAlign(toolkit::TTextAlign::Leading);
-    for (auto [name, width, y] : {std::tuple{"SIDE_TEXT_TOP", 460.f, 1.f}, std::tuple{"SIDE_TEXT_CENTER", 172.f, 22.f},
-                                  std::tuple{"SIDE_TEXT_BOTTOM", 172.f, 50.f}}) {
-        auto *side = text(name, width, 25, 3, y);
-        side->SetTextAlign(toolkit::TTextAlign::Trailing);
-        side->SetAlign(Align::Trailing);
-    }
-    place(objects->AddImage(QStringLiteral("IMG_CONTENT")), 1, 50, 25, 25);
-    // Below the sub text, at the bottom of a row of the standard height.
-    auto *footer = text("FOOTER_TEXT", 547, 25, 0, 88);
-    footer->SetTextAlign(toolkit::TTextAlign::Leading);
-    footer->SetWordWrap(true);
-    auto *edit = objects->AddTextButton(QStringLiteral("BTN_EDIT"));
-    place(edit, 65, 25, 0, 0);
+    qobject_cast<toolkit::TTextObjectAppearance *>(objects->FindObject(QStringLiteral("FOOTER_TEXT")))->SetWordWrap(true);
+    auto *edit = qobject_cast<toolkit::TTextButtonObjectAppearance *>(objects->FindObject(QStringLiteral("BTN_EDIT")));
     edit->SetText(QStringLiteral("Edit"));
     edit->SetTintColor(0xFF00BFFF);
-    edit->SetAlign(Align::Trailing);
-    edit->SetVertAlign(Align::Center);
-    FormListView->OnItemClickEx = toolkit::TListViewItemClickEx(
-        [this](QObject *, int index, const toolkit::TPointF &, toolkit::TListItemDrawable *clicked) {
-            FormListViewItemClickEx(index, clicked);
-        },
-        this, QStringLiteral("FormListViewItemClickEx"));
-    // A click on a text button (the row's Edit) is reported as a button
-    // click and not as an item click: both go the same way.
-    FormListView->OnButtonClick = toolkit::TListViewButtonEvent(
-        [this](QObject *, toolkit::TListViewItem *item, toolkit::TListItemDrawable *button) {
-            FormListViewItemClickEx(FormListView->Items()->IndexOf(item), button);
-        },
-        this, QStringLiteral("FormListViewButtonClick"));
-    FormListView->SetPullToRefresh(true);
-    FormListView->SetDeleteButtonText(QStringLiteral("Edit"));
-    FormListView->OnPullRefresh = toolkit::MethodHandler<toolkit::TNotifyEvent>(
-        this, &T_FrmBaseTemplateForm::FormListViewPullRefresh, "FormListViewPullRefresh");
-    FormListView->OnUpdateObjects = toolkit::TListViewItemEvent(
-        [this](QObject *, toolkit::TListViewItem *item) { FormListViewUpdateObjects(*item); }, this,
-        QStringLiteral("FormListViewUpdateObjects"));
-    FormListView->OnDeletingItem = toolkit::MethodHandler<toolkit::TListViewDeletingItem>(
-        this, &T_FrmBaseTemplateForm::FormListViewDeletingItem, "FormListViewDeletingItem");
 }
 
-void T_FrmBaseTemplateForm::buildStyledList()
+void T_FrmBaseTemplateForm::bindStyledListDesigner()
 {
-    using toolkit::TAlignLayout;
-    LytProListView = NamedPart<toolkit::TLayout>(this, RecBody, "LytProListView");
-    LytProListView->SetAlign(TAlignLayout::Client);
-    LytProListView->SetVisible(false);
-    EdtSearch = NamedPart<host::controls::TMvProSearchEdit>(this, LytProListView, "EdtSearch");
-    EdtSearch->SetAlign(TAlignLayout::Top);
-    EdtSearch->SetHeight(36);
-    EdtSearch->Margins()->SetRect({8, 4, 8, 4});
-    FormProlistView = NamedPart<host::TMvProListView>(this, LytProListView, "FormProlistView");
-    FormProlistView->SetAlign(TAlignLayout::Client);
-    FormProlistView->SetItemHeight(kStyledItemHeight);
-    FormProlistView->OnClickItemDesignerPanelChild = toolkit::MethodHandler<host::TSkinItemDesignerPanelChildEvent>(
-        this, &T_FrmBaseTemplateForm::FormProlistViewClickItemDesignerPanelChild,
-        "FormProlistViewClickItemDesignerPanelChild");
-    FormProlistView->OnPullDownRefresh = toolkit::MethodHandler<toolkit::TNotifyEvent>(
-        this, &T_FrmBaseTemplateForm::FormProlistViewPullDownRefresh, "FormProlistViewPullDownRefresh");
-
-    ProListDesigner = NamedPart<host::TMvProListViewDesignerPanel>(this, this, "ProListDesigner");
-    const auto label = [this](const char *name, int slot, TAlignLayout align, float height) {
-        auto *created = NamedPart<host::controls::TMvProLabel>(this, name);
-        ProListDesigner->AddPanelObject(created, slot);
-        created->SetAlign(align);
-        created->SetHeight(height);
-        return created;
+    const std::pair<const char *, int> bindings[] = {
+        {"IMG_SYMBOL", host::mvImage2},      {"IMG_CONTENT", host::mvImage1},     {"SIDE_TEXT_TOP", host::mvText2},
+        {"FOOTER_TEXT", host::mvText1},      {"SIDE_TEXT_CENTER", host::mvText3}, {"SIDE_TEXT_BOTTOM", host::mvText4},
+        {"MAIN_TEXT", host::mvCaption},      {"SUB_TEXT", host::mvText},
     };
-    auto *symbol = NamedPart<host::controls::TMvProImage>(this, "IMG_SYMBOL");
-    ProListDesigner->AddPanelObject(symbol, host::mvImage2);
-    symbol->SetAlign(TAlignLayout::Left);
-    symbol->SetWidth(24);
-    auto *picture = NamedPart<host::controls::TMvProImage>(this, "IMG_CONTENT");
-    ProListDesigner->AddPanelObject(picture, host::mvImage1);
-    picture->SetAlign(TAlignLayout::Left);
-    picture->SetWidth(1);
-    label("SIDE_TEXT_TOP", host::mvText2, TAlignLayout::Top, 22);
-    label("FOOTER_TEXT", host::mvText1, TAlignLayout::Bottom, 24);
-    auto *side = NamedPart<toolkit::TLayout>(this, "LytSideTexts");
-    side->SetParent(ProListDesigner);
-    side->SetAlign(TAlignLayout::Right);
-    side->SetWidth(150);
-    for (auto [name, slot] : {std::pair{"SIDE_TEXT_CENTER", host::mvText3}, std::pair{"SIDE_TEXT_BOTTOM", host::mvText4}}) {
-        auto *created = NamedPart<host::controls::TMvProLabel>(this, name);
-        ProListDesigner->AddPanelObject(created, slot);
-        created->SetParent(side);
-        created->SetAlign(TAlignLayout::Top);
-        created->SetHeight(24);
-    }
-    label("MAIN_TEXT", host::mvCaption, TAlignLayout::Top, 30);
-    label("SUB_TEXT", host::mvText, TAlignLayout::Client, 30);
-    auto *edit = NamedPart<host::controls::TMvProButton>(this, ProListDesigner, "BTN_EDIT");
-    edit->SetAlign(TAlignLayout::Right);
-    edit->SetWidth(65);
-    edit->SetCaption(PickLangText(QStringLiteral("Edit|Düzenle")));
-    edit->SetVisible(false);
-    FormProlistView->SetDesignerPanel(ProListDesigner);
+    for (const auto &[name, slot] : bindings)
+        ProListDesigner->SetBinding(slot, toolkit::FormPart<toolkit::TControl>(this, QLatin1String(name)));
 }
 
-void T_FrmBaseTemplateForm::buildBottomParts()
-{
-    using toolkit::TAlignLayout;
-    RecBottomBar = NamedPart<toolkit::TRectangle>(this, this, "RecBottomBar");
-    RecBottomBar->SetAlign(TAlignLayout::Bottom);
-    RecBottomBar->SetHeight(50);
-    RecBottomBar->Fill()->SetColor(0xFFE0E0E0);
-    RecBottomBar->Stroke()->SetKind(toolkit::TBrushKind::None);
-    RecBottomBar->SetVisible(false);
-    BtnPost = NamedPart<toolkit::TButton>(this, RecBottomBar, "BtnPost");
-    BtnPost->SetAlign(TAlignLayout::Right);
-    BtnPost->SetWidth(120);
-    BtnPost->SetText(PickLangText(QStringLiteral("Post|Gönder")));
-    BtnPost->SetHint(QStringLiteral("Post All Records"));
-    BtnPost->OnClick =
-        toolkit::MethodHandler<toolkit::TNotifyEvent>(this, &T_FrmBaseTemplateForm::BtnPostClick, "BtnPostClick");
-    LblTotal = NamedPart<toolkit::TLabel>(this, RecBottomBar, "LblTotal");
-    LblTotal->SetAlign(TAlignLayout::Client);
-    LblTotal->Margins()->SetLeft(10);
-
-    PnlFormActions = NamedPart<toolkit::TLayout>(this, this, "PnlFormActions");
-    PnlFormActions->SetAlign(TAlignLayout::MostBottom);
-    PnlFormActions->SetHeight(64);
-    LblActionDescription = NamedPart<toolkit::TLabel>(this, PnlFormActions, "LblActionDescription");
-    LblActionDescription->SetAlign(TAlignLayout::Top);
-    LblActionDescription->SetHeight(20);
-    BtnUserActions = NamedPart<toolkit::TButton>(this, PnlFormActions, "BtnUserActions");
-    BtnUserActions->SetAlign(TAlignLayout::Right);
-    BtnUserActions->SetWidth(150);
-    BtnUserActions->SetText(PickLangText(QStringLiteral("Run User Actions|Kullanıcı Eylemlerini Çalıştır")));
-    BtnUserActions->OnClick = toolkit::MethodHandler<toolkit::TNotifyEvent>(
-        this, &T_FrmBaseTemplateForm::BtnUserActionsClick, "BtnUserActionsClick");
-    CmbUserActionList = NamedPart<toolkit::TComboBox>(this, PnlFormActions, "CmbUserActionList");
-    CmbUserActionList->SetAlign(TAlignLayout::Client);
-    CmbUserActionList->Margins()->SetRect({6, 6, 6, 6});
-}
-
-void T_FrmBaseTemplateForm::FormKeyDown(QObject *, quint16 &key, QChar &, toolkit::TShiftState)
+void T_FrmBaseTemplateForm::FormKeyDown(QObject *, ushort &Key, QChar &, toolkit::TShiftState)
 {
     // Escape goes back as the back button does; not on the home screen of
     // a single-project run, where that button opens the profile instead.
-    if (key != 27 || !Visible() || ThisFormIsFirst)
+    if (Key != 27 || !Visible() || ThisFormIsFirst)
         return;
-    key = 0;
+    Key = 0;
     BtnGoBackClick();
 }
 
@@ -400,13 +270,17 @@ void T_FrmBaseTemplateForm::hookListViewSearchBox()
             ListViewSearchBox = box;
     if (!ListViewSearchBox)
         return;
-    ListViewSearchBox->OnChangeTracking = toolkit::TNotifyEvent([this](QObject *) {
-        FormListView->SetSearchText(ListViewSearchBox->Text());
-        OnSearchBoxChangeTracking();
-    });
+    ListViewSearchBox->OnChangeTracking = toolkit::MethodHandler<toolkit::TNotifyEvent>(
+        this, &T_FrmBaseTemplateForm::ListViewSearchBoxChangeTracking, "ListViewSearchBoxChangeTracking");
     ListViewSearchBox->SetTextPrompt(PickLangText(QStringLiteral("Search Something ...|Bir Şey Ara...")));
     ListViewSearchBox->SetStyleLookup(QStringLiteral("editstyle"));
     ListViewSearchBox->Margins()->SetRect({30, 0, 30, 0});
+}
+
+void T_FrmBaseTemplateForm::ListViewSearchBoxChangeTracking(QObject *)
+{
+    FormListView->SetSearchText(ListViewSearchBox->Text());
+    OnSearchBoxChangeTracking();
 }
 
 void T_FrmBaseTemplateForm::FormCreate()
@@ -420,6 +294,9 @@ void T_FrmBaseTemplateForm::FormCreate()
         host::ui::ShowScreenIcon(*BtnGoBack, host::ui::TScreenIcon::Avatar);
     }
     hookListViewSearchBox();
+    BtnPost->SetText(PickLangText(QStringLiteral("Post|Gönder")));
+    BtnUserActions->SetText(PickLangText(QStringLiteral("Run User Actions|Kullanıcı Eylemlerini Çalıştır")));
+    childNamed<host::controls::TMvProButton>(this, "BTN_EDIT")->SetCaption(PickLangText(QStringLiteral("Edit|Düzenle")));
     setVisible({BtnAddNewRecord, FormProgress}, false);
     SetCaption(Name() + u'>' + Caption() + u'>' + (app() ? app()->fAppUserDisplayName : QString()));
     if (app() && host::GlobalScripter())

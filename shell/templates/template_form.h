@@ -16,8 +16,11 @@
 
 #include "host/app/open_form_params.h"
 #include "services/json_query.h"
+#include "host/controls/lists/skin_list_view.h"
 #include "shell/templates/template_rows.h"
+#include "toolkit/controls/list_view.h"
 #include "toolkit/forms/form.h"
+#include "toolkit/geometry.h"
 
 #include <QImage>
 #include <QPointer>
@@ -95,35 +98,35 @@ public:
     // The detail form opened from this list (kept by the detail form).
     QPointer<toolkit::TForm> FrmTemplateDetail;
 
-    // ---- screen parts
-    toolkit::TLayout *LytTopBar = nullptr;
-    toolkit::TSpeedButton *BtnGoBack = nullptr;
-    toolkit::TComboBox *CmbSortField = nullptr;
-    toolkit::TSpeedButton *ImgRefresh = nullptr;
-    toolkit::TSpeedButton *BtnSortData = nullptr;
-    toolkit::TSpeedButton *BtnFormMenu = nullptr;
-    toolkit::TLabel *LblBrowse = nullptr;
-    toolkit::TLabel *LblRecordCount = nullptr;
-    toolkit::TLabel *LblProjectName = nullptr;
-    toolkit::TRectangle *RecBody = nullptr;
-    toolkit::TListView *FormListView = nullptr;
-    toolkit::TLayout *LytProListView = nullptr;
-    host::TMvProListView *FormProlistView = nullptr;
-    host::TMvProListViewDesignerPanel *ProListDesigner = nullptr;
-    host::controls::TMvProSearchEdit *EdtSearch = nullptr;
-    toolkit::TListBox *FormListBasket = nullptr;
-    toolkit::TSearchBox *FormSearchBox = nullptr;
-    host::controls::TMvProButton *BtnAddNewRecord = nullptr;
-    toolkit::TProgressBar *FormProgress = nullptr;
-    toolkit::TRectangle *RecBottomBar = nullptr;
-    toolkit::TLabel *LblTotal = nullptr;
-    toolkit::TButton *BtnPost = nullptr;
-    toolkit::TLayout *PnlFormActions = nullptr;
-    toolkit::TComboBox *CmbUserActionList = nullptr;
-    toolkit::TButton *BtnUserActions = nullptr;
-    toolkit::TLabel *LblActionDescription = nullptr;
+    // ---- screen parts: what the form text made, looked up once it is read
+    QPointer<toolkit::TLayout> LytTopBar;
+    QPointer<toolkit::TSpeedButton> BtnGoBack;
+    QPointer<toolkit::TComboBox> CmbSortField;
+    QPointer<toolkit::TSpeedButton> ImgRefresh;
+    QPointer<toolkit::TSpeedButton> BtnSortData;
+    QPointer<toolkit::TSpeedButton> BtnFormMenu;
+    QPointer<toolkit::TLabel> LblBrowse;
+    QPointer<toolkit::TLabel> LblRecordCount;
+    QPointer<toolkit::TLabel> LblProjectName;
+    QPointer<toolkit::TRectangle> RecBody;
+    QPointer<toolkit::TListView> FormListView;
+    QPointer<toolkit::TLayout> LytProListView;
+    QPointer<host::TMvProListView> FormProlistView;
+    QPointer<host::TMvProListViewDesignerPanel> ProListDesigner;
+    QPointer<host::controls::TMvProSearchEdit> EdtSearch;
+    QPointer<toolkit::TListBox> FormListBasket;
+    QPointer<toolkit::TSearchBox> FormSearchBox;
+    QPointer<host::controls::TMvProButton> BtnAddNewRecord;
+    QPointer<toolkit::TProgressBar> FormProgress;
+    QPointer<toolkit::TRectangle> RecBottomBar;
+    QPointer<toolkit::TLabel> LblTotal;
+    QPointer<toolkit::TButton> BtnPost;
+    QPointer<toolkit::TLayout> PnlFormActions;
+    QPointer<toolkit::TComboBox> CmbUserActionList;
+    QPointer<toolkit::TButton> BtnUserActions;
+    QPointer<toolkit::TLabel> LblActionDescription;
     // The rows' symbol pictures: blue, green, red and yellow circles.
-    host::controls::TSkinImageList *ImgList = nullptr;
+    QPointer<host::controls::TSkinImageList> ImgList;
     QPointer<toolkit::TSearchBox> ListViewSearchBox;
     QPointer<TFrmProgressScreen> FrmProgressScreenBaseTemplate;
     QPointer<host::TFrameMorvaneSuccessful> TemplateSuccessScreen;
@@ -140,28 +143,45 @@ public:
     QString fFormTemplateName() const;
     void ListViewToExcel();
 
-    // ---- handlers (also driven by tests)
-    void BtnSortDataClick();
-    void CmbSortFieldChange();
-    void ImgRefreshClick() { LoadFormOnStyle(CallDisplayType); }
-    void EdtSearchChange();
+    // ---- handlers: the form text binds its events to these by name
+    Q_INVOKABLE void BtnSortDataClick(QObject *Sender = nullptr);
+    Q_INVOKABLE void CmbSortFieldChange(QObject *Sender = nullptr);
+    Q_INVOKABLE void ImgRefreshClick(QObject * = nullptr) { LoadFormOnStyle(CallDisplayType); }
+    Q_INVOKABLE void EdtSearchChange(QObject *Sender = nullptr);
+    // Typing in the plain list's search box (the list makes the box, so
+    // the code binds it).
+    Q_INVOKABLE void ListViewSearchBoxChangeTracking(QObject *Sender = nullptr);
     void OnSearchBoxChangeTracking();
-    void FormListViewItemClickEx(int itemIndex, toolkit::TListItemDrawable *clicked);
-    // A click on a styled-list item; `child`: the designer panel's control
+    // Bound in code: the event passes the click's place, which a form text
+    // cannot bind.
+    Q_INVOKABLE void FormListViewItemClickEx(QObject *Sender, int ItemIndex, const toolkit::TPointF &LocalClickPos,
+                                             toolkit::TListItemDrawable *ItemObject);
+    // A click on a row's text button (its Edit) goes as a click on the row.
+    Q_INVOKABLE void FormListViewButtonClick(QObject *Sender, toolkit::TListViewItem *AItem,
+                                             toolkit::TListItemDrawable *AObject);
+    // A click on a styled-list item; `AChild`: the designer panel's control
     // under it (nil: the panel's background).
-    void FormProlistViewClickItemDesignerPanelChild(QObject *sender, host::TSkinItem *item,
-                                                    host::TSkinFMXItemDesignerPanel *panel, toolkit::TFmxObject *child);
-    void FormProlistViewPullDownRefresh();
-    void FormListViewPullRefresh();
-    void FormListViewDeletingItem(QObject *sender, int index, bool &canDelete);
-    void FormListViewUpdateObjects(toolkit::TListViewItem &item);
-    void BtnAddNewRecordClick();
-    void BtnUserActionsClick();
-    void BtnGoBackClick();
-    void BtnFormMenuClick();
-    void BtnPostClick();
-    void BasketEditTyping(toolkit::TFmxObject *edit);
-    void FormSearchBoxChangeTracking();
+    Q_INVOKABLE void FormProlistViewClickItemDesignerPanelChild(QObject *Sender, host::TSkinItem *AItem,
+                                                                host::TSkinFMXItemDesignerPanel *APanel,
+                                                                toolkit::TFmxObject *AChild);
+    Q_INVOKABLE void FormProlistViewPullDownRefresh(QObject *Sender = nullptr);
+    Q_INVOKABLE void FormListViewPullRefresh(QObject *Sender = nullptr);
+    Q_INVOKABLE void FormListViewDeletingItem(QObject *Sender, int AIndex, bool &ACanDelete);
+    Q_INVOKABLE void FormListViewUpdateObjects(QObject *Sender, toolkit::TListViewItem *AItem);
+    Q_INVOKABLE void BtnAddNewRecordClick(QObject *Sender = nullptr);
+    Q_INVOKABLE void BtnUserActionsClick(QObject *Sender = nullptr);
+    Q_INVOKABLE void BtnGoBackClick(QObject *Sender = nullptr);
+    Q_INVOKABLE void BtnFormMenuClick(QObject *Sender = nullptr);
+    Q_INVOKABLE void BtnPostClick(QObject *Sender = nullptr);
+    // Typing in one of a basket row's five edits (the sender).
+    Q_INVOKABLE void BasketEditTyping(QObject *Sender);
+    Q_INVOKABLE void FormSearchBoxChangeTracking(QObject *Sender = nullptr);
+    Q_INVOKABLE void FormCloseQuery(QObject *Sender, bool &CanClose);
+    Q_INVOKABLE void FormClose(QObject *Sender, toolkit::TCloseAction &Action);
+    Q_INVOKABLE void FormHide(QObject *Sender = nullptr);
+    // The key as the meta-object system names quint16, so that the text's
+    // name binds.
+    Q_INVOKABLE void FormKeyDown(QObject *Sender, ushort &Key, QChar &KeyChar, toolkit::TShiftState Shift);
     // Edits the record of that GUID in the detail form.
     void EditRecord(const QString &guid);
 
@@ -187,18 +207,14 @@ public:
     std::vector<TBasketRowValues> BasketRows() const;
 
 private:
-    void buildParts();
-    void buildTopBar();
-    void buildLists();
-    void buildPlainListAppearance();
-    void buildStyledList();
-    void buildBottomParts();
+    void findParts();
+    // What the form text cannot hold: the symbol pictures, the plain list's
+    // row objects, the styled list's bindings and the icons of the top bar.
+    void addCodeParts();
+    void addPlainListRowObjects();
+    void bindStyledListDesigner();
     void FormCreate();
-    void FormCloseQuery(QObject *sender, bool &canClose);
-    void FormClose();
-    void FormHide();
     void hookListViewSearchBox();
-    void FormKeyDown(QObject *sender, quint16 &key, QChar &keyChar, toolkit::TShiftState shift);
     // Tab order and the keyboard's first place for the basket's rows, made
     // again whenever its rows are.
     void keyboardToBasket();

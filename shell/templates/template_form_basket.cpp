@@ -55,13 +55,13 @@ using services::PickLangText;
 
 // ================================================================== basket
 
-void T_FrmBaseTemplateForm::BasketEditTyping(toolkit::TFmxObject *edit)
+void T_FrmBaseTemplateForm::BasketEditTyping(QObject *Sender)
 {
-    if (edit->Name() == QStringLiteral("EdtAmount"))
+    if (auto *edit = qobject_cast<toolkit::TFmxObject *>(Sender); edit && edit->Name() == QStringLiteral("EdtAmount"))
         updateBasketTotal();
 }
 
-void T_FrmBaseTemplateForm::FormSearchBoxChangeTracking()
+void T_FrmBaseTemplateForm::FormSearchBoxChangeTracking(QObject *)
 {
     // Rows out of sight keep their amounts: the total, the post and the
     // export still take every row.
@@ -87,7 +87,7 @@ void T_FrmBaseTemplateForm::updateBasketTotal()
     LblTotal->SetVisible(true);
 }
 
-void T_FrmBaseTemplateForm::BtnPostClick()
+void T_FrmBaseTemplateForm::BtnPostClick(QObject *)
 {
     if (const QString script = hookText(QStringLiteral(".SCRIPT.BtnPost"), QStringLiteral("OnBeforeClick"));
         !script.isEmpty() && app()) {

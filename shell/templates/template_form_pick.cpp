@@ -62,7 +62,8 @@ void T_FrmBaseTemplateForm::startClickGuard()
     if (!timerForClick) {
         timerForClick = std::make_unique<toolkit::TTimer>(nullptr);
         timerForClick->SetInterval(kClickGuardStepMs);
-        timerForClick->OnTimer = toolkit::TNotifyEvent([this](QObject *) { clickGuardTick(); });
+        timerForClick->OnTimer =
+            toolkit::MethodHandler<toolkit::TNotifyEvent>(this, &T_FrmBaseTemplateForm::clickGuardTick, "clickGuardTick");
     }
     timerForClick->SetTag(0);
     timerForClick->SetEnabled(true);
@@ -78,7 +79,8 @@ void T_FrmBaseTemplateForm::clickGuardTick()
     }
 }
 
-void T_FrmBaseTemplateForm::FormListViewItemClickEx(int itemIndex, toolkit::TListItemDrawable *clicked)
+void T_FrmBaseTemplateForm::FormListViewItemClickEx(QObject *, int itemIndex, const toolkit::TPointF &,
+                                                    toolkit::TListItemDrawable *clicked)
 {
     if (wasFormItemClicked || itemIndex < 0 || itemIndex >= FormListView->Items()->Count())
         return;
@@ -95,6 +97,12 @@ void T_FrmBaseTemplateForm::FormListViewItemClickEx(int itemIndex, toolkit::TLis
     } else {
         ListItemClicked(item->Detail(), item->Data(QStringLiteral("MAIN_TEXT")).toString());
     }
+}
+
+void T_FrmBaseTemplateForm::FormListViewButtonClick(QObject *sender, toolkit::TListViewItem *item,
+                                                    toolkit::TListItemDrawable *button)
+{
+    FormListViewItemClickEx(sender, FormListView->Items()->IndexOf(item), toolkit::TPointF{}, button);
 }
 
 void T_FrmBaseTemplateForm::FormProlistViewClickItemDesignerPanelChild(QObject *, host::TSkinItem *item,
@@ -120,13 +128,13 @@ void T_FrmBaseTemplateForm::FormProlistViewClickItemDesignerPanelChild(QObject *
 
 // ================================================================= gestures
 
-void T_FrmBaseTemplateForm::FormListViewPullRefresh()
+void T_FrmBaseTemplateForm::FormListViewPullRefresh(QObject *)
 {
     if (FormListView->ScrollViewPos() <= 0)
         LoadFormOnStyle(CallDisplayType);
 }
 
-void T_FrmBaseTemplateForm::FormProlistViewPullDownRefresh()
+void T_FrmBaseTemplateForm::FormProlistViewPullDownRefresh(QObject *)
 {
     QPointer<T_FrmBaseTemplateForm> alive(this);
     LoadFormOnStyle(CallDisplayType);
@@ -260,7 +268,7 @@ void T_FrmBaseTemplateForm::EditRecord(const QString &guid)
         TemplateScreens().ShowTemplateDetail(*this);
 }
 
-void T_FrmBaseTemplateForm::BtnAddNewRecordClick()
+void T_FrmBaseTemplateForm::BtnAddNewRecordClick(QObject *)
 {
     if (CallRecordOption == host::froAddNew) {
         if (TemplateScreens().ShowQuickAdd)
@@ -276,7 +284,7 @@ void T_FrmBaseTemplateForm::BtnAddNewRecordClick()
     }
 }
 
-void T_FrmBaseTemplateForm::BtnUserActionsClick()
+void T_FrmBaseTemplateForm::BtnUserActionsClick(QObject *)
 {
     const int index = CmbUserActionList->ItemIndex();
     if (index < 0 || index >= userActionNames_.size())
@@ -294,7 +302,7 @@ void T_FrmBaseTemplateForm::BtnUserActionsClick()
 
 // ========================================================== back and close
 
-void T_FrmBaseTemplateForm::BtnGoBackClick()
+void T_FrmBaseTemplateForm::BtnGoBackClick(QObject *)
 {
     if (TemplateScreens().FreeMenuRight)
         TemplateScreens().FreeMenuRight();
@@ -319,15 +327,15 @@ void T_FrmBaseTemplateForm::BtnGoBackClick()
     Close();
 }
 
-void T_FrmBaseTemplateForm::BtnFormMenuClick()
+void T_FrmBaseTemplateForm::BtnFormMenuClick(QObject *)
 {
     if (TemplateScreens().ShowMenuRight)
         TemplateScreens().ShowMenuRight(*this);
 }
 
-void T_FrmBaseTemplateForm::FormCloseQuery(QObject *, bool &canClose) { canClose = !ThisFormIsFirst; }
+void T_FrmBaseTemplateForm::FormCloseQuery(QObject *, bool &CanClose) { CanClose = !ThisFormIsFirst; }
 
-void T_FrmBaseTemplateForm::FormClose()
+void T_FrmBaseTemplateForm::FormClose(QObject *, toolkit::TCloseAction &)
 {
     if (CallDisplayType == host::fdtGuide) {
         GuideValuesTransferToBackForm();
@@ -335,7 +343,7 @@ void T_FrmBaseTemplateForm::FormClose()
     }
 }
 
-void T_FrmBaseTemplateForm::FormHide()
+void T_FrmBaseTemplateForm::FormHide(QObject *)
 {
     TFrmProjectList *projects = FrmProjectList();
     if (closingFromHide_ || !projects || !projects->Visible())

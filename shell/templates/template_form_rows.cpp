@@ -160,9 +160,9 @@ void T_FrmBaseTemplateForm::addPlainRow(const TPListViewInfo &row)
     FormListView->prepareItemObjects(*item);
 }
 
-void T_FrmBaseTemplateForm::FormListViewUpdateObjects(toolkit::TListViewItem &item)
+void T_FrmBaseTemplateForm::FormListViewUpdateObjects(QObject *, toolkit::TListViewItem *item)
 {
-    fitFooter(item, item.Data(QStringLiteral("FOOTER_TEXT")).toString());
+    fitFooter(*item, item->Data(QStringLiteral("FOOTER_TEXT")).toString());
 }
 
 void T_FrmBaseTemplateForm::fitFooter(toolkit::TListViewItem &item, const QString &footer)
@@ -261,7 +261,8 @@ void T_FrmBaseTemplateForm::addBasketRow(const TPListViewInfo &row)
         edit->SetTextPrompt(prompts[i]);
         if (hasThreads)
             edit->SetText(formThreadDataQry_->fieldByName(QLatin1String(threadColumns[i])).asString());
-        edit->OnChangeTracking = toolkit::TNotifyEvent([this, edit](QObject *) { BasketEditTyping(edit); });
+        edit->OnChangeTracking = toolkit::MethodHandler<toolkit::TNotifyEvent>(
+            this, &T_FrmBaseTemplateForm::BasketEditTyping, "BasketEditTyping");
     }
     auto *side = NamedPart<toolkit::TLayout>(item, item, "LytSideLabels");
     side->SetAlign(TAlignLayout::Right);
@@ -297,7 +298,7 @@ QString T_FrmBaseTemplateForm::GetSortOrderStrForSQL() const
     return SortOrderClause(sortChoices_[std::size_t(index)].Field, CmbSortField->TagString());
 }
 
-void T_FrmBaseTemplateForm::BtnSortDataClick()
+void T_FrmBaseTemplateForm::BtnSortDataClick(QObject *)
 {
     if (!loadFormDataQry_ || !loadFormDataQry_->GetFound())
         return;
@@ -315,7 +316,7 @@ void T_FrmBaseTemplateForm::BtnSortDataClick()
     FillDataToLists();
 }
 
-void T_FrmBaseTemplateForm::CmbSortFieldChange()
+void T_FrmBaseTemplateForm::CmbSortFieldChange(QObject *)
 {
     if (!FormInSetupProgress && CmbSortField->ItemIndex() >= 0)
         BtnSortDataClick();
@@ -339,7 +340,7 @@ void T_FrmBaseTemplateForm::OnSearchBoxChangeTracking()
     });
 }
 
-void T_FrmBaseTemplateForm::EdtSearchChange() { applyStyledSearch(); }
+void T_FrmBaseTemplateForm::EdtSearchChange(QObject *) { applyStyledSearch(); }
 
 void T_FrmBaseTemplateForm::applyStyledSearch()
 {

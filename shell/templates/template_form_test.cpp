@@ -28,6 +28,7 @@
 #include "shell/templates/template_form_support.h"
 #include "shell/templates/template_form_kinds.h"
 #include "shell/templates/template_screens.h"
+#include "shell/templates/testsupport/list_row_click.h"
 #include "toolkit/testsupport/window_input.h"
 #include "shell/testsupport/shell_standin.h"
 #include "host/overlays/overlay_frames.h"
@@ -50,6 +51,7 @@
 #include <QImage>
 #include <QTest>
 #include <QToolButton>
+#include <QWaitCondition>
 
 #include "shell/templates/detail/testsupport/tab_walk.h"
 #include "shell/testsupport/screen_keys.h"
@@ -139,10 +141,7 @@ protected:
     // Clicks a plain-list row and lets the delayed hand-over run.
     void clickRow(int row, const char *object = nullptr)
     {
-        toolkit::TListViewItem *item = form->FormListView->Items()->Item(row);
-        toolkit::TListItemDrawable *drawable =
-            object ? item->Objects()->FindDrawable(QLatin1String(object)) : nullptr;
-        form->FormListViewItemClickEx(row, drawable);
+        templatestest::ClickListRow(*form->FormListView, row, object);
         platform::waitForTasks();
     }
 
@@ -472,9 +471,13 @@ TEST_F(TemplateList, TwoClicksWithinOneSecondOpenTheRecordOnce)
     TemplateScreens().ShowThreadEntry = [&](T_FrmBaseTemplateForm &) { ++threadEntries; };
     T_FrmBaseTemplateForm &f = open(services::ftItems, host::fdtSingle);
     clickRow(0);
+    ASSERT_TRUE(f.ClickGuardTimer());
+    // The guard's ticks come from the test alone: a click through the
+    // window lets real time pass.
+    f.ClickGuardTimer()->qtTimer()->stop();
+    f.ClickGuardTimer()->SetTag(0);
     clickRow(1);
     EXPECT_EQ(threadEntries, 1);
-    ASSERT_TRUE(f.ClickGuardTimer());
     for (int tick = 0; tick < 9; ++tick)
         f.ClickGuardTimer()->OnTimer.fire(f.ClickGuardTimer());
     clickRow(1);
@@ -977,14 +980,43 @@ TEST_F(TemplateList, TheProjectThemeFillsTheFormAndColoursItsButtons)
 namespace shell::templates {
 namespace {
 
+// A clock whose waits last until the test lets them end, so that a pool
+// task's pause outlasts what the test does meanwhile.
+class PickWaitGate final : public platform::Clock {
+public:
+    void sleep(int) override
+    {
+        QMutexLocker lock(&mutex_);
+        while (!open_)
+            opened_.wait(&mutex_);
+    }
+    qint64 monotonicMs() const override { return 0; }
+    void open()
+    {
+        QMutexLocker lock(&mutex_);
+        open_ = true;
+        opened_.wakeAll();
+    }
+
+private:
+    QMutex mutex_;
+    QWaitCondition opened_;
+    bool open_ = false;
+};
+
 TEST_F(TemplateList, AFormGoneBeforeTheDelayedPickIsNotTouched)
 {
     int threadEntries = 0;
     TemplateScreens().ShowThreadEntry = [&](T_FrmBaseTemplateForm &) { ++threadEntries; };
     T_FrmBaseTemplateForm &f = open(services::ftItems, host::fdtSingle);
-    f.FormListViewItemClickEx(0, nullptr);
-    form.reset();
-    platform::waitForTasks();
+    PickWaitGate gate;
+    {
+        platform::ScopedClock slowPick(gate);
+        templatestest::ClickListRow(*f.FormListView, 0);
+        form.reset();
+        gate.open();
+        platform::waitForTasks();
+    }
     EXPECT_EQ(threadEntries, 0);
 }
 
@@ -1309,6 +1341,7 @@ TEST_F(TemplateList, AtItsSmallestEveryBarControlStaysInside)
     }
     EXPECT_GE(f.CmbSortField->view()->width(), 80);
 }
+
 
 } // namespace
 } // namespace shell::templates

@@ -28,6 +28,7 @@
 #include "toolkit/controls/label.h"
 #include "toolkit/controls/layout.h"
 #include "toolkit/controls/list_view.h"
+#include "shell/templates/testsupport/list_row_click.h"
 #include "toolkit/testsupport/window_input.h"
 
 #include <QCoreApplication>
@@ -182,7 +183,7 @@ TEST_F(TemplateScreensFromAProject, TheMainScriptShowsTheItemsAndASurveyOpensFro
                 return true;
             }
             threads = &form;
-            form.FormListViewItemClickEx(0, nullptr);
+            templatestest::ClickListRow(*form.FormListView, 0);
             return false;
         }
         // The threads list stays until the delayed pick has opened the survey.

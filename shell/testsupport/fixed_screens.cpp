@@ -1,5 +1,6 @@
 #include "shell/testsupport/fixed_screens.h"
 
+#include "services/cloud/auth_service.h"
 #include "shell/account/frame_account_validation.h"
 #include "shell/account/frame_join_project.h"
 #include "shell/account/frame_profile.h"
@@ -13,6 +14,8 @@
 #include "shell/templates/detail/add_new_record.h"
 #include "shell/templates/detail/frm_template_detail.h"
 #include "shell/templates/detail/frm_thread.h"
+#include "shell/templates/template_form_kinds.h"
+#include "shell/testsupport/shell_standin.h"
 
 #include <QTemporaryDir>
 
@@ -44,6 +47,12 @@ const std::vector<FixedScreen> &FixedScreens()
         // Project list and report.
 
         // Template list.
+        {"template list", embedded("templates/template_form.form"),
+         [](TForm &) {
+             // Its creation lists the project's threads: signed in first.
+             services::GetAuthService().UserLogin(kAnaMail, kAnaPassword, services::cltNormal);
+             return shell::templates::CreateTemplateForm(services::ftItems, nullptr);
+         }},
 
         // Template detail, thread and new record.
         {"template detail", embedded("templates/detail/frm_template_detail.form"),

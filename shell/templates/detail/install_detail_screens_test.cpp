@@ -19,6 +19,7 @@
 #include "shell/templates/template_screens.h"
 #include "toolkit/controls/label.h"
 #include "toolkit/controls/list_view.h"
+#include "shell/templates/testsupport/list_row_click.h"
 
 
 #include <QDir>
@@ -79,8 +80,7 @@ protected:
     }
     void clickRow(int row, const char *object = nullptr)
     {
-        toolkit::TListViewItem *item = list->FormListView->Items()->Item(row);
-        list->FormListViewItemClickEx(row, object ? item->Objects()->FindDrawable(QLatin1String(object)) : nullptr);
+        templatestest::ClickListRow(*list->FormListView, row, object);
         platform::waitForTasks();
         settle();
     }

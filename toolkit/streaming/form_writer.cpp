@@ -148,6 +148,11 @@ private:
             }
             return;
         }
+        // A component is written where its owner writes it, never as a part
+        // of another: a read-only property may lead back to the form itself
+        // (a script form without an owner is its own owner object).
+        if (qobject_cast<TComponent *>(value))
+            return;
         if (auto *collection = qobject_cast<TCollection *>(value)) {
             TFormValue items = describeCollection(collection);
             auto *originalCollection = qobject_cast<TCollection *>(original);

@@ -27,9 +27,8 @@ toolkit::TEdit *returnEdit(QObject *object)
 
 TFrmMorvaneBasisGuide::TFrmMorvaneBasisGuide(toolkit::TComponent *AOwner) : TFrmMorvaneBasisForm(AOwner)
 {
-    FormMvListView->OnItemClick = toolkit::TListViewItemEvent(
-        [this](QObject *sender, toolkit::TListViewItem *item) { GuideItemClick(sender, item); }, this,
-        QStringLiteral("FormMvListViewItemClick"));
+    FormMvListView->OnItemClick = toolkit::MethodHandler<toolkit::TListViewItemEvent>(
+        this, &TFrmMorvaneBasisGuide::GuideItemClick, QStringLiteral("GuideItemClick"));
 }
 
 void TFrmMorvaneBasisGuide::CallGuide(platform::DataSet *SourceDS)

@@ -13,6 +13,7 @@ namespace host {
 
 class TFrmMorvaneBasisGuide : public TFrmMorvaneBasisForm {
     Q_OBJECT
+    Q_MOC_INCLUDE("toolkit/controls/list_view_item.h")
     Q_PROPERTY(QString ReturnItemData MEMBER ReturnItemData)
     Q_PROPERTY(toolkit::TComponent *ReturnItemObject READ returnItemObject WRITE setReturnItemObject)
 
@@ -20,7 +21,7 @@ public:
     Q_INVOKABLE explicit TFrmMorvaneBasisGuide(toolkit::TComponent *AOwner = nullptr);
 
     Q_INVOKABLE void CallGuide(platform::DataSet *SourceDS);
-    void GuideItemClick(QObject *Sender, toolkit::TListViewItem *Item);
+    Q_INVOKABLE void GuideItemClick(QObject *Sender, toolkit::TListViewItem *Item);
 
     QString ReturnItemData;
     // Nil once the control is gone.

@@ -1,16 +1,18 @@
 #include "host/overlays/image_chooser.h"
-#include "host/forms/named_part.h"
 
 #include "host/controls/skin/skin_controls.h"
 #include "host/controls/styled/pro_image_list.h"
 #include "host/controls/wrappers/plain_wrappers.h"
 #include "host/forms/basis/basis_actions.h"
+#include "host/forms/screen_form_text.h"
+#include "host/overlays/overlay_classes.h"
 #include "host/overlays/photo_sources.h"
 #include "platform/dialogs.h"
 #include "toolkit/controls/image.h"
 #include "toolkit/data/string_list.h"
 #include "toolkit/forms/form.h"
 #include "toolkit/graphics/bitmap.h"
+#include "toolkit/streaming/form_parts.h"
 
 #include <QFileInfo>
 
@@ -58,75 +60,27 @@ TFrameImageChooser::TFrameImageChooser(toolkit::TComponent *AOwner)
     : TLayout(AOwner), rawBitmap_(std::make_unique<toolkit::TBitmap>()),
       FImageList(std::make_unique<toolkit::TStringList>())
 {
-    SetName(QStringLiteral("FrameImageChooser"));
-    createControls();
-    SetVisible(false);
+    RegisterOverlayFormClasses();
+    ReadScreenFormText(this, QStringLiteral(":/host/overlays/image_chooser.form"));
+    using toolkit::FormPart;
+    ImgContainer = FormPart<toolkit::TImage>(this, QStringLiteral("ImgContainer"));
+    ImgPlayer = FormPart<controls::TMvProImageListViewer>(this, QStringLiteral("ImgPlayer"));
+    MvOrImageList = FormPart<controls::TMvProImageList>(this, QStringLiteral("MvOrImageList"));
+    ImgOkay = FormPart<controls::TSkinFMXImage>(this, QStringLiteral("ImgOkay"));
+    ImgSelectFromGallery = FormPart<controls::TSkinFMXImage>(this, QStringLiteral("ImgSelectFromGallery"));
+    ImgCaptureFromCamera = FormPart<controls::TSkinFMXImage>(this, QStringLiteral("ImgCaptureFromCamera"));
+    BtnDeleteRecord = FormPart<controls::TSkinFMXButton>(this, QStringLiteral("BtnDeleteRecord"));
+    ImgCloseFrame = FormPart<controls::TSkinFMXImage>(this, QStringLiteral("ImgCloseFrame"));
+    BtnAfterOkey = FormPart<controls::TSkinFMXButton>(this, QStringLiteral("BtnAfterOkey"));
+    TakePhotoFromLibraryAction = FormPart<TTakePhotoAction>(this, QStringLiteral("TakePhotoFromLibraryAction"));
+    TakePhotoFromCameraAction = FormPart<TTakePhotoAction>(this, QStringLiteral("TakePhotoFromCameraAction"));
+    ActionClearImage = FormPart<TBasisAction>(this, QStringLiteral("ActionClearImage"));
 }
 
 TFrameImageChooser::~TFrameImageChooser()
 {
     if (FImageList)
         clearNames(*FImageList);
-}
-
-void TFrameImageChooser::createControls()
-{
-    auto *topBar = NamedPart<toolkit::TLayout>(this, this, "LytChooserTop");
-    topBar->SetAlign(toolkit::TAlignLayout::Top);
-    topBar->SetHeight(50);
-    ImgCloseFrame = NamedPart<controls::TSkinFMXImage>(this, topBar, "ImgCloseFrame");
-    ImgCloseFrame->SetAlign(toolkit::TAlignLayout::Left);
-    ImgCloseFrame->SetWidth(50);
-    BtnAfterOkey = NamedPart<controls::TSkinFMXButton>(this, topBar, "BtnAfterOkey");
-    BtnAfterOkey->SetVisible(false);
-
-    auto *bottomBar = NamedPart<toolkit::TLayout>(this, this, "LytChooserBottom");
-    bottomBar->SetAlign(toolkit::TAlignLayout::Bottom);
-    bottomBar->SetHeight(60);
-    ImgOkay = NamedPart<controls::TSkinFMXImage>(this, bottomBar, "ImgOkay");
-    ImgSelectFromGallery = NamedPart<controls::TSkinFMXImage>(this, bottomBar, "ImgSelectFromGallery");
-    ImgCaptureFromCamera = NamedPart<controls::TSkinFMXImage>(this, bottomBar, "ImgCaptureFromCamera");
-    BtnDeleteRecord = NamedPart<controls::TSkinFMXButton>(this, bottomBar, "BtnDeleteRecord");
-    BtnDeleteRecord->SetHint(QStringLiteral("Delete"));
-    for (toolkit::TControl *button : std::initializer_list<toolkit::TControl *>{
-             ImgOkay, ImgSelectFromGallery, ImgCaptureFromCamera, BtnDeleteRecord}) {
-        button->SetAlign(toolkit::TAlignLayout::Left);
-        button->SetWidth(60);
-    }
-
-    MvOrImageList = new controls::TMvProImageList(this);
-    MvOrImageList->SetName(QStringLiteral("MvOrImageList"));
-    ImgPlayer = NamedPart<controls::TMvProImageListViewer>(this, this, "ImgPlayer");
-    ImgPlayer->SetAlign(toolkit::TAlignLayout::Bottom);
-    ImgPlayer->SetHeight(120);
-    ImgPlayer->SetImageList(MvOrImageList);
-    ImgPlayer->SetItemIndex(-1);
-    ImgContainer = NamedPart<toolkit::TImage>(this, this, "ImgContainer");
-    ImgContainer->SetAlign(toolkit::TAlignLayout::Client);
-
-    TakePhotoFromLibraryAction = new TTakePhotoAction(this);
-    TakePhotoFromLibraryAction->SetName(QStringLiteral("TakePhotoFromLibraryAction"));
-    TakePhotoFromCameraAction = new TTakePhotoAction(this);
-    TakePhotoFromCameraAction->SetName(QStringLiteral("TakePhotoFromCameraAction"));
-    ActionClearImage = new TBasisAction(this);
-    ActionClearImage->SetName(QStringLiteral("ActionClearImage"));
-    for (TTakePhotoAction *action : {TakePhotoFromLibraryAction, TakePhotoFromCameraAction})
-        action->OnExecute = toolkit::TNotifyEvent(
-            [this, action](QObject *) { PhotoTaken(action->Bitmap()->image()); }, this,
-            QStringLiteral("DidFinishTaking"));
-    using toolkit::MethodHandler;
-    using toolkit::TNotifyEvent;
-    ActionClearImage->OnExecute =
-        MethodHandler<TNotifyEvent>(this, &TFrameImageChooser::clearPicture, "ActionClearImageExecute");
-    ImgOkay->OnClick = MethodHandler<TNotifyEvent>(this, &TFrameImageChooser::ImgOkayClick, "ImgOkayClick");
-    ImgSelectFromGallery->OnClick = MethodHandler<TNotifyEvent>(
-        this, &TFrameImageChooser::ImgSelectFromGalleryClick, "ImgSelectFromGalleryClick");
-    ImgCaptureFromCamera->OnClick = MethodHandler<TNotifyEvent>(
-        this, &TFrameImageChooser::ImgCaptureFromCameraClick, "ImgCaptureFromCameraClick");
-    BtnDeleteRecord->OnClick =
-        MethodHandler<TNotifyEvent>(this, &TFrameImageChooser::BtnDeleteRecordClick, "BtnDeleteRecordClick");
-    ImgCloseFrame->OnClick =
-        MethodHandler<TNotifyEvent>(this, &TFrameImageChooser::ImgCloseFrameClick, "ImgCloseFrameClick");
 }
 
 void TFrameImageChooser::ResetNameList() { clearNames(*FImageList); }
@@ -144,7 +98,15 @@ void TFrameImageChooser::ShowChooser()
     BringToFront();
 }
 
-void TFrameImageChooser::ImgCloseFrameClick()
+void TFrameImageChooser::ActionClearImageExecute(QObject *) { clearPicture(); }
+
+void TFrameImageChooser::DidFinishTaking(QObject *Sender)
+{
+    if (auto *action = qobject_cast<TTakePhotoAction *>(Sender))
+        PhotoTaken(action->Bitmap()->image());
+}
+
+void TFrameImageChooser::ImgCloseFrameClick(QObject *)
 {
     clearPicture();
     SetVisible(false);
@@ -168,7 +130,7 @@ void TFrameImageChooser::AddNewImageList(toolkit::TBitmap *xBitmap, const QStrin
     addNamed(name, *xBitmap);
 }
 
-void TFrameImageChooser::ImgSelectFromGalleryClick()
+void TFrameImageChooser::ImgSelectFromGalleryClick(QObject *)
 {
     const QStringList files = PictureFileDialog().Execute(OpenDialogFilter);
     if (files.isEmpty())
@@ -177,7 +139,7 @@ void TFrameImageChooser::ImgSelectFromGalleryClick()
     AddNewImageList(ImgContainer->Bitmap(), QFileInfo(files.first()).fileName());
 }
 
-void TFrameImageChooser::ImgCaptureFromCameraClick()
+void TFrameImageChooser::ImgCaptureFromCameraClick(QObject *)
 {
     const QStringList permissions = {permissionCamera_, permissionReadStorage_, permissionWriteStorage_};
     if (PermissionService().RequestPermissions(
@@ -208,7 +170,7 @@ void TFrameImageChooser::PhotoTaken(const QImage &picture)
     AddNewImageList(rawBitmap_.get(), QString());
 }
 
-void TFrameImageChooser::BtnDeleteRecordClick()
+void TFrameImageChooser::BtnDeleteRecordClick(QObject *)
 {
     if (MvOrImageList->Count() == 0)
         return;
@@ -224,7 +186,7 @@ void TFrameImageChooser::BtnDeleteRecordClick()
     ImgPlayer->SetItemIndex(MvOrImageList->Count() - 1);
 }
 
-void TFrameImageChooser::ImgOkayClick()
+void TFrameImageChooser::ImgOkayClick(QObject *)
 {
     if (ThreadImgList) {
         ThreadImgList->Clear();

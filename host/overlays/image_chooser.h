@@ -52,13 +52,16 @@ public:
     // Shows the chooser with nothing picked yet.
     void ShowChooser();
 
-    // The button handlers.
-    void ImgSelectFromGalleryClick();
-    void ImgCaptureFromCameraClick();
+    // The handlers the form text names.
+    Q_INVOKABLE void ImgSelectFromGalleryClick(QObject *Sender = nullptr);
+    Q_INVOKABLE void ImgCaptureFromCameraClick(QObject *Sender = nullptr);
+    Q_INVOKABLE void BtnDeleteRecordClick(QObject *Sender = nullptr);
+    Q_INVOKABLE void ImgOkayClick(QObject *Sender = nullptr);
+    Q_INVOKABLE void ImgCloseFrameClick(QObject *Sender = nullptr);
+    Q_INVOKABLE void ActionClearImageExecute(QObject *Sender = nullptr);
+    // A photo action (the sender) has taken its picture.
+    Q_INVOKABLE void DidFinishTaking(QObject *Sender);
     void ImgSelectFromLibraryClick();
-    void BtnDeleteRecordClick();
-    void ImgOkayClick();
-    void ImgCloseFrameClick();
     // A picture from the camera or the library: at most 1024 wide.
     void PhotoTaken(const QImage &picture);
 
@@ -81,7 +84,6 @@ public:
     QString OpenDialogFilter = QStringLiteral("jpeg|*.jpg;*.jpeg|bitmap|*.bmp");
 
 private:
-    void createControls();
     void clearPicture();
     void addNamed(const QString &name, const toolkit::TBitmap &picture);
 

@@ -10,4 +10,8 @@ namespace host {
 
 const std::vector<const QMetaObject *> &OverlayClasses();
 
+// Registers, once, the classes the overlays' form texts name that the
+// toolkit does not register itself.
+void RegisterOverlayFormClasses();
+
 } // namespace host

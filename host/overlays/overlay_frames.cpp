@@ -1,13 +1,14 @@
 #include "host/overlays/overlay_frames.h"
-#include "host/forms/named_part.h"
 
 #include "host/app/delayed_calls.h"
 #include "host/controls/skin/skin_controls.h"
+#include "host/forms/screen_form_text.h"
+#include "host/overlays/overlay_classes.h"
 #include "host/ui/screen_icons.h"
 #include "toolkit/controls/bitmap_list_animation.h"
 #include "toolkit/controls/shapes.h"
 #include "toolkit/graphics/bitmap.h"
-#include "toolkit/graphics/brush.h"
+#include "toolkit/streaming/form_parts.h"
 
 #include <QPainter>
 
@@ -15,9 +16,8 @@ namespace host {
 
 namespace {
 
+// One frame of the sprite sheet: the disc's rectangle in the form text.
 constexpr int kFrameSide = 100;
-// The message sits this far under the disc.
-constexpr int kMessageGap = 24;
 
 // The frames' sprite sheet: a disc of the frame's colour that grows frame by
 // frame with the frame's symbol on it, laid out in rows as the animation
@@ -59,43 +59,15 @@ void showFrame(toolkit::TComponent *owner, QPointer<Frame> &frame, const QString
 TMorvaneOverlayFrame::TMorvaneOverlayFrame(toolkit::TComponent *AOwner, const Look &look)
     : TLayout(AOwner), hideDelayMs_(look.hideDelayMs), clearMessageOnHide_(look.clearMessageOnHide)
 {
-    recBody_ = NamedPart<toolkit::TRectangle>(this, this, "RecBody");
-    recBody_->SetAlign(toolkit::TAlignLayout::Contents);
-    recBody_->Fill()->SetColor(0xFF000000);
-    recBody_->Stroke()->SetKind(toolkit::TBrushKind::None);
-    recBody_->SetOpacity(0.7f);
-
-    animationLayout_ = NamedPart<toolkit::TLayout>(this, this, look.layout);
-    animationLayout_->SetAlign(toolkit::TAlignLayout::Center);
-    animationLayout_->SetBounds(0, 0, kFrameSide, kFrameSide);
-    animationLayout_->Margins()->SetBottom(30);
-    animationRectangle_ = NamedPart<toolkit::TRectangle>(this, animationLayout_, look.rectangle);
-    animationRectangle_->SetBounds(0, 0, kFrameSide, kFrameSide);
-    animationRectangle_->SetAlign(toolkit::TAlignLayout::Center);
-    animationRectangle_->Stroke()->SetKind(toolkit::TBrushKind::None);
-    animationRectangle_->Fill()->SetKind(toolkit::TBrushKind::Bitmap);
-    animation_ = NamedPart<toolkit::TBitmapListAnimation>(this, animationRectangle_, look.animation);
-    animation_->PropertyName = QStringLiteral("Fill.Bitmap.Bitmap");
-    animation_->SetAnimationCount(look.frames);
-    animation_->SetAnimationRowCount(look.rows);
-    animation_->Delay = 0.2f;
-    animation_->Duration = 0.3f;
-    animation_->AnimationBitmap()->setImage(overlaySheet(look.frames, look.rows, look.color, look.symbol));
-    animation_->OnFinish = toolkit::TNotifyEvent([this](QObject *) { animationFinished(); }, this,
-                                                 QStringLiteral("AnimationFinish"));
-
-    // The message, centred under the disc in white: readable on the dark
-    // curtain whatever the form below shows.
-    label_ = NamedPart<controls::TSkinFMXLabel>(this, this, look.label);
-    label_->SetAlign(toolkit::TAlignLayout::Client);
-    label_->Margins()->SetRect({16, kFrameSide + 2 * kMessageGap, 16, 0});
-    controls::TSkinTextParam &caption = *label_->SelfOwnMaterial()->DrawCaptionParam();
-    caption.SetFontHorzAlign(controls::TSkinAlign::skaCenter);
-    caption.SetFontVertAlign(controls::TSkinAlign::skaCenter);
-    caption.SetIsWordWrap(true);
-    caption.SetFontColor(0xFFFFFFFF);
-    caption.SetFontSize(18);
-    SetVisible(false);
+    RegisterOverlayFormClasses();
+    ReadScreenFormText(this, QLatin1String(look.formText));
+    recBody_ = toolkit::FormPart<toolkit::TRectangle>(this, QStringLiteral("RecBody"));
+    animationLayout_ = toolkit::FormPart<toolkit::TLayout>(this, QLatin1String(look.layout));
+    animationRectangle_ = toolkit::FormPart<toolkit::TRectangle>(this, QLatin1String(look.rectangle));
+    animation_ = toolkit::FormPart<toolkit::TBitmapListAnimation>(this, QLatin1String(look.animation));
+    label_ = toolkit::FormPart<controls::TSkinFMXLabel>(this, QLatin1String(look.label));
+    animation_->AnimationBitmap()->setImage(
+        overlaySheet(animation_->AnimationCount(), animation_->AnimationRowCount(), look.color, look.symbol));
 }
 
 QString TMorvaneOverlayFrame::Message() const { return label_->Caption(); }
@@ -112,7 +84,7 @@ void TMorvaneOverlayFrame::FrDisplay()
         animation_->SetEnabled(true);
 }
 
-void TMorvaneOverlayFrame::animationFinished()
+void TMorvaneOverlayFrame::AnimationFinish(QObject *)
 {
     CallAfter(hideDelayMs_, this, [this] {
         if (clearMessageOnHide_)
@@ -122,19 +94,18 @@ void TMorvaneOverlayFrame::animationFinished()
 }
 
 TFrameMorvaneSuccessful::TFrameMorvaneSuccessful(toolkit::TComponent *AOwner)
-    : TMorvaneOverlayFrame(AOwner, {"LblMsgContent", "LytConfirmationAnimation", "RecConfirmationAnimation",
-                                    "BitmapConfirmationListAnimation", 12, 4, qRgb(0x00, 0xB2, 0x82), ui::TScreenIcon::Success,
+    : TMorvaneOverlayFrame(AOwner, {":/host/overlays/overlay_frame_successful.form", "LblMsgContent",
+                                    "LytConfirmationAnimation", "RecConfirmationAnimation",
+                                    "BitmapConfirmationListAnimation", qRgb(0x00, 0xB2, 0x82), ui::TScreenIcon::Success,
                                     1000, false})
 {
-    SetName(QStringLiteral("FrameMorvaneSuccessful"));
 }
 
 TFrameMorvaneFailed::TFrameMorvaneFailed(toolkit::TComponent *AOwner)
-    : TMorvaneOverlayFrame(AOwner, {"LblErrorMsg", "LytFailingAnimation", "RecFailingAnimation",
-                                    "BitmapFailingListAnimation", 21, 7, qRgb(0xD9, 0x30, 0x25), ui::TScreenIcon::Failure,
-                                    1500, true})
+    : TMorvaneOverlayFrame(AOwner, {":/host/overlays/overlay_frame_failed.form", "LblErrorMsg", "LytFailingAnimation",
+                                    "RecFailingAnimation", "BitmapFailingListAnimation", qRgb(0xD9, 0x30, 0x25),
+                                    ui::TScreenIcon::Failure, 1500, true})
 {
-    SetName(QStringLiteral("FrameMorvaneFailed"));
 }
 
 void ShowSuccessfulFrame(toolkit::TComponent *AOwner, QPointer<TFrameMorvaneSuccessful> &Frame, const QString &Msg)

@@ -1,11 +1,13 @@
 #pragma once
 // The two overlay frames a record form shows after a step: a dark veil over
 // the whole form with a message and a short sprite animation, confirming
-// success or reporting failure. Once the animation has run, the frame waits
-// (1000 ms after success, 1500 ms after failure; the failure frame also
-// clears its message) and hides. The wait is a delayed call with the frame
-// as its context, so the form stays responsive and a frame freed meanwhile
-// is simply not touched.
+// success or reporting failure. Their parts come from their form texts
+// (overlay_frame_successful.form, overlay_frame_failed.form): the message in
+// white under the disc, readable on the dark curtain whatever the form below
+// shows. Once the animation has run, the frame waits (1000 ms after success,
+// 1500 ms after failure; the failure frame also clears its message) and
+// hides. The wait is a delayed call with the frame as its context, so the
+// form stays responsive and a frame freed meanwhile is simply not touched.
 
 #include "host/ui/screen_icons.h"
 #include "toolkit/controls/layout.h"
@@ -30,18 +32,19 @@ class TMorvaneOverlayFrame : public toolkit::TLayout {
 public:
     // Shows the frame and starts its animation.
     Q_INVOKABLE void FrDisplay();
+    // The animation has run: the frame hides after its wait.
+    Q_INVOKABLE void AnimationFinish(QObject *Sender = nullptr);
     QString Message() const;
     void SetMessage(const QString &text);
     toolkit::TBitmapListAnimation *Animation() const { return animation_; }
 
 protected:
     struct Look {
+        const char *formText;
         const char *label;
         const char *layout;
         const char *rectangle;
         const char *animation;
-        int frames;
-        int rows;
         QRgb color;
         ui::TScreenIcon symbol;
         int hideDelayMs;
@@ -56,8 +59,6 @@ protected:
     toolkit::TBitmapListAnimation *animation_ = nullptr;
 
 private:
-    void animationFinished();
-
     int hideDelayMs_;
     bool clearMessageOnHide_;
 };

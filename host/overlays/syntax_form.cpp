@@ -1,5 +1,4 @@
 #include "host/overlays/syntax_form.h"
-#include "host/forms/named_part.h"
 
 #include "host/app/mrv_app.h"
 #include "host/app/script_held_objects.h"
@@ -8,12 +7,15 @@
 #include "host/controls/skin/picture_source.h"
 #include "host/controls/wrappers/plain_wrappers.h"
 #include "host/forms/basis/device_standins.h"
+#include "host/forms/screen_form_text.h"
+#include "host/overlays/overlay_classes.h"
 #include "host/overlays/source_font.h"
 #include "toolkit/controls/button.h"
 #include "toolkit/controls/combo_box.h"
 #include "toolkit/controls/layout.h"
 #include "toolkit/data/strings.h"
 #include "toolkit/graphics/font.h"
+#include "toolkit/streaming/form_parts.h"
 
 #include <QDir>
 #include <QHash>
@@ -24,16 +26,6 @@ namespace host {
 namespace {
 
 constexpr quint16 kKeyF5 = 116;
-
-toolkit::TButton *button(toolkit::TComponent *owner, toolkit::TFmxObject *parent, const char *name,
-                         const QString &text, toolkit::TAlignLayout align)
-{
-    auto *control = NamedPart<toolkit::TButton>(owner, parent, name);
-    control->SetText(text);
-    control->SetAlign(align);
-    control->SetWidth(90);
-    return control;
-}
 
 } // namespace
 
@@ -52,48 +44,22 @@ QString SyntaxHighlighterOfItem(const QString &item)
 
 TmvSyntaxForm::TmvSyntaxForm(toolkit::TComponent *AOwner) : TFrmMorvaneBasisForm(AOwner)
 {
-    SetCaption(QStringLiteral("Syntax"));
-    CmbLanguage = NamedPart<toolkit::TComboBox>(this, LytTopBar, "CmbLanguage");
-    for (const char *item : {"Kestrel", "Base", "C", "csharp", "kotlin", "python", "swift"})
-        CmbLanguage->Items()->Add(QLatin1String(item));
-    CmbLanguage->SetAlign(toolkit::TAlignLayout::Left);
-    CmbLanguage->SetWidth(120);
-    CmbLanguage->SetItemIndex(0);
-    BtnRun = button(this, LytTopBar, "BtnRun", QStringLiteral("Run"), toolkit::TAlignLayout::Right);
-    BtnClearAll = button(this, LytTopBar, "BtnClearAll", QStringLiteral("Clear All"), toolkit::TAlignLayout::Right);
-
-    auto *panel = NamedPart<toolkit::TLayout>(this, this, "PnlSaveLoad");
-    panel->SetAlign(toolkit::TAlignLayout::Top);
-    panel->SetHeight(40);
-    BtnSave = button(this, panel, "BtnSave", QStringLiteral("Save"), toolkit::TAlignLayout::Left);
-    BtnLoad = button(this, panel, "BtnLoad", QStringLiteral("Load"), toolkit::TAlignLayout::Left);
-
-    SyntaxMemo = NamedPart<controls::TMvSyntaxMemo>(this, this, "SyntaxMemo");
-    SyntaxMemo->SetHighlighter(QStringLiteral("Pascal"));
-    SyntaxMemo->SetAlign(toolkit::TAlignLayout::Client);
-    SyntaxMemo->SetWordWrap(false);
+    RegisterOverlayFormClasses();
+    ReadScreenFormText(this, QStringLiteral(":/host/overlays/syntax_form.form"));
+    using toolkit::FormPart;
+    CmbLanguage = FormPart<toolkit::TComboBox>(this, QStringLiteral("CmbLanguage"));
+    BtnRun = FormPart<toolkit::TButton>(this, QStringLiteral("BtnRun"));
+    BtnClearAll = FormPart<toolkit::TButton>(this, QStringLiteral("BtnClearAll"));
+    BtnSave = FormPart<toolkit::TButton>(this, QStringLiteral("BtnSave"));
+    BtnLoad = FormPart<toolkit::TButton>(this, QStringLiteral("BtnLoad"));
+    SyntaxMemo = FormPart<controls::TMvSyntaxMemo>(this, QStringLiteral("SyntaxMemo"));
+    AndroidMemo = FormPart<toolkit::TMemo>(this, QStringLiteral("AndroidMemo"));
     SyntaxMemo->Font()->SetFamily(SourceFontFamily());
-    SyntaxMemo->SetStyledSettings(SyntaxMemo->StyledSettings()
-                                  & ~toolkit::TStyledSettings(toolkit::TStyledSetting::Family));
-    SyntaxMemo->SetText(QStringLiteral("ShowMessage('Hello World');"));
-    AndroidMemo = NamedPart<toolkit::TMemo>(this, this, "AndroidMemo");
-    AndroidMemo->SetVisible(false);
-    FormMvListView->SetVisible(false);
-
-    using toolkit::MethodHandler;
-    using toolkit::TNotifyEvent;
-    CmbLanguage->OnChange = MethodHandler<TNotifyEvent>(this, &TmvSyntaxForm::CmbLanguageChange, "CmbLanguageChange");
-    BtnRun->OnClick = MethodHandler<TNotifyEvent>(this, &TmvSyntaxForm::BtnRunClick, "BtnRunClick");
-    BtnClearAll->OnClick = MethodHandler<TNotifyEvent>(this, &TmvSyntaxForm::BtnClearAllClick, "BtnClearAllClick");
-    BtnSave->OnClick = MethodHandler<TNotifyEvent>(this, &TmvSyntaxForm::BtnSaveClick, "BtnSaveClick");
-    BtnLoad->OnClick = MethodHandler<TNotifyEvent>(this, &TmvSyntaxForm::BtnLoadClick, "BtnLoadClick");
-    OnKeyDown = toolkit::TKeyEvent(
-        [this](QObject *sender, quint16 &key, QChar &keyChar, toolkit::TShiftState shift) {
-            FormKeyDown(sender, key, keyChar, shift);
-            if (key == kKeyF5)
-                BtnRunClick();
-        },
-        this, QStringLiteral("FormKeyDown"));
+    // Bound here, not in the text: the form reader does not find a method
+    // whose key parameter is a quint16 reference (it matches a reference by
+    // its type's name, which Qt spells ushort).
+    OnKeyDown = toolkit::MethodHandler<toolkit::TKeyEvent>(this, &TmvSyntaxForm::SyntaxFormKeyDown,
+                                                           QStringLiteral("SyntaxFormKeyDown"));
     connect(&VirtualKeyboard(), &TVirtualKeyboardNotifier::Hidden, this,
             [this] {
                 if (SyntaxMemo)
@@ -108,7 +74,7 @@ toolkit::TButton *TmvSyntaxForm::btnSave() const { return BtnSave.data(); }
 toolkit::TButton *TmvSyntaxForm::btnLoad() const { return BtnLoad.data(); }
 toolkit::TMemo *TmvSyntaxForm::androidMemo() const { return AndroidMemo.data(); }
 
-void TmvSyntaxForm::CmbLanguageChange()
+void TmvSyntaxForm::CmbLanguageChange(QObject *)
 {
     toolkit::TComboBox &languages = Needed(CmbLanguage, "CmbLanguage");
     const int index = languages.ItemIndex();
@@ -116,22 +82,29 @@ void TmvSyntaxForm::CmbLanguageChange()
         Needed(SyntaxMemo, "SyntaxMemo").SetHighlighter(SyntaxHighlighterOfItem(languages.Items()->Strings(index)));
 }
 
-void TmvSyntaxForm::BtnRunClick()
+void TmvSyntaxForm::BtnRunClick(QObject *)
 {
     if (TMrvApp *app = MrvApp())
         app->ExecScriptInNewScripter(Needed(SyntaxMemo, "SyntaxMemo").Text());
 }
 
-void TmvSyntaxForm::BtnClearAllClick() { Needed(SyntaxMemo, "SyntaxMemo").Lines()->Clear(); }
+void TmvSyntaxForm::SyntaxFormKeyDown(QObject *Sender, quint16 &Key, QChar &KeyChar, toolkit::TShiftState Shift)
+{
+    FormKeyDown(Sender, Key, KeyChar, Shift);
+    if (Key == kKeyF5)
+        BtnRunClick();
+}
+
+void TmvSyntaxForm::BtnClearAllClick(QObject *) { Needed(SyntaxMemo, "SyntaxMemo").Lines()->Clear(); }
 
 QString TmvSyntaxForm::SourceFilePath() const
 {
     return QDir(controls::ImageCachePath()).filePath(QStringLiteral("Source.Txt"));
 }
 
-void TmvSyntaxForm::BtnSaveClick() { Needed(SyntaxMemo, "SyntaxMemo").Lines()->SaveToFile(SourceFilePath()); }
+void TmvSyntaxForm::BtnSaveClick(QObject *) { Needed(SyntaxMemo, "SyntaxMemo").Lines()->SaveToFile(SourceFilePath()); }
 
-void TmvSyntaxForm::BtnLoadClick()
+void TmvSyntaxForm::BtnLoadClick(QObject *)
 {
     if (QFile::exists(SourceFilePath()))
         Needed(SyntaxMemo, "SyntaxMemo").Lines()->LoadFromFile(SourceFilePath());

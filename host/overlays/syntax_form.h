@@ -2,7 +2,9 @@
 // TmvSyntaxForm: a script form where the user types a script in the source
 // font (fixed width), colours it in the language chosen, runs it (Run or F5)
 // in a new scripter, and saves it to or loads it from "Source.Txt" in the
-// project's files folder.
+// project's files folder. What it adds to the base form comes from its form
+// text (syntax_form.form); only the font, which depends on the machine, is
+// set in code.
 
 #include "host/controls/wrappers/syntax_memo.h"
 #include "host/forms/basis/basis_form.h"
@@ -36,11 +38,13 @@ class TmvSyntaxForm : public TFrmMorvaneBasisForm {
 public:
     Q_INVOKABLE explicit TmvSyntaxForm(toolkit::TComponent *AOwner = nullptr);
 
-    Q_INVOKABLE void CmbLanguageChange();
-    Q_INVOKABLE void BtnRunClick();
-    Q_INVOKABLE void BtnClearAllClick();
-    Q_INVOKABLE void BtnSaveClick();
-    Q_INVOKABLE void BtnLoadClick();
+    Q_INVOKABLE void CmbLanguageChange(QObject *Sender = nullptr);
+    Q_INVOKABLE void BtnRunClick(QObject *Sender = nullptr);
+    Q_INVOKABLE void BtnClearAllClick(QObject *Sender = nullptr);
+    Q_INVOKABLE void BtnSaveClick(QObject *Sender = nullptr);
+    Q_INVOKABLE void BtnLoadClick(QObject *Sender = nullptr);
+    // The base form's key handling, then F5 runs the script.
+    Q_INVOKABLE void SyntaxFormKeyDown(QObject *Sender, quint16 &Key, QChar &KeyChar, toolkit::TShiftState Shift);
     // AppFilesPath + "Source.Txt".
     QString SourceFilePath() const;
 

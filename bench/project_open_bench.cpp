@@ -149,7 +149,7 @@ int main(int argc, char **argv)
         for (int run = 0; run < kRuns; ++run) {
             QElapsedTimer timer;
             timer.start();
-            list->ListProjectsClickItem(item);
+            list->ListProjectsClickItem(list->ListProjects, item);
             while (!shownBenchForm() && timer.elapsed() < 20000)
                 QApplication::processEvents(QEventLoop::AllEvents, 1);
             const double elapsed = double(timer.nsecsElapsed()) / 1e6;

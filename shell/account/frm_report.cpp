@@ -3,22 +3,21 @@
 #include "rtl/exception.h"
 #include "services/cloud/cloud_procedures.h"
 #include "services/lang_texts.h"
-#include "shell/account/account_layout.h"
 #include "shell/account/account_messages.h"
+#include "shell/screen_form_text.h"
 #include "shell/window_placement.h"
 #include "toolkit/controls/button.h"
 #include "toolkit/controls/combo_box.h"
-#include "toolkit/controls/layout.h"
 #include "toolkit/controls/web_browser.h"
 #include "toolkit/forms/application.h"
+#include "toolkit/streaming/class_table.h"
+#include "toolkit/streaming/form_parts.h"
 
 #include <cstdio>
 
 namespace shell {
 
 namespace {
-
-using namespace account_layout;
 
 TFrmReport *currentReportForm = nullptr;
 
@@ -36,23 +35,19 @@ void ShowReportForm(const toolkit::TCommonCustomForm *over)
 
 TFrmReport::TFrmReport(toolkit::TComponent *AOwner) : TForm(AOwner)
 {
-    using toolkit::TAlignLayout;
-    SetName(QStringLiteral("FrmReport"));
-    SetCaption(QStringLiteral("Report"));
-    SetClientWidth(640);
-    SetClientHeight(480);
-    auto *bar = Part<toolkit::TLayout>(this, this, "LytTop", TAlignLayout::Top, 40);
-    bar->Padding()->SetRect({6, 4, 6, 4});
-    BtnReport = Part<toolkit::TButton>(this, bar, "BtnReport", TAlignLayout::Left, 90);
-    BtnReport->SetText(QStringLiteral("Report"));
-    BtnReport->OnClick = toolkit::TNotifyEvent([this](QObject *) { BtnReportClick(); }, this,
-                                               QStringLiteral("BtnReportClick"));
+    // The text names two classes the toolkit does not register itself.
+    static const bool classesRegistered =
+        (toolkit::RegisterClasses({&toolkit::TComboBox::staticMetaObject, &toolkit::TWebBrowser::staticMetaObject}),
+         true);
+    Q_UNUSED(classesRegistered);
+    ReadScreenFormText(this, QStringLiteral(":/shell/account/frm_report.form"));
+    using toolkit::FormPart;
+    BtnReport = FormPart<toolkit::TButton>(this, QStringLiteral("BtnReport"));
+    CmbUserActionList = FormPart<toolkit::TComboBox>(this, QStringLiteral("CmbUserActionList"));
+    BtnUserActions = FormPart<toolkit::TButton>(this, QStringLiteral("BtnUserActions"));
+    ReportBrowser = FormPart<toolkit::TWebBrowser>(this, QStringLiteral("ReportBrowser"));
     // Designed without behaviour.
-    BtnUserActions = Part<toolkit::TButton>(this, bar, "BtnUserActions", TAlignLayout::Right, 140);
-    BtnUserActions->SetText(services::PickLangText(QStringLiteral("Run User Actions|Kullanıcı Eylemlerini Çalıştır")));
-    CmbUserActionList = Part<toolkit::TComboBox>(this, bar, "CmbUserActionList", TAlignLayout::Client, 32);
-    CmbUserActionList->Margins()->SetRect({6, 0, 6, 0});
-    ReportBrowser = Part<toolkit::TWebBrowser>(this, this, "ReportBrowser", TAlignLayout::Client, 400);
+    BtnUserActions->SetText(services::PickLangText(BtnUserActions->Text()));
     // The top row's two buttons and a usable choice between them, and some
     // of the page below.
     KeepMinimumClientSize(*this, QSize(380, 240));
@@ -65,7 +60,7 @@ TFrmReport::~TFrmReport()
         currentReportForm = nullptr;
 }
 
-void TFrmReport::BtnReportClick()
+void TFrmReport::BtnReportClick(QObject *)
 {
     QString html;
     try {

@@ -4,6 +4,8 @@
 
 #include "toolkit/forms/form.h"
 
+#include <QPointer>
+
 namespace toolkit {
 class TButton;
 class TComboBox;
@@ -22,12 +24,14 @@ public:
     explicit TFrmReport(toolkit::TComponent *AOwner);
     ~TFrmReport() override;
 
-    toolkit::TButton *BtnReport = nullptr;
-    toolkit::TComboBox *CmbUserActionList = nullptr;
-    toolkit::TButton *BtnUserActions = nullptr;
-    toolkit::TWebBrowser *ReportBrowser = nullptr;
+    // The parts the form text made, looked up once it is read.
+    QPointer<toolkit::TButton> BtnReport;
+    QPointer<toolkit::TComboBox> CmbUserActionList;
+    QPointer<toolkit::TButton> BtnUserActions;
+    QPointer<toolkit::TWebBrowser> ReportBrowser;
 
-    void BtnReportClick();
+    // The form text binds its click to this by name.
+    Q_INVOKABLE void BtnReportClick(QObject *Sender = nullptr);
 };
 
 // The report form while one exists.

@@ -20,6 +20,7 @@
 #include "shell/login/frm_base_login.h"
 #include "shell/opening/project_opener.h"
 #include "shell/projects/frm_project_list.h"
+#include "shell/projects/testsupport/project_tiles.h"
 #include "shell/shell_screens.h"
 #include "shell/templates/template_screens.h"
 #include "shell/testsupport/shell_standin.h"
@@ -116,7 +117,7 @@ protected:
         if (!projectName.isEmpty())
             for (int i = 0; i < list->ListProjects->ItemCount(); ++i)
                 if (list->ListProjects->Item(i)->Caption() == projectName)
-                    list->ListProjectsClickItem(list->ListProjects->Item(i));
+                    projecttest::ClickProjectTile(*list, *list->ListProjects->Item(i));
         QElapsedTimer waited;
         waited.start();
         while (shell::TProjectOpener::Of(*list).OpeningsDone() == 0) {

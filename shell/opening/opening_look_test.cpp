@@ -12,6 +12,7 @@
 #include "shell/loading/frm_loading_screen.h"
 #include "shell/loading/theme_style.h"
 #include "shell/projects/frm_project_list.h"
+#include "shell/projects/testsupport/project_tiles.h"
 #include "shell/shell_screens.h"
 #include "shell/testsupport/shell_standin.h"
 #include "toolkit/controls/label.h"
@@ -110,8 +111,10 @@ TEST_F(OpeningLook, TheLoadingFrameShowsTheProjectsPictureAndName)
     host::TSkinItem *item = hotel();
     ASSERT_NE(item, nullptr);
     const int before = shell::TProjectOpener::Of(*list).OpeningsDone();
-    list->ListProjectsClickItem(item);
-    // The frame as it stands before the opening's download is back.
+    // The frame as it stands before the opening's download is back: the
+    // click as the list passes it on, with no event handled in between (the
+    // opening waits on the test's clock, which does not wait).
+    list->ListProjectsClickItem(list->ListProjects, item);
     shell::TFrmLoadingScreen &frame = *list->loadingScreen;
     ASSERT_TRUE(frame.Visible());
     const QImage picture = list->window()->grab().toImage();
@@ -142,7 +145,7 @@ TEST_F(OpeningLook, TheLoadingFrameShowsTheProjectsPictureAndName)
 TEST_F(OpeningLook, TheNextListsJoinButtonTakesTheProjectsThemeColour)
 {
     const int before = shell::TProjectOpener::Of(*list).OpeningsDone();
-    list->ListProjectsClickItem(hotel());
+    projecttest::ClickProjectTile(*list, *hotel());
     waitUntilOpened(before);
     settle();
     // The signed-in road builds the list again when the user comes back.

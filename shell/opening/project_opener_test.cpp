@@ -21,6 +21,7 @@
 #include "shell/opening/testsupport/shell_hooks.h"
 #include "shell/opening/testsupport/test_template_screens.h"
 #include "shell/projects/frm_project_list.h"
+#include "shell/projects/testsupport/project_tiles.h"
 #include "shell/shell_screens.h"
 #include "shell/testsupport/shell_standin.h"
 #include "toolkit/controls/label.h"
@@ -163,7 +164,7 @@ protected:
         host::TSkinItem *item = itemNamed(name);
         ASSERT_NE(item, nullptr) << qPrintable(name);
         const int done = opener().OpeningsDone();
-        list->ListProjectsClickItem(item);
+        projecttest::ClickProjectTile(*list, *item);
         waitFor([&] { return opener().OpeningsDone() > done; });
     }
     void waitFor(const std::function<bool()> &condition)
@@ -309,10 +310,11 @@ TEST_F(ProjectOpening, AListRefreshedWhileTheParametersDownloadChangesNothing)
     cloud.queueCanned({{"path", kApiPath}, {"procedure", kParamsProcedure}, {"hold", true}, {"value", rows.dump()}});
     host::TSkinItem *item = itemNamed(QStringLiteral("Echo"));
     ASSERT_NE(item, nullptr);
-    list->ListProjectsClickItem(item);
+    projecttest::ClickProjectTile(*list, *item);
     waitFor([&] { return cloud.heldRequests() == 1; });
-    // A second click while it opens is ignored.
-    list->ListProjectsClickItem(itemNamed(QStringLiteral("Delta")));
+    // A second click while it opens is ignored. (The loading frame covers
+    // the tiles by now: the click comes as the list would pass it on.)
+    list->ListProjectsClickItem(list->ListProjects, itemNamed(QStringLiteral("Delta")));
     // The list is built again: the clicked item and the project list entry
     // are gone.
     list->ClearProjectList();

@@ -5,7 +5,6 @@
 #include "host/controls/skin/skin_material.h"
 #include "host/controls/styled/pro_controls.h"
 #include "host/controls/styled/pro_edit.h"
-#include "host/forms/named_part.h"
 #include "host/ui/screen_icons.h"
 #include "platform/clock.h"
 #include "platform/dialogs.h"
@@ -19,6 +18,7 @@
 #include "shell/pictures/picture_fetch.h"
 #include "shell/projects/project_grid_sizing.h"
 #include "shell/projects/project_search.h"
+#include "shell/screen_form_text.h"
 #include "shell/shell_screens.h"
 #include "shell/tray_menu.h"
 #include "shell/tab_chain.h"
@@ -26,9 +26,9 @@
 #include "toolkit/controls/label.h"
 #include "toolkit/controls/layout.h"
 #include "toolkit/controls/shapes.h"
-#include "toolkit/controls/touch_manager.h"
 #include "toolkit/forms/application.h"
-#include "toolkit/records.h"
+#include "toolkit/streaming/class_table.h"
+#include "toolkit/streaming/form_parts.h"
 
 #include <QAction>
 
@@ -40,8 +40,6 @@ namespace {
 
 TFrmProjectList *currentProjectList = nullptr;
 
-inline constexpr int kColumns = 2;
-inline constexpr int kItemSpace = 20;
 inline constexpr int kCurtainMs = 500;
 inline constexpr int kMenuIconSide = 28;
 inline constexpr int kTileIconSide = 256;
@@ -60,6 +58,20 @@ services::TProjectInfoList memberProjects()
         std::fprintf(stderr, "morvane: the project list could not be loaded: %s\n", qPrintable(error.message()));
         return {};
     }
+}
+
+// The text names the styled classes, which the toolkit does not know.
+void registerProjectListClasses()
+{
+    static const bool registered =
+        (toolkit::RegisterClasses({&host::controls::TMvProImage::staticMetaObject,
+                                   &host::controls::TMvProLabel::staticMetaObject,
+                                   &host::controls::TMvProButton::staticMetaObject,
+                                   &host::controls::TMvProSearchEdit::staticMetaObject,
+                                   &host::TMvProListView::staticMetaObject,
+                                   &host::TMvProListViewDesignerPanel::staticMetaObject}),
+         true);
+    Q_UNUSED(registered);
 }
 
 } // namespace
@@ -81,20 +93,25 @@ void TExitTaskDialog::Execute()
 
 TFrmProjectList::TFrmProjectList(toolkit::TComponent *AOwner) : TForm(AOwner)
 {
-    SetName(QStringLiteral("FrmProjectList"));
-    SetCaption(QStringLiteral("Morvane"));
-    SetPosition(toolkit::TFormPosition::ScreenCenter);
-    SetClientWidth(637);
-    SetClientHeight(631);
-    Fill()->SetColor(0xFFD6D3D3);
-    Fill()->SetKind(toolkit::TBrushKind::Solid);
-    buildParts();
+    registerProjectListClasses();
+    ReadScreenFormText(this, QStringLiteral(":/shell/projects/frm_project_list.form"));
+    findParts();
+    // The menu picture comes from the icon set installed, or Qt's own icons.
+    ImgMenu->Picture()->setImage(host::ui::ScreenIconImage(host::ui::TScreenIcon::Menu, kMenuIconSide));
+    ItemCartDesign->AddPanelObject(ImgProjectIcon, host::mvImage1);
+    ItemCartDesign->AddPanelObject(LblProjectName, host::mvCaption);
+    ListProjects->OnGesture = toolkit::MethodHandler<toolkit::TGestureEvent>(
+        this, &TFrmProjectList::ListProjectsGesture, "ListProjectsGesture");
+    ListProjects->listWidget()->setContextMenuPolicy(Qt::CustomContextMenu);
+    QObject::connect(ListProjects->listWidget(), &QWidget::customContextMenuRequested, this,
+                     &TFrmProjectList::rowsContextMenuRequested);
+    RecCurtain->OnPaint =
+        toolkit::MethodHandler<toolkit::TOnPaintEvent>(this, &TFrmProjectList::RecCurtainPaint, "RecCurtainPaint");
+    // Tab goes from the search to the "+" beside it, then to the tiles;
+    // typing starts in the search.
+    ChainTabOrder({EdtSearch, BtnJoinProject, ListProjects});
+    EdtSearch->SetFocus();
     KeepMinimumClientSize(*this, kProjectListMinimum);
-
-    OnCloseQuery =
-        toolkit::MethodHandler<toolkit::TCloseQueryEvent>(this, &TFrmProjectList::FormCloseQuery, "FormCloseQuery");
-    OnDeactivate =
-        toolkit::MethodHandler<toolkit::TNotifyEvent>(this, &TFrmProjectList::FormDeactivate, "FormDeactivate");
     currentProjectList = this;
     FormCreate();
 }
@@ -105,98 +122,21 @@ TFrmProjectList::~TFrmProjectList()
         currentProjectList = nullptr;
 }
 
-void TFrmProjectList::buildParts()
+void TFrmProjectList::findParts()
 {
-    using toolkit::TAlignLayout;
-    LytTopBar = host::NamedPart<toolkit::TLayout>(this, this, "LytTopBar", TAlignLayout::Top);
-    LytTopBar->SetHeight(44);
-    ImgMenu = host::NamedPart<host::controls::TMvProImage>(this, LytTopBar, "ImgMenu", TAlignLayout::Left);
-    ImgMenu->SetWidth(44);
-    ImgMenu->Picture()->setImage(host::ui::ScreenIconImage(host::ui::TScreenIcon::Menu, kMenuIconSide));
-    ImgMenu->SelfOwnMaterial()->DrawPicParam()->SetIsAutoFit(false);
-    ImgMenu->SetHint(QStringLiteral("Menu"));
-    ImgMenu->OnClick = toolkit::TNotifyEvent([](QObject *) {
-        if (ShellScreens().ShowProfile)
-            ShellScreens().ShowProfile();
-    });
-    LblVersion = host::NamedPart<toolkit::TLabel>(this, LytTopBar, "LblVersion", TAlignLayout::Client);
-    LblVersion->TextSettings()->SetHorzAlign(toolkit::TTextAlign::Trailing);
-    LblVersion->Margins()->SetRight(12);
-
-    LytSearch = host::NamedPart<toolkit::TLayout>(this, this, "LytSearch", TAlignLayout::Top);
-    LytSearch->Position()->SetY(100);
-    LytSearch->SetHeight(48);
-    LytSearch->Padding()->SetRect({12, 6, 12, 6});
-    BtnJoinProject =
-        host::NamedPart<host::controls::TMvProButton>(this, LytSearch, "BtnJoinProject", TAlignLayout::Right);
-    BtnJoinProject->SetWidth(44);
-    BtnJoinProject->SetCaption(QStringLiteral("+"));
-    BtnJoinProject->OnClick = toolkit::MethodHandler<toolkit::TNotifyEvent>(
-        this, &TFrmProjectList::BtnJoinProjectClick, "BtnJoinProjectClick");
-    EdtSearch = host::NamedPart<host::controls::TMvProSearchEdit>(this, LytSearch, "EdtSearch", TAlignLayout::Client);
-    EdtSearch->Margins()->SetRight(8);
-    EdtSearch->SetTextPrompt(QStringLiteral("Type something..."));
-
-    LytBody = host::NamedPart<toolkit::TLayout>(this, this, "LytBody", TAlignLayout::Client);
-    ListProjects = host::NamedPart<host::TMvProListView>(this, LytBody, "ListProjects", TAlignLayout::Client);
-    ListProjects->SetViewType(host::controls::lvtIcon);
-    ListProjects->SetColCount(kColumns);
-    ListProjects->SetItemSpace(kItemSpace);
-    ListProjects->OnClickItem = host::TSkinItemEvent([this](QObject *, host::TSkinItem *item) {
-        ListProjectsClickItem(item);
-    });
-    // Leaving a project: a long tap on its tile, or a right-click, the
-    // desktop's form of it.
-    ListProjects->Touch()->SetInteractiveGestures(toolkit::TTouchManager::igLongTap);
-    ListProjects->OnGesture = toolkit::TGestureEvent(
-        [this](QObject *, const toolkit::TGestureEventInfo &info, bool &handled) {
-            if (info.GestureID != toolkit::igiLongTap || !(info.Flags & toolkit::gfBegin))
-                return;
-            const QPoint spot = info.Location.toQPointF().toPoint();
-            QWidget *rows = ListProjects->listWidget()->viewport();
-            if (host::TSkinItem *item = itemAtRowsPoint(rows->mapFrom(ListProjects->view(), spot))) {
-                handled = true;
-                ListProjectsLongTapItem(item);
-            }
-        },
-        this, QStringLiteral("ListProjectsLongTapItem"));
-    ListProjects->listWidget()->setContextMenuPolicy(Qt::CustomContextMenu);
-    QObject::connect(ListProjects->listWidget(), &QWidget::customContextMenuRequested, this,
-                     [this](const QPoint &onRows) {
-                         if (host::TSkinItem *item = itemAtRowsPoint(onRows))
-                             ListProjectsLongTapItem(item);
-                     });
-    // The tiles follow the list's width: a narrow window gets narrow, short
-    // tiles, not the rows sized for the width the list was built at.
-    ListProjects->OnResize =
-        toolkit::MethodHandler<toolkit::TNotifyEvent>(this, &TFrmProjectList::refitTiles, "ListProjectsResize");
-    ListProjects->OnPullDownRefresh = toolkit::MethodHandler<toolkit::TNotifyEvent>(
-        this, &TFrmProjectList::ListProjectsPullDownRefresh, "ListProjectsPullDownRefresh");
-
-    ItemCartDesign =
-        host::NamedPart<host::TMvProListViewDesignerPanel>(this, this, "ItemCartDesign", TAlignLayout::None);
-    ImgProjectIcon = new host::controls::TMvProImage(this);
-    ImgProjectIcon->SetName(QStringLiteral("ImgProjectIcon"));
-    ItemCartDesign->AddPanelObject(ImgProjectIcon, host::mvImage1);
-    ImgProjectIcon->SetAlign(TAlignLayout::Top);
-    LblProjectName = new host::controls::TMvProLabel(this);
-    LblProjectName->SetName(QStringLiteral("LblProjectName"));
-    ItemCartDesign->AddPanelObject(LblProjectName, host::mvCaption);
-    LblProjectName->SetAlign(TAlignLayout::Client);
-    LblProjectName->SelfOwnMaterial()->DrawCaptionParam()->SetIsWordWrap(true);
-    LblProjectName->SelfOwnMaterial()->DrawCaptionParam()->SetFontHorzAlign(host::controls::TSkinAlign::skaCenter);
-    ListProjects->SetDesignerPanel(ItemCartDesign);
-
-    RecCurtain = host::NamedPart<toolkit::TRectangle>(this, this, "RecCurtain", TAlignLayout::Contents);
-    RecCurtain->Fill()->SetColor(0xFFD6D3D3);
-    RecCurtain->Stroke()->SetKind(toolkit::TBrushKind::None);
-    RecCurtain->SetVisible(false);
-    RecCurtain->OnPaint =
-        toolkit::MethodHandler<toolkit::TOnPaintEvent>(this, &TFrmProjectList::RecCurtainPaint, "RecCurtainPaint");
-    // Tab goes from the search to the "+" beside it, then to the tiles;
-    // typing starts in the search.
-    ChainTabOrder({EdtSearch, BtnJoinProject, ListProjects});
-    EdtSearch->SetFocus();
+    using toolkit::FormPart;
+    RecCurtain = FormPart<toolkit::TRectangle>(this, QStringLiteral("RecCurtain"));
+    LytTopBar = FormPart<toolkit::TLayout>(this, QStringLiteral("LytTopBar"));
+    ImgMenu = FormPart<host::controls::TMvProImage>(this, QStringLiteral("ImgMenu"));
+    LblVersion = FormPart<toolkit::TLabel>(this, QStringLiteral("LblVersion"));
+    LytSearch = FormPart<toolkit::TLayout>(this, QStringLiteral("LytSearch"));
+    EdtSearch = FormPart<host::controls::TMvProSearchEdit>(this, QStringLiteral("EdtSearch"));
+    BtnJoinProject = FormPart<host::controls::TMvProButton>(this, QStringLiteral("BtnJoinProject"));
+    LytBody = FormPart<toolkit::TLayout>(this, QStringLiteral("LytBody"));
+    ListProjects = FormPart<host::TMvProListView>(this, QStringLiteral("ListProjects"));
+    ItemCartDesign = FormPart<host::TMvProListViewDesignerPanel>(this, QStringLiteral("ItemCartDesign"));
+    ImgProjectIcon = FormPart<host::controls::TMvProImage>(this, QStringLiteral("ImgProjectIcon"));
+    LblProjectName = FormPart<host::controls::TMvProLabel>(this, QStringLiteral("LblProjectName"));
 }
 
 void TFrmProjectList::FormCreate()
@@ -205,10 +145,6 @@ void TFrmProjectList::FormCreate()
     EdtSearch->TargetListView = ListProjects;
     EdtSearch->SetTextPrompt(PickLangText(QStringLiteral("Search project ... | Proje ara ...")));
     ListProjects->PullDownRefreshPanel()->setCaptions(PickLangText(QStringLiteral("Refreshing ... | Yenileniyor ...")));
-    EdtSearch->OnChangeTracking =
-        toolkit::MethodHandler<toolkit::TNotifyEvent>(this, &TFrmProjectList::EdtSearchChange, "EdtSearchChange");
-    EdtSearch->OnChange =
-        toolkit::MethodHandler<toolkit::TNotifyEvent>(this, &TFrmProjectList::EdtSearchChange, "EdtSearchChange");
 
     maxProjectNameHeight = 0;
     ItemWidthValue = 0;
@@ -253,7 +189,7 @@ void TFrmProjectList::SetProjectList(const services::TProjectInfoList &projectLi
     if (ProjectList.size() == 1 && ListProjects->ItemCount() == 1) {
         LytBody->SetVisible(false);
         AppSingleProject = true;
-        ListProjectsClickItem(ListProjects->Item(0));
+        ListProjectsClickItem(ListProjects, ListProjects->Item(0));
     } else {
         AppSingleProject = false;
     }
@@ -293,7 +229,7 @@ void TFrmProjectList::SetListItemHeight()
     ListProjects->SetItemDesignerPanel(ItemCartDesign);
 }
 
-void TFrmProjectList::refitTiles()
+void TFrmProjectList::ListProjectsResize(QObject *)
 {
     if (ItemWidthValue <= 0 || ListProjects->ItemCount() == 0)
         return;
@@ -330,7 +266,9 @@ void TFrmProjectList::RefreshProjectList()
     ListProjects->StopPullDownRefresh();
 }
 
-void TFrmProjectList::EdtSearchChange()
+void TFrmProjectList::ListProjectsPullDownRefresh(QObject *) { RefreshProjectList(); }
+
+void TFrmProjectList::EdtSearchChange(QObject *)
 {
     if (ListProjects->ItemCount() == 0)
         return;
@@ -343,10 +281,34 @@ void TFrmProjectList::EdtSearchChange()
     ListProjects->EndUpdate();
 }
 
-void TFrmProjectList::ListProjectsClickItem(host::TSkinItem *item)
+void TFrmProjectList::ListProjectsClickItem(QObject *, host::TSkinItem *AItem)
 {
-    if (item && ShellScreens().ProjectClicked)
-        ShellScreens().ProjectClicked(*this, *item);
+    if (AItem && ShellScreens().ProjectClicked)
+        ShellScreens().ProjectClicked(*this, *AItem);
+}
+
+void TFrmProjectList::ListProjectsGesture(QObject *, const toolkit::TGestureEventInfo &EventInfo, bool &Handled)
+{
+    if (EventInfo.GestureID != toolkit::igiLongTap || !(EventInfo.Flags & toolkit::gfBegin))
+        return;
+    const QPoint spot = EventInfo.Location.toQPointF().toPoint();
+    QWidget *rows = ListProjects->listWidget()->viewport();
+    if (host::TSkinItem *item = itemAtRowsPoint(rows->mapFrom(ListProjects->view(), spot))) {
+        Handled = true;
+        ListProjectsLongTapItem(item);
+    }
+}
+
+void TFrmProjectList::rowsContextMenuRequested(const QPoint &onRows)
+{
+    if (host::TSkinItem *item = itemAtRowsPoint(onRows))
+        ListProjectsLongTapItem(item);
+}
+
+void TFrmProjectList::ImgProfileClick(QObject *)
+{
+    if (ShellScreens().ShowProfile)
+        ShellScreens().ShowProfile();
 }
 
 host::TSkinItem *TFrmProjectList::itemAtRowsPoint(const QPoint &onRows) const
@@ -376,7 +338,7 @@ void TFrmProjectList::ListProjectsLongTapItem(host::TSkinItem *item)
     }
 }
 
-void TFrmProjectList::BtnJoinProjectClick()
+void TFrmProjectList::BtnJoinProjectClick(QObject *)
 {
     if (ShellScreens().ShowJoinProject)
         ShellScreens().ShowJoinProject(*this);
@@ -398,11 +360,11 @@ void TFrmProjectList::ExitTaskDialogDialogButtonClick(int buttonID)
         ExitTaskDialog.Tag = platform::kTaskDialogFirstButton;
 }
 
-void TFrmProjectList::FormCloseQuery(QObject *, bool &canClose)
+void TFrmProjectList::FormCloseQuery(QObject *, bool &CanClose)
 {
     ExitTaskDialog.Tag = 0;
     if (AppSingleProject) {
-        canClose = true;
+        CanClose = true;
         // Without a tray nothing could bring the hidden program back: the
         // run ends, as an offline run's does.
         if (TFrmMain *main = FrmMain(); main && !main->Tray())
@@ -412,10 +374,10 @@ void TFrmProjectList::FormCloseQuery(QObject *, bool &canClose)
     PrepareExitDialog();
     ExitTaskDialog.Execute();
     if (ExitTaskDialog.Tag <= 0) {
-        canClose = false;
+        CanClose = false;
         return;
     }
-    canClose = true;
+    CanClose = true;
     if (toolkit::TCommonCustomForm *mainForm = toolkit::Application()->MainForm())
         mainForm->Close();
     else if (TFrmMain *main = FrmMain())
@@ -470,7 +432,7 @@ void TFrmProjectList::ShowAppOnTaskbar(toolkit::TForm *AMainForm)
     OnTaskBarOperation = false;
 }
 
-void TFrmProjectList::FormDeactivate()
+void TFrmProjectList::FormDeactivate(QObject *)
 {
     if (AutoHideChecked() && WindowState() == toolkit::TWindowState::wsMinimized)
         HideAppOnTaskbar(this);

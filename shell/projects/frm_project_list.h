@@ -6,8 +6,10 @@
 // shown: that project opens at once. Closing the list asks whether to end
 // the program.
 
+#include "host/controls/lists/skin_list_view.h"
 #include "services/cloud/cloud_procedures.h"
 #include "toolkit/forms/form.h"
+#include "toolkit/records.h"
 
 #include <QPointer>
 #include <QStringList>
@@ -17,7 +19,6 @@
 namespace host {
 class TMvProListView;
 class TMvProListViewDesignerPanel;
-class TSkinItem;
 namespace controls {
 class TMvProButton;
 class TMvProImage;
@@ -55,18 +56,19 @@ public:
     explicit TFrmProjectList(toolkit::TComponent *AOwner);
     ~TFrmProjectList() override;
 
-    toolkit::TRectangle *RecCurtain = nullptr;
-    toolkit::TLayout *LytTopBar = nullptr;
-    host::controls::TMvProImage *ImgMenu = nullptr;
-    toolkit::TLabel *LblVersion = nullptr;
-    toolkit::TLayout *LytSearch = nullptr;
-    host::controls::TMvProSearchEdit *EdtSearch = nullptr;
-    host::controls::TMvProButton *BtnJoinProject = nullptr;
-    toolkit::TLayout *LytBody = nullptr;
-    host::TMvProListView *ListProjects = nullptr;
-    host::TMvProListViewDesignerPanel *ItemCartDesign = nullptr;
-    host::controls::TMvProImage *ImgProjectIcon = nullptr;
-    host::controls::TMvProLabel *LblProjectName = nullptr;
+    // The parts the form text made, looked up once it is read.
+    QPointer<toolkit::TRectangle> RecCurtain;
+    QPointer<toolkit::TLayout> LytTopBar;
+    QPointer<host::controls::TMvProImage> ImgMenu;
+    QPointer<toolkit::TLabel> LblVersion;
+    QPointer<toolkit::TLayout> LytSearch;
+    QPointer<host::controls::TMvProSearchEdit> EdtSearch;
+    QPointer<host::controls::TMvProButton> BtnJoinProject;
+    QPointer<toolkit::TLayout> LytBody;
+    QPointer<host::TMvProListView> ListProjects;
+    QPointer<host::TMvProListViewDesignerPanel> ItemCartDesign;
+    QPointer<host::controls::TMvProImage> ImgProjectIcon;
+    QPointer<host::controls::TMvProLabel> LblProjectName;
     TExitTaskDialog ExitTaskDialog;
     TFrmLoadingScreen *loadingScreen = nullptr;
 
@@ -94,24 +96,32 @@ public:
     void RefreshProjectList();
     void SetListItemHeight();
 
-    void EdtSearchChange();
-    void ListProjectsClickItem(host::TSkinItem *item);
+    // The form text binds its events to these by name; a paint and a
+    // gesture pass records, so those two are bound in code.
+    Q_INVOKABLE void FormCloseQuery(QObject *Sender, bool &CanClose);
+    Q_INVOKABLE void FormDeactivate(QObject *Sender = nullptr);
+    Q_INVOKABLE void ImgProfileClick(QObject *Sender = nullptr);
+    Q_INVOKABLE void BtnJoinProjectClick(QObject *Sender = nullptr);
+    Q_INVOKABLE void EdtSearchChange(QObject *Sender = nullptr);
+    Q_INVOKABLE void ListProjectsClickItem(QObject *Sender, host::TSkinItem *AItem);
+    Q_INVOKABLE void ListProjectsPullDownRefresh(QObject *Sender = nullptr);
+    // The tiles follow the list's width: a narrow window gets narrow, short
+    // tiles, not the rows sized for the width the list was built at.
+    Q_INVOKABLE void ListProjectsResize(QObject *Sender = nullptr);
+    // Leaving a project: a long tap on its tile.
+    Q_INVOKABLE void ListProjectsGesture(QObject *Sender, const toolkit::TGestureEventInfo &EventInfo, bool &Handled);
+    Q_INVOKABLE void RecCurtainPaint();
     void ListProjectsLongTapItem(host::TSkinItem *item);
-    void ListProjectsPullDownRefresh() { RefreshProjectList(); }
-    void BtnJoinProjectClick();
     void ExitTaskDialogDialogButtonClick(int buttonID);
-    void RecCurtainPaint();
-    void FormDeactivate();
 
 private:
-    void buildParts();
+    void findParts();
     void FormCreate();
-    void FormCloseQuery(QObject *sender, bool &canClose);
     void addItem(const services::TProjectInfo &project);
-    // The tile size again after the list's width changed.
-    void refitTiles();
     // The tile under a point of the list's rows area.
     host::TSkinItem *itemAtRowsPoint(const QPoint &onRows) const;
+    // A right-click on a tile, the desktop's form of the long tap.
+    void rowsContextMenuRequested(const QPoint &onRows);
     void loadTheme();
 };
 

@@ -18,6 +18,7 @@
 #include "shell/pollex/frm_pollex_answers.h"
 #include "shell/pollex/open_pollex_answers.h"
 #include "shell/projects/frm_project_list.h"
+#include "shell/projects/testsupport/project_tiles.h"
 #include "shell/shell_screens.h"
 #include "shell/opening/template_form_opener.h"
 #include "shell/templates/detail/frm_thread.h"
@@ -138,7 +139,7 @@ protected:
         lookAround.start();
         TProjectOpener &opener = TProjectOpener::Of(*list);
         const int done = opener.OpeningsDone();
-        list->ListProjectsClickItem(item);
+        projecttest::ClickProjectTile(*list, *item);
         QElapsedTimer waited;
         waited.start();
         while (opener.OpeningsDone() == done) {

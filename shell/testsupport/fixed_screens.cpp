@@ -7,10 +7,12 @@
 #include "shell/account/frame_reset_password.h"
 #include "shell/account/frm_base_register.h"
 #include "shell/account/frm_menu_right.h"
+#include "shell/account/frm_report.h"
 #include "shell/frm_main.h"
 #include "shell/loading/frm_loading_screen.h"
 #include "shell/login/frm_base_login.h"
 #include "shell/pollex/frm_pollex_answers.h"
+#include "shell/projects/frm_project_list.h"
 #include "shell/templates/detail/add_new_record.h"
 #include "shell/templates/detail/frm_template_detail.h"
 #include "shell/templates/detail/frm_thread.h"
@@ -45,6 +47,9 @@ const std::vector<FixedScreen> &FixedScreens()
         {"side menu", embedded("account/frm_menu_right.form"), [](TForm &host) { return new shell::TFrmMenuRight(&host); }},
 
         // Project list and report.
+        {"project list", embedded("projects/frm_project_list.form"),
+         [](TForm &) { return new shell::TFrmProjectList(nullptr); }},
+        {"report", embedded("account/frm_report.form"), [](TForm &) { return new shell::TFrmReport(nullptr); }},
 
         // Template list.
         {"template list", embedded("templates/template_form.form"),

@@ -38,14 +38,15 @@ QMetaMethod FindEventMethod(const QObject *target, const QString &methodName,
             } else {
                 // A parameter the handler answers through (`var Action`) is
                 // a reference, which has no meta type of its own: its type
-                // name is the value's with a '&'.
+                // name is the value's with a '&', possibly a typedef of it
+                // ("quint16" for ushort).
                 QByteArray typeName = method.parameterTypeName(at);
                 if (typeName.endsWith('&'))
                     typeName.chop(1);
                 const QByteArray wanted = parameter.type.name();
                 fits = parameter.type.isValid()
                     && (method.parameterMetaType(at) == parameter.type || typeName == wanted
-                        || wanted.endsWith("::" + typeName));
+                        || wanted.endsWith("::" + typeName) || QMetaType::fromName(typeName) == parameter.type);
             }
             if (!fits)
                 break;

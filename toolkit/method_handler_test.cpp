@@ -46,6 +46,14 @@ public:
         heard << QStringLiteral("close query");
         CanClose = allowClose;
     }
+    // The key arrives as the platform's typedef of it, as in every screen.
+    Q_INVOKABLE void FormKeyDown(QObject *Sender, quint16 &Key, QChar &KeyChar, toolkit::TShiftState Shift)
+    {
+        Q_UNUSED(Sender);
+        Q_UNUSED(KeyChar);
+        Q_UNUSED(Shift);
+        heard << QStringLiteral("key %1").arg(Key);
+    }
     // Takes a button: a click of any other control arrives as nil.
     Q_INVOKABLE void ButtonOnlyClick(toolkit::TButton *Sender) { heard << QStringLiteral("button ") + senderName(Sender); }
     void Plain() { heard << QStringLiteral("plain"); }
@@ -67,6 +75,7 @@ const char *const kHandlerForm = R"(object HandlerForm: TMethodHandlerTestForm
   ClientWidth = 200
   ClientHeight = 120
   OnCloseQuery = FormCloseQuery
+  OnKeyDown = FormKeyDown
   object Ok: TButton
     Position.X = 10
     Position.Y = 10
@@ -97,6 +106,7 @@ TEST_F(MethodHandlers, AFormTextBindsEveryKindOfEventToTheFormsMethodsThroughThe
 
     QTest::mouseClick(window, Qt::LeftButton, {}, QPoint(20, 20));
     QTest::mouseClick(window, Qt::LeftButton, {}, QPoint(105, 13));
+    QTest::keyClick(window, Qt::Key_Escape);
     // A close the handler refuses leaves the form open: the answer reaches
     // the caller through the method's reference parameter.
     form.Close();
@@ -106,7 +116,8 @@ TEST_F(MethodHandlers, AFormTextBindsEveryKindOfEventToTheFormsMethodsThroughThe
     EXPECT_FALSE(form.Visible());
 
     EXPECT_EQ(form.heard, (QStringList{QStringLiteral("click Ok"), QStringLiteral("down Pad left 5,3"),
-                                       QStringLiteral("button nil"), QStringLiteral("close query"),
+                                       QStringLiteral("button nil"), QStringLiteral("key 27"),
+                                       QStringLiteral("close query"),
                                        QStringLiteral("close query")}));
 }
 

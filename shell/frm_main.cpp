@@ -14,12 +14,11 @@
 #include "shell/exit_status.h"
 #include "shell/offline_input.h"
 #include "shell/offline_road.h"
-#include "shell/screen_form_text.h"
+#include "host/forms/screen_form_text.h"
 #include "shell/shell_screens.h"
 #include "shell/tray_menu.h"
 #include "shell/window_dialogs.h"
 #include "toolkit/forms/application.h"
-#include "toolkit/streaming/class_table.h"
 #include "toolkit/streaming/form_parts.h"
 
 #include <cstdio>
@@ -50,11 +49,7 @@ TFrmMain *FrmMain() { return currentMainForm; }
 
 TFrmMain::TFrmMain(toolkit::TComponent *AOwner, TMainFormSetup setup) : TForm(AOwner), setup_(std::move(setup))
 {
-    static const bool pageClassRegistered =
-        (toolkit::RegisterClass(&host::controls::TMvRecTangle::staticMetaObject, QStringLiteral("TMvRecTangle")),
-         true);
-    Q_UNUSED(pageClassRegistered);
-    ReadScreenFormText(this, QStringLiteral(":/shell/frm_main.form"));
+    host::ReadScreenFormText(this, QStringLiteral(":/shell/frm_main.form"), {&host::controls::TMvRecTangle::staticMetaObject});
     Fv = toolkit::FormPart<host::controls::TMvRecTangle>(this, QStringLiteral("Fv"));
 
     // Every road hides the form at once: its window never reaches the

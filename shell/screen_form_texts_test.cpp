@@ -34,8 +34,8 @@ TEST_F(ScreenFormTexts, EveryTextReadsInAndWritesBackUnchanged)
     toolkit::TForm host(nullptr);
     for (const FixedScreen &row : FixedScreens()) {
         SCOPED_TRACE(row.name);
-        const QMetaObject *screenClass = std::unique_ptr<toolkit::TComponent>(row.make(host))->metaObject();
-        formtexttest::ExpectTextReadsInAndWritesBackUnchanged(row.formText, *screenClass, host);
+        formtexttest::ExpectTextReadsInAndWritesBackUnchanged(
+            row.formText, std::unique_ptr<toolkit::TComponent>(row.make(host)), host);
     }
 }
 

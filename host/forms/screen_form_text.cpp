@@ -5,9 +5,12 @@
 
 namespace host {
 
-void ReadScreenFormText(toolkit::TComponent *screen, const QString &resource)
+void ReadScreenFormText(toolkit::TComponent *screen, const QString &resource,
+                        std::vector<const QMetaObject *> partClasses)
 {
-    toolkit::ReadComponentText(screen, QString::fromUtf8(toolkit::ReadFileBytes(resource)));
+    toolkit::TFormReadOptions options;
+    options.PartClasses = std::move(partClasses);
+    toolkit::ReadComponentText(screen, QString::fromUtf8(toolkit::ReadFileBytes(resource)), options);
 }
 
 } // namespace host

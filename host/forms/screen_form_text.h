@@ -5,6 +5,10 @@
 
 #include <QString>
 
+#include <vector>
+
+struct QMetaObject;
+
 namespace toolkit {
 class TComponent;
 }
@@ -12,7 +16,10 @@ class TComponent;
 namespace host {
 
 // Reads the embedded form text `resource` into `screen`; handlers bind to
-// the screen's methods by name. Raises the form reader's errors.
-void ReadScreenFormText(toolkit::TComponent *screen, const QString &resource);
+// the screen's methods by name. `partClasses` are the classes of its parts
+// beyond the class table: the screen's own, never offered to other texts.
+// Raises the form reader's errors.
+void ReadScreenFormText(toolkit::TComponent *screen, const QString &resource,
+                        std::vector<const QMetaObject *> partClasses = {});
 
 } // namespace host

@@ -60,8 +60,7 @@ TFrameImageChooser::TFrameImageChooser(toolkit::TComponent *AOwner)
     : TLayout(AOwner), rawBitmap_(std::make_unique<toolkit::TBitmap>()),
       FImageList(std::make_unique<toolkit::TStringList>())
 {
-    RegisterOverlayFormClasses();
-    ReadScreenFormText(this, QStringLiteral(":/host/overlays/image_chooser.form"));
+    ReadScreenFormText(this, QStringLiteral(":/host/overlays/image_chooser.form"), OverlayPartClasses());
     using toolkit::FormPart;
     ImgContainer = FormPart<toolkit::TImage>(this, QStringLiteral("ImgContainer"));
     ImgPlayer = FormPart<controls::TMvProImageListViewer>(this, QStringLiteral("ImgPlayer"));

@@ -9,7 +9,6 @@
 #include "host/overlays/syntax_form.h"
 #include "toolkit/controls/bitmap_list_animation.h"
 #include "toolkit/controls/combo_box.h"
-#include "toolkit/streaming/class_table.h"
 
 namespace host {
 
@@ -23,19 +22,18 @@ const std::vector<const QMetaObject *> &OverlayClasses()
     return classes;
 }
 
-void RegisterOverlayFormClasses()
+std::vector<const QMetaObject *> OverlayPartClasses()
 {
-    static const bool registered = [] {
-        toolkit::RegisterClasses({&toolkit::TBitmapListAnimation::staticMetaObject,
-                                  &toolkit::TComboBox::staticMetaObject, &controls::TSkinFMXLabel::staticMetaObject,
-                                  &controls::TSkinFMXImage::staticMetaObject, &controls::TSkinFMXButton::staticMetaObject,
-                                  &controls::TMvProImageList::staticMetaObject,
-                                  &controls::TMvProImageListViewer::staticMetaObject,
-                                  &controls::TMvSyntaxMemo::staticMetaObject, &TBasisAction::staticMetaObject,
-                                  &TTakePhotoAction::staticMetaObject});
-        return true;
-    }();
-    Q_UNUSED(registered);
+    return {&toolkit::TBitmapListAnimation::staticMetaObject,
+            &toolkit::TComboBox::staticMetaObject,
+            &controls::TSkinFMXLabel::staticMetaObject,
+            &controls::TSkinFMXImage::staticMetaObject,
+            &controls::TSkinFMXButton::staticMetaObject,
+            &controls::TMvProImageList::staticMetaObject,
+            &controls::TMvProImageListViewer::staticMetaObject,
+            &controls::TMvSyntaxMemo::staticMetaObject,
+            &TBasisAction::staticMetaObject,
+            &TTakePhotoAction::staticMetaObject};
 }
 
 } // namespace host

@@ -10,8 +10,8 @@ namespace host {
 
 const std::vector<const QMetaObject *> &OverlayClasses();
 
-// Registers, once, the classes the overlays' form texts name that the
-// toolkit does not register itself.
-void RegisterOverlayFormClasses();
+// The classes the overlays' form texts name beyond the class table: the
+// overlays' own, offered to their texts alone.
+std::vector<const QMetaObject *> OverlayPartClasses();
 
 } // namespace host

@@ -56,8 +56,8 @@ TEST_F(OverlayFormTexts, EveryTextReadsInAndWritesBackUnchanged)
     toolkit::TForm host(nullptr);
     for (const OverlayScreen &row : overlayScreens()) {
         SCOPED_TRACE(row.name);
-        const QMetaObject *screenClass = std::unique_ptr<toolkit::TComponent>(row.make(host))->metaObject();
-        formtexttest::ExpectTextReadsInAndWritesBackUnchanged(row.formText, *screenClass, host);
+        formtexttest::ExpectTextReadsInAndWritesBackUnchanged(
+            row.formText, std::unique_ptr<toolkit::TComponent>(row.make(host)), host);
     }
 }
 

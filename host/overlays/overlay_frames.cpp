@@ -59,8 +59,7 @@ void showFrame(toolkit::TComponent *owner, QPointer<Frame> &frame, const QString
 TMorvaneOverlayFrame::TMorvaneOverlayFrame(toolkit::TComponent *AOwner, const Look &look)
     : TLayout(AOwner), hideDelayMs_(look.hideDelayMs), clearMessageOnHide_(look.clearMessageOnHide)
 {
-    RegisterOverlayFormClasses();
-    ReadScreenFormText(this, QLatin1String(look.formText));
+    ReadScreenFormText(this, QLatin1String(look.formText), OverlayPartClasses());
     recBody_ = toolkit::FormPart<toolkit::TRectangle>(this, QStringLiteral("RecBody"));
     animationLayout_ = toolkit::FormPart<toolkit::TLayout>(this, QLatin1String(look.layout));
     animationRectangle_ = toolkit::FormPart<toolkit::TRectangle>(this, QLatin1String(look.rectangle));

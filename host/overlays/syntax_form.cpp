@@ -44,8 +44,7 @@ QString SyntaxHighlighterOfItem(const QString &item)
 
 TmvSyntaxForm::TmvSyntaxForm(toolkit::TComponent *AOwner) : TFrmMorvaneBasisForm(AOwner)
 {
-    RegisterOverlayFormClasses();
-    ReadScreenFormText(this, QStringLiteral(":/host/overlays/syntax_form.form"));
+    ReadScreenFormText(this, QStringLiteral(":/host/overlays/syntax_form.form"), OverlayPartClasses());
     using toolkit::FormPart;
     CmbLanguage = FormPart<toolkit::TComboBox>(this, QStringLiteral("CmbLanguage"));
     BtnRun = FormPart<toolkit::TButton>(this, QStringLiteral("BtnRun"));

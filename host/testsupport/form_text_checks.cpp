@@ -151,6 +151,17 @@ void compareInherited(const toolkit::TFormObject &said, const toolkit::TFormObje
     }
 }
 
+// The classes of everything the screen owns, its frames' parts included.
+void collectPartClasses(const toolkit::TComponent &owner, std::vector<const QMetaObject *> &classes)
+{
+    for (int i = 0; i < owner.ComponentCount(); ++i) {
+        const toolkit::TComponent &part = *owner.Components(i);
+        if (std::find(classes.begin(), classes.end(), part.metaObject()) == classes.end())
+            classes.push_back(part.metaObject());
+        collectPartClasses(part, classes);
+    }
+}
+
 } // namespace
 
 void ExpectEveryEventIsAMethodOfTheScreen(const toolkit::TComponent &screen, toolkit::TForm &host)
@@ -168,9 +179,14 @@ void ExpectEveryEventIsAMethodOfTheScreen(const toolkit::TComponent &screen, too
                                        << walk.assigned.join(u'\n').toStdString();
 }
 
-void ExpectTextReadsInAndWritesBackUnchanged(const QString &formText, const QMetaObject &screenClass,
+void ExpectTextReadsInAndWritesBackUnchanged(const QString &formText, std::unique_ptr<toolkit::TComponent> screen,
                                              toolkit::TForm &host)
 {
+    const QMetaObject &screenClass = *screen->metaObject();
+    toolkit::TFormReadOptions options;
+    collectPartClasses(*screen, options.PartClasses);
+    screen.reset();
+
     const QString text = QString::fromUtf8(toolkit::ReadFileBytes(formText));
     toolkit::TFormObject tree;
     ASSERT_NO_THROW(tree = toolkit::ParseFormText(text));
@@ -186,7 +202,7 @@ void ExpectTextReadsInAndWritesBackUnchanged(const QString &formText, const QMet
     plainTree.className = toolkit::StreamClassName(base);
     const std::unique_ptr<toolkit::TComponent> plain = newPlain(*base, host);
     ASSERT_NE(plain, nullptr);
-    ASSERT_NO_THROW(toolkit::ReadComponentText(plain.get(), toolkit::PrintFormText(plainTree)));
+    ASSERT_NO_THROW(toolkit::ReadComponentText(plain.get(), toolkit::PrintFormText(plainTree), options));
     toolkit::TFormObject written = toolkit::DescribeComponent(plain.get());
     if (inherited) {
         QStringList differences;

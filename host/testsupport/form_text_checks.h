@@ -8,6 +8,8 @@
 #include <QString>
 #include <QStringList>
 
+#include <memory>
+
 namespace toolkit {
 class TComponent;
 class TForm;
@@ -24,15 +26,16 @@ namespace formtexttest {
 void ExpectEveryEventIsAMethodOfTheScreen(const toolkit::TComponent &screen, toolkit::TForm &host);
 
 // The text at `formText` is laid out as the writer lays it out, and read into
-// a plain component of the nearest class above `screenClass` that a text may
-// name (made owned by `host`), it writes back the same: nothing in it is
+// a plain component of the nearest class above the screen's that a text may
+// name (made owned by `host`, offered the classes of the screen's parts as
+// the screen offers them), it writes back the same: nothing in it is
 // lost, ignored or changed by the reader. A text whose root is `inherited`
 // adds to the parts of the screen's base class and is read into one of
 // those; an `inherited` object adds to what is there already, so only what
 // it says has to come back; an `object` comes back exactly. (Handlers are
 // checked on the screen itself.)
-// No screen of the class may be alive: the text names its root.
-void ExpectTextReadsInAndWritesBackUnchanged(const QString &formText, const QMetaObject &screenClass,
+// `screen` is freed before the read: the text names its root.
+void ExpectTextReadsInAndWritesBackUnchanged(const QString &formText, std::unique_ptr<toolkit::TComponent> screen,
                                              toolkit::TForm &host);
 
 // Every form text embedded under `resourceRoot` (":/host") is one of `known`.

@@ -1,5 +1,5 @@
 #include "shell/account/frame_account_validation.h"
-#include "shell/screen_form_text.h"
+#include "host/forms/screen_form_text.h"
 
 #include "services/lang_texts.h"
 #include "shell/account/account_messages.h"
@@ -27,7 +27,7 @@ const QString kCodeEmpty = QStringLiteral("Activation code could not be empty.|A
 
 TFrameAccoundValidation::TFrameAccoundValidation(toolkit::TComponent *AOwner) : TLayout(AOwner)
 {
-    ReadScreenFormText(this, QStringLiteral(":/shell/account/frame_account_validation.form"));
+    host::ReadScreenFormText(this, QStringLiteral(":/shell/account/frame_account_validation.form"));
     findParts();
     FrameResize();
 }

@@ -1,5 +1,5 @@
 #include "shell/account/frame_join_project.h"
-#include "shell/screen_form_text.h"
+#include "host/forms/screen_form_text.h"
 
 #include "host/overlays/overlay_frames.h"
 #include "platform/clock.h"
@@ -58,7 +58,7 @@ void ShowJoinProjectFrame(TFrmProjectList &projectList)
 
 TFrameJoinProject::TFrameJoinProject(TFrmProjectList *projectList) : TLayout(projectList), projectList_(projectList)
 {
-    ReadScreenFormText(this, QStringLiteral(":/shell/account/frame_join_project.form"));
+    host::ReadScreenFormText(this, QStringLiteral(":/shell/account/frame_join_project.form"));
     findParts();
     LblTitle->SetText(PickLangText(LblTitle->Text()));
     BtnJoin->SetText(PickLangText(BtnJoin->Text()));

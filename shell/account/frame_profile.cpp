@@ -1,5 +1,5 @@
 #include "shell/account/frame_profile.h"
-#include "shell/screen_form_text.h"
+#include "host/forms/screen_form_text.h"
 
 #include "host/app/mrv_app.h"
 #include "host/app/script_host.h"
@@ -120,7 +120,7 @@ void FreeProfileFrame()
 
 TFrameProfile::TFrameProfile(toolkit::TComponent *AOwner) : TLayout(AOwner)
 {
-    ReadScreenFormText(this, QStringLiteral(":/shell/account/frame_profile.form"));
+    host::ReadScreenFormText(this, QStringLiteral(":/shell/account/frame_profile.form"));
     findParts();
     FloatContainerAnimation = new TSlideAnimation(RecProfileContainer, kSlideMs, this);
     for (toolkit::TLabel *label : {LblDeleteAccount, LblLogout, LblExit})

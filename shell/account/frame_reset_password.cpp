@@ -1,5 +1,5 @@
 #include "shell/account/frame_reset_password.h"
-#include "shell/screen_form_text.h"
+#include "host/forms/screen_form_text.h"
 
 #include "services/cloud/auth_service.h"
 #include "services/internet_check.h"
@@ -89,7 +89,7 @@ void ShowPasswordResetFrame(TFrmBaseLogin &loginForm)
 
 TFrameResetPassword::TFrameResetPassword(toolkit::TComponent *AOwner) : TLayout(AOwner)
 {
-    ReadScreenFormText(this, QStringLiteral(":/shell/account/frame_reset_password.form"));
+    host::ReadScreenFormText(this, QStringLiteral(":/shell/account/frame_reset_password.form"));
     findParts();
     FrameResize();
 }

@@ -1,5 +1,5 @@
 #include "shell/account/frm_base_register.h"
-#include "shell/screen_form_text.h"
+#include "host/forms/screen_form_text.h"
 
 #include "host/services/base_web_view.h"
 #include "services/base_text.h"
@@ -22,7 +22,6 @@
 #include "toolkit/controls/shapes.h"
 #include "toolkit/data/strings.h"
 #include "toolkit/forms/application.h"
-#include "toolkit/streaming/class_table.h"
 #include "toolkit/streaming/form_parts.h"
 
 namespace shell {
@@ -55,12 +54,8 @@ void ShowRegistrationForm()
 TFrmBaseRegister::TFrmBaseRegister(toolkit::TComponent *AOwner, std::optional<TAcceptedMails> acceptedMails)
     : TForm(AOwner), accepted_(acceptedMails ? std::move(*acceptedMails) : AcceptedMails())
 {
-    // The text names two classes the toolkit does not register itself.
-    static const bool choicesRegistered =
-        (toolkit::RegisterClasses({&toolkit::TComboBox::staticMetaObject, &toolkit::TDateEdit::staticMetaObject}),
-         true);
-    Q_UNUSED(choicesRegistered);
-    ReadScreenFormText(this, QStringLiteral(":/shell/account/frm_base_register.form"));
+    host::ReadScreenFormText(this, QStringLiteral(":/shell/account/frm_base_register.form"),
+                       {&toolkit::TComboBox::staticMetaObject, &toolkit::TDateEdit::staticMetaObject});
     findParts();
     // The fields top down, then the button that sends them; the close
     // button of the top band last, as on the sign-in form.

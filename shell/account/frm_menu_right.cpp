@@ -1,5 +1,5 @@
 #include "shell/account/frm_menu_right.h"
-#include "shell/screen_form_text.h"
+#include "host/forms/screen_form_text.h"
 
 #include "host/app/mrv_app.h"
 #include "host/app/script_host.h"
@@ -91,7 +91,7 @@ void InstallShellSideMenu()
 
 TFrmMenuRight::TFrmMenuRight(toolkit::TForm *AOwner) : TLayout(AOwner)
 {
-    ReadScreenFormText(this, QStringLiteral(":/shell/account/frm_menu_right.form"));
+    host::ReadScreenFormText(this, QStringLiteral(":/shell/account/frm_menu_right.form"));
     findParts();
     FloatContainerAnimation = new TSlideAnimation(RecMenuContainer, kSlideMs, this);
     LblLeaveProject->SetText(PickLangText(LblLeaveProject->Text()));

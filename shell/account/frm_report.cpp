@@ -4,13 +4,12 @@
 #include "services/cloud/cloud_procedures.h"
 #include "services/lang_texts.h"
 #include "shell/account/account_messages.h"
-#include "shell/screen_form_text.h"
+#include "host/forms/screen_form_text.h"
 #include "shell/window_placement.h"
 #include "toolkit/controls/button.h"
 #include "toolkit/controls/combo_box.h"
 #include "toolkit/controls/web_browser.h"
 #include "toolkit/forms/application.h"
-#include "toolkit/streaming/class_table.h"
 #include "toolkit/streaming/form_parts.h"
 
 #include <cstdio>
@@ -35,12 +34,8 @@ void ShowReportForm(const toolkit::TCommonCustomForm *over)
 
 TFrmReport::TFrmReport(toolkit::TComponent *AOwner) : TForm(AOwner)
 {
-    // The text names two classes the toolkit does not register itself.
-    static const bool classesRegistered =
-        (toolkit::RegisterClasses({&toolkit::TComboBox::staticMetaObject, &toolkit::TWebBrowser::staticMetaObject}),
-         true);
-    Q_UNUSED(classesRegistered);
-    ReadScreenFormText(this, QStringLiteral(":/shell/account/frm_report.form"));
+    host::ReadScreenFormText(this, QStringLiteral(":/shell/account/frm_report.form"),
+                             {&toolkit::TComboBox::staticMetaObject, &toolkit::TWebBrowser::staticMetaObject});
     using toolkit::FormPart;
     BtnReport = FormPart<toolkit::TButton>(this, QStringLiteral("BtnReport"));
     CmbUserActionList = FormPart<toolkit::TComboBox>(this, QStringLiteral("CmbUserActionList"));

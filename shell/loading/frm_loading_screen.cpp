@@ -2,7 +2,7 @@
 
 #include "platform/clock.h"
 #include "platform/tasks.h"
-#include "shell/screen_form_text.h"
+#include "host/forms/screen_form_text.h"
 #include "toolkit/controls/label.h"
 #include "toolkit/controls/shapes.h"
 #include "toolkit/controls/timer.h"
@@ -39,7 +39,7 @@ QImage fittedIntoCentre(const QImage &picture, QSize centre, int nameHeight)
 
 TFrmLoadingScreen::TFrmLoadingScreen(toolkit::TComponent *AOwner) : TLayout(AOwner)
 {
-    ReadScreenFormText(this, QStringLiteral(":/shell/loading/frm_loading_screen.form"));
+    host::ReadScreenFormText(this, QStringLiteral(":/shell/loading/frm_loading_screen.form"));
     findParts();
     resetBar();
 }

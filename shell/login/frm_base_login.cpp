@@ -1,5 +1,5 @@
 #include "shell/login/frm_base_login.h"
-#include "shell/screen_form_text.h"
+#include "host/forms/screen_form_text.h"
 
 #include "host/services/base_web_view.h"
 #include "platform/dialogs.h"
@@ -17,7 +17,6 @@
 #include "toolkit/controls/layout.h"
 #include "toolkit/controls/shapes.h"
 #include "toolkit/forms/application.h"
-#include "toolkit/streaming/class_table.h"
 #include "toolkit/streaming/form_parts.h"
 
 #include <QWidget>
@@ -44,10 +43,8 @@ QString PrivacyPolicyURL() { return MakerSiteURL(QStringLiteral("/gizlilik.html"
 
 TFrmBaseLogin::TFrmBaseLogin(toolkit::TComponent *AOwner) : TForm(AOwner)
 {
-    static const bool consentBoxRegistered =
-        (toolkit::RegisterClass(&TConsentCheckBox::staticMetaObject, QStringLiteral("TConsentCheckBox")), true);
-    Q_UNUSED(consentBoxRegistered);
-    ReadScreenFormText(this, QStringLiteral(":/shell/login/frm_base_login.form"));
+    host::ReadScreenFormText(this, QStringLiteral(":/shell/login/frm_base_login.form"),
+                       {&TConsentCheckBox::staticMetaObject});
     findParts();
     // Tab follows the form from top to bottom, whatever order the parts
     // were made in (the eye button is made before its edit).

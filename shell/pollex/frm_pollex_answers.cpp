@@ -1,5 +1,5 @@
 #include "shell/pollex/frm_pollex_answers.h"
-#include "shell/screen_form_text.h"
+#include "host/forms/screen_form_text.h"
 
 #include "host/controls/skin/picture_source.h"
 #include "host/controls/styled/pro_controls.h"
@@ -21,7 +21,6 @@
 #include "toolkit/controls/memo.h"
 #include "toolkit/controls/scroll_box.h"
 #include "toolkit/controls/shapes.h"
-#include "toolkit/streaming/class_table.h"
 #include "toolkit/streaming/form_parts.h"
 
 #include <QFontMetricsF>
@@ -44,16 +43,10 @@ bool isChecked(const QPointer<toolkit::TCheckBox> &box) { return box && box->IsC
 
 TFrmPollexAnswers::TFrmPollexAnswers(toolkit::TComponent *AOwner) : TForm(AOwner)
 {
-    static const bool partClassesRegistered =
-        (toolkit::RegisterClasses({&host::controls::TMvProButton::staticMetaObject,
-                                   &toolkit::TGridPanelLayout::staticMetaObject}),
-         true);
-    Q_UNUSED(partClassesRegistered);
-    ReadScreenFormText(this, QStringLiteral(":/shell/pollex/frm_pollex_answers.form"));
+    host::ReadScreenFormText(this, QStringLiteral(":/shell/pollex/frm_pollex_answers.form"),
+                             {&host::controls::TMvProButton::staticMetaObject,
+                              &toolkit::TGridPanelLayout::staticMetaObject});
     findParts();
-    // A text cannot name a key handler yet: its key arrives by reference
-    // under a type name the reader does not match.
-    OnKeyDown = toolkit::MethodHandler<toolkit::TKeyEvent>(this, &TFrmPollexAnswers::FormKeyDown, "FormKeyDown");
     themeColor_ = kDefaultThemeColor;
     // The top bar, the question with its type and path, two choice rows and
     // the back and next buttons; the matrix scrolls.

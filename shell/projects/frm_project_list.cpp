@@ -18,7 +18,7 @@
 #include "shell/pictures/picture_fetch.h"
 #include "shell/projects/project_grid_sizing.h"
 #include "shell/projects/project_search.h"
-#include "shell/screen_form_text.h"
+#include "host/forms/screen_form_text.h"
 #include "shell/shell_screens.h"
 #include "shell/tray_menu.h"
 #include "shell/tab_chain.h"
@@ -27,7 +27,6 @@
 #include "toolkit/controls/layout.h"
 #include "toolkit/controls/shapes.h"
 #include "toolkit/forms/application.h"
-#include "toolkit/streaming/class_table.h"
 #include "toolkit/streaming/form_parts.h"
 
 #include <QAction>
@@ -60,18 +59,12 @@ services::TProjectInfoList memberProjects()
     }
 }
 
-// The text names the styled classes, which the toolkit does not know.
-void registerProjectListClasses()
+// The styled classes the text names, which the class table does not know.
+std::vector<const QMetaObject *> projectListPartClasses()
 {
-    static const bool registered =
-        (toolkit::RegisterClasses({&host::controls::TMvProImage::staticMetaObject,
-                                   &host::controls::TMvProLabel::staticMetaObject,
-                                   &host::controls::TMvProButton::staticMetaObject,
-                                   &host::controls::TMvProSearchEdit::staticMetaObject,
-                                   &host::TMvProListView::staticMetaObject,
-                                   &host::TMvProListViewDesignerPanel::staticMetaObject}),
-         true);
-    Q_UNUSED(registered);
+    return {&host::controls::TMvProImage::staticMetaObject,  &host::controls::TMvProLabel::staticMetaObject,
+            &host::controls::TMvProButton::staticMetaObject, &host::controls::TMvProSearchEdit::staticMetaObject,
+            &host::TMvProListView::staticMetaObject,         &host::TMvProListViewDesignerPanel::staticMetaObject};
 }
 
 } // namespace
@@ -93,8 +86,8 @@ void TExitTaskDialog::Execute()
 
 TFrmProjectList::TFrmProjectList(toolkit::TComponent *AOwner) : TForm(AOwner)
 {
-    registerProjectListClasses();
-    ReadScreenFormText(this, QStringLiteral(":/shell/projects/frm_project_list.form"));
+    host::ReadScreenFormText(this, QStringLiteral(":/shell/projects/frm_project_list.form"),
+                             projectListPartClasses());
     findParts();
     // The menu picture comes from the icon set installed, or Qt's own icons.
     ImgMenu->Picture()->setImage(host::ui::ScreenIconImage(host::ui::TScreenIcon::Menu, kMenuIconSide));

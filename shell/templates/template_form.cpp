@@ -28,7 +28,7 @@
 #include "services/template_kinds.h"
 #include "shell/loading/theme_style.h"
 #include "shell/projects/frm_project_list.h"
-#include "shell/screen_form_text.h"
+#include "host/forms/screen_form_text.h"
 #include "shell/shell_screens.h"
 #include "shell/tab_chain.h"
 #include "shell/window_placement.h"
@@ -48,7 +48,6 @@
 #include "toolkit/controls/timer.h"
 #include "toolkit/controls/web_browser.h"
 #include "toolkit/data/string_list.h"
-#include "toolkit/streaming/class_table.h"
 #include "toolkit/streaming/form_parts.h"
 
 #include <QFontMetricsF>
@@ -120,23 +119,21 @@ void addTemplateRowObject(toolkit::TItemAppearanceObjects &objects, const TTempl
 T_FrmBaseTemplateForm::T_FrmBaseTemplateForm(toolkit::TComponent *AOwner, services::TFormTemplate kind)
     : TForm(AOwner)
 {
-    // The text names classes the toolkit does not register itself.
-    static const bool partsRegistered =
-        (toolkit::RegisterClasses({&host::controls::TSkinImageList::staticMetaObject,
-                                   &host::controls::TMvProSearchEdit::staticMetaObject,
-                                   &host::TMvProListView::staticMetaObject,
-                                   &host::TMvProListViewDesignerPanel::staticMetaObject,
-                                   &host::controls::TMvProImage::staticMetaObject,
-                                   &host::controls::TMvProLabel::staticMetaObject,
-                                   &host::controls::TMvProButton::staticMetaObject,
-                                   &toolkit::TComboBox::staticMetaObject, &toolkit::TListView::staticMetaObject,
-                                   &toolkit::TListBox::staticMetaObject, &toolkit::TSearchBox::staticMetaObject,
-                                   &toolkit::TSpeedButton::staticMetaObject}),
-         true);
-    Q_UNUSED(partsRegistered);
     // The text leaves the form unnamed: several lists may be open at once.
     SetName(UniqueFormName(AOwner, QStringLiteral("FrmBaseTemplateForm")));
-    ReadScreenFormText(this, QStringLiteral(":/shell/templates/template_form.form"));
+    host::ReadScreenFormText(this, QStringLiteral(":/shell/templates/template_form.form"),
+                             {&host::controls::TSkinImageList::staticMetaObject,
+                              &host::controls::TMvProSearchEdit::staticMetaObject,
+                              &host::TMvProListView::staticMetaObject,
+                              &host::TMvProListViewDesignerPanel::staticMetaObject,
+                              &host::controls::TMvProImage::staticMetaObject,
+                              &host::controls::TMvProLabel::staticMetaObject,
+                              &host::controls::TMvProButton::staticMetaObject,
+                              &toolkit::TComboBox::staticMetaObject,
+                              &toolkit::TListView::staticMetaObject,
+                              &toolkit::TListBox::staticMetaObject,
+                              &toolkit::TSearchBox::staticMetaObject,
+                              &toolkit::TSpeedButton::staticMetaObject});
     findParts();
     addCodeParts();
     if (kind != services::ftNone)
@@ -226,7 +223,7 @@ void T_FrmBaseTemplateForm::bindStyledListDesigner()
         ProListDesigner->SetBinding(slot, toolkit::FormPart<toolkit::TControl>(this, QLatin1String(name)));
 }
 
-void T_FrmBaseTemplateForm::FormKeyDown(QObject *, ushort &Key, QChar &, toolkit::TShiftState)
+void T_FrmBaseTemplateForm::FormKeyDown(QObject *, quint16 &Key, QChar &, toolkit::TShiftState)
 {
     // Escape goes back as the back button does; not on the home screen of
     // a single-project run, where that button opens the profile instead.

@@ -179,9 +179,7 @@ public:
     Q_INVOKABLE void FormCloseQuery(QObject *Sender, bool &CanClose);
     Q_INVOKABLE void FormClose(QObject *Sender, toolkit::TCloseAction &Action);
     Q_INVOKABLE void FormHide(QObject *Sender = nullptr);
-    // The key as the meta-object system names quint16, so that the text's
-    // name binds.
-    Q_INVOKABLE void FormKeyDown(QObject *Sender, ushort &Key, QChar &KeyChar, toolkit::TShiftState Shift);
+    Q_INVOKABLE void FormKeyDown(QObject *Sender, quint16 &Key, QChar &KeyChar, toolkit::TShiftState Shift);
     // Edits the record of that GUID in the detail form.
     void EditRecord(const QString &guid);
 

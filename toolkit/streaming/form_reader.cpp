@@ -116,6 +116,14 @@ private:
             readChild(child, instance);
     }
 
+    const QMetaObject *partClass(const QString &name) const
+    {
+        for (const QMetaObject *meta : options_.PartClasses)
+            if (StreamClassName(meta).compare(name, Qt::CaseInsensitive) == 0)
+                return meta;
+        return nullptr;
+    }
+
     void readChild(const TFormObject &object, TComponent *enclosing)
     {
         TComponent *child = nullptr;
@@ -125,7 +133,9 @@ private:
                 fail(object.name, QStringLiteral("Ancestor for '%1' not found").arg(object.name), object.line,
                      object.column);
         } else {
-            const QMetaObject *meta = GetClass(object.className);
+            const QMetaObject *meta = partClass(object.className);
+            if (!meta)
+                meta = GetClass(object.className);
             if (!meta)
                 throw EClassNotFound(QStringLiteral("Class %1 not found (line %2, column %3)")
                                          .arg(object.className)

@@ -19,6 +19,9 @@
 #include <QString>
 
 #include <functional>
+#include <vector>
+
+struct QMetaObject;
 
 namespace toolkit {
 
@@ -26,6 +29,10 @@ class TComponent;
 class TEventSlotBase;
 
 struct TFormReadOptions {
+    // Classes the root declares for its own parts: the text may name them
+    // though nobody registered them (the class table is what every text,
+    // a script's included, may name).
+    std::vector<const QMetaObject *> PartClasses;
     std::function<bool(TComponent *component, TEventSlotBase &slot, const QString &method)> FindMethod;
     std::function<void(TComponent *component, const QString &event, const QString &method)> UnknownEvent;
 };

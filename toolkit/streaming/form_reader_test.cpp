@@ -39,6 +39,14 @@ public:
     QStringList clicked;
 };
 
+// A part class a screen declares for its own text and nobody registers.
+class TScreenOwnLayout : public TLayout {
+    Q_OBJECT
+
+public:
+    Q_INVOKABLE explicit TScreenOwnLayout(toolkit::TComponent *AOwner = nullptr) : TLayout(AOwner) {}
+};
+
 namespace {
 
 const char *const kOrderForm = R"(object OrderForm: TTestForm
@@ -310,6 +318,22 @@ TEST_F(FormReaderTest, CreatesTheRootFromTheTextsClass)
     EXPECT_EQ(qobject_cast<TLayout *>(made.data())->Width(), 77);
     EXPECT_THROW(CreateComponentFromText(QStringLiteral("object X: TNothing\nend"), &owner), EClassNotFound);
     EXPECT_EQ(owner.ComponentCount(), 1);
+}
+
+// A screen's own part classes are made for its text, and stay out of the
+// class table every other text (a script's too) is read against.
+TEST_F(FormReaderTest, ARootsOwnPartClassesServeItsTextAlone)
+{
+    const QString text = QStringLiteral("object F: TTestForm\n  object Band: TScreenOwnLayout\n  end\nend\n");
+    TTestForm plain;
+    EXPECT_THROW(ReadComponentText(&plain, text), EClassNotFound);
+
+    TTestForm screen;
+    TFormReadOptions options;
+    options.PartClasses = {&TScreenOwnLayout::staticMetaObject};
+    ReadComponentText(&screen, text, options);
+    EXPECT_TRUE(qobject_cast<TScreenOwnLayout *>(screen.FindComponent(QStringLiteral("Band"))));
+    EXPECT_EQ(GetClass(QStringLiteral("TScreenOwnLayout")), nullptr);
 }
 
 } // namespace

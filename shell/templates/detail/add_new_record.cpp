@@ -17,7 +17,7 @@
 #include "services/lang_texts.h"
 #include "shell/templates/detail/picture_list.h"
 #include "shell/templates/detail/record_json.h"
-#include "shell/screen_form_text.h"
+#include "host/forms/screen_form_text.h"
 #include "shell/templates/detail/entry_form_classes.h"
 #include "shell/tab_chain.h"
 #include "toolkit/controls/shapes.h"
@@ -74,8 +74,7 @@ TFrmAddNewRecord::TFrmAddNewRecord(toolkit::TComponent *AOwner) : TLayout(AOwner
 {
     imgStringList_ = std::make_unique<toolkit::TStringList>();
     ImgStringList = imgStringList_.get();
-    RegisterEntryFormClasses();
-    ReadScreenFormText(this, QStringLiteral(":/shell/templates/detail/add_new_record.form"));
+    host::ReadScreenFormText(this, QStringLiteral(":/shell/templates/detail/add_new_record.form"), EntryFormClasses());
     findParts();
 }
 

@@ -5,23 +5,20 @@
 #include "host/controls/wrappers/plain_wrappers.h"
 #include "host/controls/wrappers/text_wrappers.h"
 #include "toolkit/controls/tab_control.h"
-#include "toolkit/streaming/class_table.h"
 
 namespace shell::templates::detail {
 
-void RegisterEntryFormClasses()
+std::vector<const QMetaObject *> EntryFormClasses()
 {
-    static const bool registered = (toolkit::RegisterClasses({
-                                        &host::controls::TMvButton::staticMetaObject,
-                                        &host::controls::TMvImage::staticMetaObject,
-                                        &host::controls::TMvSkinFMXEdit::staticMetaObject,
-                                        &host::controls::TMvProImageList::staticMetaObject,
-                                        &host::controls::TMvProImageListViewer::staticMetaObject,
-                                        &host::controls::TFloatAnimation::staticMetaObject,
-                                        &toolkit::TTabControl::staticMetaObject,
-                                    }),
-                                    true);
-    Q_UNUSED(registered);
+    return {
+        &host::controls::TMvButton::staticMetaObject,
+        &host::controls::TMvImage::staticMetaObject,
+        &host::controls::TMvSkinFMXEdit::staticMetaObject,
+        &host::controls::TMvProImageList::staticMetaObject,
+        &host::controls::TMvProImageListViewer::staticMetaObject,
+        &host::controls::TFloatAnimation::staticMetaObject,
+        &toolkit::TTabControl::staticMetaObject,
+    };
 }
 
 } // namespace shell::templates::detail

@@ -1,10 +1,13 @@
 #pragma once
-// The classes the entry forms' texts name beyond the toolkit's own: a form
-// text can only make what the class table knows.
+// The classes the entry forms' texts name beyond the class table: the
+// forms' own, offered to their texts alone.
+
+#include <vector>
+
+struct QMetaObject;
 
 namespace shell::templates::detail {
 
-// Safe to call again; every entry form calls it before reading its text.
-void RegisterEntryFormClasses();
+std::vector<const QMetaObject *> EntryFormClasses();
 
 } // namespace shell::templates::detail

@@ -1,6 +1,6 @@
 #include "shell/templates/detail/frm_template_detail.h"
 #include "shell/templates/detail/picture_list.h"
-#include "shell/screen_form_text.h"
+#include "host/forms/screen_form_text.h"
 #include "shell/templates/detail/entry_form_classes.h"
 #include "shell/tab_chain.h"
 
@@ -102,8 +102,7 @@ T_FrmBaseTemplateXDetail *CurrentTemplateDetail() { return currentDetail.data();
 
 T_FrmBaseTemplateXDetail::T_FrmBaseTemplateXDetail(toolkit::TComponent *AOwner) : TForm(AOwner)
 {
-    RegisterEntryFormClasses();
-    ReadScreenFormText(this, QStringLiteral(":/shell/templates/detail/frm_template_detail.form"));
+    host::ReadScreenFormText(this, QStringLiteral(":/shell/templates/detail/frm_template_detail.form"), EntryFormClasses());
     findParts();
     for (const TDetailPage &page : DetailPages())
         buildPage(page);
@@ -133,7 +132,7 @@ void T_FrmBaseTemplateXDetail::findParts()
     PageControl = FormPart<toolkit::TTabControl>(this, QStringLiteral("PageControl"));
 }
 
-void T_FrmBaseTemplateXDetail::FormKeyDown(QObject *, ushort &Key, QChar &, toolkit::TShiftState)
+void T_FrmBaseTemplateXDetail::FormKeyDown(QObject *, quint16 &Key, QChar &, toolkit::TShiftState)
 {
     if (Key != 27 || !Visible())
         return;

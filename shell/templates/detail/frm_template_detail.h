@@ -78,9 +78,8 @@ public:
     Q_INVOKABLE void Record_ImageClick(QObject *Sender = nullptr);
     Q_INVOKABLE void StringGridDetailCellClick(toolkit::TColumn *Column, int Row);
     void StringGridDetailCellClick(int row);
-    // Escape goes back as the back button does. The key is spelt `ushort`:
-    // the form text binds the method by that name of the key's type.
-    Q_INVOKABLE void FormKeyDown(QObject *Sender, ushort &Key, QChar &KeyChar, toolkit::TShiftState Shift);
+    // Escape goes back as the back button does.
+    Q_INVOKABLE void FormKeyDown(QObject *Sender, quint16 &Key, QChar &KeyChar, toolkit::TShiftState Shift);
 
     // The table word W of the shown kind.
     QString TemplateWord() const;

@@ -31,7 +31,7 @@
 #include "services/template_kinds.h"
 #include "shell/loading/location_manager.h"
 #include "shell/loading/theme_style.h"
-#include "shell/screen_form_text.h"
+#include "host/forms/screen_form_text.h"
 #include "shell/templates/detail/frm_template_detail.h"
 #include "shell/templates/detail/picture_list.h"
 #include "shell/templates/detail/program_location.h"
@@ -48,7 +48,6 @@
 #include "toolkit/data/string_list.h"
 #include "toolkit/events.h"
 #include "toolkit/graphics/bitmap.h"
-#include "toolkit/streaming/class_table.h"
 #include "toolkit/streaming/form_parts.h"
 
 namespace shell::templates::detail {
@@ -67,14 +66,14 @@ QString threadPartName(QObject *sender)
     return part ? part->Name() : QString();
 }
 
-void registerThreadPartClasses()
+std::vector<const QMetaObject *> threadPartClasses()
 {
     using namespace host::controls;
-    toolkit::RegisterClasses({&TMvButton::staticMetaObject, &TMvOrButton::staticMetaObject,
+    return {&TMvButton::staticMetaObject, &TMvOrButton::staticMetaObject,
                               &TMvOrLabel::staticMetaObject, &TMvSkinFMXEdit::staticMetaObject,
                               &TSkinFMXDateEdit::staticMetaObject, &TMvImage::staticMetaObject,
                               &TMvProImageList::staticMetaObject, &TMvProImageListViewer::staticMetaObject,
-                              &TMvComboBox::staticMetaObject, &toolkit::TDateEdit::staticMetaObject});
+                              &TMvComboBox::staticMetaObject, &toolkit::TDateEdit::staticMetaObject};
 }
 
 const QString kWord = QStringLiteral("THREADS");
@@ -109,15 +108,10 @@ TFrmThread *CurrentThreadForm() { return currentThreadForm.data(); }
 
 TFrmThread::TFrmThread(toolkit::TComponent *AOwner) : TForm(AOwner)
 {
-    // The text names classes the toolkit does not register itself.
-    static const bool partClassesRegistered = (registerThreadPartClasses(), true);
-    Q_UNUSED(partClassesRegistered);
     imageList_ = std::make_unique<toolkit::TStringList>();
     FImageList = imageList_.get();
-    ReadScreenFormText(this, QStringLiteral(":/shell/templates/detail/frm_thread.form"));
+    host::ReadScreenFormText(this, QStringLiteral(":/shell/templates/detail/frm_thread.form"), threadPartClasses());
     findParts();
-    // The form reader does not yet bind a key handler by name.
-    OnKeyDown = toolkit::MethodHandler<toolkit::TKeyEvent>(this, &TFrmThread::FormKeyDown, QStringLiteral("FormKeyDown"));
     // The top bar's six buttons beside a glimpse of the project's name, and
     // the widest field row (a caption, the GUID input, four navigation
     // buttons); the top bar, the path and two field rows high.

@@ -6,46 +6,26 @@
 #include "shell/testsupport/fixed_screens.h"
 #include "shell/testsupport/shell_standin.h"
 
-#include "toolkit/forms/form.h"
-
 #include <gtest/gtest.h>
-
-#include <memory>
 
 namespace {
 
-using namespace shelltest;
-
-class ScreenFormTexts : public ShellStandInTest {};
+class ScreenFormTexts : public shelltest::ShellStandInTest {};
 
 TEST_F(ScreenFormTexts, EveryEventOfEveryScreenIsAMethodOfThatScreenByName)
 {
-    toolkit::TForm host(nullptr);
-    for (const FixedScreen &row : FixedScreens()) {
-        SCOPED_TRACE(row.name);
-        std::unique_ptr<toolkit::TComponent> screen;
-        ASSERT_NO_THROW(screen.reset(row.make(host)));
-        formtexttest::ExpectEveryEventIsAMethodOfTheScreen(*screen, host);
-    }
+    formtexttest::ExpectEveryEventOfEveryScreenIsAMethod(shelltest::FixedScreens());
 }
 
 TEST_F(ScreenFormTexts, EveryTextReadsInAndWritesBackUnchanged)
 {
-    toolkit::TForm host(nullptr);
-    for (const FixedScreen &row : FixedScreens()) {
-        SCOPED_TRACE(row.name);
-        formtexttest::ExpectTextReadsInAndWritesBackUnchanged(
-            row.formText, std::unique_ptr<toolkit::TComponent>(row.make(host)), host);
-    }
+    formtexttest::ExpectEveryTextReadsInAndWritesBackUnchanged(shelltest::FixedScreens());
 }
 
 // No form text the program carries goes unchecked.
 TEST_F(ScreenFormTexts, EveryEmbeddedTextBelongsToAScreen)
 {
-    QStringList known;
-    for (const FixedScreen &row : FixedScreens())
-        known << row.formText;
-    formtexttest::ExpectEveryEmbeddedTextIsKnown(QStringLiteral(":/shell"), known);
+    formtexttest::ExpectEveryEmbeddedTextBelongsToAScreen(QStringLiteral(":/shell"), shelltest::FixedScreens());
 }
 
 } // namespace

@@ -9,23 +9,14 @@
 #include "host/testsupport/form_text_checks.h"
 #include "toolkit/forms/form.h"
 
-#include <functional>
-#include <memory>
 #include <vector>
 
 namespace {
 
-struct OverlayScreen {
-    const char *name;
-    QString formText;
-    // Frames are placed on `host`; the caller owns what this returns.
-    std::function<toolkit::TComponent *(toolkit::TForm &host)> make;
-};
-
-const std::vector<OverlayScreen> &overlayScreens()
+const std::vector<formtexttest::FixedScreen> &overlayScreens()
 {
     using toolkit::TForm;
-    static const std::vector<OverlayScreen> screens = {
+    static const std::vector<formtexttest::FixedScreen> screens = {
         {"success overlay", QStringLiteral(":/host/overlays/overlay_frame_successful.form"),
          [](TForm &host) { return new host::TFrameMorvaneSuccessful(&host); }},
         {"failure overlay", QStringLiteral(":/host/overlays/overlay_frame_failed.form"),
@@ -42,31 +33,17 @@ class OverlayFormTexts : public hosttest::ScriptHostTest {};
 
 TEST_F(OverlayFormTexts, EveryEventOfEveryScreenIsAMethodOfThatScreenByName)
 {
-    toolkit::TForm host(nullptr);
-    for (const OverlayScreen &row : overlayScreens()) {
-        SCOPED_TRACE(row.name);
-        std::unique_ptr<toolkit::TComponent> screen;
-        ASSERT_NO_THROW(screen.reset(row.make(host)));
-        formtexttest::ExpectEveryEventIsAMethodOfTheScreen(*screen, host);
-    }
+    formtexttest::ExpectEveryEventOfEveryScreenIsAMethod(overlayScreens());
 }
 
 TEST_F(OverlayFormTexts, EveryTextReadsInAndWritesBackUnchanged)
 {
-    toolkit::TForm host(nullptr);
-    for (const OverlayScreen &row : overlayScreens()) {
-        SCOPED_TRACE(row.name);
-        formtexttest::ExpectTextReadsInAndWritesBackUnchanged(
-            row.formText, std::unique_ptr<toolkit::TComponent>(row.make(host)), host);
-    }
+    formtexttest::ExpectEveryTextReadsInAndWritesBackUnchanged(overlayScreens());
 }
 
 TEST_F(OverlayFormTexts, EveryEmbeddedHostTextBelongsToARow)
 {
-    QStringList known;
-    for (const OverlayScreen &row : overlayScreens())
-        known << row.formText;
-    formtexttest::ExpectEveryEmbeddedTextIsKnown(QStringLiteral(":/host"), known);
+    formtexttest::ExpectEveryEmbeddedTextBelongsToAScreen(QStringLiteral(":/host"), overlayScreens());
 }
 
 } // namespace

@@ -226,4 +226,33 @@ void ExpectEveryEmbeddedTextIsKnown(const QString &resourceRoot, const QStringLi
     EXPECT_EQ(count, known.size());
 }
 
+void ExpectEveryEventOfEveryScreenIsAMethod(const std::vector<FixedScreen> &screens)
+{
+    toolkit::TForm host(nullptr);
+    for (const FixedScreen &row : screens) {
+        SCOPED_TRACE(row.name);
+        std::unique_ptr<toolkit::TComponent> screen;
+        ASSERT_NO_THROW(screen.reset(row.make(host)));
+        ExpectEveryEventIsAMethodOfTheScreen(*screen, host);
+    }
+}
+
+void ExpectEveryTextReadsInAndWritesBackUnchanged(const std::vector<FixedScreen> &screens)
+{
+    toolkit::TForm host(nullptr);
+    for (const FixedScreen &row : screens) {
+        SCOPED_TRACE(row.name);
+        ExpectTextReadsInAndWritesBackUnchanged(row.formText, std::unique_ptr<toolkit::TComponent>(row.make(host)),
+                                                host);
+    }
+}
+
+void ExpectEveryEmbeddedTextBelongsToAScreen(const QString &resourceRoot, const std::vector<FixedScreen> &screens)
+{
+    QStringList known;
+    for (const FixedScreen &row : screens)
+        known << row.formText;
+    ExpectEveryEmbeddedTextIsKnown(resourceRoot, known);
+}
+
 } // namespace formtexttest

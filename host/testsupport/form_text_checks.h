@@ -8,7 +8,9 @@
 #include <QString>
 #include <QStringList>
 
+#include <functional>
 #include <memory>
+#include <vector>
 
 namespace toolkit {
 class TComponent;
@@ -40,5 +42,20 @@ void ExpectTextReadsInAndWritesBackUnchanged(const QString &formText, std::uniqu
 
 // Every form text embedded under `resourceRoot` (":/host") is one of `known`.
 void ExpectEveryEmbeddedTextIsKnown(const QString &resourceRoot, const QStringList &known);
+
+// A fixed screen read from a form text, with how a test makes one.
+struct FixedScreen {
+    const char *name;
+    // Its form text, as embedded in the program.
+    QString formText;
+    // Makes the screen; frames are placed on `host`. The caller owns what
+    // it returns.
+    std::function<toolkit::TComponent *(toolkit::TForm &host)> make;
+};
+
+// The checks above over a table of screens, each failure traced to its row.
+void ExpectEveryEventOfEveryScreenIsAMethod(const std::vector<FixedScreen> &screens);
+void ExpectEveryTextReadsInAndWritesBackUnchanged(const std::vector<FixedScreen> &screens);
+void ExpectEveryEmbeddedTextBelongsToAScreen(const QString &resourceRoot, const std::vector<FixedScreen> &screens);
 
 } // namespace formtexttest

@@ -45,11 +45,11 @@
 #include "rtl/format_settings.h"
 #include "tests/tools/script_run/test_point.h"
 
-#include <QCoreApplication>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QObject>
+#include <QStringList>
 
 #include <sys/resource.h>
 
@@ -106,6 +106,15 @@ struct Options {
     qint64 memoryLimitMb = 0;
     QString file;
 };
+
+QStringList argumentsOf(int argc, char **argv)
+{
+    QStringList arguments;
+    arguments.reserve(argc);
+    for (int i = 0; i < argc; ++i)
+        arguments.append(QString::fromLocal8Bit(argv[i]));
+    return arguments;
+}
 
 std::optional<Options> parseOptions(const QStringList &arguments)
 {
@@ -230,8 +239,11 @@ std::vector<TseVirtualMachine *> machinesOf(TseCustomScripter &scripter)
 
 int main(int argc, char **argv)
 {
-    QCoreApplication application(argc, argv);
-    const std::optional<Options> options = parseOptions(QCoreApplication::arguments());
+    // No application object: nothing a script reaches needs one (the run is
+    // one call on the main thread, no event loop turns), and making it set up
+    // the process locale and an event dispatcher, which every run paid for
+    // at start.
+    const std::optional<Options> options = parseOptions(argumentsOf(argc, argv));
     if (!options) {
         std::fputs(kUsage, stderr);
         return 2;

@@ -10,6 +10,9 @@ the repository. Each program runs N times (default 5) in each engine; a time
 is the least processor time (user + system) of those runs, less the least
 processor time of the same engine running an empty program, so that process
 start-up (loading Qt, the interpreters' own initialisation) is left out.
+The start-up figures themselves are the least processor time of at least 15
+runs of the empty program started straight from here: the time program that
+reads peak memory is a process of its own whose start would count too.
 Processor time rather than wall time: it moves far less when the machine is
 busy. Peak memory is the largest resident set of the runs. A ratio is the
 script engine's time divided by the other engine's: below 1 means faster.
@@ -54,6 +57,8 @@ EMPTY = {"pas": "begin end.\n", "lua": "", "py": ""}
 ROUTINES = 500  # ten lines each: a 5,000-line script
 # Runs of each size for the growth of string appends.
 GROWTH_REPEAT = 15
+# Runs of the empty program for the start-up figures.
+STARTUP_REPEAT = 15
 
 
 def compile_program(extension):
@@ -116,19 +121,42 @@ def measure(cmd, repeat):
             out.seek(0)
             output = out.read().decode()
             peak = max(peak, int(peak_file.read().split()[-1]))
-        # The time program's own usage is a few hundred microseconds.
+        # The time program's own start counts here (about as much as a
+        # small program's); a program's time less the empty program's,
+        # measured the same way, leaves it out.
         best = min(best, usage.ru_utime + usage.ru_stime)
     return best, peak, output
+
+
+def startup_time(cmd, repeat):
+    """Least processor seconds of the program alone, with no time program
+    around it (whose own start would be counted with the program's)."""
+    best = math.inf
+    for _ in range(repeat):
+        process = subprocess.Popen(cmd, stdout=subprocess.DEVNULL, stderr=subprocess.PIPE)
+        _, status, usage = os.wait4(process.pid, 0)
+        process.returncode = os.waitstatus_to_exitcode(status)
+        error = process.stderr.read().decode()
+        process.stderr.close()
+        if process.returncode != 0:
+            raise RuntimeError(f"{' '.join(cmd)} ended with status {process.returncode}: {error.strip()}")
+        best = min(best, usage.ru_utime + usage.ru_stime)
+    return best
 
 
 class Runner:
     def __init__(self, script_run, repeat, work):
         self.script_run, self.repeat, self.work = script_run, repeat, work
-        self.startup, self.startup_peak = {}, {}
+        # startup: what a program's time leaves out, measured the same way
+        # as the programs (so the time program's own share cancels);
+        # startup_alone: the start-up of the engine by itself.
+        self.startup, self.startup_peak, self.startup_alone = {}, {}, {}
         for engine, text in EMPTY.items():
             path = work / f"empty.{engine}"
             path.write_text(text)
-            self.startup[engine], self.startup_peak[engine], _ = measure(command(engine, path, [], script_run), repeat)
+            cmd = command(engine, path, [], script_run)
+            self.startup[engine], self.startup_peak[engine], _ = measure(cmd, repeat)
+            self.startup_alone[engine] = startup_time(cmd, max(repeat, STARTUP_REPEAT))
 
     def source(self, name, engine, count=None):
         return source_of(self.work, name, engine, count)
@@ -153,7 +181,7 @@ def main():
         print(f"engine benchmarks: least processor time of {repeat} runs, start-up left out "
               f"(script-run {runner.startup['pas'] * 1000:.0f} ms, Lua {runner.startup['lua'] * 1000:.0f} ms, "
               f"Python {runner.startup['py'] * 1000:.0f} ms)")
-        startup = runner.startup
+        startup = runner.startup_alone
         print(f"start-up (empty program): script-run {startup['pas'] * 1000:.1f} ms, "
               f"{startup['pas'] / startup['lua']:.2f}x Lua 5.4, {startup['pas'] / startup['py']:.2f}x CPython")
         print(f"{'program':<20}{'script s':>10}{'Lua s':>9}{'Python s':>10}{'/Lua':>8}{'/Python':>9}"
@@ -189,7 +217,7 @@ def main():
             four_mean = math.exp(sum(math.log(r) for r in four) / len(four))
             print(f"  geometric mean of fib, integer_loop, sieve and mandelbrot at or below Lua 5.4: "
                   f"{four_mean:.2f}x, {'met' if four_mean <= 1 else 'missed'}")
-            startup_ms = runner.startup["pas"] * 1000
+            startup_ms = runner.startup_alone["pas"] * 1000
             print(f"  start-up of an empty program within 10 ms: {startup_ms:.1f} ms, "
                   f"{'met' if startup_ms <= 10 else 'missed'}")
             slower = [n for n in results if results[n]["pas"][0] > results[n]["py"][0]]

@@ -111,6 +111,53 @@ bool isEventProperty(const toolkit::TFormProperty &property)
            property.name.at(2).isUpper() && property.value.kind == toolkit::TFormValue::Kind::Identifier;
 }
 
+// An "OnEvent = Handler" line of a form text, on the object it sits in.
+struct TextEventLine {
+    QString object;  // empty for the root
+    QString event;
+    QString handler;
+
+    QString described() const
+    {
+        return (object.isEmpty() ? QStringLiteral("(root)") : object) + u'.' + event + QStringLiteral(" = ") + handler;
+    }
+};
+
+void collectEventLines(const toolkit::TFormObject &object, bool isRoot, std::vector<TextEventLine> &lines)
+{
+    for (const toolkit::TFormProperty &property : object.properties)
+        if (isEventProperty(property))
+            lines.push_back({isRoot ? QString() : object.name, property.name, property.value.text});
+    for (const toolkit::TFormObject &child : object.children)
+        collectEventLines(child, false, lines);
+}
+
+const toolkit::TEventSlotBase *slotNamed(const toolkit::TComponent &component, const QString &event)
+{
+    for (const toolkit::TEventSlotBase *slot : component.events())
+        if (slot->name().compare(event, Qt::CaseInsensitive) == 0)
+            return slot;
+    return nullptr;
+}
+
+// Why the line is not bound on the screen as the text says; empty when it is.
+QString unboundReason(const toolkit::TComponent &screen, const TextEventLine &line)
+{
+    const toolkit::TComponent *component = line.object.isEmpty() ? &screen : screen.FindComponent(line.object);
+    if (!component)
+        return QStringLiteral("the screen has no part of that name");
+    const toolkit::TEventSlotBase *slot = slotNamed(*component, line.event);
+    if (!slot)
+        return QStringLiteral("the part has no such event");
+    if (!slot->assigned())
+        return QStringLiteral("the event is left unassigned");
+    if (slot->handlerName().compare(line.handler, Qt::CaseInsensitive) != 0)
+        return QStringLiteral("the event is bound to \"") + slot->handlerName() + u'"';
+    if (!hasMethodNamed(screen, line.handler))
+        return QStringLiteral("the screen has no method of that name");
+    return QString();
+}
+
 void dropEvents(toolkit::TFormObject &object)
 {
     std::erase_if(object.properties, isEventProperty);
@@ -164,7 +211,8 @@ void collectPartClasses(const toolkit::TComponent &owner, std::vector<const QMet
 
 } // namespace
 
-void ExpectEveryEventIsAMethodOfTheScreen(const toolkit::TComponent &screen, toolkit::TForm &host)
+void ExpectEveryEventIsAMethodOfTheScreen(const toolkit::TComponent &screen, const QString &formText,
+                                          toolkit::TForm &host)
 {
     const QByteArray className = screen.metaObject()->className();
     const QByteArray module = className.left(className.indexOf("::") + 2);
@@ -174,9 +222,22 @@ void ExpectEveryEventIsAMethodOfTheScreen(const toolkit::TComponent &screen, too
     ASSERT_NE(reference, nullptr);
     EventWalk walk(module, reference.get());
     walk.collect(screen, true);
-    EXPECT_FALSE(walk.assigned.isEmpty());
     EXPECT_TRUE(walk.strays.isEmpty()) << walk.strays.join(u' ').toStdString() << "\nof\n"
                                        << walk.assigned.join(u'\n').toStdString();
+
+    // What the text assigns (an inherited text: what it adds) is on the
+    // screen as the text says it; a text may assign nothing at all.
+    toolkit::TFormObject tree;
+    ASSERT_NO_THROW(tree = toolkit::ParseFormText(QString::fromUtf8(toolkit::ReadFileBytes(formText))));
+    std::vector<TextEventLine> lines;
+    collectEventLines(tree, true, lines);
+    QStringList unbound;
+    for (const TextEventLine &line : lines)
+        if (const QString reason = unboundReason(screen, line); !reason.isEmpty())
+            unbound << line.described() + QStringLiteral(": ") + reason;
+    EXPECT_TRUE(unbound.isEmpty()) << unbound.size() << " of the text's " << lines.size()
+                                   << " event lines are not bound as it says:\n"
+                                   << unbound.join(u'\n').toStdString();
 }
 
 void ExpectTextReadsInAndWritesBackUnchanged(const QString &formText, std::unique_ptr<toolkit::TComponent> screen,
@@ -233,7 +294,7 @@ void ExpectEveryEventOfEveryScreenIsAMethod(const std::vector<FixedScreen> &scre
         SCOPED_TRACE(row.name);
         std::unique_ptr<toolkit::TComponent> screen;
         ASSERT_NO_THROW(screen.reset(row.make(host)));
-        ExpectEveryEventIsAMethodOfTheScreen(*screen, host);
+        ExpectEveryEventIsAMethodOfTheScreen(*screen, row.formText, host);
     }
 }
 

@@ -24,8 +24,11 @@ namespace formtexttest {
 // its own methods). What the screen's base class (the nearest one that can
 // be made on its own) makes is the base's: its parts, and the events the
 // screen still assigns as the base assigns them, are left out.
-// Fails too when the screen assigns nothing.
-void ExpectEveryEventIsAMethodOfTheScreen(const toolkit::TComponent &screen, toolkit::TForm &host);
+// And every "OnEvent = Handler" line of the screen's text at `formText` is
+// found on the screen bound to the method of that name: a text that assigns
+// no event passes, one whose handlers went missing does not.
+void ExpectEveryEventIsAMethodOfTheScreen(const toolkit::TComponent &screen, const QString &formText,
+                                          toolkit::TForm &host);
 
 // The text at `formText` is laid out as the writer lays it out, and read into
 // a plain component of the nearest class above the screen's that a text may

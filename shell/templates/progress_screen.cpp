@@ -1,56 +1,21 @@
 #include "shell/templates/progress_screen.h"
 
 #include "host/controls/styled/pro_controls.h"
-#include "host/forms/named_part.h"
+#include "host/forms/screen_form_text.h"
 #include "toolkit/controls/shapes.h"
-
-#include <QPainter>
+#include "toolkit/streaming/form_parts.h"
 
 namespace shell::templates {
 
-namespace {
-
-// The animation picture: a ring of dots fading round, drawn once.
-QImage spinnerImage()
-{
-    QImage image(220, 220, QImage::Format_ARGB32_Premultiplied);
-    image.fill(Qt::transparent);
-    QPainter painter(&image);
-    painter.setRenderHint(QPainter::Antialiasing);
-    painter.translate(110, 110);
-    constexpr int kDots = 12;
-    for (int i = 0; i < kDots; ++i) {
-        painter.setPen(Qt::NoPen);
-        painter.setBrush(QColor(255, 255, 255, 40 + i * 215 / kDots));
-        painter.drawEllipse(QPointF(0, -70), 9, 9);
-        painter.rotate(360.0 / kDots);
-    }
-    return image;
-}
-
-} // namespace
-
 TFrmProgressScreen::TFrmProgressScreen(toolkit::TComponent *AOwner) : TLayout(AOwner)
 {
-    SetBounds(0, 0, 598, 668);
-    RecBody = host::NamedPart<toolkit::TRectangle>(this, this, "RecBody");
-    RecBody->SetAlign(toolkit::TAlignLayout::Contents);
-    RecBody->Fill()->SetColor(0xFF000000);
-    RecBody->Stroke()->SetKind(toolkit::TBrushKind::None);
-    RecBody->SetOpacity(0.9f);
-
-    LytCenter = host::NamedPart<toolkit::TLayout>(this, this, "LytCenter");
-    LytCenter->SetBounds(0, 0, 220, 220);
-    LytCenter->SetAlign(toolkit::TAlignLayout::Center);
-    LblProgressMessage = host::NamedPart<host::controls::TMvProLabel>(this, LytCenter, "LblProgressMessage");
-    LblProgressMessage->SetBounds(0, 0, 164, 60);
-    RecImg = host::NamedPart<toolkit::TRectangle>(this, LytCenter, "RecImg");
-    RecImg->SetBounds(0, 0, 220, 220);
-    RecImg->SetAlign(toolkit::TAlignLayout::Client);
-    RecImg->Stroke()->SetKind(toolkit::TBrushKind::None);
-    RecImg->Fill()->SetKind(toolkit::TBrushKind::Bitmap);
-    RecImg->Fill()->Bitmap()->SetWrapMode(toolkit::TWrapMode::TileStretch);
-    RecImg->Fill()->Bitmap()->Bitmap()->setImage(spinnerImage());
+    host::ReadScreenFormText(this, QStringLiteral(":/shell/templates/progress_screen.form"),
+                             {&host::controls::TMvProLabel::staticMetaObject});
+    using toolkit::FormPart;
+    RecBody = FormPart<toolkit::TRectangle>(this, QStringLiteral("RecBody"));
+    LytCenter = FormPart<toolkit::TLayout>(this, QStringLiteral("LytCenter"));
+    LblProgressMessage = FormPart<host::controls::TMvProLabel>(this, QStringLiteral("LblProgressMessage"));
+    RecImg = FormPart<toolkit::TRectangle>(this, QStringLiteral("RecImg"));
 }
 
 void ShowProgressScreen(QPointer<TFrmProgressScreen> &screen, toolkit::TFmxObject &form)

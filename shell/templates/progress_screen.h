@@ -24,10 +24,11 @@ class TFrmProgressScreen : public toolkit::TLayout {
 public:
     Q_INVOKABLE explicit TFrmProgressScreen(toolkit::TComponent *AOwner = nullptr);
 
-    toolkit::TRectangle *RecBody = nullptr;
-    toolkit::TLayout *LytCenter = nullptr;
-    host::controls::TMvProLabel *LblProgressMessage = nullptr;
-    toolkit::TRectangle *RecImg = nullptr;
+    // The parts the form text made, looked up once it is read.
+    QPointer<toolkit::TRectangle> RecBody;
+    QPointer<toolkit::TLayout> LytCenter;
+    QPointer<host::controls::TMvProLabel> LblProgressMessage;
+    QPointer<toolkit::TRectangle> RecImg;
 };
 
 // Frees the screen held in the variable, makes a new one owned by and

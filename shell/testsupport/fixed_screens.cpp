@@ -16,6 +16,7 @@
 #include "shell/templates/detail/add_new_record.h"
 #include "shell/templates/detail/frm_template_detail.h"
 #include "shell/templates/detail/frm_thread.h"
+#include "shell/templates/progress_screen.h"
 #include "shell/templates/template_form_kinds.h"
 #include "shell/testsupport/shell_standin.h"
 
@@ -58,6 +59,8 @@ const std::vector<FixedScreen> &FixedScreens()
              services::GetAuthService().UserLogin(kAnaMail, kAnaPassword, services::cltNormal);
              return shell::templates::CreateTemplateForm(services::ftItems, nullptr);
          }},
+        {"progress screen", embedded("templates/progress_screen.form"),
+         [](TForm &host) { return new shell::templates::TFrmProgressScreen(&host); }},
 
         // Template detail, thread and new record.
         {"template detail", embedded("templates/detail/frm_template_detail.form"),

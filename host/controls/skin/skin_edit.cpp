@@ -77,6 +77,19 @@ QString QtDateDisplayFormat(const rtl::FormatSettings &settings)
 
 // ---- date edit --------------------------------------------------------------------------------
 
+namespace {
+
+// A day before the earliest one the calendar offers (a record's date left
+// empty comes as 1 January of year 1) shows as no day at all: the calendar
+// would show its earliest day instead, a date the edit does not hold.
+void showSkinDateDay(QDateEdit &view, rtl::DateTime day)
+{
+    const QDate date = rtl::QDateTimeFromDateTime(day).date();
+    view.setDate(date.isValid() && date > view.minimumDate() ? date : view.minimumDate());
+}
+
+} // namespace
+
 TSkinFMXDateEdit::TSkinFMXDateEdit(toolkit::TComponent *AOwner)
     : TPresentedControl(AOwner), TTextLook(this, [this] { applySkin(); }),
       material_(std::make_unique<TSkinMaterial>(this, [this] { applySkin(); })), date_(std::floor(rtl::Date()))
@@ -94,8 +107,11 @@ QWidget *TSkinFMXDateEdit::createView()
     auto *view = new QDateEdit;
     view->setCalendarPopup(true);
     view->setDisplayFormat(QtDateDisplayFormat());
-    view->setDate(rtl::QDateTimeFromDateTime(date_).date());
-    QObject::connect(view, &QDateEdit::dateChanged, this, [this](QDate picked) {
+    view->setSpecialValueText(QStringLiteral(" "));  // the earliest day: no day
+    showSkinDateDay(*view, date_);
+    QObject::connect(view, &QDateEdit::dateChanged, this, [this, view](QDate picked) {
+        if (picked == view->minimumDate())
+            return;
         SetDate(rtl::DateTimeFromQDateTime(picked.startOfDay()));
     });
     view->setStyleSheet(toolkit::SheetUnderFormStyleBook(*this, SkinStyleSheet("QDateEdit", *material_)));
@@ -110,7 +126,7 @@ void TSkinFMXDateEdit::SetDate(rtl::DateTime value)
     date_ = value;
     if (QDateEdit *view = dateEdit()) {
         const QSignalBlocker quiet(view);
-        view->setDate(rtl::QDateTimeFromDateTime(date_).date());
+        showSkinDateDay(*view, date_);
     }
     OnChange.fire(this);
 }

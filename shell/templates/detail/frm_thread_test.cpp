@@ -22,6 +22,7 @@
 #include "toolkit/graphics/bitmap.h"
 
 #include <QCoreApplication>
+#include <QDateTimeEdit>
 #include <QTest>
 
 #include <nlohmann/json.hpp>
@@ -215,6 +216,30 @@ TEST_F(ThreadForm, NavigationCommandsGoThroughTheListFirstFilter)
                                  QStringLiteral("'''")))
         << sent[1].toStdString();
     EXPECT_TRUE(sent[2].endsWith(QStringLiteral(",'NEXT_REC','") + kFirstThread + u'\'')) << sent[2].toStdString();
+}
+
+// The stand-in's threads hold no dates: a date field that had today's date
+// shows none once such a thread is navigated to, whichever kind of date
+// edit the field is.
+TEST_F(ThreadForm, ANavigatedThreadWithoutDatesShowsNoDayInItsDateFields)
+{
+    const char *dateFields[] = {"Thread_Date", "Thread_Value_Date", "Thread_Value_Start_Date", "Thread_Value_End_Date"};
+    QString inputs = kAllInputs;
+    for (const char *name : dateFields)
+        inputs += u',' + QLatin1String(name);
+    setParams({{QStringLiteral("THREADS"), QStringLiteral("INPUTFIELDS"), inputs}});
+    TFrmThread *form = open();
+    windowinput::Click(*form->BtnFirstThread);
+    ASSERT_EQ(guid(form), kFirstThread);
+    for (const char *name : dateFields) {
+        SCOPED_TRACE(name);
+        auto *field = qobject_cast<toolkit::TControl *>(form->FindComponent(QLatin1String(name)));
+        ASSERT_NE(field, nullptr);
+        EXPECT_TRUE(field->Visible());
+        const auto *shown = qobject_cast<QDateTimeEdit *>(field->view());
+        ASSERT_NE(shown, nullptr);
+        EXPECT_EQ(shown->text().trimmed().toStdString(), "");
+    }
 }
 
 TEST_F(ThreadForm, PostRunsItsFourHooksAndEachCanStopIt)

@@ -11,7 +11,6 @@
 #include "toolkit/forms/form.h"
 #include "toolkit/testsupport/window_input.h"
 
-#include <QPlainTextEdit>
 #include <QTimer>
 
 #include <gtest/gtest.h>
@@ -51,7 +50,7 @@ protected:
     static QString consoleText()
     {
         host::TmvConsole *console = host::ScriptConsole();
-        return console && console->ConsoleForm() ? console->ConsoleForm()->MemConsole()->toPlainText() : QString();
+        return console && console->ConsoleForm() ? console->ConsoleForm()->OutputText() : QString();
     }
 };
 

@@ -31,7 +31,9 @@ public:
     Q_INVOKABLE void AddException(const QString &ExceptMessage) override;
     Q_INVOKABLE void Show(bool IsReadOnly);
 
-    // The window, owned by the console; nullptr once InitScriptHost freed it.
+    // The window, a part of the console (scripts reach it among the
+    // console's components but cannot Free it); nullptr once InitScriptHost
+    // freed it.
     TFrmmvConsole *ConsoleForm() const { return window_; }
     void SetConsoleForm(TFrmmvConsole *window);
     // Makes the hidden window (InitScriptHost step 6).

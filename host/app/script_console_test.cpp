@@ -3,12 +3,13 @@
 
 #include "host/overlays/console_window.h"
 #include "host/app/script_console.h"
+#include "host/controls/wrappers/plain_wrappers.h"
+#include "host/controls/wrappers/syntax_memo.h"
 
 #include "rtl/exception.h"
 #include "services/cloud/exception_report.h"
 
 #include <QImage>
-#include <QLabel>
 #include <QPlainTextEdit>
 
 #include <gtest/gtest.h>
@@ -18,16 +19,21 @@ namespace {
 class ScriptConsole : public ::testing::Test {
 protected:
     ScriptConsole() { console.CreateConsoleForm(); }
-    QString output() const { return console.ConsoleForm()->MemConsole()->toPlainText(); }
+    QString output() const { return console.ConsoleForm()->OutputText(); }
+    // Whether the user can type into the output.
+    bool outputReadOnly() const
+    {
+        return qobject_cast<QPlainTextEdit *>(console.ConsoleForm()->MemConsole->view())->isReadOnly();
+    }
 
     host::TmvConsole console;
 };
 
 TEST_F(ScriptConsole, AnExceptionLineReplacesWhatTextAppended)
 {
-    EXPECT_FALSE(console.ConsoleForm()->isVisible());
+    EXPECT_FALSE(console.ConsoleForm()->window()->isVisible());
     console.Text(QStringLiteral("A"));
-    EXPECT_TRUE(console.ConsoleForm()->isVisible());
+    EXPECT_TRUE(console.ConsoleForm()->window()->isVisible());
     EXPECT_EQ(output(), QStringLiteral("A"));
     console.AddException(QStringLiteral("B"));
     EXPECT_EQ(output(), QStringLiteral("B"));
@@ -41,10 +47,10 @@ TEST_F(ScriptConsole, AnExceptionLineReplacesWhatTextAppended)
 TEST_F(ScriptConsole, ShowSetsTheOutputsReadOnlyState)
 {
     console.Show(false);
-    EXPECT_FALSE(console.ConsoleForm()->MemConsole()->isReadOnly());
-    EXPECT_TRUE(console.ConsoleForm()->isVisible());
+    EXPECT_FALSE(outputReadOnly());
+    EXPECT_TRUE(console.ConsoleForm()->window()->isVisible());
     console.Show(true);
-    EXPECT_TRUE(console.ConsoleForm()->MemConsole()->isReadOnly());
+    EXPECT_TRUE(outputReadOnly());
 }
 
 TEST_F(ScriptConsole, TheExceptionReportWritesItsFrameAndHeader)
@@ -52,7 +58,7 @@ TEST_F(ScriptConsole, TheExceptionReportWritesItsFrameAndHeader)
     services::ScriptConsoleHook::Scoped installed(console);
     services::ReportScriptException(rtl::Exception(QStringLiteral("bad")), nullptr,
                                     QStringLiteral("Kestrel Language Script:FrmMain"));
-    EXPECT_EQ(console.ConsoleForm()->LblHeader()->text(), QStringLiteral("C Kestrel Language"));
+    EXPECT_EQ(console.ConsoleForm()->HeaderText(), QStringLiteral("C Kestrel Language"));
     EXPECT_TRUE(output().startsWith(QStringLiteral("FrmMain\n---"))) << qPrintable(output());
     EXPECT_TRUE(output().contains(QStringLiteral("\nbad\n")));
 }
@@ -62,13 +68,13 @@ TEST_F(ScriptConsole, TheWindowHasItsSizeAndTopBarColour)
     console.SetHeaderText(QStringLiteral("Base Language"));
     console.AddException(QStringLiteral("Division by zero"));
     console.Show(true);
-    const QImage shot = console.ConsoleForm()->grab().toImage();
+    QWidget *window = console.ConsoleForm()->window();
+    const QImage shot = window->grab().toImage();
     if (qEnvironmentVariableIsSet("MORVANE_SAVE_SHOTS"))
         shot.save(qEnvironmentVariable("MORVANE_SAVE_SHOTS") + QStringLiteral("/console.png"));
-    EXPECT_EQ(console.ConsoleForm()->size(), QSize(643, 530));
-    EXPECT_EQ(console.ConsoleForm()->windowTitle(), QStringLiteral("Console"));
-    const QWidget *bar = console.ConsoleForm()->findChild<QWidget *>(QStringLiteral("LytTopBar"));
-    ASSERT_NE(bar, nullptr);
+    EXPECT_EQ(window->size(), QSize(643, 530));
+    EXPECT_EQ(window->windowTitle(), QStringLiteral("Console"));
+    const QWidget *bar = console.ConsoleForm()->LytTopBar->view();
     EXPECT_EQ(shot.pixelColor(bar->width() - 2, bar->geometry().center().y()), QColor(0x00, 0xB2, 0x82));
 }
 

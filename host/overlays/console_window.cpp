@@ -1,77 +1,53 @@
 #include "host/overlays/console_window.h"
 
+#include "host/controls/wrappers/plain_wrappers.h"
 #include "host/controls/wrappers/syntax_memo.h"
+#include "host/forms/screen_form_text.h"
 #include "host/overlays/source_font.h"
+#include "toolkit/controls/button.h"
+#include "toolkit/controls/label.h"
+#include "toolkit/controls/memo.h"
 #include "toolkit/forms/application.h"
-#include "toolkit/forms/form.h"
+#include "toolkit/graphics/font.h"
+#include "toolkit/streaming/form_parts.h"
 
-#include <QFont>
 #include <QGuiApplication>
-#include <QHBoxLayout>
-#include <QKeyEvent>
-#include <QLabel>
-#include <QPlainTextEdit>
-#include <QPushButton>
 #include <QScreen>
-#include <QShowEvent>
-#include <QVBoxLayout>
 
 namespace host {
 
-TFrmmvConsole::TFrmmvConsole(QWidget *parent) : QWidget(parent, Qt::Window)
+namespace {
+
+constexpr quint16 kConsoleKeyReturn = 13;
+
+} // namespace
+
+TFrmmvConsole::TFrmmvConsole(toolkit::TComponent *AOwner) : TForm(AOwner)
 {
-    setObjectName(QStringLiteral("FrmmvConsole"));
-    setWindowTitle(QStringLiteral("Console"));
-    resize(643, 530);
-
-    output_ = new QPlainTextEdit(this);
-    output_->setObjectName(QStringLiteral("MemConsole"));
-    output_->setLineWrapMode(QPlainTextEdit::NoWrap);
-    QFont font(SourceFontFamily());
-    font.setStyleHint(QFont::Monospace);
-    output_->setFont(font);
-    new controls::TScriptHighlighter(output_->document());
-    output_->installEventFilter(this);
-    backing_ = new QPlainTextEdit(this);
-    backing_->setObjectName(QStringLiteral("MemConsoleBack"));
-    backing_->hide();
-
-    auto *layout = new QVBoxLayout(this);
-    layout->setContentsMargins(0, 0, 0, 0);
-    layout->setSpacing(0);
-    layout->addWidget(createTopBar());
-    layout->addWidget(output_, 1);
-    layout->addWidget(backing_);
+    ReadScreenFormText(this, QStringLiteral(":/host/overlays/console_window.form"),
+                       {&controls::TMvRecTangle::staticMetaObject, &controls::TMvSyntaxMemo::staticMetaObject});
+    using toolkit::FormPart;
+    LytTopBar = FormPart<controls::TMvRecTangle>(this, QStringLiteral("LytTopBar"));
+    BtnGoBack = FormPart<toolkit::TButton>(this, QStringLiteral("BtnGoBack"));
+    BtnFormMenu = FormPart<toolkit::TButton>(this, QStringLiteral("BtnFormMenu"));
+    LblHeader = FormPart<toolkit::TLabel>(this, QStringLiteral("LblHeader"));
+    MemConsole = FormPart<controls::TMvSyntaxMemo>(this, QStringLiteral("MemConsole"));
+    MemConsoleBack = FormPart<toolkit::TMemo>(this, QStringLiteral("MemConsoleBack"));
+    MemConsole->Font()->SetFamily(SourceFontFamily());
 }
 
-QWidget *TFrmmvConsole::createTopBar()
+QString TFrmmvConsole::OutputText() const
 {
-    auto *bar = new QWidget(this);
-    bar->setObjectName(QStringLiteral("LytTopBar"));
-    bar->setAutoFillBackground(true);
-    QPalette palette = bar->palette();
-    palette.setColor(QPalette::Window, QColor(0x00, 0xB2, 0x82));
-    bar->setPalette(palette);
-
-    back_ = new QPushButton(QStringLiteral("<"), bar);
-    back_->setObjectName(QStringLiteral("BtnGoBack"));
-    connect(back_, &QPushButton::clicked, this, &QWidget::hide);
-    header_ = new QLabel(bar);
-    header_->setObjectName(QStringLiteral("LblHeader"));
-    menu_ = new QPushButton(QStringLiteral("..."), bar);
-    menu_->setObjectName(QStringLiteral("BtnFormMenu"));
-
-    auto *layout = new QHBoxLayout(bar);
-    layout->addWidget(back_);
-    layout->addWidget(header_, 1);
-    layout->addWidget(menu_);
-    return bar;
+    return MemConsole ? MemConsole->Lines()->toStringList().join(u'\n') : QString();
 }
+
+QString TFrmmvConsole::HeaderText() const { return LblHeader ? LblHeader->Text() : QString(); }
 
 QRect TFrmmvConsole::OwnerArea() const
 {
-    if (const QWidget *owner = parentWidget())
-        return owner->window()->geometry();
+    for (toolkit::TComponent *owner = Owner(); owner; owner = owner->Owner())
+        if (auto *form = qobject_cast<toolkit::TCommonCustomForm *>(owner))
+            return form->window()->geometry();
     if (toolkit::TCommonCustomForm *main = toolkit::Application()->MainForm(); main && main->window())
         if (main->window()->isVisible())
             return main->window()->geometry();
@@ -80,18 +56,22 @@ QRect TFrmmvConsole::OwnerArea() const
     return QRect();
 }
 
-void TFrmmvConsole::showEvent(QShowEvent *event)
+void TFrmmvConsole::FormShow(QObject *)
 {
     // Placed once, when first shown; where the user moves it, it stays.
-    if (!placed_ && !event->spontaneous()) {
-        placed_ = true;
-        const QRect area = OwnerArea();
-        if (area.isValid())
-            setGeometry(area.left() + (area.width() - width()) / 2, area.top() + (area.height() - height()) / 2,
-                        width(), height());
-    }
-    QWidget::showEvent(event);
+    if (placed_)
+        return;
+    placed_ = true;
+    const QRect area = OwnerArea();
+    if (!area.isValid())
+        return;
+    // The client areas are centred on each other: Left and Top would place
+    // the frame, whose size the window system tells only once it is shown.
+    window()->setGeometry(area.left() + (area.width() - ClientWidth()) / 2,
+                          area.top() + (area.height() - ClientHeight()) / 2, ClientWidth(), ClientHeight());
 }
+
+void TFrmmvConsole::BtnGoBackClick(QObject *) { Hide(); }
 
 bool TFrmmvConsole::LastLineIsExit(const QString &text)
 {
@@ -99,16 +79,14 @@ bool TFrmmvConsole::LastLineIsExit(const QString &text)
     return lastLine.toUpper() == QLatin1String("EXIT");
 }
 
-bool TFrmmvConsole::eventFilter(QObject *watched, QEvent *event)
+void TFrmmvConsole::MemConsoleKeyDown(QObject *, quint16 &Key, QChar &KeyChar, toolkit::TShiftState)
 {
-    if (watched == output_ && event->type() == QEvent::KeyPress) {
-        const int key = static_cast<QKeyEvent *>(event)->key();
-        if ((key == Qt::Key_Return || key == Qt::Key_Enter) && LastLineIsExit(output_->toPlainText())) {
-            hide();
-            return true;
-        }
-    }
-    return QWidget::eventFilter(watched, event);
+    if (Key != kConsoleKeyReturn || !MemConsole || !LastLineIsExit(MemConsole->Text()))
+        return;
+    // Taken: the line stays as typed.
+    Key = 0;
+    KeyChar = QChar();
+    Hide();
 }
 
 } // namespace host

@@ -3,6 +3,7 @@
 // in and write back unchanged, and every text host/ embeds is one of them.
 
 #include "host/app/testsupport/script_host_fixture.h"
+#include "host/overlays/console_window.h"
 #include "host/overlays/image_chooser.h"
 #include "host/overlays/overlay_frames.h"
 #include "host/overlays/syntax_form.h"
@@ -25,6 +26,8 @@ const std::vector<formtexttest::FixedScreen> &overlayScreens()
          [](TForm &host) { return new host::TFrameImageChooser(&host); }},
         {"syntax form", QStringLiteral(":/host/overlays/syntax_form.form"),
          [](TForm &) { return new host::TmvSyntaxForm(nullptr); }},
+        {"console window", QStringLiteral(":/host/overlays/console_window.form"),
+         [](TForm &) { return new host::TFrmmvConsole(nullptr); }},
     };
     return screens;
 }

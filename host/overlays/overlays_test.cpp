@@ -3,12 +3,14 @@
 // console window's EXIT, the guide form's return value, the syntax form's
 // languages, Run, F5, Save and Load, and stored units.
 
+#include "host/app/script_console.h"
 #include "host/app/testsupport/script_host_fixture.h"
 #include "host/controls/lists/mv_list_view.h"
 #include "host/controls/skin/skin_controls.h"
 #include "host/controls/styled/pro_edit.h"
 #include "host/controls/styled/pro_image_list.h"
 #include "host/controls/wrappers/plain_wrappers.h"
+#include "host/controls/wrappers/syntax_memo.h"
 #include "host/controls/wrappers/text_wrappers.h"
 #include "host/forms/basis/device_standins.h"
 #include "host/overlays/console_window.h"
@@ -19,17 +21,20 @@
 #include "host/overlays/photo_sources.h"
 #include "host/overlays/source_font.h"
 #include "host/overlays/syntax_form.h"
+#include "languages/app_scripter.h"
 #include "toolkit/controls/bitmap_list_animation.h"
 #include "toolkit/controls/button.h"
 #include "toolkit/controls/combo_box.h"
 #include "toolkit/controls/image.h"
 #include "toolkit/controls/label.h"
+#include "toolkit/controls/memo.h"
 #include "toolkit/controls/shapes.h"
 #include "toolkit/data/string_list.h"
 #include "toolkit/forms/application.h"
 #include "toolkit/forms/form.h"
 #include "toolkit/graphics/font.h"
 #include "toolkit/graphics/bitmap.h"
+#include "toolkit/testsupport/window_input.h"
 
 #include <QCursor>
 #include <QDir>
@@ -43,6 +48,9 @@
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QTest>
+#include <QTextBlock>
+#include <QTextLayout>
+#include <QWindow>
 
 namespace {
 
@@ -429,6 +437,13 @@ TEST_F(Overlays, TheScriptApiOpensTheSharedChooser)
 
 // ---- console window ----
 
+// The console as a user meets it: the window's key presses and clicks go
+// through its QWindow.
+QPlainTextEdit &consoleOutputEditor(host::TFrmmvConsole &window)
+{
+    return *qobject_cast<QPlainTextEdit *>(window.MemConsole->view());
+}
+
 TEST(ConsoleWindow, ExitOnTheLastLineAndEnterHideIt)
 {
     struct Case {
@@ -438,38 +453,81 @@ TEST(ConsoleWindow, ExitOnTheLastLineAndEnterHideIt)
     for (const Case &c : {Case{"exit", true}, Case{"log line\nExIt", true}, Case{"EXIT\nmore", false},
                           Case{"exit now", false}, Case{"", false}}) {
         host::TFrmmvConsole window;
-        window.show();
-        window.MemConsole()->setPlainText(QLatin1String(c.text));
-        window.MemConsole()->moveCursor(QTextCursor::End);
-        QTest::keyClick(window.MemConsole(), Qt::Key_Return);
-        EXPECT_EQ(window.isVisible(), !c.hides) << c.text;
+        window.Show();
+        window.MemConsole->Lines()->SetText(QLatin1String(c.text));
+        windowinput::Click(*window.MemConsole);
+        QWindow *keys = windowinput::WindowUnder(*window.MemConsole);
+        QTest::keyClick(keys, Qt::Key_End, Qt::ControlModifier);
+        QTest::keyClick(keys, Qt::Key_Return);
+        EXPECT_EQ(window.Visible(), !c.hides) << c.text;
+        EXPECT_EQ(window.window()->isVisible(), !c.hides) << c.text;
+        // The Enter that hides the window is taken; any other starts a line.
+        EXPECT_EQ(window.OutputText(), QLatin1String(c.text) + (c.hides ? "" : "\n")) << c.text;
     }
     host::TFrmmvConsole window;
-    window.show();
-    window.BtnGoBack()->click();
-    EXPECT_FALSE(window.isVisible());
-    EXPECT_EQ(window.windowTitle(), QStringLiteral("Console"));
+    window.Show();
+    windowinput::Click(*window.BtnGoBack);
+    EXPECT_FALSE(window.window()->isVisible());
+    EXPECT_EQ(window.window()->windowTitle(), QStringLiteral("Console"));
+}
+
+TEST_F(Overlays, ConsoleTypedExitLeavesIt)
+{
+    // A user types into the console the script host made and leaves it
+    // from the keyboard.
+    host::TmvConsole &console = *host::ScriptConsole();
+    console.Show(false);
+    host::TFrmmvConsole &window = *console.ConsoleForm();
+    windowinput::Type(*window.MemConsole, QStringLiteral("eXit"));
+    QTest::keyClick(windowinput::WindowUnder(*window.MemConsole), Qt::Key_Enter);
+    EXPECT_FALSE(window.window()->isVisible());
+    EXPECT_EQ(window.OutputText(), QStringLiteral("eXit"));
+}
+
+TEST_F(Overlays, ScriptsReachTheConsoleWindowButCannotFreeItUnderTheHost)
+{
+    KSTScripter scripter(slPascal);
+    app().PrepareScripter(scripter, nullptr, QString());
+    const auto run = [&scripter](const char *body) {
+        return scriptResult(scripter, QStringLiteral("begin\r\ntry\r\n") + QLatin1String(body)
+                                          + QStringLiteral("\r\nexcept\r\n  Result := LastExceptionMessage;\r\nend;\r\nend;"));
+    };
+    host::TmvConsole &console = *host::ScriptConsole();
+    EXPECT_EQ(run("Console.FindComponent('FrmmvConsole').Free; Result := 'freed';"),
+              QStringLiteral("Cannot free TFrmmvConsole: it is a part of TmvConsole"));
+    ASSERT_NE(console.ConsoleForm(), nullptr);
+    EXPECT_EQ(run("Console.Text('still here'); Result := 'ok';"), QStringLiteral("ok"));
+    EXPECT_EQ(console.ConsoleForm()->OutputText(), QStringLiteral("still here"));
+    // Freed all the same through the console's own list: the console has no
+    // window from then on and its calls change nothing.
+    EXPECT_EQ(run("Console.DestroyComponents; Console.Text('lost'); Console.AddException('lost'); "
+                  "Console.SetHeaderText('lost'); Console.Show(True); Result := 'ok';"),
+              QStringLiteral("ok"));
+    EXPECT_EQ(console.ConsoleForm(), nullptr);
 }
 
 TEST(ConsoleWindow, FirstShownCentredOnItsOwner)
 {
     const auto centreOf = [](const QWidget &window) { return window.geometry().center(); };
-    // Given a parent window: on that.
-    QWidget owner;
-    owner.setGeometry(300, 200, 800, 600);
-    owner.show();
+    // Owned by a form: on that.
+    toolkit::TForm owner(nullptr);
+    owner.SetLeft(300);
+    owner.SetTop(200);
+    owner.SetClientWidth(800);
+    owner.SetClientHeight(600);
+    owner.Show();
     {
         host::TFrmmvConsole window(&owner);
-        window.show();
-        EXPECT_EQ(window.size(), QSize(643, 530));
-        EXPECT_LE((centreOf(window) - centreOf(owner)).manhattanLength(), 1);
-        window.hide();
-        window.move(10, 10);
-        window.show();
-        EXPECT_EQ(window.pos(), QPoint(10, 10)) << "placed once: where the user put it, it stays";
+        window.Show();
+        EXPECT_EQ(window.window()->size(), QSize(643, 530));
+        EXPECT_LE((centreOf(*window.window()) - centreOf(*owner.window())).manhattanLength(), 1);
+        window.Hide();
+        window.window()->move(10, 10);
+        window.Show();
+        EXPECT_EQ(window.window()->pos(), QPoint(10, 10)) << "placed once: where the user put it, it stays";
     }
-    // Without one: on the application's main form while it is shown, else
-    // on the screen.
+    // Owned by the script console, which is no form: on the application's
+    // main form while it is shown, else on the screen.
     toolkit::TForm main(nullptr);
     main.SetLeft(40);
     main.SetTop(60);
@@ -477,12 +535,13 @@ TEST(ConsoleWindow, FirstShownCentredOnItsOwner)
     main.SetClientHeight(700);
     toolkit::Application()->SetMainForm(&main);
     {
-        host::TFrmmvConsole window;
-        EXPECT_EQ(window.OwnerArea(), QGuiApplication::primaryScreen()->availableGeometry())
+        host::TmvConsole console;
+        console.CreateConsoleForm();
+        EXPECT_EQ(console.ConsoleForm()->OwnerArea(), QGuiApplication::primaryScreen()->availableGeometry())
             << "a main form not on screen is no owner";
         main.Show();
-        window.show();
-        EXPECT_LE((centreOf(window) - centreOf(*main.window())).manhattanLength(), 1);
+        console.Show(true);
+        EXPECT_LE((centreOf(*console.ConsoleForm()->window()) - centreOf(*main.window())).manhattanLength(), 1);
     }
     toolkit::Application()->SetMainForm(nullptr);
 }
@@ -490,8 +549,69 @@ TEST(ConsoleWindow, FirstShownCentredOnItsOwner)
 TEST(ConsoleWindow, ShowsTextInTheSourceFont)
 {
     host::TFrmmvConsole window;
-    EXPECT_EQ(window.MemConsole()->font().family(), host::SourceFontFamily());
-    EXPECT_TRUE(QFontInfo(window.MemConsole()->font()).fixedPitch());
+    const QFont shown = consoleOutputEditor(window).font();
+    EXPECT_EQ(shown.family(), host::SourceFontFamily());
+    EXPECT_TRUE(QFontInfo(shown).fixedPitch());
+    EXPECT_EQ(consoleOutputEditor(window).lineWrapMode(), QPlainTextEdit::NoWrap);
+}
+
+TEST(ConsoleWindow, ColoursTheScriptSourceItShows)
+{
+    host::TmvConsole console;
+    console.CreateConsoleForm();
+    console.AddException(QStringLiteral("x := 1 div x;"));
+    const QTextBlock line = consoleOutputEditor(*console.ConsoleForm()).document()->firstBlock();
+    ASSERT_EQ(line.text(), QStringLiteral("x := 1 div x;"));
+    QStringList coloured;
+    for (const QTextLayout::FormatRange &range : line.layout()->formats())
+        coloured << QStringLiteral("%1:%2").arg(line.text().mid(range.start, range.length),
+                                                range.format.foreground().color().name());
+    const QString keyword =
+        host::controls::TScriptHighlighter::colorOf(host::controls::TScriptHighlighter::Keyword).name();
+    EXPECT_TRUE(coloured.contains(QStringLiteral("div:") + keyword)) << coloured.join(u' ').toStdString();
+}
+
+TEST(ConsoleWindow, Screenshot)
+{
+    host::TmvConsole console;
+    console.CreateConsoleForm();
+    console.SetHeaderText(QStringLiteral("Base Language"));
+    console.Text(QStringLiteral("Division by zero"));
+    console.Show(true);
+    host::TFrmmvConsole &form = *console.ConsoleForm();
+    QWidget &window = *form.window();
+    const QImage shot = window.grab().toImage();
+    if (qEnvironmentVariableIsSet("MORVANE_SAVE_SHOTS"))
+        shot.save(qEnvironmentVariable("MORVANE_SAVE_SHOTS") + QStringLiteral("/console_window.png"));
+
+    const QSize screen = QGuiApplication::primaryScreen()->availableGeometry().size();
+    EXPECT_EQ(window.size(), QSize(643, 530).boundedTo(screen));
+    const auto areaIn = [&window](toolkit::TControl &control) {
+        QWidget *view = control.view();
+        return QRect(view->mapTo(&window, QPoint(0, 0)), view->size());
+    };
+    // The bar across the top in its colour, the header's text on it.
+    const QRect bar = areaIn(*form.LytTopBar);
+    EXPECT_EQ(bar.topLeft(), QPoint(0, 0));
+    EXPECT_EQ(bar.width(), window.width());
+    EXPECT_EQ(shot.pixelColor(bar.right() - 2, bar.top() + 2), QColor(0x00, 0xB2, 0x82));
+    const auto inkIn = [&shot](const QRect &area, QRgb background) {
+        int ink = 0;
+        for (int y = area.top(); y <= area.bottom(); ++y)
+            for (int x = area.left(); x <= area.right(); ++x)
+                ink += shot.pixel(x, y) != background;
+        return ink;
+    };
+    ASSERT_TRUE(form.LblHeader->view()->isVisible());
+    EXPECT_EQ(form.HeaderText(), QStringLiteral("Base Language"));
+    EXPECT_GT(inkIn(areaIn(*form.LblHeader), qRgb(0x00, 0xB2, 0x82)), 0) << "the header's text is drawn";
+    // The output fills the client area below the bar and shows its line.
+    const QRect output = areaIn(*form.MemConsole);
+    ASSERT_TRUE(form.MemConsole->view()->isVisible());
+    EXPECT_EQ(output, QRect(0, bar.bottom() + 1, window.width(), window.height() - bar.height()));
+    const QRect firstLines(output.left() + 4, output.top() + 4, output.width() / 2, 40);
+    EXPECT_GT(inkIn(firstLines, shot.pixel(output.right() - 30, output.center().y())), 0) << "the line is drawn";
+    EXPECT_FALSE(form.MemConsoleBack->view()->isVisible());
 }
 
 // ---- guide form ----

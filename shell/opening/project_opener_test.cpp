@@ -33,8 +33,6 @@
 #include <QDir>
 #include <QElapsedTimer>
 #include <QImage>
-#include <QLabel>
-#include <QPlainTextEdit>
 #include <QPointer>
 
 #include <algorithm>
@@ -187,7 +185,7 @@ protected:
     QString consoleText() const
     {
         host::TmvConsole *console = host::ScriptConsole();
-        return console && console->ConsoleForm() ? console->ConsoleForm()->MemConsole()->toPlainText() : QString();
+        return console && console->ConsoleForm() ? console->ConsoleForm()->OutputText() : QString();
     }
 
     QString previousDir;
@@ -270,7 +268,7 @@ TEST_F(ProjectOpening, AFailingMainScriptIsReportedWithItsSourceAndTheListStaysU
     const QString console = consoleText();
     // The report's context, "Base Language Main Script:" and the source: the
     // part before " Script:" heads the console, the source follows.
-    EXPECT_EQ(host::ScriptConsole()->ConsoleForm()->LblHeader()->text(), QStringLiteral("Base Language Main"));
+    EXPECT_EQ(host::ScriptConsole()->ConsoleForm()->HeaderText(), QStringLiteral("Base Language Main"));
     EXPECT_TRUE(console.contains(QStringLiteral("x := 1 div x;"))) << qPrintable(console);
     EXPECT_TRUE(console.contains(QStringLiteral("Division by zero"))) << qPrintable(console);
     EXPECT_FALSE(list->loadingScreen->Visible());

@@ -26,7 +26,6 @@
 #include <QCoreApplication>
 #include <QDir>
 #include <QFile>
-#include <QPlainTextEdit>
 
 #include <gtest/gtest.h>
 
@@ -120,7 +119,7 @@ protected:
     static QString consoleText()
     {
         host::TmvConsole *console = host::ScriptConsole();
-        return console && console->ConsoleForm() ? console->ConsoleForm()->MemConsole()->toPlainText() : QString();
+        return console && console->ConsoleForm() ? console->ConsoleForm()->OutputText() : QString();
     }
     QStringList storedAnswers(const std::string &thread) const
     {

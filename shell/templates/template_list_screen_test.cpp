@@ -37,7 +37,6 @@
 #include <QElapsedTimer>
 #include <QFile>
 #include <QImage>
-#include <QPlainTextEdit>
 #include <QTimer>
 
 #include <gtest/gtest.h>
@@ -150,7 +149,7 @@ protected:
     static QString consoleText()
     {
         host::TmvConsole *console = host::ScriptConsole();
-        return console && console->ConsoleForm() ? console->ConsoleForm()->MemConsole()->toPlainText() : QString();
+        return console && console->ConsoleForm() ? console->ConsoleForm()->OutputText() : QString();
     }
     static QImage shoot(toolkit::TForm &form, const char *name)
     {

@@ -269,7 +269,9 @@ void TUxMemo::SetHighlighter(const QString &value)
 void TUxMemo::SetWrapColumn(int value)
 {
     wrapColumn_ = std::max(0, value);
-    applyHighlighting(qobject_cast<QPlainTextEdit *>(existingView()));
+    // The colouring stays: a descendant may colour with a highlighter of
+    // its own.
+    applyWrapColumn(qobject_cast<QPlainTextEdit *>(existingView()));
 }
 
 void TUxMemo::applyHighlighting(QPlainTextEdit *edit)
@@ -279,7 +281,12 @@ void TUxMemo::applyHighlighting(QPlainTextEdit *edit)
     delete edit->document()->findChild<QSyntaxHighlighter *>();
     if (!highlighter_.isEmpty())
         new LanguageHighlighter(edit->document(), highlighter_);
-    if (WordWrap() && wrapColumn_ > 0) {
+    applyWrapColumn(edit);
+}
+
+void TUxMemo::applyWrapColumn(QPlainTextEdit *edit)
+{
+    if (edit && WordWrap() && wrapColumn_ > 0) {
         edit->setLineWrapMode(QPlainTextEdit::WidgetWidth);
         edit->setWordWrapMode(QTextOption::WrapAtWordBoundaryOrAnywhere);
         edit->document()->setTextWidth(QFontMetricsF(edit->font()).averageCharWidth() * wrapColumn_);

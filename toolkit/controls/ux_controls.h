@@ -146,6 +146,7 @@ protected:
 
 private:
     void applyHighlighting(QPlainTextEdit *edit);
+    void applyWrapColumn(QPlainTextEdit *edit);
 
     QString highlighter_;
     int wrapColumn_ = 0;

@@ -8,7 +8,6 @@
 #include "services/session_globals.h"
 
 #include <QDir>
-#include <QPlainTextEdit>
 
 namespace hosttest {
 
@@ -29,7 +28,7 @@ ScriptHostTest::~ScriptHostTest()
 QString ScriptHostTest::consoleText() const
 {
     host::TmvConsole *console = host::ScriptConsole();
-    return console && console->ConsoleForm() ? console->ConsoleForm()->MemConsole()->toPlainText() : QString();
+    return console && console->ConsoleForm() ? console->ConsoleForm()->OutputText() : QString();
 }
 
 QString ScriptHostTest::scriptResult(KSTScripter &scripter, const QString &source)

@@ -17,8 +17,11 @@ public:
         static int argc = 1;
         static char name[] = "morvane_host_tests";
         static char *argv[] = {name, nullptr};
-        // Whatever display the developer's shell has, tests draw offscreen.
+        // Whatever display the developer's shell has, tests draw offscreen,
+        // and with the same few faces whatever fonts the machine has, so that
+        // a picture of a screen is the same on every machine.
         qputenv("QT_QPA_PLATFORM", "offscreen");
+        qputenv("FONTCONFIG_FILE", MORVANE_SOURCE_DIR "/tests/fonts/fonts.conf");
         app_ = std::make_unique<QApplication>(argc, argv);
     }
     // A task still running at exit (a download a test no longer waits for)

@@ -2,6 +2,9 @@
 
 #include "engine/parser/ascii.h"
 
+#include <array>
+#include <span>
+
 namespace syntax_parser {
 
 namespace {
@@ -30,9 +33,17 @@ int findClosingBracket(const QString &text, int open, int to)
 
 // Bars separate alternatives only at the top level of the braces: outside
 // quotes and outside nested braces (other brackets do not protect them).
-std::vector<std::pair<int, int>> splitAlternatives(const QString &text, int from, int to)
+// Returns the number of alternatives; only the first kMaxAlternatives are
+// kept, as more is an error.
+int splitAlternatives(const QString &text, int from, int to,
+                      std::array<std::pair<int, int>, kMaxAlternatives> &parts)
 {
-    std::vector<std::pair<int, int>> parts;
+    int count = 0;
+    auto add = [&](int start, int end) {
+        if (count < kMaxAlternatives)
+            parts[std::size_t(count)] = {start, end};
+        ++count;
+    };
     int depth = 0;
     bool quoted = false;
     int start = from;
@@ -47,17 +58,17 @@ std::vector<std::pair<int, int>> splitAlternatives(const QString &text, int from
         else if (c == u'}')
             --depth;
         else if (c == u'|' && depth == 0) {
-            parts.emplace_back(start, i);
+            add(start, i);
             start = i + 1;
         }
     }
-    parts.emplace_back(start, to);
-    return parts;
+    add(start, to);
+    return count;
 }
 
 // Marks the last character of every keyword: a run of two or more identifier
 // characters that begins with a letter. "0x" or a lone "e" are not keywords.
-void markKeywordEnds(std::vector<SyntaxElement> &sequence)
+void markKeywordEnds(std::span<SyntaxElement> sequence)
 {
     std::size_t runStart = 0;
     std::size_t runLength = 0;
@@ -100,19 +111,22 @@ int CompiledSyntax::emptySequence()
     return int(sequences_.size()) - 1;
 }
 
-void CompiledSyntax::addError(std::vector<SyntaxElement> &out, int pos, const char *format,
-                              const QString &ruleName)
+void CompiledSyntax::addError(int pos, const char *format, const QString &ruleName)
 {
     SyntaxElement e = makeElement(ElementKind::GrammarError, pos);
     e.arg = int(errors_.size());
     errors_.push_back(QString::fromLatin1(format).arg(ruleName));
-    out.push_back(e);
+    pending_.push_back(e);
 }
 
 int CompiledSyntax::compileSequence(const QString &text, int from, int to, bool literal,
                                     const QString &ruleName)
 {
-    std::vector<SyntaxElement> out;
+    // This sequence's elements go on top of the pending ones of the
+    // sequences that enclose it, and leave when it is done: one buffer for
+    // the whole grammar instead of one per sequence.
+    const std::size_t base = pending_.size();
+    std::vector<SyntaxElement> &out = pending_;
     int i = from;
     while (i < to) {
         const char16_t c = text[i].unicode();
@@ -128,12 +142,13 @@ int CompiledSyntax::compileSequence(const QString &text, int from, int to, bool 
         case u'"': {
             const int close = int(text.indexOf(QLatin1Char('"'), i + 1));
             if (close < 0 || close >= to) {
-                addError(out, i, "Incorrect grammar. Literal string not terminated on '%1'", ruleName);
+                addError(i, "Incorrect grammar. Literal string not terminated on '%1'", ruleName);
                 i = to;
                 break;
             }
+            const int inner = compileSequence(text, i + 1, close, true, ruleName);
             SyntaxElement e = makeElement(ElementKind::Literal, i);
-            e.arg = compileSequence(text, i + 1, close, true, ruleName);
+            e.arg = inner;
             out.push_back(e);
             i = close + 1;
             break;
@@ -148,7 +163,7 @@ int CompiledSyntax::compileSequence(const QString &text, int from, int to, bool 
                 break;
             }
             bool ok = false;
-            const int index = text.mid(i + 1, close - i - 1).toInt(&ok);
+            const int index = QStringView(text).mid(i + 1, close - i - 1).toInt(&ok);
             SyntaxElement e = makeElement(ElementKind::RuleReference, i);
             e.arg = ok ? index : -1;
             out.push_back(e);
@@ -160,34 +175,36 @@ int CompiledSyntax::compileSequence(const QString &text, int from, int to, bool 
         case u'{': {
             const int close = findClosingBracket(text, i, to);
             if (close < 0) {
-                addError(out, i, "Incorrect grammar. Subexpression not terminated on '%1'", ruleName);
+                addError(i, "Incorrect grammar. Subexpression not terminated on '%1'", ruleName);
                 i = to;
                 break;
             }
             if (close == i + 1) {
-                addError(out, i, "Incorrect grammar. Subexpression is empty on '%1'", ruleName);
+                addError(i, "Incorrect grammar. Subexpression is empty on '%1'", ruleName);
                 i = close + 1;
                 break;
             }
             if (c == u'{') {
-                const auto parts = splitAlternatives(text, i + 1, close);
-                if (int(parts.size()) > kMaxAlternatives) {
-                    addError(out, i, "Incorrect grammar. More than 30 alternatives on '%1'", ruleName);
+                std::array<std::pair<int, int>, kMaxAlternatives> parts;
+                const int partCount = splitAlternatives(text, i + 1, close, parts);
+                if (partCount > kMaxAlternatives) {
+                    addError(i, "Incorrect grammar. More than 30 alternatives on '%1'", ruleName);
                     i = close + 1;
                     break;
                 }
-                std::vector<int> ids;
-                ids.reserve(parts.size());
-                for (const auto &[start, end] : parts)
-                    ids.push_back(compileSequence(text, start, end, false, ruleName));
+                std::array<int, kMaxAlternatives> ids;
+                for (int k = 0; k < partCount; ++k)
+                    ids[std::size_t(k)] = compileSequence(text, parts[std::size_t(k)].first,
+                                                          parts[std::size_t(k)].second, false, ruleName);
                 SyntaxElement e = makeElement(ElementKind::Alternatives, i);
                 e.arg = int(alternatives_.size());
-                e.count = int(ids.size());
-                alternatives_.insert(alternatives_.end(), ids.begin(), ids.end());
+                e.count = partCount;
+                alternatives_.insert(alternatives_.end(), ids.begin(), ids.begin() + partCount);
                 out.push_back(e);
             } else {
+                const int inner = compileSequence(text, i + 1, close, false, ruleName);
                 SyntaxElement e = makeElement(c == u'[' ? ElementKind::Optional : ElementKind::Repetition, i);
-                e.arg = compileSequence(text, i + 1, close, false, ruleName);
+                e.arg = inner;
                 out.push_back(e);
             }
             i = close + 1;
@@ -240,12 +257,14 @@ int CompiledSyntax::compileSequence(const QString &text, int from, int to, bool 
         }
         }
     }
-    markKeywordEnds(out);
+    const auto own = pending_.begin() + std::ptrdiff_t(base);
+    markKeywordEnds(std::span<SyntaxElement>(own, pending_.end()));
     SyntaxSequence sequence;
     sequence.firstElement = int(elements_.size());
-    sequence.elementCount = int(out.size());
+    sequence.elementCount = int(pending_.size() - base);
     sequence.endSyntaxPos = to + 1;
-    elements_.insert(elements_.end(), out.begin(), out.end());
+    elements_.insert(elements_.end(), own, pending_.end());
+    pending_.resize(base);
     sequences_.push_back(sequence);
     return int(sequences_.size()) - 1;
 }

@@ -77,12 +77,15 @@ public:
 
 private:
     int compileSequence(const QString &text, int from, int to, bool literal, const QString &ruleName);
-    void addError(std::vector<SyntaxElement> &out, int pos, const char *format, const QString &ruleName);
+    void addError(int pos, const char *format, const QString &ruleName);
 
     std::vector<SyntaxElement> elements_;
     std::vector<SyntaxSequence> sequences_;
     std::vector<int> alternatives_;
     std::vector<QString> errors_;
+    // Elements of the sequences being compiled, innermost last; empty
+    // between rules.
+    std::vector<SyntaxElement> pending_;
 };
 
 } // namespace syntax_parser

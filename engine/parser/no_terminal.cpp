@@ -2,14 +2,14 @@
 
 #include "engine/parser/ascii.h"
 
-#include <QHash>
+#include <algorithm>
 
 namespace {
 
 struct RuleLine {
     QString name;
-    QString flags;
     QString syntax;
+    bool reverse = false;
 };
 
 // "<name>flags:syntax": the name between the first "<" and the first ">", the
@@ -23,10 +23,64 @@ RuleLine splitRuleLine(const QString &line)
     if (open >= 0 && close > open)
         rule.name = line.mid(open + 1, close - open - 1);
     if (close >= 0 && colon > close)
-        rule.flags = line.mid(close + 1, colon - close - 1);
+        rule.reverse = QStringView(line).mid(close + 1, colon - close - 1).contains(QLatin1Char('R'));
     if (colon >= 0)
         rule.syntax = line.mid(colon + 1);
     return rule;
+}
+
+// Orders names as their ASCII-lowered forms compare, without making them.
+int compareIgnoringAsciiCase(QStringView a, QStringView b)
+{
+    const qsizetype common = std::min(a.size(), b.size());
+    for (qsizetype i = 0; i < common; ++i) {
+        const char16_t x = syntax_parser::asciiLower(a[i].unicode());
+        const char16_t y = syntax_parser::asciiLower(b[i].unicode());
+        if (x != y)
+            return x < y ? -1 : 1;
+    }
+    return a.size() < b.size() ? -1 : a.size() > b.size() ? 1 : 0;
+}
+
+// Rule indexes by name without regard to case; a repeated name answers its
+// first rule. Grammars are loaded at every start, so lookups make no copies.
+class RuleIndex {
+public:
+    explicit RuleIndex(const std::vector<std::unique_ptr<TNoTerminal>> &rules) : rules_(rules)
+    {
+        order_.resize(rules.size());
+        for (std::size_t i = 0; i < order_.size(); ++i)
+            order_[i] = int(i);
+        std::stable_sort(order_.begin(), order_.end(),
+                         [&](int a, int b) { return compareIgnoringAsciiCase(nameOf(a), nameOf(b)) < 0; });
+    }
+    int find(QStringView name) const
+    {
+        const auto it = std::lower_bound(order_.begin(), order_.end(), name, [&](int rule, QStringView wanted) {
+            return compareIgnoringAsciiCase(nameOf(rule), wanted) < 0;
+        });
+        return it != order_.end() && compareIgnoringAsciiCase(nameOf(*it), name) == 0 ? *it : -1;
+    }
+
+private:
+    QStringView nameOf(int rule) const { return rules_[std::size_t(rule)]->IdS; }
+
+    const std::vector<std::unique_ptr<TNoTerminal>> &rules_;
+    std::vector<int> order_;
+};
+
+void appendNumber(QString &text, int number)
+{
+    char16_t digits[12];
+    int first = 12;
+    unsigned magnitude = number < 0 ? 0u - unsigned(number) : unsigned(number);
+    do {
+        digits[--first] = char16_t(u'0' + magnitude % 10);
+        magnitude /= 10;
+    } while (magnitude != 0);
+    if (number < 0)
+        digits[--first] = u'-';
+    text.append(QStringView(digits + first, 12 - first));
 }
 
 } // namespace
@@ -43,39 +97,43 @@ void TNoTerminals::Load(const QStringList &grammarLines)
 {
     items_.clear();
     items_.reserve(std::size_t(grammarLines.size()));
-    QHash<QString, int> indexByName;
     for (const QString &line : grammarLines) {
         RuleLine rule = splitRuleLine(line);
-        const bool reverse = rule.flags.contains(QLatin1Char('R'));
-        items_.push_back(std::make_unique<TNoTerminal>(std::move(rule.name), std::move(rule.syntax), reverse));
+        items_.push_back(std::make_unique<TNoTerminal>(std::move(rule.name), std::move(rule.syntax), rule.reverse));
     }
-    // Filled from the end so that a repeated name answers its first rule.
-    for (int i = Count() - 1; i >= 0; --i)
-        indexByName.insert(syntax_parser::asciiLowered(items_[std::size_t(i)]->IdS), i);
+    const RuleIndex ruleIndex(items_);
 
     // The quote state runs on from one rule into the next, as the text is
     // one stream; grammars keep their quotes balanced on every line.
     bool quoted = false;
     for (auto &rule : items_) {
         const QString &text = rule->SyntaxText;
+        const QStringView view(text);
         QString compiled;
-        compiled.reserve(text.size());
+        qsizetype copiedUpTo = 0;
         for (qsizetype i = 0; i < text.size(); ++i) {
-            const QChar c = text[i];
-            if (c == QLatin1Char('"')) {
+            const char16_t c = view[i].unicode();
+            if (c == u'"') {
                 quoted = !quoted;
-            } else if (!quoted && c == QLatin1Char('<')) {
+            } else if (!quoted && c == u'<') {
                 const qsizetype close = text.indexOf(QLatin1Char('>'), i + 1);
                 if (close > i) {
-                    const QString name = syntax_parser::asciiLowered(QStringView(text).mid(i + 1, close - i - 1));
-                    compiled += QLatin1Char('<') + QString::number(indexByName.value(name, -1)) + QLatin1Char('>');
+                    if (compiled.isNull())
+                        compiled.reserve(text.size() + 8);
+                    compiled.append(view.mid(copiedUpTo, i + 1 - copiedUpTo));
+                    appendNumber(compiled, ruleIndex.find(view.mid(i + 1, close - i - 1)));
+                    copiedUpTo = close;
                     i = close;
-                    continue;
                 }
             }
-            compiled += c;
         }
-        rule->Syntax = std::move(compiled);
+        if (compiled.isNull()) {
+            // No rule reference: the syntax is the text as written, shared.
+            rule->Syntax = text;
+        } else {
+            compiled.append(view.mid(copiedUpTo));
+            rule->Syntax = std::move(compiled);
+        }
     }
 }
 

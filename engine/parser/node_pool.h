@@ -2,9 +2,14 @@
 // Storage for parse nodes. Matching allocates nodes strictly in stack order:
 // a failed branch drops exactly the nodes created since it began, so dropping
 // is resetting the top. Blocks are kept between checks.
+//
+// Every script has a parser and most scripts are short, so blocks start small
+// and double: a new parser touches a few pages, not the tens a full-sized
+// first block would, and a long script still needs few blocks.
 
 #include "engine/parser/syntax_node.h"
 
+#include <bit>
 #include <memory>
 #include <vector>
 
@@ -16,12 +21,17 @@ public:
     void truncate(int size) { size_ = size; }
     TNoTerminalNode &at(int index) const
     {
-        return blocks_[std::size_t(index >> kBlockShift)][std::size_t(index & (kBlockSize - 1))];
+        // Block b holds the indexes from kFirstBlockSize * (2^b - 1) on, so
+        // index + kFirstBlockSize lies in [kFirstBlockSize * 2^b, twice that).
+        const unsigned slot = unsigned(index) + kFirstBlockSize;
+        const int block = std::bit_width(slot) - 1 - kFirstBlockShift;
+        return blocks_[std::size_t(block)][slot - (1u << (block + kFirstBlockShift))];
     }
 
 private:
-    static constexpr int kBlockShift = 10;
-    static constexpr int kBlockSize = 1 << kBlockShift;
+    static constexpr int kFirstBlockShift = 6;
+    static constexpr unsigned kFirstBlockSize = 1u << kFirstBlockShift;
     std::vector<std::unique_ptr<TNoTerminalNode[]>> blocks_;
     int size_ = 0;
+    int capacity_ = 0;
 };

@@ -178,29 +178,7 @@ bool TseMethod::IsByRefArg(int n) const
     return n >= 0 && n < ArgCount && (ByRefArgMask >> (n % 32) & 1u) != 0;
 }
 
-void TseMethod::UpdateParameterHints(const QString &hints)
-{
-    const QString text = hints.trimmed();
-    if (text.isEmpty())
-        return;
-    const QStringList pieces = text.split(QLatin1Char(';'));
-    ArgDefs.Resize(ArgCount);
-    for (int i = 0; i < ArgCount && i < pieces.size(); ++i) {
-        QString rest = pieces[i];
-        TseDataDef &def = ArgDefs.Items(i);
-        const int equals = rest.indexOf(QLatin1Char('='));
-        if (equals >= 0) {
-            def.DefaultValueText = rest.mid(equals + 1).trimmed();
-            rest.truncate(equals);
-        }
-        const int colon = rest.indexOf(QLatin1Char(':'));
-        if (colon >= 0) {
-            def.DataTypeName = rest.mid(colon + 1).trimmed();
-            rest.truncate(colon);
-        }
-        def.Name = rest.trimmed();
-    }
-}
+void TseMethod::UpdateParameterHints(const QString &hints) { ArgDefs.SetHints(hints, ArgCount); }
 
 QString TseMethod::ResultTypeName() const
 {

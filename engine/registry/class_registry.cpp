@@ -46,11 +46,47 @@ const QMetaObject *ScripterLibraryClass() { return libraryClass; }
 
 TseDataDef &TseDataDefs::Add(const QString &name, engine::TseTypeKind dataType, TseArgumentModifier modifier)
 {
+    readPendingHints();
     TseDataDef &def = items_.emplace_back();
     def.Name = name;
     def.DataType = dataType;
     def.Modifier = modifier;
     return def;
+}
+
+void TseDataDefs::SetHints(const QString &hints, int argCount)
+{
+    if (std::all_of(hints.begin(), hints.end(), [](QChar c) { return c.isSpace(); }))
+        return;
+    // A text given over an unread one applies on top of it, as it would
+    // have had the first been read at once.
+    readPendingHints();
+    pendingHints_ = hints;
+    pendingArgCount_ = argCount;
+}
+
+void TseDataDefs::readHints() const
+{
+    const QString text = pendingHints_.trimmed();
+    const int argCount = pendingArgCount_;
+    pendingHints_ = QString();
+    items_.resize(std::size_t(argCount));
+    const QStringList pieces = text.split(QLatin1Char(';'));
+    for (int i = 0; i < argCount && i < pieces.size(); ++i) {
+        QString rest = pieces[i];
+        TseDataDef &def = items_[std::size_t(i)];
+        const int equals = int(rest.indexOf(QLatin1Char('=')));
+        if (equals >= 0) {
+            def.DefaultValueText = rest.mid(equals + 1).trimmed();
+            rest.truncate(equals);
+        }
+        const int colon = int(rest.indexOf(QLatin1Char(':')));
+        if (colon >= 0) {
+            def.DataTypeName = rest.mid(colon + 1).trimmed();
+            rest.truncate(colon);
+        }
+        def.Name = rest.trimmed();
+    }
 }
 
 // ---- search helpers ----------------------------------------------------------------

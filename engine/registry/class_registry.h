@@ -134,17 +134,54 @@ struct TseDataDef {
     QString DefaultValueText;
 };
 
+// A hint text is read into the definitions only when they are first looked
+// at: a scripter registers hundreds of routines at every start, and most
+// runs never ask for a single hint. Whatever reads or changes the
+// definitions sees them as if the hint had been read when it was given.
 class TseDataDefs {
 public:
-    int Count() const { return int(items_.size()); }
-    TseDataDef &Items(int index) { return items_.at(std::size_t(index)); }
-    const TseDataDef &Items(int index) const { return items_.at(std::size_t(index)); }
+    int Count() const
+    {
+        readPendingHints();
+        return int(items_.size());
+    }
+    TseDataDef &Items(int index)
+    {
+        readPendingHints();
+        return items_.at(std::size_t(index));
+    }
+    const TseDataDef &Items(int index) const
+    {
+        readPendingHints();
+        return items_.at(std::size_t(index));
+    }
     TseDataDef &Add(const QString &name, engine::TseTypeKind dataType, TseArgumentModifier modifier);
-    void Resize(int count) { items_.resize(std::size_t(count)); }
-    void Clear() { items_.clear(); }
+    void Resize(int count)
+    {
+        readPendingHints();
+        items_.resize(std::size_t(count));
+    }
+    void Clear()
+    {
+        pendingHints_.clear();
+        items_.clear();
+    }
+    // "AOwner:TComponent; AName: string = 'x'": names, type names and default
+    // texts of the first `argCount` definitions (the list takes that size).
+    // A blank text changes nothing.
+    void SetHints(const QString &hints, int argCount);
 
 private:
-    std::vector<TseDataDef> items_;
+    void readPendingHints() const
+    {
+        if (!pendingHints_.isNull())
+            readHints();
+    }
+    void readHints() const;
+
+    mutable std::vector<TseDataDef> items_;
+    mutable QString pendingHints_;
+    mutable int pendingArgCount_ = 0;
 };
 
 // ---- accessors ------------------------------------------------------------------------

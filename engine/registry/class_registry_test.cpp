@@ -176,6 +176,45 @@ TEST(ClassRegistry, ParameterHints)
     }
 }
 
+// Hints are read when first looked at; what was done to the definitions in
+// between must come out as if they had been read when given.
+TEST(ClassRegistry, ParameterHintsReadLateKeepTheOrderOfChanges)
+{
+    TseClasses classes;
+    TseClass &entry = classes.Add(QStringLiteral("T"));
+
+    // Read against the argument count the method had when the hint came.
+    TseMethod *widened = entry.DefineMethod(QStringLiteral("Widened"), 2, engine::tkNone, nullptr, tagged(0), false, 0,
+                                            QStringLiteral("A: Integer; B; C"));
+    widened->SetArgCount(3);
+    ASSERT_EQ(widened->ArgDefs.Count(), 3);
+    EXPECT_EQ(widened->ArgDefs.Items(1).Name, QStringLiteral("B"));
+    EXPECT_EQ(widened->ArgDefs.Items(2).Name, QString());
+
+    // A later hint goes over the earlier one, piece by piece.
+    TseMethod *twice = entry.DefineMethod(QStringLiteral("Twice"), 2, engine::tkNone, nullptr, tagged(0), false, 0,
+                                          QStringLiteral("A: Integer = 1; B: string"));
+    twice->UpdateParameterHints(QStringLiteral("X"));
+    EXPECT_EQ(twice->ArgDefs.Items(0).Name, QStringLiteral("X"));
+    EXPECT_EQ(twice->ArgDefs.Items(0).DataTypeName, QStringLiteral("Integer"));
+    EXPECT_EQ(twice->ArgDefs.Items(0).DefaultValueText, QStringLiteral("1"));
+    EXPECT_EQ(twice->ArgDefs.Items(1).Name, QStringLiteral("B"));
+
+    // A definition written after the hint keeps what was written.
+    TseMethod *written = entry.DefineMethod(QStringLiteral("Written"), 1, engine::tkNone, nullptr, tagged(0), false,
+                                            0, QStringLiteral("A: Integer"));
+    TseMethod &copy = entry.AddMethod(QStringLiteral("Copy"));
+    copy.Assign(*written);
+    written->ArgDefs.Items(0).Name = QStringLiteral("Renamed");
+    EXPECT_EQ(written->ArgDefs.Items(0).Name, QStringLiteral("Renamed"));
+    EXPECT_EQ(written->ArgDefs.Items(0).DataTypeName, QStringLiteral("Integer"));
+    EXPECT_EQ(copy.ArgDefs.Items(0).Name, QStringLiteral("A"));
+
+    // A blank hint leaves the definitions as they are.
+    written->UpdateParameterHints(QStringLiteral("  "));
+    EXPECT_EQ(written->ArgDefs.Items(0).Name, QStringLiteral("Renamed"));
+}
+
 TEST(ClassRegistry, ByReferenceArgumentsAndTheirMask)
 {
     Family family;

@@ -29,17 +29,20 @@ RuleLine splitRuleLine(const QString &line)
     return rule;
 }
 
-// Orders names as their ASCII-lowered forms compare, without making them.
+// A total order of names in which equal means equal without regard to ASCII
+// case. Lengths first: most names differ in length, so most comparisons
+// stop there.
 int compareIgnoringAsciiCase(QStringView a, QStringView b)
 {
-    const qsizetype common = std::min(a.size(), b.size());
-    for (qsizetype i = 0; i < common; ++i) {
+    if (a.size() != b.size())
+        return a.size() < b.size() ? -1 : 1;
+    for (qsizetype i = 0; i < a.size(); ++i) {
         const char16_t x = syntax_parser::asciiLower(a[i].unicode());
         const char16_t y = syntax_parser::asciiLower(b[i].unicode());
         if (x != y)
             return x < y ? -1 : 1;
     }
-    return a.size() < b.size() ? -1 : a.size() > b.size() ? 1 : 0;
+    return 0;
 }
 
 // Rule indexes by name without regard to case; a repeated name answers its

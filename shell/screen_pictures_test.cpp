@@ -366,6 +366,8 @@ QImage itemsList(const char *language, bool withSideMenu)
     form->LoadFormOnStyle(host::fdtSingle);
     form->Show();
     if (withSideMenu) {
+        host::MrvApp()->fAppUserDisplayName = QStringLiteral("Ana");
+        host::MrvApp()->fAppProjectName = QStringLiteral("Main project");
         shell::ShowMenuRight(*form);
         shell::FrmMenuRight()->FloatContainerAnimation->Finish();
     }

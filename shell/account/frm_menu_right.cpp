@@ -127,11 +127,13 @@ void TFrmMenuRight::ShowMenu()
 {
     const TFrmProjectList *list = FrmProjectList();
     PnlLeaveProject->SetVisible(!(list && list->AppSingleProject));
-    RecMenuContainer->SetHeight(Height() > 0 ? Height() : (CallerForm ? CallerForm->ClientHeight() : 0));
-    LayoutStartPosition = RecMenuContainer->Width() + DeviceScreenWidth + 30;
-    isOnClose = false;
+    // A hidden menu takes no place on its form: only once it shows does it
+    // cover the form, and only then is its height the form's.
     SetVisible(true);
     BringToFront();
+    RecMenuContainer->SetHeight(Height());
+    LayoutStartPosition = RecMenuContainer->Width() + DeviceScreenWidth + 30;
+    isOnClose = false;
     FloatContainerAnimation->Run(float(LayoutStartPosition), DeviceScreenWidth - RecMenuContainer->Width(),
                                  [this] { animationFinished(); });
 }

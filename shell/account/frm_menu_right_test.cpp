@@ -1,10 +1,12 @@
 // The side menu of a project's screens: which entries each kind of screen
 // and mode shows, the browsers it hides while it is open, one menu at a
-// time, and leaving the project.
+// time, leaving the project, and the menu as a user meets it: opened by a
+// screen's menu button and used through clicks on the window.
 
 #include "shell/account/frm_menu_right.h"
 
 #include "host/forms/basis/basis_form.h"
+#include "shell/account/account_screens.h"
 #include "platform/dialogs.h"
 #include "services/lang_texts.h"
 #include "services/session_globals.h"
@@ -13,14 +15,26 @@
 #include "shell/account/testsupport/account_standin.h"
 #include "shell/frm_main.h"
 #include "shell/projects/frm_project_list.h"
+#include "shell/shell_screens.h"
+#include "shell/templates/detail/frm_template_detail.h"
+#include "shell/templates/detail/testsupport/detail_fixture.h"
+#include "shell/templates/template_form.h"
+#include "shell/templates/template_form_kinds.h"
+#include "shell/templates/template_screens.h"
 #include "toolkit/controls/button.h"
 #include "toolkit/controls/label.h"
 #include "toolkit/controls/shapes.h"
 #include "toolkit/controls/web_browser.h"
 #include "toolkit/forms/application.h"
 #include "shell/testsupport/screen_keys.h"
+#include "toolkit/testsupport/window_input.h"
+
+#include <QCoreApplication>
+#include <QWidget>
 
 #include <gtest/gtest.h>
+
+#include <functional>
 
 namespace {
 
@@ -190,6 +204,107 @@ TEST_F(SideMenu, EscapeClosesTheMenu)
     menu->FloatContainerAnimation->Finish();
     EXPECT_FALSE(menu->Visible());
     shell::FreeMenuRight();
+}
+
+} // namespace
+
+namespace {
+
+// ---- the menu as a user meets it ----
+
+class SideMenuThroughTheWindow : public detailtest::DetailCloudTest {
+protected:
+    SideMenuThroughTheWindow() { shell::InstallAccountScreens(); }
+    ~SideMenuThroughTheWindow() override
+    {
+        settle();
+        shell::FreeMenuRight();
+        shell::templates::TemplateScreens() = shell::templates::TTemplateScreens();
+        shell::AccountHooks() = shell::TAccountHooks();
+        shell::ShellScreens() = shell::TShellScreens();
+    }
+};
+
+// The control's rectangle in its window, and the part of it the window
+// shows: cut by every widget its view lies in.
+struct SideMenuEntryPlace {
+    QRect whole;
+    QRect shown;
+};
+
+SideMenuEntryPlace PlaceInTheWindow(toolkit::TControl &control)
+{
+    QWidget *view = control.view();
+    QWidget *window = view->window();
+    const QRect whole(view->mapTo(window, QPoint(0, 0)), view->size());
+    QRect shown = whole;
+    for (QWidget *around = view->parentWidget(); around && around != window; around = around->parentWidget())
+        shown &= QRect(around->mapTo(window, QPoint(0, 0)), around->size());
+    shown &= window->rect();
+    return {whole, shown};
+}
+
+TEST_F(SideMenuThroughTheWindow, ItsEntriesShowWholeAndMyProfileOpensTheMembersProfile)
+{
+    const struct {
+        const char *screen;
+        std::function<toolkit::TForm *()> make;
+        std::function<toolkit::TControl *(toolkit::TForm &)> menuButton;
+    } rows[] = {
+        {"items list",
+         [] {
+             shell::templates::T_FrmBaseTemplateForm *list =
+                 shell::templates::CreateTemplateForm(services::ftItems, nullptr);
+             list->SetCaption(QStringLiteral("Items"));
+             list->SetFormOptions();
+             list->LoadFormOnStyle(host::fdtNone);
+             return list;
+         },
+         [](toolkit::TForm &form) -> toolkit::TControl * {
+             return static_cast<shell::templates::T_FrmBaseTemplateForm &>(form).BtnFormMenu.data();
+         }},
+        {"script form", [] { return new host::TFrmMorvaneBasisForm(nullptr); },
+         [](toolkit::TForm &form) -> toolkit::TControl * {
+             return static_cast<host::TFrmMorvaneBasisForm &>(form).BtnFormMenu.data();
+         }},
+    };
+    for (const auto &row : rows) {
+        SCOPED_TRACE(row.screen);
+        std::unique_ptr<toolkit::TForm> screen(row.make());
+        screen->SetClientWidth(600);
+        screen->SetClientHeight(700);
+        screen->Show();
+
+        windowinput::Click(*row.menuButton(*screen));
+        shell::TFrmMenuRight *menu = shell::FrmMenuRight();
+        ASSERT_NE(menu, nullptr);
+        menu->FloatContainerAnimation->Finish();
+        QCoreApplication::processEvents();
+
+        std::vector<toolkit::TControl *> entries{menu->LblProjectUserName, menu->BtnCloseMenu,
+                                                 menu->LblProjectName,     menu->PnlLeaveProject,
+                                                 menu->PnlMyProfile,       menu->PnlQrCode};
+        if (menu->PnlOpenCSV->Visible())
+            entries.push_back(menu->PnlOpenCSV);
+        for (toolkit::TControl *entry : entries) {
+            SCOPED_TRACE(entry->Name().toStdString());
+            const SideMenuEntryPlace place = PlaceInTheWindow(*entry);
+            EXPECT_FALSE(place.whole.isEmpty());
+            EXPECT_TRUE(place.shown == place.whole) << "cut to " << place.shown.height() << " of "
+                                                    << place.whole.height() << " pixels high";
+        }
+
+        windowinput::Click(*menu->LblMyProfile);
+        shell::templates::detail::T_FrmBaseTemplateXDetail *detail =
+            shell::templates::detail::CurrentTemplateDetail();
+        ASSERT_NE(detail, nullptr) << "the click did not reach the entry";
+        EXPECT_TRUE(detail->Visible());
+        EXPECT_EQ(detail->CommonGUIDFieldValue, detailtest::kAlice);
+        EXPECT_EQ(detail->BackForm.data(), screen.get());
+        settle();
+        delete detail;
+        shell::FreeMenuRight();
+    }
 }
 
 } // namespace

@@ -1,12 +1,14 @@
 #include "host/overlays/image_chooser.h"
 
 #include "host/controls/skin/skin_controls.h"
+#include "host/controls/styled/pro_controls.h"
 #include "host/controls/styled/pro_image_list.h"
 #include "host/controls/wrappers/plain_wrappers.h"
 #include "host/forms/basis/basis_actions.h"
 #include "host/forms/screen_form_text.h"
 #include "host/overlays/overlay_classes.h"
 #include "host/overlays/photo_sources.h"
+#include "host/ui/screen_icons.h"
 #include "platform/dialogs.h"
 #include "toolkit/controls/image.h"
 #include "toolkit/data/string_list.h"
@@ -44,6 +46,14 @@ TFrameImageChooser &recreateChooser(toolkit::TComponent *owner)
     return *chooser;
 }
 
+// The bars' parts show an icon each, centred at its own size.
+void showChooserBarIcon(controls::TSkinFMXControl &part, toolkit::TBitmap &picture, ui::TScreenIcon role)
+{
+    controls::CentreSkinParts(*part.SelfOwnMaterial());
+    part.SelfOwnMaterial()->DrawPicParam()->SetIsAutoFit(false);
+    picture.setImage(ui::ScreenIconImage(role, 32));
+}
+
 void clearNames(toolkit::TStringList &names)
 {
     for (int i = 0; i < names.Count(); ++i)
@@ -74,6 +84,11 @@ TFrameImageChooser::TFrameImageChooser(toolkit::TComponent *AOwner)
     TakePhotoFromLibraryAction = FormPart<TTakePhotoAction>(this, QStringLiteral("TakePhotoFromLibraryAction"));
     TakePhotoFromCameraAction = FormPart<TTakePhotoAction>(this, QStringLiteral("TakePhotoFromCameraAction"));
     ActionClearImage = FormPart<TBasisAction>(this, QStringLiteral("ActionClearImage"));
+    showChooserBarIcon(*ImgCloseFrame, *ImgCloseFrame->Picture(), ui::TScreenIcon::Close);
+    showChooserBarIcon(*ImgOkay, *ImgOkay->Picture(), ui::TScreenIcon::Confirm);
+    showChooserBarIcon(*ImgSelectFromGallery, *ImgSelectFromGallery->Picture(), ui::TScreenIcon::PictureFile);
+    showChooserBarIcon(*ImgCaptureFromCamera, *ImgCaptureFromCamera->Picture(), ui::TScreenIcon::Camera);
+    showChooserBarIcon(*BtnDeleteRecord, *BtnDeleteRecord->NormalPicture(), ui::TScreenIcon::Delete);
 }
 
 TFrameImageChooser::~TFrameImageChooser()

@@ -50,7 +50,11 @@
 #include <QTest>
 #include <QTextBlock>
 #include <QTextLayout>
+#include <QWidget>
 #include <QWindow>
+
+#include <functional>
+#include <initializer_list>
 
 namespace {
 
@@ -433,6 +437,90 @@ TEST_F(Overlays, TheScriptApiOpensTheSharedChooser)
     ASSERT_TRUE(host::SharedImageChooser());
     EXPECT_EQ(host::SharedImageChooser()->ThreadImg, &image);
     EXPECT_TRUE(host::SharedImageChooser()->Visible());
+}
+
+// The control's rectangle in its window, and the part of it the window
+// shows: cut by every widget its view lies in.
+struct ChooserPartPlace {
+    QRect whole;
+    QRect shown;
+};
+
+ChooserPartPlace ChooserPartInTheWindow(toolkit::TControl &control)
+{
+    QWidget *view = control.view();
+    QWidget *window = view->window();
+    const QRect whole(view->mapTo(window, QPoint(0, 0)), view->size());
+    QRect shown = whole;
+    for (QWidget *around = view->parentWidget(); around && around != window; around = around->parentWidget())
+        shown &= QRect(around->mapTo(window, QPoint(0, 0)), around->size());
+    shown &= window->rect();
+    return {whole, shown};
+}
+
+int ChooserPixelsWhere(const QImage &picture, const QRect &area, const std::function<bool(QColor)> &test)
+{
+    int count = 0;
+    const QRect inside = area & picture.rect();
+    for (int y = inside.top(); y <= inside.bottom(); ++y)
+        for (int x = inside.left(); x <= inside.right(); ++x)
+            count += test(picture.pixelColor(x, y)) ? 1 : 0;
+    return count;
+}
+
+TEST_F(Overlays, AScriptsChooserCoversItsFormShowsItsBarsAndTakesAGalleryPictureByClicks)
+{
+    ChosenFiles chosen;
+    host::PictureFileDialogHook::Scoped installed(chosen);
+    const QString file = QDir(dir.path()).filePath(QStringLiteral("cat.jpg"));
+    ASSERT_TRUE(picture(40, 30).save(file));
+    chosen.files = {file};
+    // The script's form: a green page and the image the chosen picture is for.
+    TFrmMorvaneBasisForm &form = newForm();
+    form.SetClientWidth(400);
+    form.SetClientHeight(600);
+    auto *page = new toolkit::TRectangle(&form);
+    page->SetParent(&form);
+    page->SetAlign(toolkit::TAlignLayout::Client);
+    page->Fill()->SetColor(0xFF00FF00);
+    auto *photo = new host::controls::TMvImage(&form);
+    photo->SetName(QStringLiteral("ImgPhoto"));
+    photo->SetParent(&form);
+    form.Show();
+    const auto green = [](QColor c) { return c.green() > 200 && c.red() < 50 && c.blue() < 50; };
+    const auto reddish = [](QColor c) { return c.red() > 150 && c.green() < 60 && c.blue() < 60; };
+
+    KSTScripter scripter(slPascal);
+    app().PrepareScripter(scripter, &form, QStringLiteral("FrmPhotos"));
+    scriptResult(scripter, QStringLiteral("begin\r\n  Morvane.ImageChooser(FrmPhotos, ImgPhoto);\r\nend;"));
+    host::TFrameImageChooser *chooser = host::SharedImageChooser();
+    ASSERT_NE(chooser, nullptr);
+    QCoreApplication::processEvents();
+    QImage shown = form.window()->grab().toImage();
+    EXPECT_EQ(ChooserPixelsWhere(shown, shown.rect(), green), 0) << "the form shows through the chooser";
+    for (toolkit::TControl *part : std::initializer_list<toolkit::TControl *>{
+             chooser->ImgCloseFrame, chooser->ImgOkay, chooser->ImgSelectFromGallery, chooser->ImgCaptureFromCamera,
+             chooser->BtnDeleteRecord, chooser->ImgContainer, chooser->ImgPlayer}) {
+        SCOPED_TRACE(part->Name().toStdString());
+        const ChooserPartPlace place = ChooserPartInTheWindow(*part);
+        EXPECT_FALSE(place.whole.isEmpty());
+        EXPECT_TRUE(place.shown == place.whole) << "cut to " << place.shown.height() << " of "
+                                                << place.whole.height() << " pixels high";
+        if (part == chooser->ImgContainer || part == chooser->ImgPlayer)
+            continue; // nothing picked yet
+        const QColor background = shown.pixelColor(place.whole.topLeft());
+        EXPECT_GT(ChooserPixelsWhere(shown, place.whole, [&](QColor c) { return c != background; }), 20)
+            << "a button the user cannot see";
+    }
+
+    windowinput::Click(*chooser->ImgSelectFromGallery);
+    EXPECT_EQ(chooser->NameList().toStringList(), QStringList{QStringLiteral("cat.jpg")});
+    QCoreApplication::processEvents();
+    shown = form.window()->grab().toImage();
+    EXPECT_GT(ChooserPixelsWhere(shown, ChooserPartInTheWindow(*chooser->ImgContainer).whole, reddish), 100);
+    windowinput::Click(*chooser->ImgOkay);
+    EXPECT_EQ(photo->Bitmap()->image().size(), QSize(40, 30));
+    EXPECT_FALSE(chooser->Visible());
 }
 
 // ---- console window ----

@@ -44,6 +44,16 @@ IconNames namesOf(TScreenIcon role)
         return {"dialog-positive", QStyle::SP_DialogApplyButton};
     case TScreenIcon::Failure:
         return {"dialog-error", QStyle::SP_MessageBoxCritical};
+    case TScreenIcon::Close:
+        return {"window-close", QStyle::SP_DialogCloseButton};
+    case TScreenIcon::Confirm:
+        return {"dialog-ok-apply", QStyle::SP_DialogApplyButton};
+    case TScreenIcon::PictureFile:
+        return {"document-open", QStyle::SP_DialogOpenButton};
+    case TScreenIcon::Camera:
+        return {"camera-photo", QStyle::SP_DriveCDIcon};
+    case TScreenIcon::Delete:
+        return {"edit-delete", QStyle::SP_TrashIcon};
     }
     return {"", QStyle::SP_CustomBase};
 }

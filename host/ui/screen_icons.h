@@ -23,6 +23,11 @@ enum class TScreenIcon {
     SortDescending,
     Success,
     Failure,
+    Close,
+    Confirm,
+    PictureFile,
+    Camera,
+    Delete,
 };
 
 // The icon of the role: the set's when it has one, else the standard one.

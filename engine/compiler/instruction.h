@@ -32,7 +32,7 @@ class TseScriptBreakPoint;
 struct TSimplifiedCode;
 struct TFusedExpression;
 struct TFusedForTurn;
-struct TFusedForTurn;
+struct TFusedOperation;
 
 // The machine's handler for an opcode, copied into each instruction when the
 // addresses are solved.
@@ -92,13 +92,15 @@ struct TSimplifiedCode {
     TInstructionTarget vPointer{};
     // the end of a try block, once solved
     TSimplifiedCode *vPointer2 = nullptr;
-    // The resolved form of a computation beginning here, or of the for
-    // loop's turn whose step begins here, which the machine runs in one step
+    // The resolved form of a computation beginning here (of one operation
+    // stored into a variable, or of a longer one), or of the for loop's turn
+    // whose step begins here, which the machine runs in one step
     // once it has solved the code; nullptr for none. Which one follows from
     // the fused sequence the instruction begins.
     union {
         const TFusedExpression *vExpression = nullptr;
         const TFusedForTurn *vForTurn;
+        const TFusedOperation *vOperation;
     };
 
     // The variant part. vInteger2/vInteger3 and vSave1/vSave2 are the same

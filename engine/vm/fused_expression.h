@@ -33,7 +33,10 @@ struct TExpressionStep {
 // kind too: the operands are numbered, the variables read first, then the
 // constants, then the registers.
 struct TTypedStep {
-    TExpressionStep::Op op = TExpressionStep::Op::Add;
+    // The operators of TExpressionStep::Op, and div and mod by a constant
+    // that is neither 0 nor -1, which need no checks when run.
+    enum class Op : std::uint8_t { Add, Sub, Mul, Slash, Div, Mod, DivByConstant, ModByConstant };
+    Op op = Op::Add;
     std::uint8_t left = 0;
     std::uint8_t right = 0;
     std::uint8_t result = 0;
@@ -75,6 +78,28 @@ struct TFusedExpression {
     bool doubleForm = false;
     // operands in all: variables, constants and registers
     int operandCount = 0;
+    // where the result is among them
+    int resultOperand = 0;
+};
+
+// x := a op b, resolved when the script is solved like a fused expression
+// of one step: its operands name the machine's slots or its constants
+// directly.
+struct TFusedOperation {
+    TExpressionStep step;
+    // The constant operands (Integers and Doubles), which the step names
+    // by their index.
+    engine::Value constants[2];
+    // The slots it names, the stored one among them, to check against the
+    // frame once.
+    std::int32_t lowestLocal = 0;
+    std::int32_t highestLocal = -1;
+    std::int32_t highestGlobal = -1;
+    bool anyLocal = false;
+    bool storesLocal = false;
+    std::int32_t storeSlot = 0;
+    // the instruction after the store
+    TSimplifiedCode *next = nullptr;
 };
 
 // A for loop's turn on Integers: the step added to the counter, stored back
@@ -98,10 +123,12 @@ struct TFusedForTurn {
 // into them until the code is solved again.
 struct TFusedForms {
     std::deque<TFusedExpression> expressions;
+    std::deque<TFusedOperation> operations;
     std::deque<TFusedForTurn> forTurns;
     void clear()
     {
         expressions.clear();
+        operations.clear();
         forTurns.clear();
     }
 };

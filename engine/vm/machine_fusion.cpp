@@ -800,7 +800,7 @@ struct TFusedHandlers {
     [[gnu::always_inline]] static bool typedExpression(const TFusedExpression &fused, const Value *stack, int frame,
                                                        Value &target)
     {
-        using O = TExpressionStep::Op;
+        using O = TTypedStep::Op;
         using Number = std::conditional_t<Floating, double, std::int64_t>;
         Number *numbers;
         if constexpr (Floating)
@@ -828,6 +828,11 @@ struct TFusedHandlers {
             case O::Sub: r = x - y; break;
             case O::Mul: r = x * y; break;
             case O::Slash: r = x / y; break; // Doubles only
+            case O::DivByConstant:
+            case O::ModByConstant:
+                // Integers only; the constant is neither 0 nor -1.
+                r = step.op == O::DivByConstant ? std::int32_t(x) / std::int32_t(y) : std::int32_t(x) % std::int32_t(y);
+                break;
             default:
                 if constexpr (Floating) {
                     return false;
@@ -851,7 +856,7 @@ struct TFusedHandlers {
             }
             numbers[step.result] = r;
         }
-        const Number result = numbers[fused.variables.size() + fused.constants.size()];
+        const Number result = numbers[fused.resultOperand];
         // The target holds nothing that is counted (the caller made sure).
         if constexpr (Floating)
             new (&target) Value(Value::makeDouble(result));
@@ -864,7 +869,8 @@ struct TFusedHandlers {
     // registers, the result stored. False, having written nothing, for
     // operands of other kinds, results the rules reach another way, a slot
     // outside the frame, a full stack (which the pushes report) or a
-    // breakpoint patched into the code.
+    // breakpoint patched into the code. The slots it names, the stored one
+    // among them, lie between the bounds checked here.
     [[gnu::always_inline]] static bool expression(TseVirtualMachine &vm, TSimplifiedCode &code)
     {
         const TFusedExpression *fused = code.vExpression;
@@ -874,11 +880,8 @@ struct TFusedHandlers {
             || top > TseVirtualMachine::kStackSize - fused->depth || fused->highestGlobal >= top
             || (fused->anyLocal && (frame + fused->lowestLocal < 0 || frame + fused->highestLocal >= top)))
             return false;
-        const int stored = fused->storesLocal ? frame + fused->storeSlot : fused->storeSlot;
-        if (unsigned(stored) >= unsigned(top))
-            return false;
         Value *stack = vm.FProcStack.get();
-        Value &target = stack[stored];
+        Value &target = stack[fused->storesLocal ? frame + fused->storeSlot : fused->storeSlot];
         if (target.isManaged())
             return false;
         if ((fused->integerForm && typedExpression<false>(*fused, stack, frame, target))
@@ -971,9 +974,16 @@ struct TFusedHandlers {
         for (const TExpressionStep &step : fused.steps) {
             fused.integerForm = fused.integerForm && step.op != O::Slash;
             fused.doubleForm = fused.doubleForm && step.op != O::Div && step.op != O::Mod;
-            fused.typedSteps.push_back({step.op, number(step.leftFrom, step.left), number(step.rightFrom, step.right),
+            auto op = TTypedStep::Op(step.op);
+            if ((step.op == O::Div || step.op == O::Mod) && step.rightFrom == TExpressionStep::Constant) {
+                const Value &divisor = fused.constants[std::size_t(step.right)];
+                if (divisor.isInteger() && divisor.asInteger() != 0 && divisor.asInteger() != -1)
+                    op = step.op == O::Div ? TTypedStep::Op::DivByConstant : TTypedStep::Op::ModByConstant;
+            }
+            fused.typedSteps.push_back({op, number(step.leftFrom, step.left), number(step.rightFrom, step.right),
                                         std::uint8_t(registersAt + step.result)});
         }
+        fused.resultOperand = registersAt;
     }
 
     // The register steps of the expression that begins at the match's first
@@ -1007,6 +1017,9 @@ struct TFusedHandlers {
             const TInstruction op = code->OpCode;
             if (op == inPushGlobalVar || op == inPushVar) {
                 const std::int32_t slot = code->vInteger;
+                // Globals are checked against the top only.
+                if (op == inPushGlobalVar && slot < 0)
+                    return false;
                 if (op == inPushVar) {
                     fused.lowestLocal = fused.anyLocal ? std::min(fused.lowestLocal, slot) : slot;
                     fused.highestLocal = fused.anyLocal ? std::max(fused.highestLocal, slot) : slot;
@@ -1034,10 +1047,18 @@ struct TFusedHandlers {
                 pushed[depth - 1] = {TExpressionStep::Register, result};
                 ++operators;
             } else if (op == kStoreLocal || op == kStoreGlobal) {
-                if (depth != 1 || operators < 2)
+                if (depth != 1 || operators < 2 || (op == kStoreGlobal && code->vInteger < 0))
                     return false;
                 fused.storesLocal = op == kStoreLocal;
                 fused.storeSlot = code->vInteger;
+                // The stored slot is checked with the operands' slots.
+                if (fused.storesLocal) {
+                    fused.lowestLocal = fused.anyLocal ? std::min(fused.lowestLocal, fused.storeSlot) : fused.storeSlot;
+                    fused.highestLocal = fused.anyLocal ? std::max(fused.highestLocal, fused.storeSlot) : fused.storeSlot;
+                    fused.anyLocal = true;
+                } else {
+                    fused.highestGlobal = std::max(fused.highestGlobal, fused.storeSlot);
+                }
                 fused.next = code->Next;
                 if (out) {
                     resolveTypedForm(fused);
@@ -1052,6 +1073,51 @@ struct TFusedHandlers {
             fused.depth = std::max(fused.depth, int(depth));
         }
         return false;
+    }
+
+    // x := a op b on Integers, Int64s and Doubles by the value rules, in the
+    // resolved form of one step that putOperation made, into the variable;
+    // false, having written nothing, for operands of other kinds, results
+    // the rules reach another way, slots outside the frame, a full stack or
+    // a breakpoint patched into the code.
+    template <Oper Op>
+    [[gnu::always_inline]] static bool typedOperation(TseVirtualMachine &vm, const TFusedOperation *fused)
+    {
+        if (!fused)
+            return false;
+        const int top = vm.FStackTop;
+        const int frame = vm.FStackBase;
+        Value *stack = vm.FProcStack.get();
+        // The target first: a text that grows goes the general way soonest.
+        const int stored = fused->storesLocal ? frame + fused->storeSlot : fused->storeSlot;
+        if (unsigned(stored) >= unsigned(top) || stack[stored].isManaged() || vm.FAttention
+            || vm.FPatchedInstructions != 0 || top > TseVirtualMachine::kStackSize - 2 || fused->highestGlobal >= top
+            || (fused->anyLocal && (frame + fused->lowestLocal < 0 || frame + fused->highestLocal >= top)))
+            return false;
+        Value &target = stack[stored];
+        // Indexed by TExpressionStep::From; a single step names no register.
+        const Value *const bases[] = {stack, stack + frame, nullptr, fused->constants};
+        const TExpressionStep &step = fused->step;
+        Value result;
+        if (!compute<Op>(bases[step.leftFrom][step.left], bases[step.rightFrom][step.right], result))
+            return false;
+        // A number, over a slot that holds nothing counted.
+        new (&target) Value(std::move(result));
+        vm.FNextInstruction = fused->next;
+        return true;
+    }
+
+    // push a; push b; operator; store x: on Integers and Doubles in the
+    // resolved form, else as operate() takes it (texts appended in place,
+    // Int64s...).
+    template <Oper Op>
+    [[gnu::always_inline]] static bool operandsAndStore(TseVirtualMachine &vm, TSimplifiedCode &code)
+    {
+        if constexpr (Op != Oper::And && Op != Oper::Or && Op != Oper::Xor) {
+            if (typedOperation<Op>(vm, code.vOperation))
+                return true;
+        }
+        return operate<Op, Tail::Store, false>(vm, code);
     }
 
     // ---- handlers ---------------------------------------------------------------------
@@ -1299,6 +1365,10 @@ struct TFusedHandlers {
         template <Oper Inner, Oper Outer>
         static constexpr TComputeProc make() { return &run<&operateNested<Inner, Outer, LeftOnStack>>; }
     };
+    struct OperandsAndStore {
+        template <Oper Op>
+        static constexpr TComputeProc make() { return &run<&operandsAndStore<Op>>; }
+    };
     struct OperateAndStore {
         template <Oper Op>
         static constexpr TComputeProc make() { return &run<&operateAndStore<Op>>; }
@@ -1482,6 +1552,53 @@ struct TFusedHandlers {
         return whenTrue(m.op(1)) ? byOperator<OperateOnStack<1>>(m.op(0)) : byOperator<OperateOnStack<0>>(m.op(0));
     }
     static TComputeProc operateOnStackHandler(const TMatch &m) { return byOperator<OperateOnStack<-1>>(m.op(0)); }
+    static TComputeProc operandsAndStoreHandler(const TMatch &m) { return byOperator<OperandsAndStore>(m.op(2)); }
+    // The one-step form of x := a op b on numbers; none (the operator's own
+    // way) for operands of other kinds.
+    static void putOperation(const TMatch &m, TSimplifiedCode &first, TFusedForms &forms)
+    {
+        const TInstruction store = m.op(3);
+        const int index = operIndex(m.op(2));
+        if (index < 0 || std::size_t(index) >= kArithmeticOpers || m.code[2]->vByte == kForLoopStep
+            || (store != kStoreLocal && store != kStoreGlobal) || m.code[3]->vInteger < 0)
+            return;
+        TFusedOperation fused;
+        fused.storesLocal = store == kStoreLocal;
+        fused.storeSlot = m.code[3]->vInteger;
+        fused.next = m.code[3]->Next;
+        auto slotInRange = [&fused](bool local, std::int32_t slot) {
+            if (local) {
+                fused.lowestLocal = fused.anyLocal ? std::min(fused.lowestLocal, slot) : slot;
+                fused.highestLocal = fused.anyLocal ? std::max(fused.highestLocal, slot) : slot;
+                fused.anyLocal = true;
+            } else {
+                fused.highestGlobal = std::max(fused.highestGlobal, slot);
+            }
+        };
+        std::uint8_t from[2];
+        std::int32_t at[2];
+        int constants = 0;
+        for (int i = 0; i < 2; ++i) {
+            const TSimplifiedCode &push = *m.code[std::size_t(i)];
+            if (push.OpCode == inPushVar || (push.OpCode == inPushGlobalVar && push.vInteger >= 0)) {
+                from[i] = push.OpCode == inPushVar ? TExpressionStep::Local : TExpressionStep::Global;
+                at[i] = push.vInteger;
+                slotInRange(push.OpCode == inPushVar, push.vInteger);
+            } else if (push.OpCode == inPushInteger || push.OpCode == inPushDouble || push.OpCode == inPushConst) {
+                const auto *constant = static_cast<const Value *>(push.vPointer.Object);
+                if (!constant || !(constant->isInteger() || constant->isDouble()))
+                    return;
+                from[i] = TExpressionStep::Constant;
+                at[i] = constants;
+                fused.constants[constants++] = *constant;
+            } else {
+                return;
+            }
+        }
+        slotInRange(fused.storesLocal, fused.storeSlot);
+        fused.step = {TExpressionStep::Op(index), from[0], from[1], 0, at[0], at[1]};
+        first.vOperation = &forms.operations.emplace_back(std::move(fused));
+    }
     static bool isExpression(const TMatch &m) { return resolveExpression(m, nullptr); }
     static TComputeProc expressionHandler(const TMatch &) { return &run<&expression>; }
     static void putExpression(const TMatch &m, TSimplifiedCode &first, TFusedForms &forms)
@@ -1511,8 +1628,8 @@ struct TFusedHandlers {
          &operateNestedHandler<true>, crNone, nullptr},
         {"operate, store and jump", {kPush, kPush, kOperator, kStore, kJump}, nullptr,
          &operateHandler<Tail::StoreJump, false>, crWhileStep, nullptr},
-        {"operate and store operands", {kPush, kPush, kOperator, kStore}, nullptr, &operateHandler<Tail::Store, false>,
-         crBeforeReturn, nullptr},
+        {"operate and store operands", {kPush, kPush, kOperator, kStore}, nullptr, &operandsAndStoreHandler,
+         crBeforeReturn, &putOperation},
         {"operate and jump", {kPush, kPush, kOperator, kJump}, nullptr, &operateHandler<Tail::PushJump, false>,
          crForStep, nullptr},
         {"operate", {kPush, kPush, kOperator}, nullptr, &operateHandler<Tail::Push, false>, crBeforeCall, nullptr},

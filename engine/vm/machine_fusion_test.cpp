@@ -25,7 +25,8 @@ void PrintTo(const FusionCase &row, std::ostream *out) { *out << row.name; }
 
 class Fusion : public MachineFixture, public ::testing::WithParamInterface<FusionCase> {
 protected:
-    // The result as shown, or "!" and the error message.
+    // The result as shown, or "!", the error message and the row and column
+    // the machine gives for it.
     QString outcome(bool singleInstructions)
     {
         const FusionCase &row = GetParam();
@@ -41,7 +42,9 @@ protected:
         try {
             return shown(machine().Execute());
         } catch (const EseScripterRuntime &error) {
-            return QStringLiteral("!") + error.OriginalMessage;
+            return QStringLiteral("!") + error.OriginalMessage + QStringLiteral(" at ")
+                   + QString::number(machine().LastExceptionLine()) + QLatin1Char(',')
+                   + QString::number(machine().LastExceptionCol());
         }
     }
 };
@@ -427,6 +430,34 @@ const FusionCase kCases[] = {
       "StoreGlobalVar int=0", "PushGlobalVar int=0", "PushInteger i64=10", "OperMul", "PushVar int=-1", "OperAdd",
       "StoreVar int=0", "PushVar int=0"},
      1},
+    // x := a op b in one step on numbers: Integers that become an Int64,
+    // Int64s with Integers, a floating division, then the errors the
+    // operators raise, at their own positions.
+    {"OperationStoredOnWideIntegers", 3,
+     {"StoreVarInteger int=0 i64=4294967296", "StoreVarInteger int=1 i64=65536", "PushVar int=0", "PushVar int=1",
+      "OperAdd", "StoreVar int=2", "PushVar int=1", "PushVar int=1", "OperMul", "StoreVar int=1", "PushVar int=2",
+      "PushVar int=1", "OperSub", "StoreVar int=2", "PushVar int=2"}},
+    {"OperationStoredAsADouble", 2,
+     {"StoreVarInteger int=0 i64=4294967296", "PushVar int=0", "PushInteger i64=3", "OperSlash", "StoreVar int=1",
+      "PushVar int=1"}},
+    {"OperationStoredDividingByZero", 2,
+     {"StoreVarInteger int=1 i64=0", "PushInteger i64=7 at=3,6", "PushVar int=1 at=3,12", "OperDiv at=3,8",
+      "StoreVar int=0 at=3,1"}},
+    {"OperationStoredOverflowingDoubles", 2,
+     {"StoreVarDouble int=1 dbl=1e300", "PushVar int=1 at=2,6", "PushVar int=1 at=2,10", "OperMul at=2,8",
+      "StoreVar int=0 at=2,1"}},
+    {"OperationStoredWithAnArrayOperand", 2,
+     {"PushInteger i64=2", "InitArray", "StoreVar int=1", "Drop int=1", "PushVar int=1 at=4,6",
+      "PushInteger i64=1 at=4,10", "OperAdd at=4,8", "StoreVar int=0 at=4,1"}},
+    // A remainder by a constant 0 and a quotient by a constant -1 inside a
+    // computation.
+    {"ComputedStoreModByAConstantZero", 2,
+     {"StoreVarInteger int=0 i64=5", "PushVar int=0 at=5,7", "PushInteger i64=3 at=5,11", "OperAdd at=5,9",
+      "PushInteger i64=0 at=5,18", "OperMod at=5,14", "StoreVar int=1 at=5,1"}},
+    {"ComputedStoreDivByAConstantMinusOne", 2,
+     {"StoreVarInteger int=0 i64=-2147483647", "PushVar int=0", "PushInteger i64=1", "OperSub",
+      "PushInteger i64=-1", "OperDiv", "StoreVar int=1", "PushVar int=0", "PushInteger i64=-1", "OperSub",
+      "PushInteger i64=-1", "OperMod", "StoreVar int=0", "PushVar int=1", "PushVar int=0", "OperAdd"}},
     {"CallWithTextArgument", 2,
      {"StoreVarString int=0 int3=2 str='ab'", "StoreVarString int=1 int3=1 str='c'", "PushVar int=0",
       "PushVar int=1", "OperAdd", "Call byte=1 int=@F", "PushOutput", "Ret", "F:", "Prepare int=1 str='F'",

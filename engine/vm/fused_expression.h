@@ -1,10 +1,12 @@
 #pragma once
 // A fused expression: a run of pushes and arithmetic operators whose result
-// is stored into a variable (s := (s + i * 7) mod 1000003), resolved when the
-// script is solved into register steps whose operands name the machine's
-// slots, the expression's constants and its registers directly. Its handler
-// (machine_fusion.cpp) computes the run on Integers and Doubles and writes
-// nothing but the stored variable.
+// is stored into a variable (s := (s + i * 7) mod 1000003), or two such runs
+// compared for a conditional jump (zr * zr + zi * zi <= 4.0), resolved when
+// the script is solved into register steps whose operands name the
+// machine's slots, the expression's constants and its registers directly.
+// Its handler (machine_fusion.cpp) computes the run on Integers and Doubles
+// and writes nothing but the stored variable (or the stack's top Boolean,
+// which a joined condition takes).
 
 #include "engine/registry/value.h"
 
@@ -80,6 +82,27 @@ struct TFusedExpression {
     int operandCount = 0;
     // where the result is among them
     int resultOperand = 0;
+
+    // A condition instead of a store: two computed values compared, and
+    // the conditional jump that takes the comparison, or the comparison
+    // joined by and (or) with the Boolean on the stack below the pushes
+    // (what a short-circuit test left there).
+    enum class Join : std::uint8_t { None, And, Or };
+    bool condition = false;
+    // an engine::CompareOp
+    std::uint8_t compare = 0;
+    Join join = Join::None;
+    bool jumpWhen = false;
+    // The compared operands, as steps name theirs, and their numbers in
+    // the typed form.
+    std::uint8_t compareLeftFrom = TExpressionStep::Register;
+    std::uint8_t compareRightFrom = TExpressionStep::Register;
+    std::int32_t compareLeftAt = 0;
+    std::int32_t compareRightAt = 0;
+    std::uint8_t compareLeft = 0;
+    std::uint8_t compareRight = 0;
+    // the conditional jump, whose target and next instruction it goes to
+    TSimplifiedCode *jump = nullptr;
 };
 
 // x := a op b, resolved when the script is solved like a fused expression

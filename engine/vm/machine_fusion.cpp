@@ -78,6 +78,9 @@ struct TMatch {
     // Where the parts of protected blocks begin and end, for rows that look
     // further than their pattern; nullptr when there are none.
     const std::unordered_set<const TSimplifiedCode *> *boundaries = nullptr;
+    // What the computation beginning here ends in, once a row has looked
+    // (TComputation); shared by the rows tried at one instruction.
+    std::int8_t *computation = nullptr;
     TInstruction op(int at) const { return code[std::size_t(at)]->OpCode; }
 };
 
@@ -792,17 +795,15 @@ struct TFusedHandlers {
         }
     }
 
-    // The typed form of a fused expression on Integers (on Doubles with
-    // Floating) into `target`; false, having written nothing, when a
-    // variable holds another kind or a result leaves the Integer range or
-    // is no finite Double.
-    template <bool Floating>
-    [[gnu::always_inline]] static bool typedExpression(const TFusedExpression &fused, const Value *stack, int frame,
-                                                       Value &target)
+    // The steps of a fused expression's typed form on Integers (on Doubles
+    // with Floating), into its numbers, which `numbers` then points at;
+    // false when a variable holds another kind or a result leaves the
+    // Integer range or is no finite Double.
+    template <bool Floating, class Number = std::conditional_t<Floating, double, std::int64_t>>
+    [[gnu::always_inline]] static bool typedSteps(const TFusedExpression &fused, const Value *stack, int frame,
+                                                  Number *&numbers)
     {
         using O = TTypedStep::Op;
-        using Number = std::conditional_t<Floating, double, std::int64_t>;
-        Number *numbers;
         if constexpr (Floating)
             numbers = fused.doubles.data();
         else
@@ -856,12 +857,40 @@ struct TFusedHandlers {
             }
             numbers[step.result] = r;
         }
-        const Number result = numbers[fused.resultOperand];
+        return true;
+    }
+
+    // The typed form of a fused expression into `target`; false, having
+    // written nothing, where typedSteps() is false.
+    template <bool Floating>
+    [[gnu::always_inline]] static bool typedExpression(const TFusedExpression &fused, const Value *stack, int frame,
+                                                       Value &target)
+    {
+        std::conditional_t<Floating, double, std::int64_t> *numbers;
+        if (!typedSteps<Floating>(fused, stack, frame, numbers))
+            return false;
+        const auto result = numbers[fused.resultOperand];
         // The target holds nothing that is counted (the caller made sure).
         if constexpr (Floating)
             new (&target) Value(Value::makeDouble(result));
         else
             new (&target) Value(Value::makeInteger(std::int32_t(result)));
+        return true;
+    }
+
+    // The typed form of a fused condition: whether its comparison holds.
+    template <bool Floating>
+    [[gnu::always_inline]] static bool typedCondition(const TFusedExpression &fused, const Value *stack, int frame,
+                                                      bool &holds)
+    {
+        std::conditional_t<Floating, double, std::int64_t> *numbers;
+        if (!typedSteps<Floating>(fused, stack, frame, numbers))
+            return false;
+        const auto a = numbers[fused.compareLeft], b = numbers[fused.compareRight];
+        if constexpr (Floating)
+            holds = engine::detail::holdsDouble(CompareOp(fused.compare), a, b);
+        else
+            holds = engine::detail::holds(CompareOp(fused.compare), (a > b) - (a < b));
         return true;
     }
 
@@ -893,15 +922,16 @@ struct TFusedHandlers {
         return false;
     }
 
-    // The general form of a fused expression, for operands of mixed kinds,
-    // into `target`; false, having written nothing, where the rules go
-    // another way. Apart, so that the typed forms' path saves and restores
-    // only the few registers it needs.
-    [[gnu::noinline]] static bool mixedExpression(const TFusedExpression &fusedExpression, Value *stack, int frame,
-                                                  Value &target)
+    // The general form of a fused expression, for operands of mixed kinds:
+    // its steps on values, then `finish` with the bases the operands are
+    // read from (TExpressionStep::From); false, having written nothing,
+    // where the rules go another way. Apart, so that the typed forms' path
+    // saves and restores only the few registers it needs.
+    template <class Finish>
+    [[gnu::always_inline]] static bool mixedSteps(const TFusedExpression &fused, Value *stack, int frame,
+                                                  Finish finish)
     {
         using O = TExpressionStep::Op;
-        const TFusedExpression *fused = &fusedExpression;
         // Registers hold Integers and Doubles only, which own nothing: they
         // are made in place and never destroyed.
         union TRegisters {
@@ -909,8 +939,8 @@ struct TFusedHandlers {
             ~TRegisters() {}
             Value at[TFusedExpression::kMaxDepth];
         } registers;
-        const Value *const bases[] = {stack, stack + frame, registers.at, fused->constants.data()};
-        for (const TExpressionStep &step : fused->steps) {
+        const Value *const bases[] = {stack, stack + frame, registers.at, fused.constants.data()};
+        for (const TExpressionStep &step : fused.steps) {
             const Value &left = bases[step.leftFrom][step.left];
             const Value &right = bases[step.rightFrom][step.right];
             Value *result = &registers.at[step.result];
@@ -926,7 +956,65 @@ struct TFusedHandlers {
             if (!done)
                 return false;
         }
-        target = registers.at[0];
+        return finish(bases);
+    }
+    [[gnu::noinline]] static bool mixedExpression(const TFusedExpression &fused, Value *stack, int frame,
+                                                  Value &target)
+    {
+        return mixedSteps(fused, stack, frame, [&target](const Value *const *bases) {
+            target = bases[TExpressionStep::Register][0];
+            return true;
+        });
+    }
+    [[gnu::noinline]] static bool mixedCondition(const TFusedExpression &fused, Value *stack, int frame, bool &holds)
+    {
+        return mixedSteps(fused, stack, frame, [&fused, &holds](const Value *const *bases) {
+            const Value &left = bases[fused.compareLeftFrom][fused.compareLeftAt];
+            const Value &right = bases[fused.compareRightFrom][fused.compareRightAt];
+            // The comparison of numbers that comparison() makes.
+            std::int64_t a, b;
+            if (engine::WideInteger(left, a) && engine::WideInteger(right, b)) {
+                holds = engine::detail::holds(CompareOp(fused.compare), (a > b) - (a < b));
+                return true;
+            }
+            double x, y;
+            if (!floating(left, x) || !floating(right, y))
+                return false;
+            holds = engine::detail::holdsDouble(CompareOp(fused.compare), x, y);
+            return true;
+        });
+    }
+
+    // A fused condition: its comparison's operands computed as a fused
+    // expression's result is, then the jump, having taken the Boolean on
+    // the stack where the condition joins it. False, having changed
+    // nothing, where expression() would be false, and for a joined value
+    // that is no Boolean.
+    [[gnu::always_inline]] static bool condition(TseVirtualMachine &vm, TSimplifiedCode &code)
+    {
+        using Join = TFusedExpression::Join;
+        const TFusedExpression *fused = code.vExpression;
+        const int top = vm.FStackTop;
+        const int frame = vm.FStackBase;
+        if (vm.FAttention || vm.FPatchedInstructions != 0 || !fused
+            || top > TseVirtualMachine::kStackSize - fused->depth || fused->highestGlobal >= top
+            || (fused->anyLocal && (frame + fused->lowestLocal < 0 || frame + fused->highestLocal >= top)))
+            return false;
+        Value *stack = vm.FProcStack.get();
+        const bool joined = fused->join != Join::None;
+        if (joined && (top < 1 || !stack[top - 1].isBoolean()))
+            return false;
+        bool holds;
+        if (!(fused->integerForm && typedCondition<false>(*fused, stack, frame, holds))
+            && !(fused->doubleForm && typedCondition<true>(*fused, stack, frame, holds))
+            && !mixedCondition(*fused, stack, frame, holds))
+            return false;
+        if (joined) {
+            const bool other = stack[top - 1].asBoolean();
+            holds = fused->join == Join::And ? other && holds : other || holds;
+            vm.FStackTop = top - 1;
+        }
+        vm.FNextInstruction = jumpTarget(*fused->jump, holds, fused->jumpWhen);
         return true;
     }
 
@@ -943,11 +1031,20 @@ struct TFusedHandlers {
             fused.variables.push_back({from, slot});
             return int(fused.variables.size() - 1);
         };
+        auto isVariable = [](std::uint8_t from) {
+            return from == TExpressionStep::Global || from == TExpressionStep::Local;
+        };
         for (const TExpressionStep &step : fused.steps) {
-            if (step.leftFrom == TExpressionStep::Global || step.leftFrom == TExpressionStep::Local)
+            if (isVariable(step.leftFrom))
                 variableAt(step.leftFrom, step.left);
-            if (step.rightFrom == TExpressionStep::Global || step.rightFrom == TExpressionStep::Local)
+            if (isVariable(step.rightFrom))
                 variableAt(step.rightFrom, step.right);
+        }
+        if (fused.condition) {
+            if (isVariable(fused.compareLeftFrom))
+                variableAt(fused.compareLeftFrom, fused.compareLeftAt);
+            if (isVariable(fused.compareRightFrom))
+                variableAt(fused.compareRightFrom, fused.compareRightAt);
         }
         const int constantsAt = int(fused.variables.size());
         const int registersAt = constantsAt + int(fused.constants.size());
@@ -984,14 +1081,34 @@ struct TFusedHandlers {
                                         std::uint8_t(registersAt + step.result)});
         }
         fused.resultOperand = registersAt;
+        if (fused.condition) {
+            fused.compareLeft = number(fused.compareLeftFrom, fused.compareLeftAt);
+            fused.compareRight = number(fused.compareRightFrom, fused.compareRightAt);
+        }
     }
 
     // The register steps of the expression that begins at the match's first
     // instruction: pushes of variables and of Integer or Double constants and
     // at least two arithmetic operators, up to the store of the result into
-    // a variable, inside one part of a protected block. False for any other
-    // run. With `out`, the resolved expression goes there.
-    static bool resolveExpression(const TMatch &m, TFusedExpression *out)
+    // a variable, inside one part of a protected block; with asCondition,
+    // at least one operator, up to a comparison of two values, maybe joined
+    // by and (or) with the value below them, and a conditional jump. False
+    // for any other run. With `out`, the resolved expression goes there.
+    // What a run of pushes and arithmetic operators ends in.
+    enum TComputation : std::int8_t { cmUnknown = -1, cmNone, cmStore, cmCondition };
+    static bool resolveExpression(const TMatch &m, TFusedExpression *out, bool asCondition = false)
+    {
+        const TComputation wanted = asCondition ? cmCondition : cmStore;
+        if (!out && m.computation && *m.computation != cmUnknown)
+            return *m.computation == wanted;
+        const TComputation found = resolveComputation(m, out, wanted);
+        if (!out && m.computation)
+            *m.computation = found;
+        return found == wanted;
+    }
+    // Looks at the whole run when `out` is nullptr; resolves it into `out`
+    // only when it ends as `wanted`.
+    static TComputation resolveComputation(const TMatch &m, TFusedExpression *out, TComputation wanted)
     {
         using O = TExpressionStep::Op;
         constexpr int kLongest = 24;
@@ -1013,13 +1130,13 @@ struct TFusedHandlers {
         const TSimplifiedCode *code = m.code[0];
         for (int n = 0; n < kLongest && code; ++n, code = code->Next) {
             if (n > 0 && m.boundaries && m.boundaries->contains(code))
-                return false;
+                return cmNone;
             const TInstruction op = code->OpCode;
             if (op == inPushGlobalVar || op == inPushVar) {
                 const std::int32_t slot = code->vInteger;
                 // Globals are checked against the top only.
                 if (op == inPushGlobalVar && slot < 0)
-                    return false;
+                    return cmNone;
                 if (op == inPushVar) {
                     fused.lowestLocal = fused.anyLocal ? std::min(fused.lowestLocal, slot) : slot;
                     fused.highestLocal = fused.anyLocal ? std::max(fused.highestLocal, slot) : slot;
@@ -1031,14 +1148,14 @@ struct TFusedHandlers {
             } else if (op == inPushInteger || op == inPushDouble || op == inPushConst) {
                 const auto *constant = static_cast<const Value *>(code->vPointer.Object);
                 if (!constant || !(constant->isInteger() || constant->isDouble()))
-                    return false;
+                    return cmNone;
                 pushed[depth++] = {TExpressionStep::Constant, std::int32_t(fused.constants.size())};
                 if (out)
                     fused.constants.push_back(*constant);
             } else if (const int index = operIndex(op); index >= 0 && std::size_t(index) < kArithmeticOpers) {
                 // A for loop's step moves its variable on its own way.
                 if (depth < 2 || code->vByte == kForLoopStep)
-                    return false;
+                    return cmNone;
                 const TOperand right = pushed[--depth];
                 const TOperand left = pushed[depth - 1];
                 const auto result = std::uint8_t(depth - 1);
@@ -1046,9 +1163,42 @@ struct TFusedHandlers {
                     fused.steps.push_back({O(index), left.from, right.from, result, left.at, right.at});
                 pushed[depth - 1] = {TExpressionStep::Register, result};
                 ++operators;
+            } else if (const int compare = compareIndex(op); compare >= 0) {
+                // Two values compared, maybe joined with the Boolean below
+                // them, and the conditional jump.
+                if (depth != 2 || operators < 1)
+                    return cmNone;
+                const TSimplifiedCode *jump = code->Next;
+                auto inPart = [&m](const TSimplifiedCode *at) {
+                    return at && !(m.boundaries && m.boundaries->contains(at));
+                };
+                if (!inPart(jump))
+                    return cmNone;
+                if (jump->OpCode == inOperAnd || jump->OpCode == inOperOr) {
+                    fused.join = jump->OpCode == inOperAnd ? TFusedExpression::Join::And : TFusedExpression::Join::Or;
+                    jump = jump->Next;
+                    if (!inPart(jump))
+                        return cmNone;
+                }
+                if (InstructionKind(jump->OpCode) != TOpKind::JumpIf)
+                    return cmNone;
+                fused.condition = true;
+                fused.compare = std::uint8_t(kCompares[compare]);
+                fused.compareLeftFrom = pushed[0].from;
+                fused.compareLeftAt = pushed[0].at;
+                fused.compareRightFrom = pushed[1].from;
+                fused.compareRightAt = pushed[1].at;
+                fused.jumpWhen = whenTrue(jump->OpCode);
+                fused.jump = const_cast<TSimplifiedCode *>(jump);
+                fused.next = jump->Next;
+                if (out && wanted == cmCondition) {
+                    resolveTypedForm(fused);
+                    *out = std::move(fused);
+                }
+                return cmCondition;
             } else if (op == kStoreLocal || op == kStoreGlobal) {
                 if (depth != 1 || operators < 2 || (op == kStoreGlobal && code->vInteger < 0))
-                    return false;
+                    return cmNone;
                 fused.storesLocal = op == kStoreLocal;
                 fused.storeSlot = code->vInteger;
                 // The stored slot is checked with the operands' slots.
@@ -1060,19 +1210,19 @@ struct TFusedHandlers {
                     fused.highestGlobal = std::max(fused.highestGlobal, fused.storeSlot);
                 }
                 fused.next = code->Next;
-                if (out) {
+                if (out && wanted == cmStore) {
                     resolveTypedForm(fused);
                     *out = std::move(fused);
                 }
-                return true;
+                return cmStore;
             } else {
-                return false;
+                return cmNone;
             }
             if (depth > std::size_t(TFusedExpression::kMaxDepth))
-                return false;
+                return cmNone;
             fused.depth = std::max(fused.depth, int(depth));
         }
-        return false;
+        return cmNone;
     }
 
     // x := a op b on Integers, Int64s and Doubles by the value rules, in the
@@ -1600,6 +1750,14 @@ struct TFusedHandlers {
         first.vOperation = &forms.operations.emplace_back(std::move(fused));
     }
     static bool isExpression(const TMatch &m) { return resolveExpression(m, nullptr); }
+    static bool isCondition(const TMatch &m) { return resolveExpression(m, nullptr, true); }
+    static TComputeProc conditionHandler(const TMatch &) { return &run<&condition>; }
+    static void putCondition(const TMatch &m, TSimplifiedCode &first, TFusedForms &forms)
+    {
+        TFusedExpression &fused = forms.expressions.emplace_back();
+        resolveExpression(m, &fused, true);
+        first.vExpression = &fused;
+    }
     static TComputeProc expressionHandler(const TMatch &) { return &run<&expression>; }
     static void putExpression(const TMatch &m, TSimplifiedCode &first, TFusedForms &forms)
     {
@@ -1622,6 +1780,7 @@ struct TFusedHandlers {
         {"compare and jump", {kPush, kPush, kCompare, kJumpIf}, nullptr, &compareJumpHandler, crWhileHead, nullptr},
         {"compare and test", {kPush, kPush, kCompare, kTestIf}, nullptr, &compareTestHandler, crWhileHead, nullptr},
         {"expression and store", {kValue, kValue}, &isExpression, &expressionHandler, crNone, &putExpression},
+        {"computed comparison and jump", {kValue, kValue}, &isCondition, &conditionHandler, crNone, &putCondition},
         {"operate on an operation", {kPush, kPush, kPush, kOperator, kOperator}, &nestedArithmetic,
          &operateNestedHandler<false>, crNone, nullptr},
         {"operate on the stack on an operation", {kPush, kPush, kOperator, kOperator}, &nestedArithmetic,
@@ -1763,6 +1922,7 @@ struct TFusedHandlers {
         if (!rows)
             return -1;
         std::array<TKinds, kMaxPattern> kinds{};
+        std::int8_t computation = cmUnknown;
         for (int i = 0; i < available; ++i)
             kinds[std::size_t(i + 1)] = kindBit(InstructionKind(next[i]->OpCode));
         for (; rows; rows &= rows - 1) {
@@ -1779,11 +1939,13 @@ struct TFusedHandlers {
             TMatch m;
             m.length = length;
             m.boundaries = boundaries;
+            m.computation = &computation;
             m.code[0] = &code;
             for (int i = 1; i < length; ++i)
                 m.code[std::size_t(i)] = next[i - 1];
             if (!sequence.fits || sequence.fits(m)) {
                 found = m;
+                found.computation = nullptr;
                 return row;
             }
         }

@@ -458,6 +458,49 @@ const FusionCase kCases[] = {
      {"StoreVarInteger int=0 i64=-2147483647", "PushVar int=0", "PushInteger i64=1", "OperSub",
       "PushInteger i64=-1", "OperDiv", "StoreVar int=1", "PushVar int=0", "PushInteger i64=-1", "OperSub",
       "PushInteger i64=-1", "OperMod", "StoreVar int=0", "PushVar int=1", "PushVar int=0", "OperAdd"}},
+    // Conditions computed in one step: two computed values compared, then
+    // the jump, or the comparison joined with the Boolean a short-circuit
+    // test left on the stack.
+    // while x * 2 < y do x := x + 3, on Integers
+    {"ComputedConditionOfIntegers", 2,
+     {"StoreVarInteger int=0 i64=1", "StoreVarInteger int=1 i64=41", "L:", "PushVar int=0", "PushInteger i64=2",
+      "OperMul", "PushVar int=1", "OperLess", "JumpIfFalse int=@E", "PushVar int=0", "PushInteger i64=3", "OperAdd",
+      "StoreVar int=0", "Jump int=@L", "E:", "PushVar int=0"}},
+    // if x * 2 >= 4.5 on an Integer, then on a Double
+    {"ComputedConditionOfMixedKinds", 1,
+     {"StoreVarInteger int=0 i64=2", "PushVar int=0", "PushInteger i64=2", "OperMul", "PushDouble dbl=4.5", "OperGE",
+      "JumpIfTrue int=@T", "StoreVarDouble int=0 dbl=2.5", "PushVar int=0", "PushInteger i64=2", "OperMul",
+      "PushDouble dbl=4.5", "OperGE", "JumpIfTrue int=@T", "PushString str='neither'", "Ret", "T:", "PushVar int=0"}},
+    // while (x > 5) or (y * y < 50) do begin y := y + 1; x := x - 1 end
+    {"ComputedConditionJoinedByOr", 2,
+     {"StoreVarInteger int=0 i64=8", "StoreVarDouble int=1 dbl=0.5", "L:", "PushVar int=0", "PushInteger i64=5",
+      "OperGreater", "TestIfTrue int=@S", "PushVar int=1", "PushVar int=1", "OperMul", "PushInteger i64=50",
+      "OperLess", "OperOr", "S:", "JumpIfFalse int=@E", "PushVar int=1", "PushInteger i64=1", "OperAdd",
+      "StoreVar int=1", "PushVar int=0", "PushInteger i64=1", "OperSub", "StoreVar int=0", "Jump int=@L", "E:",
+      "PushVar int=1"}},
+    // (x) and (y * 2 < 3), x an Integer: the and combines bits.
+    {"ComputedConditionJoinedWithAnInteger", 2,
+     {"StoreVarInteger int=0 i64=6", "StoreVarInteger int=1 i64=1", "PushVar int=0", "PushVar int=1",
+      "PushInteger i64=2", "OperMul", "PushInteger i64=3", "OperLess", "OperAnd", "JumpIfFalse int=@F",
+      "PushString str='true'", "Ret", "F:", "PushString str='false'"}},
+    // Errors inside a computed condition, at their own positions: div by
+    // zero, a text operand, a Double overflow; and an Integer product that
+    // becomes an Int64.
+    {"ComputedConditionDividingByZero", 1,
+     {"StoreVarInteger int=0 i64=0", "PushInteger i64=10 at=4,4", "PushVar int=0 at=4,11", "OperDiv at=4,7",
+      "PushInteger i64=1 at=4,15", "OperGreater at=4,13", "JumpIfFalse int=@F at=4,1", "PushString str='true'", "Ret",
+      "F:", "PushString str='false'"}},
+    {"ComputedConditionOfAText", 1,
+     {"StoreVarString int=0 int3=1 str='x'", "PushVar int=0 at=2,4", "PushInteger i64=1 at=2,8", "OperAdd at=2,6",
+      "PushInteger i64=1 at=2,12", "OperLess at=2,10", "JumpIfFalse int=@F at=2,1", "PushString str='true'", "Ret",
+      "F:", "PushString str='false'"}},
+    {"ComputedConditionOverflowingDoubles", 1,
+     {"StoreVarDouble int=0 dbl=1e200", "PushVar int=0 at=3,4", "PushVar int=0 at=3,9", "OperMul at=3,6",
+      "PushDouble dbl=4 at=3,14", "OperLE at=3,11", "JumpIfFalse int=@F at=3,1", "PushString str='true'", "Ret", "F:",
+      "PushString str='false'"}},
+    {"ComputedConditionLeavingTheIntegerRange", 1,
+     {"StoreVarInteger int=0 i64=65536", "PushVar int=0", "PushVar int=0", "OperMul", "PushInteger i64=2147483647",
+      "OperGreater", "JumpIfFalse int=@F", "PushString str='greater'", "Ret", "F:", "PushString str='not greater'"}},
     {"CallWithTextArgument", 2,
      {"StoreVarString int=0 int3=2 str='ab'", "StoreVarString int=1 int3=1 str='c'", "PushVar int=0",
       "PushVar int=1", "OperAdd", "Call byte=1 int=@F", "PushOutput", "Ret", "F:", "Prepare int=1 str='F'",
@@ -531,6 +574,28 @@ TEST_F(FusedSequences, BreakpointOnALoopHeadStopsAtEveryTurn)
     }
 }
 
+// A loop whose condition is computed in one step (a product compared and
+// joined with a short-circuit test) still stops at a breakpoint on any
+// instruction of that condition, at every turn.
+TEST_F(FusedSequences, BreakpointInsideAComputedConditionStopsAtEveryTurn)
+{
+    assemble({"Prepare int=2 str='Main'", "StoreVarInteger int=0 i64=0", "StoreVarDouble int=1 dbl=0.5", "L:",
+              "PushVar int=0", "PushInteger i64=4", "OperLess", "TestIfFalse int=@S", "PushVar int=1",
+              "PushVar int=1", "OperMul", "PushDouble dbl=100", "OperLE", "OperAnd", "S:", "JumpIfFalse int=@E",
+              "PushVar int=1", "PushInteger i64=2", "OperMul", "StoreVar int=1", "PushVar int=0", "PushInteger i64=1",
+              "OperAdd", "StoreVar int=0", "Jump int=@L", "E:", "PushVar int=0", "Ret"});
+    EXPECT_EQ(shown(machine().Execute()), QStringLiteral("Integer:4"));
+    ASSERT_STREQ(FusedSequenceName(*script.Instructions().At(7)), "computed comparison and jump");
+
+    // The first push, the product, the comparison, the and and the jump;
+    // the loop turns four times and tests its condition a fifth.
+    for (const int line : {7, 9, 11, 12, 13}) {
+        PatchedBreakpoint breakpoint(machine(), *script.Instructions().At(line));
+        EXPECT_EQ(shown(machine().Execute()), QStringLiteral("Integer:4")) << line;
+        EXPECT_EQ(breakpoint.stops(), line == 13 ? 5 : 4) << line;
+    }
+}
+
 // A body that ends with the store of an element runs the store, the step
 // and the head in one step; a breakpoint on any of them still stops at
 // every turn.
@@ -581,6 +646,8 @@ const SequenceSample kSamples[] = {
     {"expression and store",
      {"PushVar int=0", "PushVar int=1", "PushInteger i64=7", "OperMul", "OperAdd", "PushInteger i64=3", "OperMod",
       "StoreVar int=2"}},
+    {"computed comparison and jump",
+     {"PushVar int=0", "PushVar int=1", "PushInteger i64=7", "OperMul", "OperLess", "JumpIfFalse int=@E"}},
     {"operate on an operation", {"PushVar int=0", "PushVar int=1", "PushInteger i64=7", "OperMul", "OperAdd"}},
     {"operate on the stack on an operation", {"PushVar int=1", "PushInteger i64=7", "OperMul", "OperSub", "Drop int=1"}},
     {"operate, store and jump", {"PushVar int=0", "PushInteger i64=1", "OperMul", "StoreVar int=0", "Jump int=@E"}},

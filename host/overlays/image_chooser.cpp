@@ -274,6 +274,9 @@ void ShowImageListChooser(toolkit::TComponent *AOwner, controls::TMvProImageList
                 chooser.MvOrImageList->Add(ImageList->Picture(i));
         }
     }
+    // The pictures brought along show, the last in front, as after adding
+    // one: otherwise none could be seen or deleted until one more was added.
+    chooser.ImgPlayer->SetItemIndex(chooser.MvOrImageList->Count() - 1);
     chooser.ShowChooser();
 }
 

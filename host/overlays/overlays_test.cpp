@@ -523,6 +523,36 @@ TEST_F(Overlays, AScriptsChooserCoversItsFormShowsItsBarsAndTakesAGalleryPicture
     EXPECT_FALSE(chooser->Visible());
 }
 
+TEST_F(Overlays, AListChoosersPicturesShowAndTheShownOneIsDeletedByAClick)
+{
+    TFrmMorvaneBasisForm &form = newForm();
+    form.SetClientWidth(400);
+    form.SetClientHeight(600);
+    form.Show();
+    host::controls::TMvProImageList targetList(&form);
+    toolkit::TBitmap red, blue;
+    red.setImage(picture(40, 30, qRgb(255, 0, 0)));
+    blue.setImage(picture(40, 30, qRgb(0, 0, 255)));
+    targetList.Add(&red);
+    targetList.Add(&blue);
+    toolkit::TStringList names;
+    names.AddObject(QStringLiteral("front"), &red);
+    names.AddObject(QStringLiteral("back"), &blue);
+    host::ShowImageListChooser(&form, &targetList, &names);
+    host::TFrameImageChooser &chooser = *host::SharedImageChooser();
+    const auto stripPixels = [&](QRgb colour) {
+        QCoreApplication::processEvents();
+        return ChooserPixelsWhere(form.window()->grab().toImage(), ChooserPartInTheWindow(*chooser.ImgPlayer).whole,
+                                  [colour](QColor c) { return c.rgb() == colour; });
+    };
+    EXPECT_GT(stripPixels(qRgb(0, 0, 255)), 100);
+
+    windowinput::Click(*chooser.BtnDeleteRecord);
+    EXPECT_EQ(chooser.NameList().toStringList(), QStringList{QStringLiteral("front")});
+    EXPECT_EQ(stripPixels(qRgb(0, 0, 255)), 0);
+    EXPECT_GT(stripPixels(qRgb(255, 0, 0)), 100);
+}
+
 // ---- console window ----
 
 // The console as a user meets it: the window's key presses and clicks go

@@ -2,11 +2,8 @@
 
 TNoTerminalNode *NodePool::allocate()
 {
-    if (size_ == capacity_) {
-        const int blockSize = int(kFirstBlockSize) << blocks_.size();
-        blocks_.push_back(std::make_unique<TNoTerminalNode[]>(std::size_t(blockSize)));
-        capacity_ += blockSize;
-    }
+    if (size_ == int(blocks_.size()) * kBlockSize)
+        blocks_.push_back(std::make_unique<TNoTerminalNode[]>(kBlockSize));
     TNoTerminalNode &node = at(size_++);
     node = TNoTerminalNode();
     return &node;

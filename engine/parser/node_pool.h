@@ -3,13 +3,11 @@
 // a failed branch drops exactly the nodes created since it began, so dropping
 // is resetting the top. Blocks are kept between checks.
 //
-// Every script has a parser and most scripts are short, so blocks start small
-// and double: a new parser touches a few pages, not the tens a full-sized
-// first block would, and a long script still needs few blocks.
+// Every script has a parser and most scripts are short: a block of 256 nodes
+// is a few pages, where a new parser touched tens before.
 
 #include "engine/parser/syntax_node.h"
 
-#include <bit>
 #include <memory>
 #include <vector>
 
@@ -21,17 +19,12 @@ public:
     void truncate(int size) { size_ = size; }
     TNoTerminalNode &at(int index) const
     {
-        // Block b holds the indexes from kFirstBlockSize * (2^b - 1) on, so
-        // index + kFirstBlockSize lies in [kFirstBlockSize * 2^b, twice that).
-        const unsigned slot = unsigned(index) + kFirstBlockSize;
-        const int block = std::bit_width(slot) - 1 - kFirstBlockShift;
-        return blocks_[std::size_t(block)][slot - (1u << (block + kFirstBlockShift))];
+        return blocks_[std::size_t(index >> kBlockShift)][std::size_t(index & (kBlockSize - 1))];
     }
 
 private:
-    static constexpr int kFirstBlockShift = 6;
-    static constexpr unsigned kFirstBlockSize = 1u << kFirstBlockShift;
+    static constexpr int kBlockShift = 8;
+    static constexpr int kBlockSize = 1 << kBlockShift;
     std::vector<std::unique_ptr<TNoTerminalNode[]>> blocks_;
     int size_ = 0;
-    int capacity_ = 0;
 };

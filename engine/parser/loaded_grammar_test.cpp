@@ -51,4 +51,26 @@ TEST(SharedGrammar, SettingAnotherGrammarLeavesTheOtherParsersAlone)
     EXPECT_EQ(check(first, "a, b").Result, srCorrect);
 }
 
+// Grammar texts set in turn, some more than once and with either line
+// break: each parser gets the rules of the text it was given.
+TEST(SharedGrammar, TextsSetInTurnGiveTheirOwnRules)
+{
+    const QString list = QStringLiteral("<list>:<name>[( , <name>)]\r\n<name>:@[(@)]");
+    const QString digits = QStringLiteral("<digits>:(#)");
+    const QString listWithLineFeeds = QStringLiteral("<list>:<name>[( , <name>)]\n<name>:@[(@)]\n");
+    for (const QString &text : {list, digits, list, listWithLineFeeds, digits}) {
+        TseSyntaxParser parser;
+        parser.SetGrammarText(text);
+        if (text == digits) {
+            ASSERT_EQ(parser.NoTerminals().Count(), 1);
+            EXPECT_EQ(check(parser, "123").Result, srCorrect);
+        } else {
+            ASSERT_EQ(parser.NoTerminals().Count(), 2);
+            EXPECT_EQ(parser.NoTerminals()[0].Syntax, "<1>[( , <1>)]");
+            EXPECT_EQ(check(parser, "a, b").Result, srCorrect);
+        }
+        EXPECT_EQ(parser.Grammar(), text == digits ? QStringList{digits} : kGrammar);
+    }
+}
+
 } // namespace

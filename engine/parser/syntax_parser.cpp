@@ -3,7 +3,45 @@
 #include "engine/parser/ascii.h"
 #include "engine/parser/text_lines.h"
 
+#include <mutex>
+#include <utility>
+#include <vector>
+
 using namespace syntax_parser;
+
+namespace {
+
+// The lines of the grammar texts set last. A project makes a parser for
+// every script, each set to one of a few texts; splitting the text again for
+// each was most of the cost of setting its grammar. When the grammar was
+// loaded from this text, the lines handed out are the very list it keeps, so
+// finding it again compares no lines either.
+QStringList grammarLinesOf(const QString &text)
+{
+    constexpr std::size_t kKeptTexts = 8;
+    static std::mutex mutex;
+    // Most recently used last.
+    static std::vector<std::pair<QString, QStringList>> recent;
+    {
+        std::lock_guard lock(mutex);
+        for (auto it = recent.begin(); it != recent.end(); ++it) {
+            if (it->first != text)
+                continue;
+            std::pair<QString, QStringList> found = std::move(*it);
+            recent.erase(it);
+            recent.push_back(std::move(found));
+            return recent.back().second;
+        }
+    }
+    QStringList lines = SplitTextLines(text);
+    std::lock_guard lock(mutex);
+    if (recent.size() >= kKeptTexts)
+        recent.erase(recent.begin());
+    recent.emplace_back(text, lines);
+    return lines;
+}
+
+} // namespace
 
 TseSyntaxParser::TseSyntaxParser()
 {
@@ -26,7 +64,7 @@ void TseSyntaxParser::SetGrammar(const QStringList &lines)
 
 void TseSyntaxParser::SetGrammarText(const QString &text)
 {
-    SetGrammar(SplitTextLines(text));
+    SetGrammar(grammarLinesOf(text));
 }
 
 void TseSyntaxParser::useGrammar(std::shared_ptr<const LoadedGrammar> grammar)

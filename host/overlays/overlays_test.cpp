@@ -439,25 +439,6 @@ TEST_F(Overlays, TheScriptApiOpensTheSharedChooser)
     EXPECT_TRUE(host::SharedImageChooser()->Visible());
 }
 
-// The control's rectangle in its window, and the part of it the window
-// shows: cut by every widget its view lies in.
-struct ChooserPartPlace {
-    QRect whole;
-    QRect shown;
-};
-
-ChooserPartPlace ChooserPartInTheWindow(toolkit::TControl &control)
-{
-    QWidget *view = control.view();
-    QWidget *window = view->window();
-    const QRect whole(view->mapTo(window, QPoint(0, 0)), view->size());
-    QRect shown = whole;
-    for (QWidget *around = view->parentWidget(); around && around != window; around = around->parentWidget())
-        shown &= QRect(around->mapTo(window, QPoint(0, 0)), around->size());
-    shown &= window->rect();
-    return {whole, shown};
-}
-
 int ChooserPixelsWhere(const QImage &picture, const QRect &area, const std::function<bool(QColor)> &test)
 {
     int count = 0;
@@ -502,7 +483,7 @@ TEST_F(Overlays, AScriptsChooserCoversItsFormShowsItsBarsAndTakesAGalleryPicture
              chooser->ImgCloseFrame, chooser->ImgOkay, chooser->ImgSelectFromGallery, chooser->ImgCaptureFromCamera,
              chooser->BtnDeleteRecord, chooser->ImgContainer, chooser->ImgPlayer}) {
         SCOPED_TRACE(part->Name().toStdString());
-        const ChooserPartPlace place = ChooserPartInTheWindow(*part);
+        const windowinput::PlaceInWindow place = windowinput::PlaceOf(*part);
         EXPECT_FALSE(place.whole.isEmpty());
         EXPECT_TRUE(place.shown == place.whole) << "cut to " << place.shown.height() << " of "
                                                 << place.whole.height() << " pixels high";
@@ -517,7 +498,7 @@ TEST_F(Overlays, AScriptsChooserCoversItsFormShowsItsBarsAndTakesAGalleryPicture
     EXPECT_EQ(chooser->NameList().toStringList(), QStringList{QStringLiteral("cat.jpg")});
     QCoreApplication::processEvents();
     shown = form.window()->grab().toImage();
-    EXPECT_GT(ChooserPixelsWhere(shown, ChooserPartInTheWindow(*chooser->ImgContainer).whole, reddish), 100);
+    EXPECT_GT(ChooserPixelsWhere(shown, windowinput::PlaceOf(*chooser->ImgContainer).whole, reddish), 100);
     windowinput::Click(*chooser->ImgOkay);
     EXPECT_EQ(photo->Bitmap()->image().size(), QSize(40, 30));
     EXPECT_FALSE(chooser->Visible());
@@ -542,7 +523,7 @@ TEST_F(Overlays, AListChoosersPicturesShowAndTheShownOneIsDeletedByAClick)
     host::TFrameImageChooser &chooser = *host::SharedImageChooser();
     const auto stripPixels = [&](QRgb colour) {
         QCoreApplication::processEvents();
-        return ChooserPixelsWhere(form.window()->grab().toImage(), ChooserPartInTheWindow(*chooser.ImgPlayer).whole,
+        return ChooserPixelsWhere(form.window()->grab().toImage(), windowinput::PlaceOf(*chooser.ImgPlayer).whole,
                                   [colour](QColor c) { return c.rgb() == colour; });
     };
     EXPECT_GT(stripPixels(qRgb(0, 0, 255)), 100);

@@ -225,24 +225,6 @@ protected:
     }
 };
 
-// The control's rectangle in its window, and the part of it the window
-// shows: cut by every widget its view lies in.
-struct SideMenuEntryPlace {
-    QRect whole;
-    QRect shown;
-};
-
-SideMenuEntryPlace PlaceInTheWindow(toolkit::TControl &control)
-{
-    QWidget *view = control.view();
-    QWidget *window = view->window();
-    const QRect whole(view->mapTo(window, QPoint(0, 0)), view->size());
-    QRect shown = whole;
-    for (QWidget *around = view->parentWidget(); around && around != window; around = around->parentWidget())
-        shown &= QRect(around->mapTo(window, QPoint(0, 0)), around->size());
-    shown &= window->rect();
-    return {whole, shown};
-}
 
 TEST_F(SideMenuThroughTheWindow, ItsEntriesShowWholeAndMyProfileOpensTheMembersProfile)
 {
@@ -288,7 +270,7 @@ TEST_F(SideMenuThroughTheWindow, ItsEntriesShowWholeAndMyProfileOpensTheMembersP
             entries.push_back(menu->PnlOpenCSV);
         for (toolkit::TControl *entry : entries) {
             SCOPED_TRACE(entry->Name().toStdString());
-            const SideMenuEntryPlace place = PlaceInTheWindow(*entry);
+            const windowinput::PlaceInWindow place = windowinput::PlaceOf(*entry);
             EXPECT_FALSE(place.whole.isEmpty());
             EXPECT_TRUE(place.shown == place.whole) << "cut to " << place.shown.height() << " of "
                                                     << place.whole.height() << " pixels high";

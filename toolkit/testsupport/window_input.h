@@ -30,6 +30,26 @@ inline QPoint CentreInWindow(toolkit::TControl &control)
     return view->mapTo(view->window(), view->rect().center());
 }
 
+// The control's rectangle in its window, and the part of it the window
+// shows: cut by every widget its view lies in. A control a user cannot see
+// whole has a shown rectangle smaller than the whole.
+struct PlaceInWindow {
+    QRect whole;
+    QRect shown;
+};
+
+inline PlaceInWindow PlaceOf(toolkit::TControl &control)
+{
+    QWidget *view = control.view();
+    QWidget *window = view->window();
+    const QRect whole(view->mapTo(window, QPoint(0, 0)), view->size());
+    QRect shown = whole;
+    for (QWidget *around = view->parentWidget(); around && around != window; around = around->parentWidget())
+        shown &= QRect(around->mapTo(window, QPoint(0, 0)), around->size());
+    shown &= window->rect();
+    return {whole, shown};
+}
+
 inline void Click(toolkit::TControl &control)
 {
     QWindow *window = WindowUnder(control);

@@ -5,7 +5,8 @@
 //
 // The references were written by this test itself with
 // MORVANE_SAVE_SCREEN_PICTURES=1, on the fonts the test programs fix for
-// themselves.
+// themselves. The progress screen's and the console's were written from
+// the screens as their texts make them: they hold what was looked at then.
 
 #include "host/app/mrv_app.h"
 #include "host/app/open_form_params.h"
@@ -16,6 +17,8 @@
 #include "host/controls/wrappers/float_animation.h"
 #include "host/controls/wrappers/text_wrappers.h"
 #include "host/forms/basis/basis_form.h"
+#include "host/app/script_console.h"
+#include "host/overlays/console_window.h"
 #include "host/overlays/image_chooser.h"
 #include "host/overlays/overlay_frames.h"
 #include "host/overlays/syntax_form.h"
@@ -48,6 +51,7 @@
 #include "shell/templates/detail/frm_thread.h"
 #include "shell/templates/detail/testsupport/detail_fixture.h"
 #include "shell/templates/detail/thread_caller.h"
+#include "shell/templates/progress_screen.h"
 #include "shell/templates/template_form.h"
 #include "shell/templates/template_form_kinds.h"
 #include "shell/templates/template_screens.h"
@@ -354,7 +358,7 @@ QImage mainForm()
 
 // ---- lists and entry forms ----
 
-QImage itemsList(const char *language, bool withSideMenu)
+QImage itemsList(const char *language, bool withSideMenu, bool withProgress = false)
 {
     TemplatePictureWorld world;
     services::ScopedUILanguage inLanguage{QString::fromLatin1(language)};
@@ -371,6 +375,9 @@ QImage itemsList(const char *language, bool withSideMenu)
         shell::ShowMenuRight(*form);
         shell::FrmMenuRight()->FloatContainerAnimation->Finish();
     }
+    QPointer<shell::templates::TFrmProgressScreen> progress;
+    if (withProgress)
+        shell::templates::ShowProgressScreen(progress, *form);
     const QImage picture = pictureOf(*form);
     platform::waitForTasks();
     return picture;
@@ -513,6 +520,19 @@ QImage syntaxForm()
     return pictureOf(form);
 }
 
+// The script console as a failing script leaves it.
+QImage consoleWindow()
+{
+    HostPictureWorld world;
+    host::TmvConsole console;
+    console.CreateConsoleForm();
+    console.SetHeaderText(QStringLiteral("Base Language"));
+    console.Text(QStringLiteral("begin"));
+    console.Text(QStringLiteral("Division by zero"));
+    console.Show(true);
+    return pictureOf(*console.ConsoleForm());
+}
+
 // ---- the table ----
 
 struct ScreenPicture {
@@ -541,6 +561,7 @@ const ScreenPicture kScreenPictures[] = {
     {"items_list_en", [] { return itemsList("en", false); }},
     {"items_list_tr", [] { return itemsList("tr", false); }},
     {"side_menu", [] { return itemsList("en", true); }},
+    {"progress_screen", [] { return itemsList("en", false, true); }},
     {"detail_item", [] { return detailPage(DetailPage::Item); }},
     {"detail_task", [] { return detailPage(DetailPage::Task); }},
     {"thread_entry", threadEntry},
@@ -552,6 +573,7 @@ const ScreenPicture kScreenPictures[] = {
     {"failure_overlay", [] { return overlayFrame(true); }},
     {"image_chooser", imageChooser},
     {"syntax_form", syntaxForm},
+    {"console_window", consoleWindow},
 };
 
 class ScreenPictures : public ::testing::TestWithParam<ScreenPicture> {

@@ -1,5 +1,7 @@
 #include "toolkit/controls/date_time_edit.h"
 
+#include "toolkit/controls/calendar_date_edit.h"
+
 #include "rtl/date_time.h"
 
 #include <QCalendarWidget>
@@ -103,7 +105,7 @@ QString TCustomDateTimeEdit::effectiveFormat() const
 
 QWidget *TCustomDateTimeEdit::createView()
 {
-    QDateTimeEdit *view = time_ ? static_cast<QDateTimeEdit *>(new QTimeEdit) : new QDateEdit;
+    QDateTimeEdit *view = time_ ? static_cast<QDateTimeEdit *>(new QTimeEdit) : new TCalendarDateEdit;
     view->setCalendarPopup(!time_);
     view->setDisplayFormat(QtDateTimeFormatOf(effectiveFormat()));
     view->setSpecialValueText(QStringLiteral(" "));

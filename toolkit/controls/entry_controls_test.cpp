@@ -5,7 +5,9 @@
 #include "toolkit/controls/date_time_edit.h"
 #include "toolkit/controls/number_box.h"
 #include "toolkit/errors.h"
+#include "toolkit/testsupport/window_input.h"
 
+#include "rtl/date_time.h"
 #include "rtl/format_settings.h"
 
 #include <QAction>
@@ -162,6 +164,32 @@ TEST(DateTimeEdit, PicturesBecomeQtFormats)
     };
     for (const auto &[picture, qt] : cases)
         EXPECT_EQ(QtDateTimeFormatOf(QString::fromUtf8(picture)), QString::fromUtf8(qt)) << picture;
+}
+
+// An empty date holds the editor's earliest day; its calendar must still
+// open where a user picks days, and a held date's calendar at that date.
+TEST(DateTimeEdit, TheCalendarOpensAtTodayWhenEmptyAndAtTheDateHeld)
+{
+    const QDate today = rtl::QDateTimeFromDateTime(rtl::Date()).date();
+    struct Case {
+        const char *name;
+        bool empty;
+        QDate shown;
+    };
+    const Case cases[] = {{"empty", true, today}, {"held", false, QDate(2024, 3, 9)}};
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        TDateEdit date;
+        date.SetDate(QDate(2024, 3, 9));
+        date.SetIsEmpty(c.empty);
+        showEntryView(date);
+        QCalendarWidget *calendar = windowinput::OpenCalendarOf(date);
+        ASSERT_NE(calendar, nullptr);
+        EXPECT_EQ(calendar->yearShown(), c.shown.year());
+        EXPECT_EQ(calendar->monthShown(), c.shown.month());
+        EXPECT_EQ(date.IsEmpty(), c.empty) << "opening the calendar picks nothing";
+        calendar->window()->close();
+    }
 }
 
 TEST(DateTimeEdit, DatesAndTimesShowByTheirFormatAndReportChanges)

@@ -7,6 +7,7 @@
 #include "toolkit/control.h"
 
 #include <QApplication>
+#include <QCalendarWidget>
 #include <QTest>
 #include <QWidget>
 #include <QWindow>
@@ -50,13 +51,26 @@ inline PlaceInWindow PlaceOf(toolkit::TControl &control)
     return {whole, shown};
 }
 
-inline void Click(toolkit::TControl &control)
+// Clicks at a point of the control, in its own coordinates.
+inline void ClickAt(toolkit::TControl &control, QPoint inControl)
 {
     QWindow *window = WindowUnder(control);
     ASSERT_NE(window, nullptr) << control.Name().toStdString() << " has no window";
-    ASSERT_TRUE(control.view()->isVisibleTo(control.view()->window()))
-        << control.Name().toStdString() << " is not on screen";
-    QTest::mouseClick(window, Qt::LeftButton, Qt::NoModifier, CentreInWindow(control));
+    QWidget *view = control.view();
+    ASSERT_TRUE(view->isVisibleTo(view->window())) << control.Name().toStdString() << " is not on screen";
+    QTest::mouseClick(window, Qt::LeftButton, Qt::NoModifier, view->mapTo(view->window(), inControl));
+}
+
+inline void Click(toolkit::TControl &control) { ClickAt(control, control.view()->rect().center()); }
+
+// Opens a date edit's calendar as a user does, by the drop-down button at
+// its right end; the calendar then shown, or null.
+inline QCalendarWidget *OpenCalendarOf(toolkit::TControl &dateEdit)
+{
+    const QRect edit = dateEdit.view()->rect();
+    ClickAt(dateEdit, QPoint(edit.right() - 5, edit.center().y()));
+    auto *calendar = dateEdit.view()->findChild<QCalendarWidget *>();
+    return calendar && calendar->isVisible() ? calendar : nullptr;
 }
 
 // Clicks into the control, then types the text key by key (Latin-1 text).

@@ -1,6 +1,7 @@
 #include "host/controls/skin/skin_edit.h"
 
 #include "host/controls/skin/char_filter.h"
+#include "toolkit/controls/calendar_date_edit.h"
 #include "toolkit/controls/style_book.h"
 
 #include <QDateEdit>
@@ -104,7 +105,7 @@ QDateEdit *TSkinFMXDateEdit::dateEdit() const { return static_cast<QDateEdit *>(
 
 QWidget *TSkinFMXDateEdit::createView()
 {
-    auto *view = new QDateEdit;
+    auto *view = new toolkit::TCalendarDateEdit;
     view->setCalendarPopup(true);
     view->setDisplayFormat(QtDateDisplayFormat());
     view->setSpecialValueText(QStringLiteral(" "));  // the earliest day: no day

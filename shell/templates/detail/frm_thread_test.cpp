@@ -21,6 +21,8 @@
 #include "toolkit/data/string_list.h"
 #include "toolkit/graphics/bitmap.h"
 
+#include "rtl/date_time.h"
+
 #include <QCoreApplication>
 #include <QDateTimeEdit>
 #include <QTest>
@@ -231,6 +233,7 @@ TEST_F(ThreadForm, ANavigatedThreadWithoutDatesShowsNoDayInItsDateFields)
     TFrmThread *form = open();
     windowinput::Click(*form->BtnFirstThread);
     ASSERT_EQ(guid(form), kFirstThread);
+    const QDate today = rtl::QDateTimeFromDateTime(rtl::Date()).date();
     for (const char *name : dateFields) {
         SCOPED_TRACE(name);
         auto *field = qobject_cast<toolkit::TControl *>(form->FindComponent(QLatin1String(name)));
@@ -239,6 +242,13 @@ TEST_F(ThreadForm, ANavigatedThreadWithoutDatesShowsNoDayInItsDateFields)
         const auto *shown = qobject_cast<QDateTimeEdit *>(field->view());
         ASSERT_NE(shown, nullptr);
         EXPECT_EQ(shown->text().trimmed().toStdString(), "");
+        // Its calendar opens where a user picks days, not at the editor's
+        // earliest day that stands for no day.
+        QCalendarWidget *calendar = windowinput::OpenCalendarOf(*field);
+        ASSERT_NE(calendar, nullptr);
+        EXPECT_EQ(calendar->yearShown(), today.year());
+        EXPECT_EQ(calendar->monthShown(), today.month());
+        calendar->window()->close();
     }
 }
 

@@ -1,5 +1,6 @@
 #include "engine/external/dll_call.h"
 
+#include "engine/external/foreign_call_library.h"
 #include "rtl/exception.h"
 
 #include <QDir>
@@ -7,9 +8,9 @@
 #include <QFileInfo>
 
 #include <dlfcn.h>
-#include <ffi.h>
 
 #include <cstring>
+#include <optional>
 
 namespace engine {
 
@@ -17,38 +18,40 @@ namespace {
 
 [[noreturn]] void fail(const QString &message) { throw rtl::Exception(message); }
 
-const ffi_type *ffiTypeOf(int typeCode)
+// The native type a declared type code travels as; nullopt for a code no
+// native type fits.
+std::optional<NativeType> nativeTypeOf(int typeCode)
 {
     switch (typeCode) {
     case 0:
     case 100:
-        return &ffi_type_sint32;
+        return NativeType::SInt32;
     case 200:
     case 300:
-        return &ffi_type_uint32;
+        return NativeType::UInt32;
     case 1:
     case 2:
     case 502:
-        return &ffi_type_uint8;
+        return NativeType::UInt8;
     case 602:
-        return &ffi_type_sint8;
+        return NativeType::SInt8;
     case 9:
     case 709:
-        return &ffi_type_uint16;
+        return NativeType::UInt16;
     case 809:
-        return &ffi_type_sint16;
+        return NativeType::SInt16;
     case 3:
-        return &ffi_type_longdouble;
+        return NativeType::LongDouble;
     case 400:
-        return &ffi_type_float;
+        return NativeType::Float;
     case 912:
     case 1012:
     case 1112:
-        return &ffi_type_double;
+        return NativeType::Double;
     case 12:
     case 16:
     case 1212:
-        return &ffi_type_sint64;
+        return NativeType::SInt64;
     case 4:
     case 5:
     case 6:
@@ -58,9 +61,9 @@ const ffi_type *ffiTypeOf(int typeCode)
     case 11:
     case 15:
     case 17:
-        return &ffi_type_pointer;
+        return NativeType::Pointer;
     default:
-        return nullptr;
+        return std::nullopt;
     }
 }
 
@@ -93,26 +96,38 @@ void *libraryHandle(const QString &dllName)
     return handle;
 }
 
-NativeValue nativeValue(const TDllArgument &argument, const ffi_type *type)
+NativeValue nativeValue(const TDllArgument &argument, NativeType type)
 {
     NativeValue value;
     std::memset(&value, 0, sizeof value);
-    if (type == &ffi_type_pointer)
+    switch (type) {
+    case NativeType::Pointer:
         value.p = argument.Pointer;
-    else if (type == &ffi_type_longdouble)
+        break;
+    case NativeType::LongDouble:
         value.ld = argument.Extended;
-    else if (type == &ffi_type_double)
+        break;
+    case NativeType::Double:
         value.d = argument.Double;
-    else if (type == &ffi_type_float)
+        break;
+    case NativeType::Float:
         value.f = argument.Single;
-    else if (type == &ffi_type_sint64)
+        break;
+    case NativeType::SInt64:
         value.i64 = argument.Integer;
-    else if (type == &ffi_type_sint32 || type == &ffi_type_uint32)
+        break;
+    case NativeType::SInt32:
+    case NativeType::UInt32:
         value.u32 = std::uint32_t(argument.Integer);
-    else if (type == &ffi_type_sint16 || type == &ffi_type_uint16)
+        break;
+    case NativeType::SInt16:
+    case NativeType::UInt16:
         value.u16 = std::uint16_t(argument.Integer);
-    else
+        break;
+    default:
         value.u8 = std::uint8_t(argument.Integer);
+        break;
+    }
     return value;
 }
 
@@ -171,8 +186,7 @@ bool needsResultHolder(int typeCode) { return typeCode == 11 || typeCode == 13 |
 
 void StoreNativeValue(int typeCode, const TDllArgument &argument, TNativeBuffer &buffer)
 {
-    const ffi_type *type = ffiTypeOf(typeCode);
-    const NativeValue value = nativeValue(argument, type ? type : &ffi_type_sint32);
+    const NativeValue value = nativeValue(argument, nativeTypeOf(typeCode).value_or(NativeType::SInt32));
     std::memcpy(buffer.Bytes, &value, sizeof value);
 }
 
@@ -209,9 +223,8 @@ void CallDLLFunction(const QString &dllName, const QString &entryName, std::vect
     if (!isProcedure && needsResultHolder(resultTypeCode))
         fail(QStringLiteral("Argument #%1 type (%2) not supported").arg(count).arg(VarRecKindName(resultTypeCode)));
 
-    std::vector<ffi_type *> types(static_cast<std::size_t>(count), nullptr);
+    std::vector<NativeType> types(static_cast<std::size_t>(count), NativeType::Void);
     std::vector<NativeValue> values(static_cast<std::size_t>(count));
-    std::vector<void *> argumentSlots(static_cast<std::size_t>(count), nullptr);
     for (int i = 0; i < count; ++i) {
         const TDllArgument &argument = arguments[std::size_t(i)];
         const int passingClass = argTypeCodes[std::size_t(i)] % 100;
@@ -220,35 +233,48 @@ void CallDLLFunction(const QString &dllName, const QString &entryName, std::vect
         if (argument.Kind < 0 || argument.Kind > vtUnicodeString || argument.Kind == vtInterface)
             fail(QStringLiteral("Argument #%1 value (%2) not supported").arg(i).arg(VarRecKindName(argument.Kind)));
         // A by-reference argument is a pointer to its buffer whatever its type.
-        const ffi_type *type = argument.Kind == vtPointer ? &ffi_type_pointer : ffiTypeOf(argTypeCodes[std::size_t(i)]);
+        const std::optional<NativeType> type =
+            argument.Kind == vtPointer ? NativeType::Pointer : nativeTypeOf(argTypeCodes[std::size_t(i)]);
         if (!type)
             fail(QStringLiteral("Argument #%1 value (%2) not supported").arg(i).arg(VarRecKindName(argument.Kind)));
-        types[std::size_t(i)] = const_cast<ffi_type *>(type);
-        values[std::size_t(i)] = nativeValue(argument, type);
-        argumentSlots[std::size_t(i)] = &values[std::size_t(i)];
+        types[std::size_t(i)] = *type;
+        values[std::size_t(i)] = nativeValue(argument, *type);
     }
-    ffi_type *returnType = &ffi_type_void;
-    if (!isProcedure) {
-        const ffi_type *declared = ffiTypeOf(resultTypeCode);
-        returnType = const_cast<ffi_type *>(declared ? declared : &ffi_type_sint32);
+    const NativeType returnType =
+        isProcedure ? NativeType::Void : nativeTypeOf(resultTypeCode).value_or(NativeType::SInt32);
+
+    const ForeignCallLibrary &ffi = ForeignCalls();
+    std::vector<ffi_type *> ffiTypes(static_cast<std::size_t>(count), nullptr);
+    std::vector<void *> argumentSlots(static_cast<std::size_t>(count), nullptr);
+    for (std::size_t i = 0; i < std::size_t(count); ++i) {
+        ffiTypes[i] = ffi.typeOf(types[i]);
+        argumentSlots[i] = &values[i];
     }
     ffi_cif cif;
-    if (ffi_prep_cif(&cif, FFI_DEFAULT_ABI, unsigned(count), returnType, types.data()) != FFI_OK)
+    if (ffi.prepareCall(&cif, FFI_DEFAULT_ABI, unsigned(count), ffi.typeOf(returnType), ffiTypes.data()) != FFI_OK)
         fail(QStringLiteral("Cannot call function %1 of library %2").arg(entryName, dllName));
     // libffi widens small integer results to a full register.
     alignas(16) unsigned char returned[32] = {};
-    ffi_call(&cif, FFI_FN(entry), returned, argumentSlots.data());
+    ffi.call(&cif, FFI_FN(entry), returned, argumentSlots.data());
     if (isProcedure)
         return;
     NativeValue native;
     std::memset(&native, 0, sizeof native);
-    if (returnType == &ffi_type_sint8 || returnType == &ffi_type_uint8 || returnType == &ffi_type_sint16
-        || returnType == &ffi_type_uint16 || returnType == &ffi_type_sint32 || returnType == &ffi_type_uint32) {
+    switch (returnType) {
+    case NativeType::SInt8:
+    case NativeType::UInt8:
+    case NativeType::SInt16:
+    case NativeType::UInt16:
+    case NativeType::SInt32:
+    case NativeType::UInt32: {
         ffi_arg widened;
         std::memcpy(&widened, returned, sizeof widened);
         native.i64 = std::int64_t(widened);
-    } else {
+        break;
+    }
+    default:
         std::memcpy(&native, returned, sizeof native);
+        break;
     }
     result = resultValue(resultTypeCode, native);
 }

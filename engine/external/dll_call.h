@@ -76,7 +76,8 @@ Value NativeResultValue(int typeCode, const TNativeBuffer &buffer);
 // library %s", "Function %s not found in library %s", "%d argument values but
 // %d types", "Argument #%d type (%s) not supported" (interfaces, variants and
 // results that only a managed holder could take) and "Argument #%d value (%s)
-// not supported" (an element of no known kind).
+// not supported" (an element of no known kind). The foreign-call library is
+// opened by the first call that gets that far (foreign_call_library.h).
 void CallDLLFunction(const QString &dllName, const QString &entryName, std::vector<TDllArgument> &arguments,
                      Value &result, TseCallingConvention convention, int resultTypeCode,
                      const std::vector<int> &argTypeCodes, bool isProcedure = false);

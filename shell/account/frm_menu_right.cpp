@@ -138,6 +138,21 @@ void TFrmMenuRight::ShowMenu()
                                  [this] { animationFinished(); });
 }
 
+// The open menu keeps to its form's right edge and height when the user
+// resizes the window; a slide under way ends where it was going and the
+// next one starts from the new edge.
+void TFrmMenuRight::Resize()
+{
+    TLayout::Resize();
+    if (!RecMenuContainer || !Visible() || Width() <= 0)
+        return;
+    DeviceScreenWidth = int(Width());
+    LayoutStartPosition = RecMenuContainer->Width() + DeviceScreenWidth + 30;
+    RecMenuContainer->SetHeight(Height());
+    if (!isOnClose && !FloatContainerAnimation->Running())
+        RecMenuContainer->Position()->SetX(DeviceScreenWidth - RecMenuContainer->Width());
+}
+
 void TFrmMenuRight::BtnCloseMenuClick(QObject *)
 {
     isOnClose = true;
@@ -147,8 +162,11 @@ void TFrmMenuRight::BtnCloseMenuClick(QObject *)
 
 void TFrmMenuRight::animationFinished()
 {
-    if (!isOnClose)
+    if (!isOnClose) {
+        // The form may have been resized while the menu slid in.
+        RecMenuContainer->Position()->SetX(DeviceScreenWidth - RecMenuContainer->Width());
         return;
+    }
     SetVisible(false);
     setWebBrowsersVisible(CallerForm, true);
 }

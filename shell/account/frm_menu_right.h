@@ -60,6 +60,9 @@ public:
     Q_INVOKABLE void LblMyProfileClick(QObject *Sender = nullptr);
     Q_INVOKABLE void BtnLeaveProjectClick(QObject *Sender = nullptr);
 
+protected:
+    void Resize() override;
+
 private:
     void findParts();
     void animationFinished();

@@ -31,6 +31,7 @@
 
 #include <QCoreApplication>
 #include <QWidget>
+#include <QWindow>
 
 #include <gtest/gtest.h>
 
@@ -225,6 +226,40 @@ protected:
     }
 };
 
+
+// A user resizes the window while the menu is open, or while it slides in:
+// the panel keeps to the window's right edge and height, whole and usable.
+TEST_F(SideMenuThroughTheWindow, TheOpenPanelFollowsTheWindowsEdgeWhenTheWindowIsResized)
+{
+    for (const bool whileSliding : {false, true}) {
+        SCOPED_TRACE(whileSliding ? "resized while sliding in" : "resized while open");
+        std::unique_ptr<toolkit::TForm> screen(new host::TFrmMorvaneBasisForm(nullptr));
+        screen->SetClientWidth(600);
+        screen->SetClientHeight(700);
+        screen->Show();
+        windowinput::Click(*static_cast<host::TFrmMorvaneBasisForm &>(*screen).BtnFormMenu);
+        shell::TFrmMenuRight *menu = shell::FrmMenuRight();
+        ASSERT_NE(menu, nullptr);
+        if (!whileSliding)
+            menu->FloatContainerAnimation->Finish();
+
+        QWidget *window = menu->view()->window();
+        window->windowHandle()->resize(900, 500);
+        QCoreApplication::processEvents();
+        menu->FloatContainerAnimation->Finish();
+        QCoreApplication::processEvents();
+        ASSERT_EQ(window->size(), QSize(900, 500));
+
+        const windowinput::PlaceInWindow panel = windowinput::PlaceOf(*menu->RecMenuContainer);
+        EXPECT_EQ(panel.whole.right(), window->width() - 1);
+        EXPECT_EQ(panel.whole.bottom(), window->height() - 1);
+        EXPECT_TRUE(panel.shown == panel.whole);
+        windowinput::Click(*menu->BtnCloseMenu);
+        menu->FloatContainerAnimation->Finish();
+        EXPECT_FALSE(menu->Visible()) << "the close button did not take the click";
+        shell::FreeMenuRight();
+    }
+}
 
 TEST_F(SideMenuThroughTheWindow, ItsEntriesShowWholeAndMyProfileOpensTheMembersProfile)
 {

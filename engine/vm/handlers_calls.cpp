@@ -33,21 +33,7 @@ engine::ObjectRef TMachineHandlers::objectOf(const Value &in)
 
 // ---- script routines ----------------------------------------------------------
 
-void TMachineHandlers::inCall(TseVirtualMachine &vm, TSimplifiedCode &code)
-{
-    TSimplifiedCode *callee = code.vPointer.Instruction;
-    const int arguments = code.vByte;
-    vm.need(arguments);
-    if (!callee || callee->OpCode != TInstruction::inPrepare)
-        vm.RuntimeError(vm_messages::InvalidEntryPoint());
-    // Room for the callee's locals is checked here, so that runaway
-    // recursion is reported at the call, not at the routine's header.
-    vm.reserve(callee->vInteger);
-    // The callee's results begin right above its locals.
-    vm.FOutputBase = vm.FStackTop + callee->vInteger;
-    vm.RunCall(*callee, arguments);
-    vm.FStackTop -= arguments;
-}
+void TMachineHandlers::inCall(TseVirtualMachine &vm, TSimplifiedCode &code) { vm.RunCall(code); }
 
 void TMachineHandlers::inRet(TseVirtualMachine &vm, TSimplifiedCode &) { vm.FNextInstruction = nullptr; }
 

@@ -266,62 +266,74 @@ int TseVirtualMachine::RunLoop(int argumentCount)
     return results;
 }
 
-int TseVirtualMachine::RunCall(TSimplifiedCode &entry, int argumentCount)
+[[gnu::always_inline]] inline void TseVirtualMachine::leaveCall(const TCallRegisters &saved, int outputBase)
 {
-    // What a script routine changes: its frame, the results of the calls it
-    // makes, its entry and the next instruction. The registers of host calls
-    // are set afresh by every host call, and the caller is no host call.
-    const int savedStackBase = FStackBase;
-    const int savedInputBase = FInputBase;
-    const int savedInputOffset = FInputOffset;
-    const int savedOutputBase = FOutputBase;
-    TSimplifiedCode *const savedPrepare = FPrepareInstruction;
-    TSimplifiedCode *const savedNext = FNextInstruction;
+    --FDebugStackLevel;
+    FStackBase = saved.StackBase;
+    FInputBase = saved.InputBase;
+    FInputOffset = saved.InputOffset;
+    FOutputBase = outputBase;
+    FPrepareInstruction = saved.PrepareInstruction;
+    // A halted run unwinds: no loop goes back to its caller's next
+    // instruction.
+    if (!FHalted)
+        FNextInstruction = saved.NextInstruction;
+}
+
+void TseVirtualMachine::RunCall(TSimplifiedCode &call)
+{
+    TSimplifiedCode *const entry = call.vPointer.Instruction;
+    const int argumentCount = call.vByte;
     const int frameStart = FStackTop;
-    const int tempStackTop = FTempStackTop;
-    auto restore = [&] {
-        --FDebugStackLevel;
-        FStackBase = savedStackBase;
-        FInputBase = savedInputBase;
-        FInputOffset = savedInputOffset;
-        FOutputBase = savedOutputBase;
-        FPrepareInstruction = savedPrepare;
-        if (!FHalted)
-            FNextInstruction = savedNext;
-        FStackTop = frameStart;
-    };
+    if (frameStart < argumentCount) [[unlikely]]
+        stackUnderflow();
+    if (!entry || entry->OpCode != inPrepare) [[unlikely]]
+        RuntimeError(vm_messages::InvalidEntryPoint());
+    // Room for the callee's locals is checked here, so that runaway
+    // recursion is reported at the call, not at the routine's header.
+    const int locals = entry->vInteger;
+    reserve(locals);
+
+    // What a script routine changes of its caller: its frame, the output
+    // base of the calls it makes, its entry and the next instruction. The
+    // registers of host calls are set afresh by every host call, and the
+    // caller is no host call. One block, so that saving and restoring are a
+    // few moves.
+    const TCallRegisters saved{FStackBase, FInputBase, FInputOffset, FTempStackTop, FPrepareInstruction,
+                               FNextInstruction};
     FInputBase = frameStart - argumentCount;
     FInputOffset = 0;
     FStackBase = frameStart;
     ++FDebugStackLevel;
     try {
         checkNativeStack();
-        FCurrentInstruction = &entry;
-        if (!FAttention && entry.OpCode == inPrepare) {
-            FNextInstruction = entry.Next;
-            // The callee's locals, Null, as its entry's handler makes them;
-            // the handler itself where they pass the high water mark, which
-            // it checks against the stack's end.
-            const int locals = entry.vInteger;
-            if (locals >= 0 && FStackTop + locals <= FHighWater) [[likely]] {
-                for (int i = 0; i < locals; ++i)
-                    FProcStack[FStackTop++] = engine::Value::makeNull();
-                FPrepareInstruction = &entry;
-            } else {
-                TMachineHandlers::inPrepare(*this, entry);
-            }
-            FCurrentInstruction = FNextInstruction;
+        FCurrentInstruction = entry;
+        if (!FAttention) [[likely]] {
+            // The entry's work without a turn of the loop: the callee's
+            // locals, Null as its handler makes them (reserve moved the high
+            // water mark above them). A slot that holds nothing counted is
+            // only marked Null.
+            engine::Value *slot = FProcStack.get() + frameStart;
+            engine::Value *const end = slot + locals;
+            for (; slot != end; ++slot)
+                slot->setNull();
+            FStackTop = frameStart + locals;
+            FPrepareInstruction = entry;
+            FCurrentInstruction = FNextInstruction = entry->Next;
         }
         executeInstructions();
     } catch (...) {
         std::exception_ptr routed = routedException(std::current_exception());
-        restore();
-        dropTempEntries(tempStackTop);
+        leaveCall(saved, frameStart + locals);
+        // The arguments stay: what catches the error puts the stack back.
+        FStackTop = frameStart;
+        dropTempEntries(saved.TempStackTop);
         std::rethrow_exception(routed);
     }
-    const int results = FStackTop - frameStart;
-    restore();
-    return results;
+    // The callee's results begin right above its locals; its caller fetches
+    // them from there.
+    leaveCall(saved, frameStart + locals);
+    FStackTop = frameStart - argumentCount;
 }
 
 void TseVirtualMachine::attend()

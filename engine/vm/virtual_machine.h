@@ -336,6 +336,17 @@ private:
         int TempStackTop;
     };
 
+    // The registers a script routine's call saves for its caller.
+    struct TCallRegisters {
+        int StackBase;
+        int InputBase;
+        int InputOffset;
+        int TempStackTop;
+        TSimplifiedCode *PrepareInstruction;
+        TSimplifiedCode *NextInstruction;
+    };
+    void leaveCall(const TCallRegisters &saved, int outputBase);
+
     // How a protected or handler part ended.
     enum class TPartExit : std::uint8_t { Reached, Returned, Jumped };
     // The part a nested loop runs: it ends before `stop` or `stop2`, at nil,
@@ -411,11 +422,12 @@ private:
     // Runs from FCurrentInstruction until the routine ends; returns how many
     // values it left above its frame start.
     int RunLoop(int argumentCount);
-    // The same for a routine a script calls (inCall), starting at its entry:
+    // The call of a script routine (inCall), from its arguments on the stack
+    // to its results above its locals, where FOutputBase points afterwards:
     // a script routine changes fewer registers than a host call back into
     // the script may, so fewer are saved, and the entry (its inPrepare) runs
     // without a turn of the loop unless the loop must see it.
-    int RunCall(TSimplifiedCode &entry, int argumentCount);
+    void RunCall(TSimplifiedCode &call);
     void executeInstructions();
     TPartExit runPart(TSimplifiedCode *first, TActivePart &part);
     void attend();

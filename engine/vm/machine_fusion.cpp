@@ -68,6 +68,7 @@ constexpr TKinds kFetch = kindBit(TOpKind::Fetch);
 constexpr TKinds kReturn = kindBit(TOpKind::Return);
 constexpr TKinds kReadElement = kindBit(TOpKind::ReadElement);
 constexpr TKinds kStoreElement = kindBit(TOpKind::StoreElement);
+constexpr TKinds kOther = kindBit(TOpKind::Other);
 
 constexpr int kMaxPattern = 5;
 
@@ -1405,6 +1406,101 @@ struct TFusedHandlers {
             vm.FNextInstruction = nullptr;
     }
 
+    // The Integer a push would push: a local or a global that holds one, or
+    // an Integer literal; false for anything else.
+    [[gnu::always_inline]] static bool integerOperand(const TseVirtualMachine &vm, const TSimplifiedCode &push, int top,
+                                                      std::int64_t &out)
+    {
+        const Value *value;
+        if (push.OpCode == inPushVar || push.OpCode == inPushGlobalVar) {
+            const int index = push.OpCode == inPushVar ? vm.FStackBase + push.vInteger : push.vInteger;
+            if (unsigned(index) >= unsigned(top))
+                return false;
+            value = &vm.FProcStack[index];
+        } else if (push.OpCode == inPushInteger) {
+            value = static_cast<const Value *>(push.vPointer.Object);
+            if (!value)
+                return false;
+        } else {
+            return false;
+        }
+        if (!value->isInteger())
+            return false;
+        out = value->asInteger();
+        return true;
+    }
+
+    // push a; push b; operator (+, - or *) on two Integers, the result pushed
+    // (an argument computed for a call: F(n - 1)). False, having changed
+    // nothing, for anything else.
+    template <Oper Op>
+    [[gnu::always_inline]] static bool integerOperation(TseVirtualMachine &vm, TSimplifiedCode &code)
+    {
+        TSimplifiedCode *second = code.Next;
+        TSimplifiedCode *operation = second->Next;
+        const int top = vm.FStackTop;
+        std::int64_t x, y;
+        if (vm.FAttention || operation->OpCode != kOpcodeOf<Op> || top >= vm.FHighWater
+            || !integerOperand(vm, code, top, x) || !integerOperand(vm, *second, top, y))
+            return false;
+        Value &slot = vm.FProcStack[top];
+        if (slot.isManaged())
+            return false;
+        // In 64 bits nothing overflows; a result outside 32 bits is an Int64,
+        // as the operators make it.
+        new (&slot) Value(Value::makeInt(Op == Oper::Add ? x + y : Op == Oper::Sub ? x - y : x * y));
+        vm.FStackTop = top + 1;
+        vm.FNextInstruction = operation->Next;
+        return true;
+    }
+
+    // x := y; jump: a copy between two locals, whatever the kind, then the
+    // jump (Result := n, and on to the end of the function).
+    [[gnu::always_inline]] static bool copyAndJump(TseVirtualMachine &vm, TSimplifiedCode &code)
+    {
+        TSimplifiedCode *jump = code.Next;
+        const int top = vm.FStackTop;
+        const int from = vm.FStackBase + code.vInteger;
+        const int to = vm.FStackBase + code.vInteger2;
+        if (vm.FAttention || jump->OpCode != inJump || unsigned(from) >= unsigned(top) || unsigned(to) >= unsigned(top))
+            return false;
+        const Value &source = vm.FProcStack[from];
+        if (source.isByRef())
+            return false;
+        vm.FProcStack[to] = source;
+        vm.FNextInstruction = jump->vPointer.Instruction;
+        return true;
+    }
+
+    // a op b stored into a local that the function then pushes and returns
+    // (Result := F(n - 1) + F(n - 2) as its last statement): on two
+    // Integers, the result goes into the variable and onto the stack at
+    // once. False, having changed nothing, for anything else.
+    template <Oper Op>
+    [[gnu::always_inline]] static bool integerResultAndReturn(TseVirtualMachine &vm, TSimplifiedCode &code)
+    {
+        TSimplifiedCode *store = code.Next;
+        TSimplifiedCode *push = store->Next;
+        const int top = vm.FStackTop;
+        if (vm.FAttention || top < 2 || store->OpCode != kStoreLocal || push->OpCode != inPushVar
+            || push->vInteger != store->vInteger || push->Next->OpCode != inRet)
+            return false;
+        Value *stack = vm.FProcStack.get();
+        const int index = vm.FStackBase + store->vInteger;
+        Value &left = stack[top - 2];
+        const Value &right = stack[top - 1];
+        if (unsigned(index) >= unsigned(top - 2) || !left.isInteger() || !right.isInteger() || stack[index].isManaged())
+            return false;
+        const std::int64_t x = left.asInteger(), y = right.asInteger();
+        const Value result = Value::makeInt(Op == Oper::Add ? x + y : Op == Oper::Sub ? x - y : x * y);
+        // Numbers over slots that hold nothing counted.
+        new (&stack[index]) Value(result);
+        new (&left) Value(result);
+        vm.FStackTop = top - 1;
+        vm.FNextInstruction = nullptr;
+        return true;
+    }
+
     // A sequence, then the call (or the return) that follows it, in one step:
     // push a; push b; operator; call f; fetch (an argument computed for a
     // call), and x := a + b; push x; return (the end of a function). When
@@ -1425,6 +1521,28 @@ struct TFusedHandlers {
         callAndFetch<&TMachineHandlers::inCall>(vm, *call);
     }
 
+    // An argument computed on Integers, then the call, in one step; any
+    // other operands go the operator's general way.
+    template <Oper Op>
+    static void argumentThenCall(TseVirtualMachine &vm, TSimplifiedCode &code)
+    {
+        if (!integerOperation<Op>(vm, code)) {
+            runThenCallApart<&operate<Op, Tail::Push, false>>(vm, code);
+            return;
+        }
+        TSimplifiedCode *call = vm.FNextInstruction;
+        if (call->OpCode != inCall)
+            return;
+        vm.FCurrentInstruction = call;
+        vm.FNextInstruction = call->Next;
+        callAndFetch<&TMachineHandlers::inCall>(vm, *call);
+    }
+    template <Fast F>
+    [[gnu::noinline]] static void runThenCallApart(TseVirtualMachine &vm, TSimplifiedCode &code)
+    {
+        runThenCall<F>(vm, code);
+    }
+
     template <Fast F>
     [[gnu::flatten]] static void runThenReturn(TseVirtualMachine &vm, TSimplifiedCode &code)
     {
@@ -1438,6 +1556,18 @@ struct TFusedHandlers {
         vm.FCurrentInstruction = push;
         vm.FNextInstruction = push->Next;
         pushAndReturn(vm, *push);
+    }
+
+    template <Oper Op>
+    static void storeResultAndReturn(TseVirtualMachine &vm, TSimplifiedCode &code)
+    {
+        if (!integerResultAndReturn<Op>(vm, code))
+            runThenReturnApart<&operateAndStore<Op>>(vm, code);
+    }
+    template <Fast F>
+    [[gnu::noinline]] static void runThenReturnApart(TseVirtualMachine &vm, TSimplifiedCode &code)
+    {
+        runThenReturn<F>(vm, code);
     }
 
     // ---- choosing an instantiation by operator and jump -------------------------------------
@@ -1538,14 +1668,22 @@ struct TFusedHandlers {
     template <bool LeftOnStack>
     struct OperateThenCall {
         template <Oper Op>
-        static constexpr TComputeProc make() { return &runThenCall<&operate<Op, Tail::Push, LeftOnStack>>; }
+        static constexpr TComputeProc make()
+        {
+            if constexpr (!LeftOnStack && (Op == Oper::Add || Op == Oper::Sub || Op == Oper::Mul))
+                return &argumentThenCall<Op>;
+            else
+                return &runThenCall<&operate<Op, Tail::Push, LeftOnStack>>;
+        }
     };
     template <bool AndStore>
     struct OperateThenReturn {
         template <Oper Op>
         static constexpr TComputeProc make()
         {
-            if constexpr (AndStore)
+            if constexpr (AndStore && (Op == Oper::Add || Op == Oper::Sub || Op == Oper::Mul))
+                return &storeResultAndReturn<Op>;
+            else if constexpr (AndStore)
                 return &runThenReturn<&operateAndStore<Op>>;
             else
                 return &runThenReturn<&operate<Op, Tail::Store, false>>;
@@ -1620,6 +1758,7 @@ struct TFusedHandlers {
         crBeforeReturn = 1u << 6, // an operator stored into the result
         crReturn = 1u << 7,     // the push of the result and the return
         crElementStore = 1u << 8, // a store of an element, which may end a loop's body
+        crCopyJump = 1u << 9,   // a copy into a variable and a jump (to a function's end)
     };
 
     // Conditions.
@@ -1668,6 +1807,8 @@ struct TFusedHandlers {
         }
     }
     static TComputeProc pushReturnHandler(const TMatch &) { return &pushAndReturn; }
+    static bool copiesLocal(const TMatch &m) { return m.op(0) == inCopyVar; }
+    static TComputeProc copyJumpHandler(const TMatch &) { return &run<&copyAndJump>; }
     static TComputeProc forHeadHandler(const TMatch &m) { return byCompare<StoreCompareJump>(m.op(3), m.op(4)); }
     static TComputeProc copyHandler(const TMatch &) { return &run<&copy>; }
     static TComputeProc operateStoreHandler(const TMatch &m) { return byOperator<OperateAndStore>(m.op(0)); }
@@ -1770,6 +1911,7 @@ struct TFusedHandlers {
         {"call, fetch and store", {kAnyCall, kFetch, kStore}, nullptr, &callFetchStoreHandler, crNone, nullptr},
         {"call and fetch", {kAnyCall, kFetch}, nullptr, &callFetchHandler, crCall, nullptr},
         {"push and return", {kPushVariable, kReturn}, &localPush, &pushReturnHandler, crReturn, nullptr},
+        {"copy and jump", {kOther, kJump}, &copiesLocal, &copyJumpHandler, crCopyJump, nullptr},
         {"for loop head", {kStore, kPushVariable, kPush, kCompare, kJumpIf}, &sameVariableAgain, &forHeadHandler,
          crForHead, nullptr},
         {"copy", {kPush, kStore}, nullptr, &copyHandler, crNone, nullptr},
@@ -1861,11 +2003,14 @@ struct TFusedHandlers {
                                      : byOperator<OperateThenReturn<false>>(operation.op(2));
     }
 
+    static TComputeProc copyThenReturn(const TMatch &, const TMatch &) { return &runThenReturn<&copyAndJump>; }
+
     static constexpr TChain kChains[] = {
         {"for loop turn", crForStep, TNext::AtJumpTarget, crForHead, &forTurn, &putForTurn},
         {"while loop turn", crWhileStep, TNext::AtJumpTarget, crWhileHead, &whileTurn, nullptr},
         {"operate, then call", crBeforeCall, TNext::AfterIt, crCall, &operateThenCall, nullptr},
         {"operate, then return", crBeforeReturn, TNext::AfterIt, crReturn, &operateThenReturn, nullptr},
+        {"copy, then return", crCopyJump, TNext::AtJumpTarget, crReturn, &copyThenReturn, nullptr},
     };
 
     // A loop body that ends with the store of an element runs the store and

@@ -66,6 +66,32 @@ QStringList digitsOf(const QString &read, int count)
     return code;
 }
 
+// function F(n): if n < 2 then Result := n else Result := F(n - 1) + F(n - 2)
+const QStringList kFib{"F:",
+                       "Prepare int=1 str='F'",
+                       "PushVar int=-1",
+                       "PushInteger i64=2",
+                       "OperLess",
+                       "JumpIfFalse int=@ELSE",
+                       "CopyVar int=-1",
+                       "Jump int=@END",
+                       "ELSE:",
+                       "PushVar int=-1",
+                       "PushInteger i64=1",
+                       "OperSub",
+                       "Call byte=1 int=@F",
+                       "PushOutput",
+                       "PushVar int=-1",
+                       "PushInteger i64=2",
+                       "OperSub",
+                       "Call byte=1 int=@F",
+                       "PushOutput",
+                       "OperAdd",
+                       "StoreVar int=0",
+                       "END:",
+                       "PushVar int=0",
+                       "Ret"};
+
 // x, y, z are locals 0, 1, 2; the shapes the compilers emit for globals
 // (g0, g1, ...) come last.
 const FusionCase kCases[] = {
@@ -501,6 +527,29 @@ const FusionCase kCases[] = {
     {"ComputedConditionLeavingTheIntegerRange", 1,
      {"StoreVarInteger int=0 i64=65536", "PushVar int=0", "PushVar int=0", "OperMul", "PushInteger i64=2147483647",
       "OperGreater", "JumpIfFalse int=@F", "PushString str='greater'", "Ret", "F:", "PushString str='not greater'"}},
+    // A recursive function as the compilers emit it: if n < 2 then
+    // Result := n else Result := F(n - 1) + F(n - 2). The leaves copy
+    // their argument into the result and jump to the return; the others
+    // store the sum of two call results and return it.
+    {"RecursiveFunction", 0, QStringList{"PushInteger i64=15", "Call byte=1 int=@F", "PushOutput", "Ret"} + kFib},
+    // The sum of two call results leaves the Integer range.
+    {"SumOfCallResultsBecomesInt64", 1,
+     {"PushInteger i64=2147483647", "Call byte=1 int=@ID", "PushOutput", "PushInteger i64=1", "Call byte=1 int=@ID",
+      "PushOutput", "OperAdd", "StoreVar int=0", "PushVar int=0", "Ret", "ID:", "Prepare int=1 str='ID'",
+      "CopyVar int=-1", "Jump int=@END", "END:", "PushVar int=0", "Ret"}},
+    // Texts copied into the result and joined.
+    {"SumOfCallResultsThatAreTexts", 1,
+     {"PushString str='ab'", "Call byte=1 int=@ID", "PushOutput", "PushString str='c'", "Call byte=1 int=@ID",
+      "PushOutput", "OperAdd", "StoreVar int=0", "PushVar int=0", "Ret", "ID:", "Prepare int=1 str='ID'",
+      "CopyVar int=-1", "Jump int=@END", "END:", "PushVar int=0", "Ret"}},
+    {"DifferenceOfATextAndANumberIsAnError", 1,
+     {"PushString str='ab'", "Call byte=1 int=@ID", "PushOutput", "PushInteger i64=1", "Call byte=1 int=@ID",
+      "PushOutput", "OperSub at=4,9", "StoreVar int=0 at=4,3", "PushVar int=0", "Ret", "ID:", "Prepare int=1 str='ID'",
+      "CopyVar int=-1", "Jump int=@END", "END:", "PushVar int=0", "Ret"}},
+    // The result slot holds a text when the sum is stored over it.
+    {"SumStoredOverAText", 1,
+     {"StoreVarString int=0 int3=1 str='x'", "PushInteger i64=2", "PushInteger i64=3", "OperMul", "StoreVar int=0",
+      "PushVar int=0", "Ret"}},
     {"CallWithTextArgument", 2,
      {"StoreVarString int=0 int3=2 str='ab'", "StoreVarString int=1 int3=1 str='c'", "PushVar int=0",
       "PushVar int=1", "OperAdd", "Call byte=1 int=@F", "PushOutput", "Ret", "F:", "Prepare int=1 str='F'",
@@ -555,6 +604,28 @@ TEST_F(FusedSequences, CallAfterAFusedOperatorStopsAtABreakpointAndTheHookSeesTh
                                QString::number(inOperMul),   QString::number(inStoreVar),
                                QString::number(inPushVar),   QString::number(inRet)};
     EXPECT_EQ(seen.mid(4, expected.size()), expected) << seen.join(QLatin1Char(' ')).toStdString();
+}
+
+// The steps of a recursive function that copy into its result and jump
+// to its return, or store a sum and return it, still stop at a breakpoint
+// on any of their instructions, once for every call that runs it.
+TEST_F(FusedSequences, BreakpointsInARecursiveFunctionStopAtEveryCall)
+{
+    assemble(QStringList{"Prepare str='Main'", "PushInteger i64=5", "Call byte=1 int=@F", "PushOutput", "Ret"} + kFib);
+    EXPECT_EQ(shown(machine().Execute()), QStringLiteral("Integer:5"));
+    ASSERT_EQ(script.Instructions().At(10)->OpCode, inCopyVar);
+    ASSERT_STREQ(FusedSequenceName(*script.Instructions().At(10)), "copy and jump");
+
+    // F(5) makes 15 calls, 8 of them leaves.
+    const struct {
+        int line;
+        int stops;
+    } points[] = {{10, 8}, {11, 8}, {14, 7}, {20, 7}, {22, 7}, {23, 7}, {24, 15}, {25, 15}};
+    for (const auto &point : points) {
+        PatchedBreakpoint breakpoint(machine(), *script.Instructions().At(point.line));
+        EXPECT_EQ(shown(machine().Execute()), QStringLiteral("Integer:5")) << point.line;
+        EXPECT_EQ(breakpoint.stops(), point.stops) << point.line;
+    }
 }
 
 // A loop's step runs the head of the loop right after it; a breakpoint on
@@ -635,6 +706,7 @@ const SequenceSample kSamples[] = {
     {"call, fetch and store", {"Call int=@F", "PushOutput", "StoreVar int=0"}},
     {"call and fetch", {"Call int=@F", "PushOutput", "Drop int=1"}},
     {"push and return", {"PushVar int=0", "Ret"}},
+    {"copy and jump", {"CopyVar int=0 int2=1", "Jump int=@E"}},
     {"for loop head", {"StoreVar int=0", "PushVar int=0", "PushInteger i64=5", "OperLE", "JumpIfFalse int=@E"}},
     {"copy", {"PushVar int=0", "StoreVar int=1"}},
     {"operate and store", {"OperAdd", "StoreVar int=0"}},

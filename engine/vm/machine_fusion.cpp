@@ -1472,6 +1472,32 @@ struct TFusedHandlers {
         return true;
     }
 
+    // x := y; jump to push x; return (Result := n as a function's last step
+    // on one way through it): the value goes into the variable and onto the
+    // stack at once, and the routine returns. False, having changed
+    // nothing, for any other shape and for a breakpoint patched into it.
+    [[gnu::always_inline]] static bool copyAndReturn(TseVirtualMachine &vm, TSimplifiedCode &code)
+    {
+        TSimplifiedCode *jump = code.Next;
+        if (vm.FAttention || jump->OpCode != inJump)
+            return false;
+        const TSimplifiedCode *push = jump->vPointer.Instruction;
+        const int top = vm.FStackTop;
+        const int from = vm.FStackBase + code.vInteger;
+        const int to = vm.FStackBase + code.vInteger2;
+        if (push->OpCode != inPushVar || push->vInteger != code.vInteger2 || push->Next->OpCode != inRet
+            || unsigned(from) >= unsigned(top) || unsigned(to) >= unsigned(top) || top >= vm.FHighWater)
+            return false;
+        Value *stack = vm.FProcStack.get();
+        if (stack[from].isByRef())
+            return false;
+        stack[to] = stack[from];
+        stack[top] = stack[to];
+        vm.FStackTop = top + 1;
+        vm.FNextInstruction = nullptr;
+        return true;
+    }
+
     // a op b stored into a local that the function then pushes and returns
     // (Result := F(n - 1) + F(n - 2) as its last statement): on two
     // Integers, the result goes into the variable and onto the stack at
@@ -2003,7 +2029,12 @@ struct TFusedHandlers {
                                      : byOperator<OperateThenReturn<false>>(operation.op(2));
     }
 
-    static TComputeProc copyThenReturn(const TMatch &, const TMatch &) { return &runThenReturn<&copyAndJump>; }
+    static void copyJumpAndReturn(TseVirtualMachine &vm, TSimplifiedCode &code)
+    {
+        if (!copyAndReturn(vm, code))
+            runThenReturnApart<&copyAndJump>(vm, code);
+    }
+    static TComputeProc copyThenReturn(const TMatch &, const TMatch &) { return &copyJumpAndReturn; }
 
     static constexpr TChain kChains[] = {
         {"for loop turn", crForStep, TNext::AtJumpTarget, crForHead, &forTurn, &putForTurn},

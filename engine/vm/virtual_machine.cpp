@@ -17,6 +17,13 @@
 
 thread_local char *TseVirtualMachine::sNativeStackAnchor = nullptr;
 
+namespace {
+
+// Apart from the loops that clear entries which mostly hold nothing counted.
+[[gnu::noinline, gnu::cold]] void nullCountedEntry(engine::Value &entry) { entry.setNull(); }
+
+} // namespace
+
 TseVirtualMachine::TseVirtualMachine(TseScript &script)
     : FScript(&script), FOwner(&script.Owner()), FPrimary(script.MachineCount() == 0),
       FProcStack(std::make_unique<engine::Value[]>(kStackSize)),
@@ -315,8 +322,12 @@ void TseVirtualMachine::RunCall(TSimplifiedCode &call)
             // only marked Null.
             engine::Value *slot = FProcStack.get() + frameStart;
             engine::Value *const end = slot + locals;
-            for (; slot != end; ++slot)
-                slot->setNull();
+            for (; slot != end; ++slot) {
+                if (slot->isManaged()) [[unlikely]]
+                    nullCountedEntry(*slot);
+                else
+                    new (slot) engine::Value(engine::Value::makeNull());
+            }
             FStackTop = frameStart + locals;
             FPrepareInstruction = entry;
             FCurrentInstruction = FNextInstruction = entry->Next;

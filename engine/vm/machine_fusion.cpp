@@ -367,6 +367,35 @@ struct TFusedHandlers {
         return true;
     }
 
+    // push a local; push an Integer literal; compare; jump (if n < 2 then):
+    // the local read straight from its slot when it holds an Integer. False,
+    // having changed nothing, for anything else, which compareJump takes.
+    template <CompareOp Op, bool JumpWhen>
+    [[gnu::always_inline]] static bool compareLocalWithInteger(TseVirtualMachine &vm, TSimplifiedCode &code)
+    {
+        TSimplifiedCode *literalPush = code.Next;
+        TSimplifiedCode *compare = literalPush->Next;
+        TSimplifiedCode *jump = compare->Next;
+        if (vm.FAttention || literalPush->OpCode != inPushInteger || compare->OpCode != kCompareOpcodeOf<Op>
+            || jump->OpCode != conditionalJump(TOpKind::JumpIf, JumpWhen))
+            return false;
+        const int index = vm.FStackBase + code.vInteger;
+        const auto *literal = static_cast<const Value *>(literalPush->vPointer.Object);
+        if (unsigned(index) >= unsigned(vm.FStackTop) || !literal || !literal->isInteger())
+            return false;
+        const Value &value = vm.FProcStack[index];
+        if (!value.isInteger())
+            return false;
+        const std::int32_t a = value.asInteger(), b = literal->asInteger();
+        vm.FNextInstruction = jumpTarget(*jump, engine::detail::holds(Op, (a > b) - (a < b)), JumpWhen);
+        return true;
+    }
+    template <CompareOp Op, bool JumpWhen>
+    [[gnu::always_inline]] static bool compareLocalJump(TseVirtualMachine &vm, TSimplifiedCode &code)
+    {
+        return compareLocalWithInteger<Op, JumpWhen>(vm, code) || compareJump<Op, JumpWhen, false>(vm, code);
+    }
+
     // store x; push x; push limit; compare; jump if false/true.
     template <CompareOp Op, bool JumpWhen>
     [[gnu::always_inline]] static bool storeCompareJump(TseVirtualMachine &vm, TSimplifiedCode &code)
@@ -1649,6 +1678,10 @@ struct TFusedHandlers {
         template <CompareOp Op, bool When>
         static constexpr TComputeProc make() { return &run<&compareJump<Op, When, LeftOnStack>>; }
     };
+    struct CompareLocalJump {
+        template <CompareOp Op, bool When>
+        static constexpr TComputeProc make() { return &run<&compareLocalJump<Op, When>>; }
+    };
     struct CompareTest {
         template <CompareOp Op, bool When>
         static constexpr TComputeProc make() { return &run<&compareTest<Op, When>>; }
@@ -1844,7 +1877,12 @@ struct TFusedHandlers {
         return whenTrue(m.op(2)) ? &run<&readElement<1>> : &run<&readElement<0>>;
     }
     static TComputeProc storeElementHandler(const TMatch &) { return &run<&storeElement>; }
-    static TComputeProc compareJumpHandler(const TMatch &m) { return byCompare<CompareJump<false>>(m.op(2), m.op(3)); }
+    static TComputeProc compareJumpHandler(const TMatch &m)
+    {
+        if (m.op(0) == inPushVar && m.op(1) == inPushInteger)
+            return byCompare<CompareLocalJump>(m.op(2), m.op(3));
+        return byCompare<CompareJump<false>>(m.op(2), m.op(3));
+    }
     static TComputeProc compareTestHandler(const TMatch &m) { return byCompare<CompareTest>(m.op(2), m.op(3)); }
     template <Tail T, bool LeftOnStack>
     static TComputeProc operateHandler(const TMatch &m)

@@ -532,6 +532,16 @@ const FusionCase kCases[] = {
     // their argument into the result and jump to the return; the others
     // store the sum of two call results and return it.
     {"RecursiveFunction", 0, QStringList{"PushInteger i64=15", "Call byte=1 int=@F", "PushOutput", "Ret"} + kFib},
+    // A local compared with Integer literals; then with one beyond 32 bits,
+    // and as a Double.
+    {"LocalComparedWithIntegerLiterals", 2,
+     {"StoreVarInteger int=0 i64=5", "StoreVarInteger int=1 i64=0", "PushVar int=0", "PushInteger i64=5", "OperLess",
+      "JumpIfTrue int=@A", "PushVar int=1", "PushInteger i64=1", "OperAdd", "StoreVar int=1", "A:", "PushVar int=0",
+      "PushInteger i64=5", "OperLE", "JumpIfFalse int=@B", "PushVar int=1", "PushInteger i64=10", "OperAdd",
+      "StoreVar int=1", "B:", "PushVar int=0", "PushInteger i64=4294967296", "OperGreater", "JumpIfFalse int=@C",
+      "PushVar int=1", "PushInteger i64=100", "OperAdd", "StoreVar int=1", "C:", "StoreVarDouble int=0 dbl=5.5",
+      "PushVar int=0", "PushInteger i64=5", "OperGreater", "JumpIfFalse int=@D", "PushVar int=1",
+      "PushInteger i64=1000", "OperAdd", "StoreVar int=1", "D:", "PushVar int=1"}},
     // The sum of two call results leaves the Integer range.
     {"SumOfCallResultsBecomesInt64", 1,
      {"PushInteger i64=2147483647", "Call byte=1 int=@ID", "PushOutput", "PushInteger i64=1", "Call byte=1 int=@ID",

@@ -100,15 +100,37 @@ SyntaxElement makeElement(ElementKind kind, int pos)
 
 } // namespace
 
+CompiledSyntax CompiledSyntax::ofTables(std::span<const SyntaxElement> elements,
+                                        std::span<const SyntaxSequence> sequences, std::span<const int> alternatives,
+                                        std::vector<QString> errors)
+{
+    CompiledSyntax compiled;
+    compiled.elements_ = elements;
+    compiled.sequences_ = sequences;
+    compiled.alternatives_ = alternatives;
+    compiled.errors_ = std::move(errors);
+    return compiled;
+}
+
+void CompiledSyntax::readBuiltTables()
+{
+    elements_ = builtElements_;
+    sequences_ = builtSequences_;
+    alternatives_ = builtAlternatives_;
+}
+
 int CompiledSyntax::compileRule(const QString &syntax, const QString &ruleName)
 {
-    return compileSequence(syntax, 0, int(syntax.size()), false, ruleName);
+    const int id = compileSequence(syntax, 0, int(syntax.size()), false, ruleName);
+    readBuiltTables();
+    return id;
 }
 
 int CompiledSyntax::emptySequence()
 {
-    sequences_.push_back(SyntaxSequence{int(elements_.size()), 0, 1});
-    return int(sequences_.size()) - 1;
+    builtSequences_.push_back(SyntaxSequence{int(builtElements_.size()), 0, 1});
+    readBuiltTables();
+    return int(builtSequences_.size()) - 1;
 }
 
 void CompiledSyntax::addError(int pos, const char *format, const QString &ruleName)
@@ -197,9 +219,9 @@ int CompiledSyntax::compileSequence(const QString &text, int from, int to, bool 
                     ids[std::size_t(k)] = compileSequence(text, parts[std::size_t(k)].first,
                                                           parts[std::size_t(k)].second, false, ruleName);
                 SyntaxElement e = makeElement(ElementKind::Alternatives, i);
-                e.arg = int(alternatives_.size());
+                e.arg = int(builtAlternatives_.size());
                 e.count = partCount;
-                alternatives_.insert(alternatives_.end(), ids.begin(), ids.begin() + partCount);
+                builtAlternatives_.insert(builtAlternatives_.end(), ids.begin(), ids.begin() + partCount);
                 out.push_back(e);
             } else {
                 const int inner = compileSequence(text, i + 1, close, false, ruleName);
@@ -260,13 +282,13 @@ int CompiledSyntax::compileSequence(const QString &text, int from, int to, bool 
     const auto own = pending_.begin() + std::ptrdiff_t(base);
     markKeywordEnds(std::span<SyntaxElement>(own, pending_.end()));
     SyntaxSequence sequence;
-    sequence.firstElement = int(elements_.size());
+    sequence.firstElement = int(builtElements_.size());
     sequence.elementCount = int(pending_.size() - base);
     sequence.endSyntaxPos = to + 1;
-    elements_.insert(elements_.end(), own, pending_.end());
+    builtElements_.insert(builtElements_.end(), own, pending_.end());
     pending_.resize(base);
-    sequences_.push_back(sequence);
-    return int(sequences_.size()) - 1;
+    builtSequences_.push_back(sequence);
+    return int(builtSequences_.size()) - 1;
 }
 
 } // namespace syntax_parser

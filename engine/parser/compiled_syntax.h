@@ -7,6 +7,7 @@
 
 #include <QString>
 #include <cstdint>
+#include <span>
 #include <vector>
 
 namespace syntax_parser {
@@ -52,6 +53,8 @@ struct SyntaxElement {
     int arg = 0;
     // Alternatives: the number of alternatives.
     int count = 0;
+
+    friend bool operator==(const SyntaxElement &, const SyntaxElement &) = default;
 };
 
 struct SyntaxSequence {
@@ -59,10 +62,24 @@ struct SyntaxSequence {
     int elementCount = 0;
     // 1-based position just after the sequence's text.
     int endSyntaxPos = 0;
+
+    friend bool operator==(const SyntaxSequence &, const SyntaxSequence &) = default;
 };
 
 class CompiledSyntax {
 public:
+    CompiledSyntax() = default;
+    // Moving keeps the tables where they are, so what was read stays valid.
+    CompiledSyntax(CompiledSyntax &&) = default;
+    CompiledSyntax &operator=(CompiledSyntax &&) = default;
+    CompiledSyntax(const CompiledSyntax &) = delete;
+    CompiledSyntax &operator=(const CompiledSyntax &) = delete;
+
+    // A compiled form built with the program (generator/grammar_tables.cpp):
+    // its tables are read where they are, never copied or changed.
+    static CompiledSyntax ofTables(std::span<const SyntaxElement> elements, std::span<const SyntaxSequence> sequences,
+                                   std::span<const int> alternatives, std::vector<QString> errors);
+
     // Compiles one rule's syntax (rule references already replaced by their
     // indexes) and returns the id of its top sequence. `ruleName` goes into
     // grammar error messages.
@@ -75,14 +92,26 @@ public:
     int alternative(int index) const { return alternatives_[std::size_t(index)]; }
     const QString &errorMessage(int index) const { return errors_[std::size_t(index)]; }
 
+    std::span<const SyntaxElement> allElements() const { return elements_; }
+    std::span<const SyntaxSequence> allSequences() const { return sequences_; }
+    std::span<const int> allAlternatives() const { return alternatives_; }
+    const std::vector<QString> &allErrorMessages() const { return errors_; }
+
 private:
     int compileSequence(const QString &text, int from, int to, bool literal, const QString &ruleName);
     void addError(int pos, const char *format, const QString &ruleName);
+    // Points the tables read by matching at the ones being built.
+    void readBuiltTables();
 
-    std::vector<SyntaxElement> elements_;
-    std::vector<SyntaxSequence> sequences_;
-    std::vector<int> alternatives_;
+    // What matching reads: the built tables below, or the program's own.
+    std::span<const SyntaxElement> elements_;
+    std::span<const SyntaxSequence> sequences_;
+    std::span<const int> alternatives_;
     std::vector<QString> errors_;
+
+    std::vector<SyntaxElement> builtElements_;
+    std::vector<SyntaxSequence> builtSequences_;
+    std::vector<int> builtAlternatives_;
     // Elements of the sequences being compiled, innermost last; empty
     // between rules.
     std::vector<SyntaxElement> pending_;

@@ -140,6 +140,14 @@ void TNoTerminals::Load(const QStringList &grammarLines)
     }
 }
 
+void TNoTerminals::Add(QString name, QString syntax, QString syntaxText, bool reverseScanning, int compiledSequence)
+{
+    auto rule = std::make_unique<TNoTerminal>(std::move(name), std::move(syntaxText), reverseScanning);
+    rule->Syntax = std::move(syntax);
+    rule->compiledSequence = compiledSequence;
+    items_.push_back(std::move(rule));
+}
+
 void TNoTerminals::Assign(const TNoTerminals &model)
 {
     items_.clear();

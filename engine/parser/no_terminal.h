@@ -59,6 +59,9 @@ public:
     // first, then every syntax is compiled against the full name list, so a
     // rule may refer to rules on later lines.
     void Load(const QStringList &grammarLines);
+    // Appends a rule read already: its name, its syntax with rule references
+    // replaced by their indexes, the syntax as written and its compiled form.
+    void Add(QString name, QString syntax, QString syntaxText, bool reverseScanning, int compiledSequence);
     // Replaces the rules by copies of those of `model`, handlers included.
     void Assign(const TNoTerminals &model);
     // The rule at `index`, or nullptr when there is no such rule.

@@ -1,6 +1,7 @@
 #include "engine/parser/syntax_parser.h"
 
 #include "engine/parser/ascii.h"
+#include "engine/parser/prebuilt_grammars.h"
 #include "engine/parser/text_lines.h"
 
 #include <mutex>
@@ -64,7 +65,12 @@ void TseSyntaxParser::SetGrammar(const QStringList &lines)
 
 void TseSyntaxParser::SetGrammarText(const QString &text)
 {
-    SetGrammar(grammarLinesOf(text));
+    if (parsing_)
+        throw EParserError(QStringLiteral("Cannot change grammar when parsing"));
+    if (std::shared_ptr<const LoadedGrammar> prebuilt = prebuiltGrammar(text))
+        useGrammar(std::move(prebuilt));
+    else
+        SetGrammar(grammarLinesOf(text));
 }
 
 void TseSyntaxParser::useGrammar(std::shared_ptr<const LoadedGrammar> grammar)

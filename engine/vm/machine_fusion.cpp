@@ -1390,6 +1390,9 @@ struct TFusedHandlers {
         }
     }
 
+    // A script call and the fetch of its result, which the call runs itself.
+    static void scriptCallAndFetch(TseVirtualMachine &vm, TSimplifiedCode &code) { vm.RunCall(code, code.Next); }
+
     // x := f(...): a call (of a script routine or a host member), the fetch
     // of its result and its store into a variable. The result goes straight
     // into the variable; where the call left the machine paused, stepping,
@@ -1573,7 +1576,7 @@ struct TFusedHandlers {
             return;
         vm.FCurrentInstruction = call;
         vm.FNextInstruction = call->Next;
-        callAndFetch<&TMachineHandlers::inCall>(vm, *call);
+        vm.RunCall(*call, call->Next);
     }
 
     // An argument computed on Integers, then the call, in one step; any
@@ -1590,7 +1593,7 @@ struct TFusedHandlers {
             return;
         vm.FCurrentInstruction = call;
         vm.FNextInstruction = call->Next;
-        callAndFetch<&TMachineHandlers::inCall>(vm, *call);
+        vm.RunCall(*call, call->Next);
     }
     template <Fast F>
     [[gnu::noinline]] static void runThenCallApart(TseVirtualMachine &vm, TSimplifiedCode &code)
@@ -1859,7 +1862,7 @@ struct TFusedHandlers {
     static TComputeProc callFetchHandler(const TMatch &m)
     {
         switch (m.op(0)) {
-        case inCall: return &callAndFetch<&TMachineHandlers::inCall>;
+        case inCall: return &scriptCallAndFetch;
         case inCallProc: return &callAndFetch<&TMachineHandlers::inCallProc>;
         case inCallClassProc: return &callAndFetch<&TMachineHandlers::inCallClassProc>;
         default: return nullptr;

@@ -556,10 +556,15 @@ const FusionCase kCases[] = {
      {"PushString str='ab'", "Call byte=1 int=@ID", "PushOutput", "PushInteger i64=1", "Call byte=1 int=@ID",
       "PushOutput", "OperSub at=4,9", "StoreVar int=0 at=4,3", "PushVar int=0", "Ret", "ID:", "Prepare int=1 str='ID'",
       "CopyVar int=-1", "Jump int=@END", "END:", "PushVar int=0", "Ret"}},
-    // The result slot holds a text when the sum is stored over it.
-    {"SumStoredOverAText", 1,
-     {"StoreVarString int=0 int3=1 str='x'", "PushInteger i64=2", "PushInteger i64=3", "OperMul", "StoreVar int=0",
-      "PushVar int=0", "Ret"}},
+    // The result slot holds a text when the product is stored over it.
+    {"ProductOfCallResultsStoredOverAText", 1,
+     {"StoreVarString int=0 int3=1 str='x'", "PushInteger i64=2", "Call byte=1 int=@ID", "PushOutput",
+      "PushInteger i64=3", "Call byte=1 int=@ID", "PushOutput", "OperMul", "StoreVar int=0", "PushVar int=0", "Ret",
+      "ID:", "Prepare int=1 str='ID'", "CopyVar int=-1", "Jump int=@END", "END:", "PushVar int=0", "Ret"}},
+    // An argument computed for a call leaves the Integer range.
+    {"ArgumentComputedForACallBecomesInt64", 0,
+     {"PushInteger i64=2147483647", "PushInteger i64=2", "OperMul", "Call byte=1 int=@ID", "PushOutput", "Ret", "ID:",
+      "Prepare int=1 str='ID'", "CopyVar int=-1", "Jump int=@END", "END:", "PushVar int=0", "Ret"}},
     {"CallWithTextArgument", 2,
      {"StoreVarString int=0 int3=2 str='ab'", "StoreVarString int=1 int3=1 str='c'", "PushVar int=0",
       "PushVar int=1", "OperAdd", "Call byte=1 int=@F", "PushOutput", "Ret", "F:", "Prepare int=1 str='F'",
@@ -616,9 +621,11 @@ TEST_F(FusedSequences, CallAfterAFusedOperatorStopsAtABreakpointAndTheHookSeesTh
     EXPECT_EQ(seen.mid(4, expected.size()), expected) << seen.join(QLatin1Char(' ')).toStdString();
 }
 
-// The steps of a recursive function that copy into its result and jump
-// to its return, or store a sum and return it, still stop at a breakpoint
-// on any of their instructions, once for every call that runs it.
+// The steps of a recursive function (its test of the argument, the
+// arguments computed for its calls and the fetches of their results, the
+// copy into its result and the jump to its return, the sum stored and
+// returned) still stop at a breakpoint on any of their instructions, once
+// for every call that runs it.
 TEST_F(FusedSequences, BreakpointsInARecursiveFunctionStopAtEveryCall)
 {
     assemble(QStringList{"Prepare str='Main'", "PushInteger i64=5", "Call byte=1 int=@F", "PushOutput", "Ret"} + kFib);
@@ -630,7 +637,8 @@ TEST_F(FusedSequences, BreakpointsInARecursiveFunctionStopAtEveryCall)
     const struct {
         int line;
         int stops;
-    } points[] = {{10, 8}, {11, 8}, {14, 7}, {20, 7}, {22, 7}, {23, 7}, {24, 15}, {25, 15}};
+    } points[] = {{7, 15},  {9, 15},  {10, 8},  {11, 8},  {14, 7},  {15, 7},
+                  {16, 7},  {20, 7},  {21, 7},  {22, 7},  {23, 7},  {24, 15}, {25, 15}};
     for (const auto &point : points) {
         PatchedBreakpoint breakpoint(machine(), *script.Instructions().At(point.line));
         EXPECT_EQ(shown(machine().Execute()), QStringLiteral("Integer:5")) << point.line;

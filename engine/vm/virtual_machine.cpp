@@ -287,7 +287,7 @@ int TseVirtualMachine::RunLoop(int argumentCount)
         FNextInstruction = saved.NextInstruction;
 }
 
-void TseVirtualMachine::RunCall(TSimplifiedCode &call)
+void TseVirtualMachine::RunCall(TSimplifiedCode &call, TSimplifiedCode *fetch)
 {
     TSimplifiedCode *const entry = call.vPointer.Instruction;
     const int argumentCount = call.vByte;
@@ -314,8 +314,10 @@ void TseVirtualMachine::RunCall(TSimplifiedCode &call)
     ++FDebugStackLevel;
     try {
         checkNativeStack();
-        FCurrentInstruction = entry;
-        if (!FAttention) [[likely]] {
+        if (FAttention) [[unlikely]] {
+            // The loop runs the entry, so that what must see it does.
+            FCurrentInstruction = entry;
+        } else {
             // The entry's work without a turn of the loop: the callee's
             // locals, Null as its handler makes them (reserve moved the high
             // water mark above them). A slot that holds nothing counted is
@@ -343,8 +345,24 @@ void TseVirtualMachine::RunCall(TSimplifiedCode &call)
     }
     // The callee's results begin right above its locals; its caller fetches
     // them from there.
-    leaveCall(saved, frameStart + locals);
-    FStackTop = frameStart - argumentCount;
+    const int outputBase = frameStart + locals;
+    leaveCall(saved, outputBase);
+    const int top = frameStart - argumentCount;
+    FStackTop = top;
+    // The fetch that follows, unless the call left the machine paused,
+    // stepping or halted, or went elsewhere, or a breakpoint was patched in;
+    // by its own handler where the slot or the stack's room is not plain.
+    if (!fetch || FAttention || FNextInstruction != fetch || fetch->OpCode != inPushOutput)
+        return;
+    FCurrentInstruction = fetch;
+    const int index = outputBase + fetch->vInteger;
+    if (unsigned(index) < unsigned(kStackSize) && top < FHighWater) [[likely]] {
+        FProcStack[top] = FProcStack[index];
+        FStackTop = top + 1;
+    } else {
+        TMachineHandlers::inPushOutput(*this, *fetch);
+    }
+    FNextInstruction = fetch->Next;
 }
 
 void TseVirtualMachine::attend()

@@ -426,8 +426,10 @@ private:
     // to its results above its locals, where FOutputBase points afterwards:
     // a script routine changes fewer registers than a host call back into
     // the script may, so fewer are saved, and the entry (its inPrepare) runs
-    // without a turn of the loop unless the loop must see it.
-    void RunCall(TSimplifiedCode &call);
+    // without a turn of the loop unless the loop must see it. With `fetch`,
+    // the fetch of a result that follows the call (a fused sequence) runs
+    // too, where nothing needs to see it alone.
+    void RunCall(TSimplifiedCode &call, TSimplifiedCode *fetch = nullptr);
     void executeInstructions();
     TPartExit runPart(TSimplifiedCode *first, TActivePart &part);
     void attend();

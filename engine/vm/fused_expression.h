@@ -121,6 +121,8 @@ struct TFusedOperation {
     bool anyLocal = false;
     bool storesLocal = false;
     std::int32_t storeSlot = 0;
+    // x := x + y, where a text in x may grow by y in place
+    bool appendsToTarget = false;
     // the instruction after the store
     TSimplifiedCode *next = nullptr;
 };

@@ -429,13 +429,33 @@ struct TFusedHandlers {
         return true;
     }
 
+    // Whether `a op b` holds, on numbers of one kind.
+    template <CompareOp Op, class T>
+    [[gnu::always_inline]] static bool ordered(T a, T b)
+    {
+        if constexpr (Op == CompareOp::Equal)
+            return a == b;
+        else if constexpr (Op == CompareOp::NotEqual)
+            return a != b;
+        else if constexpr (Op == CompareOp::Less)
+            return a < b;
+        else if constexpr (Op == CompareOp::LessEqual)
+            return a <= b;
+        else if constexpr (Op == CompareOp::Greater)
+            return a > b;
+        else
+            return a >= b;
+    }
+
     // A for loop's turn where the counter, the step and the limit are
     // Integers: step + counter, stored back by the head, compared with the
     // limit, and the jump, without the stack, in the form resolved when the
-    // script was solved. False, having changed nothing, for anything else (a
-    // Double, a counter that would leave the Integer range, a breakpoint
-    // patched into the step or the head), which the general way takes.
-    template <CompareOp Op, bool When>
+    // script was solved. The counter's and the limit's places (a local or a
+    // global; a slot or a constant) were settled then and are part of the
+    // handler. False, having changed nothing, for anything else (a Double,
+    // a counter that would leave the Integer range, a breakpoint patched
+    // into the step or the head), which the general way takes.
+    template <CompareOp Op, bool When, bool CounterLocal, std::uint8_t LimitFrom>
     [[gnu::always_inline]] static bool integerForTurn(TseVirtualMachine &vm, TSimplifiedCode &step)
     {
         const TFusedForTurn *turn = step.vForTurn;
@@ -445,29 +465,25 @@ struct TFusedHandlers {
         if (!turn || vm.FAttention || vm.FPatchedInstructions != 0 || top > TseVirtualMachine::kStackSize - 2)
             return false;
         const int frame = vm.FStackBase;
-        const int index = turn->counterLocal ? frame + turn->counterSlot : turn->counterSlot;
+        Value *stack = vm.FProcStack.get();
+        const int index = CounterLocal ? frame + turn->counterSlot : turn->counterSlot;
         if (unsigned(index) >= unsigned(top))
             return false;
-        Value &counter = vm.FProcStack[index];
-        if (!counter.isInteger())
+        Value &counter = stack[index];
+        std::int32_t next;
+        if (!counter.isInteger() || __builtin_add_overflow(counter.asInteger(), turn->increment, &next))
             return false;
-        const std::int64_t next = std::int64_t(counter.asInteger()) + turn->increment;
-        if (next != std::int32_t(next))
-            return false;
-        std::int64_t bound = turn->limit;
-        if (turn->limitFrom != TExpressionStep::Constant) {
-            const int at = turn->limitFrom == TExpressionStep::Local ? frame + turn->limit : turn->limit;
-            if (unsigned(at) >= unsigned(top))
+        std::int32_t bound = turn->limit;
+        if constexpr (LimitFrom != TExpressionStep::Constant) {
+            // Never the counter itself (that loop takes the general way).
+            const int at = LimitFrom == TExpressionStep::Local ? frame + turn->limit : turn->limit;
+            if (unsigned(at) >= unsigned(top) || !stack[at].isInteger())
                 return false;
-            const Value &limit = vm.FProcStack[at];
-            if (!limit.isInteger())
-                return false;
-            // The limit is read after the store, as the head pushes it.
-            bound = at == index ? next : limit.asInteger();
+            bound = stack[at].asInteger();
         }
         // An Integer owns nothing: the new one is made over it.
-        new (&counter) Value(Value::makeInteger(std::int32_t(next)));
-        vm.FNextInstruction = jumpTarget(*turn->exit, engine::detail::holds(Op, (next > bound) - (next < bound)), When);
+        new (&counter) Value(Value::makeInteger(next));
+        vm.FNextInstruction = jumpTarget(*turn->exit, ordered<Op>(next, bound), When);
         return true;
     }
 
@@ -495,6 +511,10 @@ struct TFusedHandlers {
         if (limitPush.OpCode == kPushLocal || limitPush.OpCode == kPushGlobal) {
             turn.limitFrom = limitPush.OpCode == kPushLocal ? TExpressionStep::Local : TExpressionStep::Global;
             turn.limit = limitPush.vInteger;
+            // A loop whose limit is its own counter reads the stored value;
+            // it takes the general way.
+            if (limitPush.OpCode == counterPush.OpCode && turn.limit == turn.counterSlot)
+                return false;
         } else {
             const auto *limit = static_cast<const Value *>(limitPush.vPointer.Object);
             if ((limitPush.OpCode != inPushInteger && limitPush.OpCode != inPushConst) || !limit || !limit->isInteger())
@@ -1257,29 +1277,45 @@ struct TFusedHandlers {
 
     // x := a op b on Integers, Int64s and Doubles by the value rules, in the
     // resolved form of one step that putOperation made, into the variable;
-    // false, having written nothing, for operands of other kinds, results
-    // the rules reach another way, slots outside the frame, a full stack or
-    // a breakpoint patched into the code.
-    template <Oper Op>
+    // x := x + t, where x holds an unshared text and t is a text, appended
+    // in place. Which operands are constants is settled when solving and is
+    // part of the handler. False, having written nothing, for operands of
+    // other kinds, results the rules reach another way, slots outside the
+    // frame, a full stack or a breakpoint patched into the code.
+    template <Oper Op, bool LeftConstant, bool RightConstant>
     [[gnu::always_inline]] static bool typedOperation(TseVirtualMachine &vm, const TFusedOperation *fused)
     {
-        if (!fused)
-            return false;
         const int top = vm.FStackTop;
         const int frame = vm.FStackBase;
-        Value *stack = vm.FProcStack.get();
-        // The target first: a text that grows goes the general way soonest.
-        const int stored = fused->storesLocal ? frame + fused->storeSlot : fused->storeSlot;
-        if (unsigned(stored) >= unsigned(top) || stack[stored].isManaged() || vm.FAttention
-            || vm.FPatchedInstructions != 0 || top > TseVirtualMachine::kStackSize - 2 || fused->highestGlobal >= top
+        // The slots it names, the stored one among them, lie between these
+        // bounds.
+        if (!fused || vm.FAttention || vm.FPatchedInstructions != 0 || top > TseVirtualMachine::kStackSize - 2
+            || fused->highestGlobal >= top
             || (fused->anyLocal && (frame + fused->lowestLocal < 0 || frame + fused->highestLocal >= top)))
             return false;
-        Value &target = stack[stored];
-        // Indexed by TExpressionStep::From; a single step names no register.
-        const Value *const bases[] = {stack, stack + frame, nullptr, fused->constants};
+        Value *stack = vm.FProcStack.get();
+        auto slot = [stack, frame](std::uint8_t from, std::int32_t at) -> Value & {
+            return stack[from == TExpressionStep::Local ? frame + at : at];
+        };
+        Value &target = stack[fused->storesLocal ? frame + fused->storeSlot : fused->storeSlot];
         const TExpressionStep &step = fused->step;
+        if (target.isManaged()) {
+            if constexpr (Op == Oper::Add && !LeftConstant && !RightConstant) {
+                if (fused->appendsToTarget) {
+                    const Value &right = slot(step.rightFrom, step.right);
+                    if (&right != &target && target.isUString() && right.isText()) {
+                        target.mutableText().append(right.asText());
+                        vm.FNextInstruction = fused->next;
+                        return true;
+                    }
+                }
+            }
+            return false;
+        }
+        const Value &left = LeftConstant ? fused->constants[step.left] : slot(step.leftFrom, step.left);
+        const Value &right = RightConstant ? fused->constants[step.right] : slot(step.rightFrom, step.right);
         Value result;
-        if (!compute<Op>(bases[step.leftFrom][step.left], bases[step.rightFrom][step.right], result))
+        if (!compute<Op>(left, right, result))
             return false;
         // A number, over a slot that holds nothing counted.
         new (&target) Value(std::move(result));
@@ -1287,14 +1323,14 @@ struct TFusedHandlers {
         return true;
     }
 
-    // push a; push b; operator; store x: on Integers and Doubles in the
-    // resolved form, else as operate() takes it (texts appended in place,
-    // Int64s...).
-    template <Oper Op>
+    // push a; push b; operator; store x: on Integers and Doubles (and texts
+    // appended) in the resolved form, else as operate() takes it (Int64s
+    // and the rest).
+    template <Oper Op, bool LeftConstant, bool RightConstant>
     [[gnu::always_inline]] static bool operandsAndStore(TseVirtualMachine &vm, TSimplifiedCode &code)
     {
         if constexpr (Op != Oper::And && Op != Oper::Or && Op != Oper::Xor) {
-            if (typedOperation<Op>(vm, code.vOperation))
+            if (typedOperation<Op, LeftConstant, RightConstant>(vm, code.vOperation))
                 return true;
         }
         return operate<Op, Tail::Store, false>(vm, code);
@@ -1707,9 +1743,10 @@ struct TFusedHandlers {
         template <Oper Inner, Oper Outer>
         static constexpr TComputeProc make() { return &run<&operateNested<Inner, Outer, LeftOnStack>>; }
     };
+    template <bool LeftConstant, bool RightConstant>
     struct OperandsAndStore {
         template <Oper Op>
-        static constexpr TComputeProc make() { return &run<&operandsAndStore<Op>>; }
+        static constexpr TComputeProc make() { return &run<&operandsAndStore<Op, LeftConstant, RightConstant>>; }
     };
     struct OperateAndStore {
         template <Oper Op>
@@ -1758,12 +1795,7 @@ struct TFusedHandlers {
         template <CompareOp Op, bool When>
         static constexpr TComputeProc make()
         {
-            // A for loop that counts up or down by an Integer step adds it.
-            if constexpr (StepOp == Oper::Add && std::is_same_v<Head<Op, When>, ForHead<Op, When>>)
-                return &runStepAndHead<&operate<StepOp, StepTail, false>, &Head<Op, When>::fast, AfterStore, true,
-                                       &integerForTurn<Op, When>>;
-            else
-                return &runStepAndHead<&operate<StepOp, StepTail, false>, &Head<Op, When>::fast, AfterStore>;
+            return &runStepAndHead<&operate<StepOp, StepTail, false>, &Head<Op, When>::fast, AfterStore>;
         }
     };
     template <CompareOp Op, bool When>
@@ -1910,7 +1942,17 @@ struct TFusedHandlers {
         return whenTrue(m.op(1)) ? byOperator<OperateOnStack<1>>(m.op(0)) : byOperator<OperateOnStack<0>>(m.op(0));
     }
     static TComputeProc operateOnStackHandler(const TMatch &m) { return byOperator<OperateOnStack<-1>>(m.op(0)); }
-    static TComputeProc operandsAndStoreHandler(const TMatch &m) { return byOperator<OperandsAndStore>(m.op(2)); }
+    static bool pushesConstant(TInstruction op) { return op == inPushInteger || op == inPushDouble || op == inPushConst; }
+    static TComputeProc operandsAndStoreHandler(const TMatch &m)
+    {
+        // The shape putOperation resolves: a variable or a constant on each side.
+        const bool leftConstant = pushesConstant(m.op(0));
+        if (pushesConstant(m.op(1)))
+            return leftConstant ? byOperator<OperandsAndStore<true, true>>(m.op(2))
+                                : byOperator<OperandsAndStore<false, true>>(m.op(2));
+        return leftConstant ? byOperator<OperandsAndStore<true, false>>(m.op(2))
+                            : byOperator<OperandsAndStore<false, false>>(m.op(2));
+    }
     // The one-step form of x := a op b on numbers; none (the operator's own
     // way) for operands of other kinds.
     static void putOperation(const TMatch &m, TSimplifiedCode &first, TFusedForms &forms)
@@ -1942,7 +1984,7 @@ struct TFusedHandlers {
                 from[i] = push.OpCode == inPushVar ? TExpressionStep::Local : TExpressionStep::Global;
                 at[i] = push.vInteger;
                 slotInRange(push.OpCode == inPushVar, push.vInteger);
-            } else if (push.OpCode == inPushInteger || push.OpCode == inPushDouble || push.OpCode == inPushConst) {
+            } else if (pushesConstant(push.OpCode)) {
                 const auto *constant = static_cast<const Value *>(push.vPointer.Object);
                 if (!constant || !(constant->isInteger() || constant->isDouble()))
                     return;
@@ -1955,6 +1997,9 @@ struct TFusedHandlers {
         }
         slotInRange(fused.storesLocal, fused.storeSlot);
         fused.step = {TExpressionStep::Op(index), from[0], from[1], 0, at[0], at[1]};
+        const std::uint8_t stored = fused.storesLocal ? TExpressionStep::Local : TExpressionStep::Global;
+        fused.appendsToTarget = index == int(Oper::Add) && from[0] == stored && at[0] == fused.storeSlot
+                                && from[1] != TExpressionStep::Constant;
         first.vOperation = &forms.operations.emplace_back(std::move(fused));
     }
     static bool isExpression(const TMatch &m) { return resolveExpression(m, nullptr); }
@@ -2039,9 +2084,42 @@ struct TFusedHandlers {
                    ? byCompare<LoopTurn<Oper::Add, StepTail, Head, AfterStore>>(compare, jump)
                    : byCompare<LoopTurn<Oper::Sub, StepTail, Head, AfterStore>>(compare, jump);
     }
+    // A for loop's turn that has a resolved form on Integers: tried whole
+    // first, then step and head as they come.
+    template <bool AfterStore, bool CounterLocal, std::uint8_t LimitFrom>
+    struct IntegerForTurn {
+        template <CompareOp Op, bool When>
+        static constexpr TComputeProc make()
+        {
+            return &runStepAndHead<&operate<Oper::Add, Tail::PushJump, false>, &ForHead<Op, When>::fast, AfterStore,
+                                   true, &integerForTurn<Op, When, CounterLocal, LimitFrom>>;
+        }
+    };
+    template <bool AfterStore, bool CounterLocal>
+    static TComputeProc integerForTurnHandler(std::uint8_t limitFrom, TInstruction compare, TInstruction jump)
+    {
+        using E = TExpressionStep;
+        switch (limitFrom) {
+        case E::Global: return byCompare<IntegerForTurn<AfterStore, CounterLocal, E::Global>>(compare, jump);
+        case E::Local: return byCompare<IntegerForTurn<AfterStore, CounterLocal, E::Local>>(compare, jump);
+        default: return byCompare<IntegerForTurn<AfterStore, CounterLocal, E::Constant>>(compare, jump);
+        }
+    }
+    // The turn of a for loop (after the store of an element with
+    // AfterStore): a loop that counts up or down by an Integer step adds it,
+    // and where that has a resolved form the whole turn is tried first.
+    template <bool AfterStore>
+    static TComputeProc forLoopTurn(const TMatch &step, const TMatch &head)
+    {
+        if (TFusedForTurn turn; resolveForTurn(step, head, turn))
+            return turn.counterLocal
+                       ? integerForTurnHandler<AfterStore, true>(turn.limitFrom, head.op(3), head.op(4))
+                       : integerForTurnHandler<AfterStore, false>(turn.limitFrom, head.op(3), head.op(4));
+        return loopTurn<ForHead, Tail::PushJump, AfterStore>(step, 2, head, 3);
+    }
     static TComputeProc forTurn(const TMatch &step, const TMatch &head)
     {
-        return stepOperator(step, 2) ? loopTurn<ForHead, Tail::PushJump, false>(step, 2, head, 3) : nullptr;
+        return stepOperator(step, 2) ? forLoopTurn<false>(step, head) : nullptr;
     }
     static void putForTurn(const TMatch &step, const TMatch &head, TSimplifiedCode &first, TFusedForms &forms)
     {
@@ -2092,7 +2170,7 @@ struct TFusedHandlers {
         if (!stepOperator(step, 2))
             return nullptr;
         if (InstructionKind(head.op(0)) == TOpKind::Store)
-            return loopTurn<ForHead, Tail::PushJump, true>(step, 2, head, 3);
+            return forLoopTurn<true>(step, head);
         if (InstructionKind(head.op(3)) == TOpKind::TestIf)
             return loopTurn<WhileTestHead, Tail::StoreJump, true>(step, 2, head, 2);
         return loopTurn<WhileJumpHead, Tail::StoreJump, true>(step, 2, head, 2);
@@ -2114,6 +2192,9 @@ struct TFusedHandlers {
     static constexpr std::size_t kKindCount = std::size_t(TOpKind::StoreElement) + 1;
     struct TRowIndex {
         std::array<std::uint32_t, kKindCount> rowsBeginningWith{};
+        // The rows whose second instruction may be of each kind (rows of
+        // one instruction among them).
+        std::array<std::uint32_t, kKindCount> rowsGoingOnWith{};
         std::array<int, 32> length{};
     };
     static constexpr TRowIndex rowIndex()
@@ -2122,26 +2203,45 @@ struct TFusedHandlers {
         TRowIndex index;
         for (std::size_t row = 0; row < std::size(kSequences); ++row) {
             index.length[row] = kSequences[row].length();
-            for (std::size_t kind = 0; kind < kKindCount; ++kind)
+            for (std::size_t kind = 0; kind < kKindCount; ++kind) {
                 if (kSequences[row].pattern[0] & kindBit(TOpKind(kind)))
                     index.rowsBeginningWith[kind] |= 1u << row;
+                if (index.length[row] < 2 || (kSequences[row].pattern[1] & kindBit(TOpKind(kind))))
+                    index.rowsGoingOnWith[kind] |= 1u << row;
+            }
         }
         return index;
     }
 
-    // The row that matches at `code`, given the instructions after it inside
-    // the same part; -1 for none.
-    static int match(const TSimplifiedCode &code, const TSimplifiedCode *const *next, int available, TMatch &found,
+    // The row that matches at `code`, looking no further than the end of
+    // its part of a protected block; -1 for none. Most instructions begin
+    // no row and are turned away before anything after them is looked at.
+    static int match(const TSimplifiedCode &code, TMatch &found,
                      const std::unordered_set<const TSimplifiedCode *> *boundaries = nullptr)
     {
         static constexpr TRowIndex index = rowIndex();
         std::uint32_t rows = index.rowsBeginningWith[std::size_t(InstructionKind(code.OpCode))];
         if (!rows)
             return -1;
+        TMatch m;
+        m.boundaries = boundaries;
+        m.code[0] = &code;
         std::array<TKinds, kMaxPattern> kinds{};
+        int available = 0;
+        for (const TSimplifiedCode *after = code.Next; after && available < kMaxPattern - 1; after = after->Next) {
+            if (boundaries && boundaries->contains(after))
+                break;
+            ++available;
+            m.code[std::size_t(available)] = after;
+            kinds[std::size_t(available)] = kindBit(InstructionKind(after->OpCode));
+        }
+        if (available > 0) {
+            rows &= index.rowsGoingOnWith[std::size_t(std::countr_zero(kinds[1]))];
+            if (!rows)
+                return -1;
+        }
         std::int8_t computation = cmUnknown;
-        for (int i = 0; i < available; ++i)
-            kinds[std::size_t(i + 1)] = kindBit(InstructionKind(next[i]->OpCode));
+        m.computation = &computation;
         for (; rows; rows &= rows - 1) {
             const int row = std::countr_zero(rows);
             const TSequence &sequence = kSequences[row];
@@ -2153,16 +2253,12 @@ struct TFusedHandlers {
                 fits = (sequence.pattern[std::size_t(i)] & kinds[std::size_t(i)]) != 0;
             if (!fits)
                 continue;
-            TMatch m;
             m.length = length;
-            m.boundaries = boundaries;
-            m.computation = &computation;
-            m.code[0] = &code;
-            for (int i = 1; i < length; ++i)
-                m.code[std::size_t(i)] = next[i - 1];
             if (!sequence.fits || sequence.fits(m)) {
                 found = m;
                 found.computation = nullptr;
+                for (int i = length; i < kMaxPattern; ++i)
+                    found.code[std::size_t(i)] = nullptr;
                 return row;
             }
         }
@@ -2190,21 +2286,25 @@ struct TFusedHandlers {
         const bool anyBoundary = !boundaries.empty();
         auto isBoundary = [&](const TSimplifiedCode *code) { return anyBoundary && boundaries.contains(code); };
 
-        // The row matched at every line, and what it matched.
-        std::vector<int> rows(static_cast<std::size_t>(count), -1);
-        std::vector<TMatch> matches(static_cast<std::size_t>(count));
-        for (int i = 0; i < count; ++i) {
-            const TSimplifiedCode *next[kMaxPattern - 1] = {};
-            int available = 0;
-            for (const TSimplifiedCode *after = list.At(i)->Next; after && available < kMaxPattern - 1;
-                 after = after->Next) {
-                if (isBoundary(after))
-                    break;
-                next[available++] = after;
-            }
-            rows[std::size_t(i)] = match(*list.At(i), next, available, matches[std::size_t(i)],
-                                         anyBoundary ? &boundaries : nullptr);
-        }
+        // The row matched at every line; what it matched is made again
+        // where a chain or a resolved form needs it (the instructions from
+        // the line on, as many as the row is long).
+        std::vector<std::int8_t> rows(static_cast<std::size_t>(count), -1);
+        static_assert(std::size(kSequences) < 128, "a row's number fits a byte");
+        TMatch scratch;
+        for (int i = 0; i < count; ++i)
+            rows[std::size_t(i)] = std::int8_t(match(*list.At(i), scratch, anyBoundary ? &boundaries : nullptr));
+        std::array<TMatch, 3> made;
+        auto matchAt = [&](int line, std::size_t slot) -> const TMatch & {
+            TMatch &m = made[slot];
+            m = TMatch{};
+            m.boundaries = anyBoundary ? &boundaries : nullptr;
+            m.length = kSequences[rows[std::size_t(line)]].length();
+            const TSimplifiedCode *code = list.At(line);
+            for (int n = 0; n < m.length; ++n, code = code->Next)
+                m.code[std::size_t(n)] = code;
+            return m;
+        };
         auto roles = [&](int line) {
             return line >= 0 && line < count && rows[std::size_t(line)] >= 0
                        ? kSequences[rows[std::size_t(line)]].chainRoles
@@ -2213,12 +2313,12 @@ struct TFusedHandlers {
         // The line where the second sequence of a chain from `line` begins;
         // -1 when there is none to chain.
         auto nextOf = [&](int line, TNext where) {
-            const TMatch &m = matches[std::size_t(line)];
-            const int after = line + m.length;
+            const int length = kSequences[rows[std::size_t(line)]].length();
+            const int after = line + length;
             if (where == TNext::AfterIt)
                 return after < count && !isBoundary(list.At(after)) ? after : -1;
             // Loops chain outside protected blocks only.
-            const int target = m.code[std::size_t(m.length - 1)]->vInteger;
+            const int target = list.At(after - 1)->vInteger;
             return !inBlock[std::size_t(line)] && target >= 0 && target < count && !inBlock[std::size_t(target)]
                        ? target
                        : -1;
@@ -2229,13 +2329,15 @@ struct TFusedHandlers {
                 if (!(roles(line) & chain.first))
                     continue;
                 const int second = nextOf(line, chain.next);
-                if (second >= 0 && (roles(second) & chain.second))
-                    if (TComputeProc proc = chain.handler(matches[std::size_t(line)], matches[std::size_t(second)])) {
+                if (second >= 0 && (roles(second) & chain.second)) {
+                    const TMatch &first = matchAt(line, 0);
+                    const TMatch &then = matchAt(second, 1);
+                    if (TComputeProc proc = chain.handler(first, then)) {
                         if (chain.resolve)
-                            chain.resolve(matches[std::size_t(line)], matches[std::size_t(second)], *list.At(line),
-                                          forms);
+                            chain.resolve(first, then, *list.At(line), forms);
                         return proc;
                     }
+                }
             }
             return nullptr;
         };
@@ -2245,20 +2347,21 @@ struct TFusedHandlers {
             if (row < 0)
                 continue;
             TComputeProc proc = nullptr;
-            const int step = i + matches[std::size_t(i)].length;
+            const int step = i + kSequences[row].length();
             if ((roles(i) & crElementStore) && !inBlock[std::size_t(i)] && step < count && !isBoundary(list.At(step))
                 && (roles(step) & (crForStep | crWhileStep))) {
                 const int head = nextOf(step, TNext::AtJumpTarget);
                 const std::uint32_t wanted = roles(step) & crForStep ? crForHead : crWhileHead;
                 if (head >= 0 && (roles(head) & wanted))
-                    proc = elementStoreThenTurn(matches[std::size_t(step)], matches[std::size_t(head)]);
+                    proc = elementStoreThenTurn(matchAt(step, 1), matchAt(head, 2));
             }
             if (!proc)
                 proc = chained(i);
             if (!proc) {
-                proc = kSequences[row].handler(matches[std::size_t(i)]);
+                const TMatch &m = matchAt(i, 0);
+                proc = kSequences[row].handler(m);
                 if (proc && kSequences[row].resolve)
-                    kSequences[row].resolve(matches[std::size_t(i)], *list.At(i), forms);
+                    kSequences[row].resolve(m, *list.At(i), forms);
             }
             if (proc)
                 list.At(i)->Compute = proc;
@@ -2270,15 +2373,9 @@ struct TFusedHandlers {
     static const char *nameOf(const TSimplifiedCode &code)
     {
         TMatch m;
-        m.code[0] = &code;
-        m.length = 1;
         // Fusing records nothing; recognise the handler among those the row at
         // this instruction could give.
-        const TSimplifiedCode *next[kMaxPattern - 1] = {};
-        int available = 0;
-        for (const TSimplifiedCode *after = code.Next; after && available < kMaxPattern - 1; after = after->Next)
-            next[available++] = after;
-        const int row = match(code, next, available, m);
+        const int row = match(code, m);
         if (row < 0 || code.Compute == MachineHandler(code.OpCode))
             return nullptr;
         return kSequences[row].name;

@@ -565,6 +565,44 @@ const FusionCase kCases[] = {
     {"ArgumentComputedForACallBecomesInt64", 0,
      {"PushInteger i64=2147483647", "PushInteger i64=2", "OperMul", "Call byte=1 int=@ID", "PushOutput", "Ret", "ID:",
       "Prepare int=1 str='ID'", "CopyVar int=-1", "Jump int=@END", "END:", "PushVar int=0", "Ret"}},
+    // For loops whose turn is resolved for each place of the counter and
+    // the limit: a local counter to a global limit, a global counter to a
+    // constant, a global counter down to a local limit; the sum, the
+    // counters' last values.
+    {"ForLoopsCountingInEveryPlace", 2,
+     {"PushInteger i64=4", "StoreGlobalVar int=0", "StoreVarInteger int=1 i64=0", "PushInteger i64=1", "A:",
+      "StoreVar int=0", "PushVar int=0", "PushGlobalVar int=0", "OperLE", "JumpIfFalse int=@AE", "PushVar int=1",
+      "PushVar int=0", "OperAdd", "StoreVar int=1", "PushInteger i64=1", "PushVar int=0", "OperAdd", "Jump int=@A",
+      "AE:", "PushInteger i64=1", "B:", "StoreGlobalVar int=1", "PushGlobalVar int=1", "PushInteger i64=3", "OperLE",
+      "JumpIfFalse int=@BE", "PushVar int=1", "PushGlobalVar int=1", "OperSub", "StoreVar int=1", "PushInteger i64=1",
+      "PushGlobalVar int=1", "OperAdd", "Jump int=@B", "BE:", "PushInteger i64=10", "C:", "StoreGlobalVar int=1",
+      "PushGlobalVar int=1", "PushVar int=0", "OperGE", "JumpIfFalse int=@CE", "PushVar int=1", "PushGlobalVar int=1",
+      "OperMul", "StoreVar int=1", "PushInteger i64=-1", "PushGlobalVar int=1", "OperAdd", "Jump int=@C", "CE:",
+      "PushVar int=1", "PushInteger i64=1000", "OperMul", "PushGlobalVar int=1", "OperAdd", "PushInteger i64=100",
+      "OperMul", "PushVar int=0", "OperAdd"},
+     2},
+    // A counter that leaves the Integer range on its last turn, then a
+    // limit that holds a Double.
+    {"ForLoopCounterLeavingTheIntegerRange", 3,
+     {"StoreVarInteger int=1 i64=0", "PushInteger i64=2147483646", "L:", "StoreVar int=0", "PushVar int=0",
+      "PushInteger i64=2147483647", "OperLE", "JumpIfFalse int=@E", "PushVar int=1", "PushInteger i64=1", "OperAdd",
+      "StoreVar int=1", "PushInteger i64=1", "PushVar int=0", "OperAdd", "Jump int=@L", "E:",
+      "StoreVarDouble int=2 dbl=2.5", "PushInteger i64=1", "M:", "StoreVar int=0", "PushVar int=0", "PushVar int=2",
+      "OperLE", "JumpIfFalse int=@ME", "PushVar int=1", "PushInteger i64=10", "OperAdd", "StoreVar int=1",
+      "PushInteger i64=1", "PushVar int=0", "OperAdd", "Jump int=@M", "ME:", "PushVar int=0", "PushVar int=1",
+      "ArrayOf int=2"}},
+    // Texts appended in place: a local by a global and the other way, a
+    // text by itself, and a copy taken before the append keeps its text.
+    {"TextsAppendedInPlace", 3,
+     {"StoreVarString int=0 int3=2 str='ab'", "StoreVarString int=1 int3=2 str='cd'", "PushString str='g'",
+      "StoreGlobalVar int=0", "PushVar int=0", "StoreVar int=2", "PushVar int=0", "PushVar int=1", "OperAdd",
+      "StoreVar int=0", "PushGlobalVar int=0", "PushVar int=0", "OperAdd", "StoreGlobalVar int=0", "PushVar int=0",
+      "PushVar int=0", "OperAdd", "StoreVar int=0", "PushVar int=1", "PushGlobalVar int=0", "OperAdd",
+      "StoreVar int=1", "PushVar int=2", "PushVar int=0", "PushVar int=1", "PushGlobalVar int=0", "ArrayOf int=4"},
+     1},
+    {"TextAndANumberStored", 2,
+     {"StoreVarString int=0 int3=2 str='ab'", "StoreVarInteger int=1 i64=7", "PushVar int=0 at=6,6",
+      "PushVar int=1 at=6,10", "OperAdd at=6,8", "StoreVar int=0 at=6,1", "PushVar int=0"}},
     {"CallWithTextArgument", 2,
      {"StoreVarString int=0 int3=2 str='ab'", "StoreVarString int=1 int3=1 str='c'", "PushVar int=0",
       "PushVar int=1", "OperAdd", "Call byte=1 int=@F", "PushOutput", "Ret", "F:", "Prepare int=1 str='F'",
@@ -587,6 +625,40 @@ TEST_F(FusedSequences, BreakpointInsideAFusedSequenceStops)
     PatchedBreakpoint breakpoint(machine(), *script.Instructions().At(4));
     EXPECT_EQ(shown(machine().Execute()), QStringLiteral("Integer:7"));
     EXPECT_EQ(breakpoint.stops(), 1);
+}
+
+// A breakpoint patched into the middle of a step resolved when solving
+// stops there: a for loop's turn on a global counter to a constant limit
+// (at every turn), a text appended in place.
+struct ResolvedStepBreak {
+    const char *name;
+    QStringList code;
+    int line;
+    const char *result;
+    int stops;
+};
+
+TEST_F(FusedSequences, BreakpointInsideAResolvedStepStops)
+{
+    const ResolvedStepBreak cases[] = {
+        {"for loop turn",
+         {"GlobalPrepare int=1", "Prepare int=1 str='Main'", "StoreVarInteger int=0 i64=0", "PushInteger i64=1",
+          "HEAD:", "StoreGlobalVar int=0", "PushGlobalVar int=0", "PushInteger i64=5", "OperLE", "JumpIfFalse int=@E",
+          "PushVar int=0", "PushGlobalVar int=0", "OperAdd", "StoreVar int=0", "PushInteger i64=1",
+          "PushGlobalVar int=0", "OperAdd", "Jump int=@HEAD", "E:", "PushVar int=0", "Ret"},
+         7, "Integer:15", 6},
+        {"text appended",
+         {"Prepare int=2 str='Main'", "StoreVarString int=0 int3=1 str='a'", "StoreVarString int=1 int3=1 str='b'",
+          "PushVar int=0", "PushVar int=1", "OperAdd", "StoreVar int=0", "PushVar int=0", "Ret"},
+         5, "UnicodeString:ab", 1},
+    };
+    for (const ResolvedStepBreak &row : cases) {
+        assemble(row.code);
+        EXPECT_EQ(shown(machine().Execute()), QString::fromUtf8(row.result)) << row.name;
+        PatchedBreakpoint breakpoint(machine(), *script.Instructions().At(row.line));
+        EXPECT_EQ(shown(machine().Execute()), QString::fromUtf8(row.result)) << row.name;
+        EXPECT_EQ(breakpoint.stops(), row.stops) << row.name;
+    }
 }
 
 // A call whose argument a fused operator computed still stops at a

@@ -157,6 +157,12 @@ struct TFusedHandlers {
     // A fast path: true when it did the whole sequence, false (having
     // changed nothing) when the instructions must run one by one.
     using Fast = bool (*)(TseVirtualMachine &, TSimplifiedCode &);
+    // How the last statement of a loop's body ran, where the loop's turn
+    // follows in the same step: not at all (nothing changed), in its
+    // resolved form (whose checks of the machine's state hold for the turn
+    // too), or the general way.
+    enum class TBodyWay : std::uint8_t { None, Resolved, General };
+    using Body = TBodyWay (*)(TseVirtualMachine &, TSimplifiedCode &);
 
     // ---- operands ---------------------------------------------------------------
 
@@ -455,14 +461,20 @@ struct TFusedHandlers {
     // handler. False, having changed nothing, for anything else (a Double,
     // a counter that would leave the Integer range, a breakpoint patched
     // into the step or the head), which the general way takes.
-    template <CompareOp Op, bool When, bool CounterLocal, std::uint8_t LimitFrom>
+    //
+    // With Checked a resolved computation just run made the checks of the
+    // machine's state that this makes (no attention, no breakpoint, room
+    // for two pushes), and left the stack as it was.
+    template <CompareOp Op, bool When, bool CounterLocal, std::uint8_t LimitFrom, bool Checked = false>
     [[gnu::always_inline]] static bool integerForTurn(TseVirtualMachine &vm, TSimplifiedCode &step)
     {
         const TFusedForTurn *turn = step.vForTurn;
         const int top = vm.FStackTop;
         // The instructions push two values at most: where they would not
         // fit, the push reports the full stack.
-        if (!turn || vm.FAttention || vm.FPatchedInstructions != 0 || top > TseVirtualMachine::kStackSize - 2)
+        if (!turn
+            || (!Checked
+                && (vm.FAttention || vm.FPatchedInstructions != 0 || top > TseVirtualMachine::kStackSize - 2)))
             return false;
         const int frame = vm.FStackBase;
         Value *stack = vm.FProcStack.get();
@@ -1323,6 +1335,20 @@ struct TFusedHandlers {
         return true;
     }
 
+    // The last statement of a loop's body, run before the loop's turn in
+    // the same step: x := a op b, or a longer computation.
+    template <Oper Op, bool LeftConstant, bool RightConstant>
+    [[gnu::always_inline]] static TBodyWay operationBody(TseVirtualMachine &vm, TSimplifiedCode &code)
+    {
+        if (typedOperation<Op, LeftConstant, RightConstant>(vm, code.vOperation))
+            return TBodyWay::Resolved;
+        return operateAndStoreApart<Op>(vm, code) ? TBodyWay::General : TBodyWay::None;
+    }
+    [[gnu::always_inline]] static TBodyWay expressionBody(TseVirtualMachine &vm, TSimplifiedCode &code)
+    {
+        return expression(vm, code) ? TBodyWay::Resolved : TBodyWay::None;
+    }
+
     // push a; push b; operator; store x: on Integers and Doubles (and texts
     // appended) in the resolved form, else as operate() takes it (Int64s
     // and the rest).
@@ -1332,7 +1358,15 @@ struct TFusedHandlers {
         if constexpr (Op != Oper::And && Op != Oper::Or && Op != Oper::Xor) {
             if (typedOperation<Op, LeftConstant, RightConstant>(vm, code.vOperation))
                 return true;
+            return operateAndStoreApart<Op>(vm, code);
         }
+        return operate<Op, Tail::Store, false>(vm, code);
+    }
+    // Apart, so that the resolved form's path saves and restores only the
+    // few registers it needs.
+    template <Oper Op>
+    [[gnu::noinline]] static bool operateAndStoreApart(TseVirtualMachine &vm, TSimplifiedCode &code)
+    {
         return operate<Op, Tail::Store, false>(vm, code);
     }
 
@@ -1356,10 +1390,33 @@ struct TFusedHandlers {
     //
     // Whole, a fast path of step and head together, is tried first
     // (WholeFirst).
-    template <Fast Step, Fast Head, bool AfterStore, bool WholeFirst = false, Fast Whole = nullptr>
+    //
+    // With Before the step ends a loop body whose last statement is the
+    // sequence Before runs (a computation stored into a variable, s := s +
+    // i), which runs first in the same step as the store of an element does.
+    // Where Before took its resolved way, whose checks hold for the turn
+    // too, the turn takes WholeChecked, which does not make them again.
+    template <Fast Step, Fast Head, bool AfterStore, bool WholeFirst = false, Fast Whole = nullptr,
+              Body Before = nullptr, Fast WholeChecked = nullptr>
     [[gnu::flatten]] static void runStepAndHead(TseVirtualMachine &vm, TSimplifiedCode &code)
     {
         TSimplifiedCode *step = &code;
+        if constexpr (Before != nullptr) {
+            const TBodyWay way = Before(vm, code);
+            if (way == TBodyWay::None) {
+                single(vm, code);
+                return;
+            }
+            step = vm.FNextInstruction;
+            // The instruction being run is the step's only where the turn
+            // goes its general way, which may raise an error.
+            if (way == TBodyWay::Resolved ? WholeChecked(vm, *step) : Whole(vm, *step))
+                return;
+            vm.FCurrentInstruction = step;
+            vm.FNextInstruction = step->Next;
+            stepThenHeadApart<Step, Head>(vm, *step);
+            return;
+        }
         if constexpr (AfterStore) {
             if (!storeElement(vm, code)) {
                 single(vm, code);
@@ -1853,6 +1910,7 @@ struct TFusedHandlers {
         crReturn = 1u << 7,     // the push of the result and the return
         crElementStore = 1u << 8, // a store of an element, which may end a loop's body
         crCopyJump = 1u << 9,   // a copy into a variable and a jump (to a function's end)
+        crComputedStore = 1u << 10, // a computation stored into a variable, which may end a for loop's body
     };
 
     // Conditions.
@@ -2033,7 +2091,7 @@ struct TFusedHandlers {
         {"store element", {kValue, kPush, kStoreElement}, &storesOneIndex, &storeElementHandler, crElementStore, nullptr},
         {"compare and jump", {kPush, kPush, kCompare, kJumpIf}, nullptr, &compareJumpHandler, crWhileHead, nullptr},
         {"compare and test", {kPush, kPush, kCompare, kTestIf}, nullptr, &compareTestHandler, crWhileHead, nullptr},
-        {"expression and store", {kValue, kValue}, &isExpression, &expressionHandler, crNone, &putExpression},
+        {"expression and store", {kValue, kValue}, &isExpression, &expressionHandler, crComputedStore, &putExpression},
         {"computed comparison and jump", {kValue, kValue}, &isCondition, &conditionHandler, crNone, &putCondition},
         {"operate on an operation", {kPush, kPush, kPush, kOperator, kOperator}, &nestedArithmetic,
          &operateNestedHandler<false>, crNone, nullptr},
@@ -2042,7 +2100,7 @@ struct TFusedHandlers {
         {"operate, store and jump", {kPush, kPush, kOperator, kStore, kJump}, nullptr,
          &operateHandler<Tail::StoreJump, false>, crWhileStep, nullptr},
         {"operate and store operands", {kPush, kPush, kOperator, kStore}, nullptr, &operandsAndStoreHandler,
-         crBeforeReturn, &putOperation},
+         crBeforeReturn | crComputedStore, &putOperation},
         {"operate and jump", {kPush, kPush, kOperator, kJump}, nullptr, &operateHandler<Tail::PushJump, false>,
          crForStep, nullptr},
         {"operate", {kPush, kPush, kOperator}, nullptr, &operateHandler<Tail::Push, false>, crBeforeCall, nullptr},
@@ -2120,6 +2178,66 @@ struct TFusedHandlers {
     static TComputeProc forTurn(const TMatch &step, const TMatch &head)
     {
         return stepOperator(step, 2) ? forLoopTurn<false>(step, head) : nullptr;
+    }
+
+    // A for loop's body that ends with a computation stored into a variable
+    // (s := s + i), then the loop's turn, in one step: for loops that count
+    // to or down to their limit on Integers in the resolved form, the
+    // computation x := a op b (of an addition, a subtraction or a product)
+    // or a longer one.
+    template <Body Before, CompareOp Op, bool CounterLocal, std::uint8_t LimitFrom>
+    static constexpr TComputeProc bodyThenForTurnOf()
+    {
+        return &runStepAndHead<&operate<Oper::Add, Tail::PushJump, false>, &ForHead<Op, false>::fast, false, true,
+                               &integerForTurn<Op, false, CounterLocal, LimitFrom>, Before,
+                               &integerForTurn<Op, false, CounterLocal, LimitFrom, true>>;
+    }
+    template <Body Before, CompareOp Op, bool CounterLocal>
+    static TComputeProc bodyThenForTurnTo(std::uint8_t limitFrom)
+    {
+        using E = TExpressionStep;
+        switch (limitFrom) {
+        case E::Global: return bodyThenForTurnOf<Before, Op, CounterLocal, E::Global>();
+        case E::Local: return bodyThenForTurnOf<Before, Op, CounterLocal, E::Local>();
+        default: return bodyThenForTurnOf<Before, Op, CounterLocal, E::Constant>();
+        }
+    }
+    template <Body Before>
+    static TComputeProc bodyThenForTurn(const TMatch &step, const TMatch &head)
+    {
+        TFusedForTurn turn;
+        if (!stepOperator(step, 2) || !resolveForTurn(step, head, turn) || whenTrue(head.op(4)))
+            return nullptr;
+        switch (head.op(3)) {
+        case kCompareOpcodeOf<CompareOp::LessEqual>:
+            return turn.counterLocal ? bodyThenForTurnTo<Before, CompareOp::LessEqual, true>(turn.limitFrom)
+                                     : bodyThenForTurnTo<Before, CompareOp::LessEqual, false>(turn.limitFrom);
+        case kCompareOpcodeOf<CompareOp::GreaterEqual>:
+            return turn.counterLocal ? bodyThenForTurnTo<Before, CompareOp::GreaterEqual, true>(turn.limitFrom)
+                                     : bodyThenForTurnTo<Before, CompareOp::GreaterEqual, false>(turn.limitFrom);
+        default: return nullptr;
+        }
+    }
+    template <Oper Op>
+    static TComputeProc operationThenForTurn(const TMatch &body, const TMatch &step, const TMatch &head)
+    {
+        if (pushesConstant(body.op(0)))
+            return nullptr;
+        return pushesConstant(body.op(1)) ? bodyThenForTurn<&operationBody<Op, false, true>>(step, head)
+                                          : bodyThenForTurn<&operationBody<Op, false, false>>(step, head);
+    }
+    static TComputeProc computedStoreThenTurn(int row, const TMatch &body, const TMatch &step, const TMatch &head)
+    {
+        if (kSequences[row].resolve == &putExpression)
+            return bodyThenForTurn<&expressionBody>(step, head);
+        if (kSequences[row].resolve != &putOperation)
+            return nullptr;
+        switch (body.op(2)) {
+        case inOperAdd: return operationThenForTurn<Oper::Add>(body, step, head);
+        case inOperSub: return operationThenForTurn<Oper::Sub>(body, step, head);
+        case inOperMul: return operationThenForTurn<Oper::Mul>(body, step, head);
+        default: return nullptr;
+        }
     }
     static void putForTurn(const TMatch &step, const TMatch &head, TSimplifiedCode &first, TFusedForms &forms)
     {
@@ -2323,6 +2441,19 @@ struct TFusedHandlers {
                        ? target
                        : -1;
         };
+        // The instructions the sequence at `line` runs: a computation
+        // stored into a variable runs up to its store, which its row does
+        // not name.
+        auto bodyLength = [&](int line) {
+            const TSequence &sequence = kSequences[rows[std::size_t(line)]];
+            if (sequence.resolve != &putExpression)
+                return sequence.length();
+            int length = 1;
+            for (const TSimplifiedCode *code = list.At(line); code->OpCode != kStoreLocal && code->OpCode != kStoreGlobal;
+                 code = code->Next)
+                ++length;
+            return length;
+        };
         // The chain from `line`, when one is made there.
         auto chained = [&](int line) -> TComputeProc {
             for (const TChain &chain : kChains) {
@@ -2347,13 +2478,20 @@ struct TFusedHandlers {
             if (row < 0)
                 continue;
             TComputeProc proc = nullptr;
-            const int step = i + kSequences[row].length();
-            if ((roles(i) & crElementStore) && !inBlock[std::size_t(i)] && step < count && !isBoundary(list.At(step))
-                && (roles(step) & (crForStep | crWhileStep))) {
+            const int step = i + bodyLength(i);
+            if ((roles(i) & (crElementStore | crComputedStore)) && !inBlock[std::size_t(i)] && step < count
+                && !isBoundary(list.At(step)) && (roles(step) & (crForStep | crWhileStep))) {
                 const int head = nextOf(step, TNext::AtJumpTarget);
                 const std::uint32_t wanted = roles(step) & crForStep ? crForHead : crWhileHead;
-                if (head >= 0 && (roles(head) & wanted))
-                    proc = elementStoreThenTurn(matchAt(step, 1), matchAt(head, 2));
+                if (head >= 0 && (roles(head) & wanted)) {
+                    if (roles(i) & crElementStore) {
+                        proc = elementStoreThenTurn(matchAt(step, 1), matchAt(head, 2));
+                    } else if (wanted == crForHead) {
+                        proc = computedStoreThenTurn(row, matchAt(i, 0), matchAt(step, 1), matchAt(head, 2));
+                        if (proc)
+                            kSequences[row].resolve(matchAt(i, 0), *list.At(i), forms);
+                    }
+                }
             }
             if (!proc)
                 proc = chained(i);

@@ -603,6 +603,29 @@ const FusionCase kCases[] = {
     {"TextAndANumberStored", 2,
      {"StoreVarString int=0 int3=2 str='ab'", "StoreVarInteger int=1 i64=7", "PushVar int=0 at=6,6",
       "PushVar int=1 at=6,10", "OperAdd at=6,8", "StoreVar int=0 at=6,1", "PushVar int=0"}},
+    // For loops whose body ends with a computation stored into a variable,
+    // run with the turn: x := a + b on a global counter, a longer
+    // computation counting down, an Int64 constant the resolved form does
+    // not take; the results and the counters' last values.
+    {"ForLoopBodiesEndingInAComputation", 3,
+     {"StoreVarInteger int=0 i64=0", "StoreVarInteger int=1 i64=0", "StoreVarInteger int=2 i64=0",
+      "PushInteger i64=1", "A:", "StoreGlobalVar int=0", "PushGlobalVar int=0", "PushInteger i64=5", "OperLE",
+      "JumpIfFalse int=@AE", "PushVar int=0", "PushGlobalVar int=0", "OperAdd", "StoreVar int=0", "PushInteger i64=1",
+      "PushGlobalVar int=0", "OperAdd", "Jump int=@A", "AE:", "PushInteger i64=10", "B:", "StoreVar int=0",
+      "PushVar int=0", "PushInteger i64=1", "OperGE", "JumpIfFalse int=@BE", "PushVar int=1", "PushVar int=0",
+      "PushInteger i64=7", "OperMul", "OperAdd", "PushInteger i64=13", "OperMod", "StoreVar int=1",
+      "PushInteger i64=-1", "PushVar int=0", "OperAdd", "Jump int=@B", "BE:", "PushInteger i64=1", "C:",
+      "StoreGlobalVar int=0", "PushGlobalVar int=0", "PushInteger i64=3", "OperLE", "JumpIfFalse int=@CE",
+      "PushVar int=2", "PushInteger i64=4294967296", "OperAdd", "StoreVar int=2", "PushInteger i64=1",
+      "PushGlobalVar int=0", "OperAdd", "Jump int=@C", "CE:", "PushVar int=1", "PushVar int=2", "PushVar int=0",
+      "PushGlobalVar int=0", "ArrayOf int=4"},
+     1},
+    // The body's computation fails on its second turn, at its own place.
+    {"ForLoopBodyFailingOnALaterTurn", 2,
+     {"StoreVarInteger int=1 i64=6", "PushInteger i64=-1", "L:", "StoreVar int=0", "PushVar int=0",
+      "PushInteger i64=1", "OperLE", "JumpIfFalse int=@E", "PushVar int=1 at=7,8", "PushVar int=0 at=7,12",
+      "OperDiv at=7,10", "StoreVar int=1 at=7,3", "PushInteger i64=1", "PushVar int=0", "OperAdd", "Jump int=@L",
+      "E:", "PushVar int=1"}},
     {"CallWithTextArgument", 2,
      {"StoreVarString int=0 int3=2 str='ab'", "StoreVarString int=1 int3=1 str='c'", "PushVar int=0",
       "PushVar int=1", "OperAdd", "Call byte=1 int=@F", "PushOutput", "Ret", "F:", "Prepare int=1 str='F'",
@@ -629,7 +652,8 @@ TEST_F(FusedSequences, BreakpointInsideAFusedSequenceStops)
 
 // A breakpoint patched into the middle of a step resolved when solving
 // stops there: a for loop's turn on a global counter to a constant limit
-// (at every turn), a text appended in place.
+// (at every turn), a for loop's body run with its turn (at every turn), a
+// text appended in place.
 struct ResolvedStepBreak {
     const char *name;
     QStringList code;
@@ -647,6 +671,18 @@ TEST_F(FusedSequences, BreakpointInsideAResolvedStepStops)
           "PushVar int=0", "PushGlobalVar int=0", "OperAdd", "StoreVar int=0", "PushInteger i64=1",
           "PushGlobalVar int=0", "OperAdd", "Jump int=@HEAD", "E:", "PushVar int=0", "Ret"},
          7, "Integer:15", 6},
+        {"for loop body, at its operator",
+         {"Prepare int=2 str='Main'", "StoreVarInteger int=1 i64=0", "PushInteger i64=1", "HEAD:", "StoreVar int=0",
+          "PushVar int=0", "PushInteger i64=5", "OperLE", "JumpIfFalse int=@E", "PushVar int=1", "PushVar int=0",
+          "OperAdd", "StoreVar int=1", "PushInteger i64=1", "PushVar int=0", "OperAdd", "Jump int=@HEAD", "E:",
+          "PushVar int=1", "Ret"},
+         10, "Integer:15", 5},
+        {"for loop body, at the step",
+         {"Prepare int=2 str='Main'", "StoreVarInteger int=1 i64=0", "PushInteger i64=1", "HEAD:", "StoreVar int=0",
+          "PushVar int=0", "PushInteger i64=5", "OperLE", "JumpIfFalse int=@E", "PushVar int=1", "PushVar int=0",
+          "OperAdd", "StoreVar int=1", "PushInteger i64=1", "PushVar int=0", "OperAdd", "Jump int=@HEAD", "E:",
+          "PushVar int=1", "Ret"},
+         12, "Integer:15", 5},
         {"text appended",
          {"Prepare int=2 str='Main'", "StoreVarString int=0 int3=1 str='a'", "StoreVarString int=1 int3=1 str='b'",
           "PushVar int=0", "PushVar int=1", "OperAdd", "StoreVar int=0", "PushVar int=0", "Ret"},

@@ -1600,7 +1600,8 @@ struct TFusedHandlers {
     // x := y; jump to push x; return (Result := n as a function's last step
     // on one way through it): the value goes into the variable and onto the
     // stack at once, and the routine returns. False, having changed
-    // nothing, for any other shape and for a breakpoint patched into it.
+    // nothing, for any other shape, for a breakpoint patched into it and
+    // for values that hold counted storage.
     [[gnu::always_inline]] static bool copyAndReturn(TseVirtualMachine &vm, TSimplifiedCode &code)
     {
         TSimplifiedCode *jump = code.Next;
@@ -1614,10 +1615,13 @@ struct TFusedHandlers {
             || unsigned(from) >= unsigned(top) || unsigned(to) >= unsigned(top) || top >= vm.FHighWater)
             return false;
         Value *stack = vm.FProcStack.get();
-        if (stack[from].isByRef())
+        const Value &source = stack[from];
+        // A number over slots that hold nothing counted; texts and the like
+        // go copyAndJump's way.
+        if (source.isByRef() || source.isManaged() || stack[to].isManaged() || stack[top].isManaged())
             return false;
-        stack[to] = stack[from];
-        stack[top] = stack[to];
+        new (&stack[to]) Value(source);
+        new (&stack[top]) Value(source);
         vm.FStackTop = top + 1;
         vm.FNextInstruction = nullptr;
         return true;

@@ -883,6 +883,9 @@ struct TFusedHandlers {
                 *next++ = value.asInteger();
             }
         }
+        // The Integer form has no floating division, the Double form no div
+        // or mod (resolveTypedForm), and a quotient or a remainder by a
+        // constant that is neither 0 nor -1 is an Integer.
         for (const TTypedStep &step : fused.typedSteps) {
             const Number x = numbers[step.left], y = numbers[step.right];
             Number r;
@@ -890,15 +893,25 @@ struct TFusedHandlers {
             case O::Add: r = x + y; break;
             case O::Sub: r = x - y; break;
             case O::Mul: r = x * y; break;
-            case O::Slash: r = x / y; break; // Doubles only
-            case O::DivByConstant:
-            case O::ModByConstant:
-                // Integers only; the constant is neither 0 nor -1.
-                r = step.op == O::DivByConstant ? std::int32_t(x) / std::int32_t(y) : std::int32_t(x) % std::int32_t(y);
+            case O::Slash:
+                if constexpr (!Floating)
+                    __builtin_unreachable();
+                r = x / y;
                 break;
-            default:
+            case O::DivByConstant:
+                if constexpr (Floating)
+                    __builtin_unreachable();
+                numbers[step.result] = std::int32_t(x) / std::int32_t(y);
+                continue;
+            case O::ModByConstant:
+                if constexpr (Floating)
+                    __builtin_unreachable();
+                numbers[step.result] = std::int32_t(x) % std::int32_t(y);
+                continue;
+            case O::Div:
+            case O::Mod:
                 if constexpr (Floating) {
-                    return false;
+                    __builtin_unreachable();
                 } else {
                     if (y == 0)
                         return false;
@@ -909,6 +922,7 @@ struct TFusedHandlers {
                         r = step.op == O::Div ? std::int32_t(x) / std::int32_t(y) : std::int32_t(x) % std::int32_t(y);
                 }
                 break;
+            default: __builtin_unreachable();
             }
             if constexpr (Floating) {
                 if (!std::isfinite(r)) [[unlikely]]

@@ -1411,11 +1411,11 @@ struct TFusedHandlers {
     // Where Before took its resolved way, whose checks hold for the turn
     // too, the turn takes WholeChecked, which does not make them again.
     template <Fast Step, Fast Head, bool AfterStore, bool WholeFirst = false, Fast Whole = nullptr,
-              Body Before = nullptr, Fast WholeChecked = nullptr>
+              bool BodyFirst = false, Body Before = nullptr, Fast WholeChecked = nullptr>
     [[gnu::flatten]] static void runStepAndHead(TseVirtualMachine &vm, TSimplifiedCode &code)
     {
         TSimplifiedCode *step = &code;
-        if constexpr (Before != nullptr) {
+        if constexpr (BodyFirst) {
             const TBodyWay way = Before(vm, code);
             if (way == TBodyWay::None) {
                 single(vm, code);
@@ -2207,7 +2207,7 @@ struct TFusedHandlers {
     static constexpr TComputeProc bodyThenForTurnOf()
     {
         return &runStepAndHead<&operate<Oper::Add, Tail::PushJump, false>, &ForHead<Op, false>::fast, false, true,
-                               &integerForTurn<Op, false, CounterLocal, LimitFrom>, Before,
+                               &integerForTurn<Op, false, CounterLocal, LimitFrom>, true, Before,
                                &integerForTurn<Op, false, CounterLocal, LimitFrom, true>>;
     }
     template <Body Before, CompareOp Op, bool CounterLocal>

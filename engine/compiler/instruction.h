@@ -33,6 +33,7 @@ struct TSimplifiedCode;
 struct TFusedExpression;
 struct TFusedForTurn;
 struct TFusedOperation;
+struct TFusedElementStore;
 
 // The machine's handler for an opcode, copied into each instruction when the
 // addresses are solved.
@@ -94,13 +95,15 @@ struct TSimplifiedCode {
     TSimplifiedCode *vPointer2 = nullptr;
     // The resolved form of a computation beginning here (of one operation
     // stored into a variable, or of a longer one), or of the for loop's turn
-    // whose step begins here, which the machine runs in one step
+    // whose step begins here, or of the element store that ends a loop's
+    // body with the loop's turn, which the machine runs in one step
     // once it has solved the code; nullptr for none. Which one follows from
     // the fused sequence the instruction begins.
     union {
         const TFusedExpression *vExpression = nullptr;
         const TFusedForTurn *vForTurn;
         const TFusedOperation *vOperation;
+        const TFusedElementStore *vElementStore;
     };
 
     // The variant part. vInteger2/vInteger3 and vSave1/vSave2 are the same

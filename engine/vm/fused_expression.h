@@ -144,16 +144,58 @@ struct TFusedForTurn {
     TSimplifiedCode *exit = nullptr;
 };
 
+// An operand named when the script is solved: a global, a local of the
+// frame (TExpressionStep::Global, Local) or a constant.
+struct TFusedOperand {
+    std::uint8_t from = TExpressionStep::Constant;
+    std::int32_t slot = 0;
+    // the literal of a constant; nullptr for one out of range, whose push
+    // raises the error
+    const engine::Value *constant = nullptr;
+};
+
+// The store of an element that ends a loop's body (a[j] := v), with the
+// loop's turn after it, so that a body made of that store alone turns in
+// one step as long as nothing needs the single instructions. A for loop's
+// turn is the step's TFusedForTurn; a while loop whose step adds to or
+// subtracts from an Integer (j := j + i) and whose head compares two
+// Integers (j <= Limit) has its turn here.
+struct TFusedElementStore {
+    TFusedOperand value;
+    TFusedOperand index;
+    // a variable
+    TFusedOperand array;
+    // the loop's step, right after the store
+    TSimplifiedCode *step = nullptr;
+
+    bool whileTurn = false;
+    bool subtracts = false;
+    // the variable the step stores (a variable), and its operands
+    TFusedOperand target;
+    TFusedOperand left;
+    TFusedOperand right;
+    // the head's operands
+    TFusedOperand compareLeft;
+    TFusedOperand compareRight;
+    // Bit (order + 1) set where the comparison's order (-1, 0, 1) goes on
+    // into the body rather than out of the loop.
+    std::uint8_t goesOn = 0;
+    // the head's conditional jump
+    TSimplifiedCode *jump = nullptr;
+};
+
 // The resolved forms of a machine's solved code; the instructions point
 // into them until the code is solved again.
 struct TFusedForms {
     std::deque<TFusedExpression> expressions;
     std::deque<TFusedOperation> operations;
     std::deque<TFusedForTurn> forTurns;
+    std::deque<TFusedElementStore> elementStores;
     void clear()
     {
         expressions.clear();
         operations.clear();
         forTurns.clear();
+        elementStores.clear();
     }
 };

@@ -809,6 +809,221 @@ struct TFusedHandlers {
         return true;
     }
 
+    // A for loop's turn on Integers (the step's resolved TFusedForTurn) with
+    // the counter's and the limit's slots looked up once, for loops that turn
+    // inside one step: on each turn the checks of integerForTurn that the
+    // turns before it could have changed.
+    struct THoistedForTurn {
+        Value *counter = nullptr;
+        // the limit's slot; nullptr for a constant limit
+        const Value *limit = nullptr;
+        std::int64_t constantLimit = 0;
+        std::int32_t increment = 0;
+        // bit (order + 1) set where the loop goes on into its body
+        std::uint8_t goesOn = 0;
+        TSimplifiedCode *exit = nullptr;
+
+        // False where the turn goes the general way (no resolved turn, a
+        // breakpoint patched in, a slot outside the frame).
+        [[gnu::always_inline]] bool resolve(TseVirtualMachine &vm, const TSimplifiedCode &step, std::uint8_t mask)
+        {
+            const TFusedForTurn *turn = step.vForTurn;
+            const int top = vm.FStackTop;
+            if (!turn || vm.FPatchedInstructions != 0 || top > TseVirtualMachine::kStackSize - 2)
+                return false;
+            const int frame = vm.FStackBase;
+            const int index = turn->counterLocal ? frame + turn->counterSlot : turn->counterSlot;
+            if (unsigned(index) >= unsigned(top))
+                return false;
+            counter = &vm.FProcStack[index];
+            constantLimit = turn->limit;
+            if (turn->limitFrom != TExpressionStep::Constant) {
+                const int at = turn->limitFrom == TExpressionStep::Local ? frame + turn->limit : turn->limit;
+                if (unsigned(at) >= unsigned(top))
+                    return false;
+                limit = &vm.FProcStack[at];
+            }
+            increment = turn->increment;
+            goesOn = mask;
+            exit = turn->exit;
+            return true;
+        }
+        // One turn, into `next`; false, having changed nothing, where the
+        // general way takes it.
+        [[gnu::always_inline]] bool run(TSimplifiedCode *&next) const
+        {
+            if (!counter->isInteger())
+                return false;
+            const std::int64_t moved = std::int64_t(counter->asInteger()) + increment;
+            if (moved != std::int32_t(moved))
+                return false;
+            std::int64_t bound = constantLimit;
+            if (limit) {
+                // The limit is read after the store, as the head pushes it.
+                if (limit == counter)
+                    bound = moved;
+                else if (!limit->isInteger())
+                    return false;
+                else
+                    bound = limit->asInteger();
+            }
+            // An Integer owns nothing: the new one is made over it.
+            new (counter) Value(Value::makeInteger(std::int32_t(moved)));
+            next = (goesOn >> ((moved > bound) - (moved < bound) + 1)) & 1 ? exit->Next : exit->vPointer.Instruction;
+            return true;
+        }
+    };
+    // The orders of a comparison by `op` (bit order + 1: less, equal,
+    // greater) after which a loop's head that jumps out when the comparison
+    // is `jumpWhen` goes on into the body.
+    static std::uint8_t goesOnMask(CompareOp op, bool jumpWhen)
+    {
+        std::uint8_t mask = 0;
+        for (int order = -1; order <= 1; ++order)
+            if (engine::detail::holds(op, order) != jumpWhen)
+                mask |= std::uint8_t(1u << (order + 1));
+        return mask;
+    }
+
+    // ---- an element store ending a loop's body --------------------------------------
+
+    // The slot a resolved operand names, when the stack holds `top`
+    // entries; nullptr for a slot outside them and for a constant.
+    [[gnu::always_inline]] static Value *slotOf(TseVirtualMachine &vm, const TFusedOperand &operand, int top)
+    {
+        if (operand.from == TExpressionStep::Constant)
+            return nullptr;
+        const int index = operand.from == TExpressionStep::Local ? vm.FStackBase + operand.slot : operand.slot;
+        return unsigned(index) < unsigned(top) ? &vm.FProcStack[index] : nullptr;
+    }
+    // The value a resolved operand stands for; nullptr where its push must
+    // run on its own, as for operand().
+    [[gnu::always_inline]] static const Value *valueOf(TseVirtualMachine &vm, const TFusedOperand &operand, int top)
+    {
+        if (operand.from == TExpressionStep::Constant)
+            return operand.constant;
+        const Value *slot = slotOf(vm, operand, top);
+        return slot && !slot->isByRef() ? slot : nullptr;
+    }
+
+    // An Integer operand of a while loop's turn, read after the step stored
+    // `stored` into `target`.
+    [[gnu::always_inline]] static bool integerAfterStep(const Value *operand, const Value *target, std::int64_t stored,
+                                                        std::int64_t &out)
+    {
+        if (operand == target) {
+            out = stored;
+            return true;
+        }
+        if (!operand->isInteger())
+            return false;
+        out = operand->asInteger();
+        return true;
+    }
+
+    // The store of an element that ends a loop's body, and the loop's turn
+    // (a for loop's resolved turn, or the form's own while turn), turn
+    // after turn while the loop goes on into a body that is this store
+    // alone: the array, its bounds and the slots are looked up once. A turn
+    // is checked whole before it writes anything, and goes this way only on
+    // what cannot fail: an unshared one-dimensional array, an Integer index
+    // inside its bounds, an element and a value that own nothing and are no
+    // references, and a turn on Integers. False, having changed nothing (but
+    // for detaching a shared array, as the store would), when the first turn
+    // cannot go this way; after later turns the machine stands at the store,
+    // whose next run takes the general way (which raises the errors).
+    template <bool ForLoop>
+    static bool storeAndTurn(TseVirtualMachine &vm, TSimplifiedCode &code, const TFusedElementStore &form)
+    {
+        const int top = vm.FStackTop;
+        if (vm.FAttention || vm.FPatchedInstructions != 0 || (!ForLoop && !form.whileTurn))
+            return false;
+        Value *array = slotOf(vm, form.array, top);
+        const Value *value = valueOf(vm, form.value, top);
+        const Value *index = valueOf(vm, form.index, top);
+        if (!array || !value || !index || value == array || !array->isArray() || array->isByRef())
+            return false;
+        if (array->asArray().dimensionCount() != 1)
+            return false;
+        // Detached when shared, so the writes never show in a copy.
+        engine::ValueArray &elements = array->mutableArray();
+        const engine::ArrayBound bounds = elements.allBounds().front();
+        Value *const data = elements.elements().data();
+
+        THoistedForTurn forTurn;
+        Value *target = nullptr;
+        const Value *left = nullptr, *right = nullptr, *compareLeft = nullptr, *compareRight = nullptr;
+        if constexpr (ForLoop) {
+            if (!forTurn.resolve(vm, *form.step, form.goesOn))
+                return false;
+        } else {
+            target = slotOf(vm, form.target, top);
+            left = valueOf(vm, form.left, top);
+            right = valueOf(vm, form.right, top);
+            compareLeft = valueOf(vm, form.compareLeft, top);
+            compareRight = valueOf(vm, form.compareRight, top);
+            // The step's target never is the array: an array owns storage.
+            if (!target || target->isByRef() || !left || !right || !compareLeft || !compareRight)
+                return false;
+        }
+        TSimplifiedCode *const jump = form.jump;
+        for (bool first = true;; first = false) {
+            if (!first && vm.FAttention) {
+                vm.FNextInstruction = &code;
+                return true;
+            }
+            bool takes = index->isInteger();
+            const std::int64_t at = takes ? index->asInteger() : 0;
+            takes = takes && at >= bounds.low && at <= bounds.high;
+            Value *element = data + (at - bounds.low);
+            takes = takes && !element->isByRef() && !element->isManaged() && !value->isManaged();
+            std::int64_t next = 0;
+            bool goesOn = false;
+            if constexpr (!ForLoop) {
+                takes = takes && left->isInteger() && right->isInteger() && !target->isManaged();
+                if (takes) {
+                    next = form.subtracts ? std::int64_t(left->asInteger()) - right->asInteger()
+                                          : std::int64_t(left->asInteger()) + right->asInteger();
+                    std::int64_t a = 0, b = 0;
+                    takes = next == std::int32_t(next) && integerAfterStep(compareLeft, target, next, a)
+                            && integerAfterStep(compareRight, target, next, b);
+                    goesOn = (form.goesOn >> ((a > b) - (a < b) + 1)) & 1;
+                }
+            }
+            if (!takes) {
+                if (first)
+                    return false;
+                vm.FNextInstruction = &code;
+                return true;
+            }
+            // An element that owns nothing takes the value's bits as they are.
+            new (element) Value(*value);
+            if constexpr (ForLoop) {
+                TSimplifiedCode *after;
+                if (!forTurn.run(after)) {
+                    vm.FNextInstruction = form.step;
+                    return true;
+                }
+                if (after != &code) {
+                    vm.FNextInstruction = after;
+                    return true;
+                }
+            } else {
+                // Loops that walk an array with a fixed step wait for memory
+                // at every element; the one a few turns ahead is fetched now.
+                const std::uintptr_t ahead = reinterpret_cast<std::uintptr_t>(element)
+                                             + std::uintptr_t(8 * (next - at) * std::int64_t(sizeof(Value)));
+                __builtin_prefetch(reinterpret_cast<const void *>(ahead), 1);
+                new (target) Value(Value::makeInteger(std::int32_t(next)));
+                TSimplifiedCode *after = goesOn ? jump->Next : jump->vPointer.Instruction;
+                if (after != &code) {
+                    vm.FNextInstruction = after;
+                    return true;
+                }
+            }
+        }
+    }
+
     // ---- expressions ----------------------------------------------------------------
 
     // left op right by the value rules on Integers and Doubles, into
@@ -1432,6 +1647,9 @@ struct TFusedHandlers {
             return;
         }
         if constexpr (AfterStore) {
+            if (const TFusedElementStore *form = code.vElementStore)
+                if (storeAndTurn<WholeFirst>(vm, code, *form))
+                    return;
             if (!storeElement(vm, code)) {
                 single(vm, code);
                 return;
@@ -1465,6 +1683,54 @@ struct TFusedHandlers {
     [[gnu::noinline]] static void stepThenHeadApart(TseVirtualMachine &vm, TSimplifiedCode &step)
     {
         stepThenHead<Step, Head>(vm, step);
+    }
+
+    // push index; read element; jump if false (true) to a for loop's step,
+    // and the loop's turn when the jump goes there: a loop whose body begins
+    // with the test of an element (if flags[i] then ...) passes over the
+    // elements that fail the test turn after turn in one step. Where a part
+    // cannot take its fast path, the loop goes on from where it stands, as
+    // without fusing.
+    template <int JumpWhen, CompareOp Op, bool When>
+    [[gnu::flatten]] static void readJumpThenForTurn(TseVirtualMachine &vm, TSimplifiedCode &code)
+    {
+        if (!readElement<JumpWhen>(vm, code)) {
+            single(vm, code);
+            return;
+        }
+        TSimplifiedCode *jump = code.Next->Next;
+        TSimplifiedCode *step = jump->vPointer.Instruction;
+        if (vm.FNextInstruction != step)
+            return;
+        // The test took its fast path: the index and the array stay where
+        // it found them while only the loop's counter changes.
+        const Value *index = operand(vm, code);
+        const engine::ValueArray &elements =
+            variable<kReadLocalElement, kReadGlobalElement>(vm, *code.Next, vm.FStackTop)->asArray();
+        const engine::ArrayBound bounds = elements.allBounds().front();
+        const Value *data = elements.elements().data();
+        THoistedForTurn turn;
+        if (!turn.resolve(vm, *step, goesOnMask(Op, When)))
+            return;
+        for (;;) {
+            TSimplifiedCode *next;
+            if (vm.FAttention || !turn.run(next))
+                return;
+            vm.FNextInstruction = next;
+            if (next != &code)
+                return;
+            // The next test; where it cannot go this way, it runs as usual.
+            if (vm.FAttention || !index->isInteger())
+                return;
+            const std::int64_t at = index->asInteger();
+            if (at < bounds.low || at > bounds.high || !data[at - bounds.low].isBoolean())
+                return;
+            if (data[at - bounds.low].asBoolean() != (JumpWhen == 1)) {
+                vm.FNextInstruction = jump->Next;
+                return;
+            }
+            vm.FNextInstruction = step;
+        }
     }
 
     // The fetch of a call's result, on the way its own handler takes when
@@ -1929,6 +2195,7 @@ struct TFusedHandlers {
         crElementStore = 1u << 8, // a store of an element, which may end a loop's body
         crCopyJump = 1u << 9,   // a copy into a variable and a jump (to a function's end)
         crComputedStore = 1u << 10, // a computation stored into a variable, which may end a for loop's body
+        crElementTest = 1u << 11, // the test of an element, which may jump to a loop's step
     };
 
     // Conditions.
@@ -2104,7 +2371,8 @@ struct TFusedHandlers {
          crForHead, nullptr},
         {"copy", {kPush, kStore}, nullptr, &copyHandler, crNone, nullptr},
         {"operate and store", {kOperator, kStore}, nullptr, &operateStoreHandler, crBeforeReturn, nullptr},
-        {"read element and jump", {kPushVariable, kReadElement, kJumpIf}, &readsOneIndex, &readJumpHandler, crNone, nullptr},
+        {"read element and jump", {kPushVariable, kReadElement, kJumpIf}, &readsOneIndex, &readJumpHandler,
+         crElementTest, nullptr},
         {"read element", {kPushVariable, kReadElement}, &readsOneIndex, &readHandler, crNone, nullptr},
         {"store element", {kValue, kPush, kStoreElement}, &storesOneIndex, &storeElementHandler, crElementStore, nullptr},
         {"compare and jump", {kPush, kPush, kCompare, kJumpIf}, nullptr, &compareJumpHandler, crWhileHead, nullptr},
@@ -2291,12 +2559,37 @@ struct TFusedHandlers {
     }
     static TComputeProc copyThenReturn(const TMatch &, const TMatch &) { return &copyJumpAndReturn; }
 
+    template <int JumpWhen>
+    struct ReadJumpThenForTurn {
+        template <CompareOp Op, bool When>
+        static constexpr TComputeProc make() { return &readJumpThenForTurn<JumpWhen, Op, When>; }
+    };
+    // The test of an element that jumps to a for loop's step (counting up by
+    // an Integer), and that loop's turn.
+    static TComputeProc readThenForTurn(const TMatch &read, const TMatch &step)
+    {
+        if (step.op(2) != inOperAdd)
+            return nullptr;
+        // The head: store; push; push; compare; jump if.
+        const TSimplifiedCode *head = step.code[3]->vPointer.Instruction;
+        const TSimplifiedCode *compare = head;
+        for (int i = 0; i < 3 && compare; ++i)
+            compare = compare->Next;
+        const TSimplifiedCode *jump = compare ? compare->Next : nullptr;
+        if (!jump || compareIndex(compare->OpCode) < 0 || InstructionKind(jump->OpCode) != TOpKind::JumpIf)
+            return nullptr;
+        return whenTrue(read.op(2)) ? byCompare<ReadJumpThenForTurn<1>>(compare->OpCode, jump->OpCode)
+                                    : byCompare<ReadJumpThenForTurn<0>>(compare->OpCode, jump->OpCode);
+    }
+
     static constexpr TChain kChains[] = {
         {"for loop turn", crForStep, TNext::AtJumpTarget, crForHead, &forTurn, &putForTurn},
         {"while loop turn", crWhileStep, TNext::AtJumpTarget, crWhileHead, &whileTurn, nullptr},
         {"operate, then call", crBeforeCall, TNext::AfterIt, crCall, &operateThenCall, nullptr},
         {"operate, then return", crBeforeReturn, TNext::AfterIt, crReturn, &operateThenReturn, nullptr},
         {"copy, then return", crCopyJump, TNext::AtJumpTarget, crReturn, &copyThenReturn, nullptr},
+        {"read element, then the for loop's turn", crElementTest, TNext::AtJumpTarget, crForStep, &readThenForTurn,
+         nullptr},
     };
 
     // A loop body that ends with the store of an element runs the store and
@@ -2310,6 +2603,66 @@ struct TFusedHandlers {
         if (InstructionKind(head.op(3)) == TOpKind::TestIf)
             return loopTurn<WhileTestHead, Tail::StoreJump, true>(step, 2, head, 2);
         return loopTurn<WhileJumpHead, Tail::StoreJump, true>(step, 2, head, 2);
+    }
+
+    // A push's operand as a resolved one; false for a push of another kind.
+    static bool resolvedOperand(const TSimplifiedCode &push, TFusedOperand &out)
+    {
+        if (push.OpCode == kPushLocal || push.OpCode == kPushGlobal) {
+            out.from = push.OpCode == kPushLocal ? TExpressionStep::Local : TExpressionStep::Global;
+            out.slot = push.vInteger;
+            return true;
+        }
+        if (push.OpCode == inPushInteger || push.OpCode == inPushDouble || push.OpCode == inPushConst) {
+            out.from = TExpressionStep::Constant;
+            out.constant = static_cast<const Value *>(push.vPointer.Object);
+            return out.constant != nullptr;
+        }
+        return false;
+    }
+    static TFusedOperand variableOperand(TInstruction op, TInstruction localOp, std::int32_t slot)
+    {
+        return {op == localOp ? std::uint8_t(TExpressionStep::Local) : std::uint8_t(TExpressionStep::Global), slot,
+                nullptr};
+    }
+
+    // The resolved form of an element store that ends a loop's body (push
+    // value; push index; store element) with the loop's step and head; none
+    // for operands of other kinds, and for a while loop whose turn has
+    // another shape (its head a short-circuit test).
+    static void putElementStore(const TMatch &store, const TMatch &step, const TMatch &head, TSimplifiedCode &first,
+                                TFusedForms &forms)
+    {
+        TFusedElementStore form;
+        const TSimplifiedCode &storeCode = *store.code[2];
+        if (!resolvedOperand(*store.code[0], form.value) || !resolvedOperand(*store.code[1], form.index)
+            || (storeCode.OpCode != kStoreLocalElement && storeCode.OpCode != kStoreGlobalElement))
+            return;
+        form.array = variableOperand(storeCode.OpCode, kStoreLocalElement, storeCode.vInteger);
+        form.step = const_cast<TSimplifiedCode *>(step.code[0]);
+        if (InstructionKind(head.op(0)) == TOpKind::Store) {
+            // store counter; push counter; push limit; compare; jump if.
+            const int compare = compareIndex(head.op(3));
+            if (compare < 0)
+                return;
+            form.goesOn = goesOnMask(kCompares[compare], whenTrue(head.op(4)));
+        } else {
+            // x := a +/- b; jump to the head: push c; push d; compare; jump if.
+            const TSimplifiedCode &stored = *step.code[3];
+            const int compare = compareIndex(head.op(2));
+            if (InstructionKind(head.op(3)) != TOpKind::JumpIf || compare < 0
+                || (stored.OpCode != kStoreLocal && stored.OpCode != kStoreGlobal)
+                || !resolvedOperand(*step.code[0], form.left) || !resolvedOperand(*step.code[1], form.right)
+                || !resolvedOperand(*head.code[0], form.compareLeft)
+                || !resolvedOperand(*head.code[1], form.compareRight))
+                return;
+            form.whileTurn = true;
+            form.subtracts = step.op(2) == inOperSub;
+            form.target = variableOperand(stored.OpCode, kStoreLocal, stored.vInteger);
+            form.goesOn = goesOnMask(kCompares[compare], whenTrue(head.op(3)));
+            form.jump = const_cast<TSimplifiedCode *>(head.code[3]);
+        }
+        first.vElementStore = &forms.elementStores.emplace_back(form);
     }
 
     // ---- fusing a list -------------------------------------------------------------------------
@@ -2504,6 +2857,8 @@ struct TFusedHandlers {
                 if (head >= 0 && (roles(head) & wanted)) {
                     if (roles(i) & crElementStore) {
                         proc = elementStoreThenTurn(matchAt(step, 1), matchAt(head, 2));
+                        if (proc)
+                            putElementStore(matchAt(i, 0), matchAt(step, 1), matchAt(head, 2), *list.At(i), forms);
                     } else if (wanted == crForHead) {
                         proc = computedStoreThenTurn(row, matchAt(i, 0), matchAt(step, 1), matchAt(head, 2));
                         if (proc)

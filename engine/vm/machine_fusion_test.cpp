@@ -8,6 +8,9 @@
 #include "engine/vm/handlers.h"
 #include "engine/vm/machine_fusion.h"
 
+#include <utility>
+#include <vector>
+
 
 using namespace vmtest;
 using engine::Value;
@@ -91,6 +94,15 @@ const QStringList kFib{"F:",
                        "END:",
                        "PushVar int=0",
                        "Ret"};
+
+// for x := 0 to last do a[x] := False (constant 1; True is 0), a the local
+// 0 and x the local 1.
+QStringList falseElementsOfLocal0(int last)
+{
+    return {"PushInteger i64=0", "FH:", "StoreVar int=1", "PushVar int=1", QStringLiteral("PushInteger i64=%1").arg(last),
+            "OperLE", "JumpIfFalse int=@FE", "PushConst byte=1", "PushVar int=1", "StoreIdxVar int=0 byte=1",
+            "PushInteger i64=1", "PushVar int=1", "OperAdd", "Jump int=@FH", "FE:"};
+}
 
 // x, y, z are locals 0, 1, 2; the shapes the compilers emit for globals
 // (g0, g1, ...) come last.
@@ -244,6 +256,81 @@ const FusionCase kCases[] = {
       "PushDouble dbl=1.25", "OperAdd", "StoreGlobalVar int=1", "Jump int=@INNER", "DONE:"}
          + digitsOf(QStringLiteral("PushGlobalIdxVar int=0 byte=1"), 10),
      2},
+    // A body that is an element store alone turns in one step, turn after
+    // turn. Locals a, b, x: b := a before; while x >= 0 do begin a[x] := x;
+    // x := x - 2 end. The copy keeps its Empty elements.
+    {"ElementStoreLoopLeavesACopyTakenBeforeAlone", 3,
+     QStringList{"PushInteger i64=10", "InitArray", "StoreVar int=0", "Drop int=1", "PushVar int=0", "StoreVar int=1",
+                 "StoreVarInteger int=2 i64=9", "L:", "PushVar int=2", "PushInteger i64=0", "OperGE",
+                 "JumpIfFalse int=@E", "PushVar int=2", "PushVar int=2", "StoreIdxVar int=0 byte=1", "PushVar int=2",
+                 "PushInteger i64=2", "OperSub", "StoreVar int=2", "Jump int=@L", "E:"}
+         + digitsOf(QStringLiteral("PushIdxVar int=0 byte=1"), 10) + QStringList{"PushString str=' '", "OperConcat"}
+         + digitsOf(QStringLiteral("PushIdxVar int=1 byte=1"), 10)
+         + QStringList{"OperConcat", "PushString str=' '", "OperConcat", "PushVar int=2", "OperConcat"}},
+    // for x := 0 to 4 do a[x] := x, a local array with a copy taken before
+    {"ElementStoreForLoopLeavesACopyTakenBeforeAlone", 3,
+     QStringList{"PushInteger i64=5", "InitArray", "StoreVar int=1", "Drop int=1", "PushInteger i64=3",
+                 "PushInteger i64=0", "StoreIdxVar int=1 byte=1", "PushVar int=1", "StoreVar int=2", "PushInteger i64=0", "HEAD:",
+                 "StoreVar int=0", "PushVar int=0", "PushInteger i64=4", "OperLE", "JumpIfFalse int=@E",
+                 "PushVar int=0", "PushVar int=0", "StoreIdxVar int=1 byte=1", "PushInteger i64=1", "PushVar int=0",
+                 "OperAdd", "Jump int=@HEAD", "E:"}
+         + digitsOf(QStringLiteral("PushIdxVar int=1 byte=1"), 5) + QStringList{"PushString str=' '", "OperConcat"}
+         + digitsOf(QStringLiteral("PushIdxVar int=2 byte=1"), 5) + QStringList{"OperConcat"}},
+    // while x >= -5 do begin a[x] := 7; x := x - 2 end on a[0..9] from 5:
+    // the turn that reaches -1 fails at the store's own position.
+    {"ElementStoreLoopRunsBelowTheBounds", 2,
+     {"PushInteger i64=10", "InitArray", "StoreVar int=0", "Drop int=1", "StoreVarInteger int=1 i64=5", "L:",
+      "PushVar int=1 at=3,7", "PushInteger i64=-5 at=3,12", "OperGE at=3,9", "JumpIfFalse int=@E at=3,3",
+      "PushInteger i64=7 at=4,12", "PushVar int=1 at=4,5", "StoreIdxVar int=0 byte=1 at=4,3",
+      "PushVar int=1 at=5,8", "PushInteger i64=2 at=5,12", "OperSub at=5,10", "StoreVar int=1 at=5,3",
+      "Jump int=@L at=6,1", "E:", "PushVar int=1"}},
+    // Elements that hold texts are written over by Integers, then a text
+    // is stored into elements: both go the general way on every turn.
+    {"ElementStoreLoopOverTexts", 3,
+     {"PushInteger i64=4", "InitArray", "StoreVar int=0", "Drop int=1", "StoreVarString int=2 int3=1 str='t'",
+      "StoreVarInteger int=1 i64=0", "L1:", "PushVar int=1", "PushInteger i64=3", "OperLE", "JumpIfFalse int=@E1",
+      "PushVar int=2", "PushVar int=1", "StoreIdxVar int=0 byte=1", "PushVar int=1", "PushInteger i64=1", "OperAdd",
+      "StoreVar int=1", "Jump int=@L1", "E1:", "StoreVarInteger int=1 i64=0", "L2:", "PushVar int=1",
+      "PushInteger i64=2", "OperLE", "JumpIfFalse int=@E2", "PushVar int=1", "PushVar int=1",
+      "StoreIdxVar int=0 byte=1", "PushVar int=1", "PushInteger i64=2", "OperAdd", "StoreVar int=1",
+      "Jump int=@L2", "E2:", "PushInteger i64=0", "PushIdxVar int=0 byte=1", "PushInteger i64=1",
+      "PushIdxVar int=0 byte=1", "OperConcat", "PushInteger i64=2", "PushIdxVar int=0 byte=1", "OperConcat",
+      "PushInteger i64=3", "PushIdxVar int=0 byte=1", "OperConcat"}},
+    // The step leaves the Integer range: the general way makes x an Int64
+    // and the loop ends.
+    {"ElementStoreLoopWhoseStepLeavesTheIntegers", 3,
+     {"PushInteger i64=4", "InitArray", "StoreVar int=0", "Drop int=1", "StoreVarInteger int=2 i64=2147483647",
+      "StoreVarInteger int=1 i64=1", "L:", "PushVar int=1", "PushInteger i64=3", "OperLE", "JumpIfFalse int=@E",
+      "PushConst byte=0", "PushVar int=1", "StoreIdxVar int=0 byte=1", "PushVar int=1", "PushVar int=2", "OperAdd",
+      "StoreVar int=1", "Jump int=@L", "E:", "PushVar int=1", "PushString str=' '", "OperConcat",
+      "PushInteger i64=1", "PushIdxVar int=0 byte=1", "OperConcat"}},
+    // for x := 0 to 9 do if a[x] then y := y + x, over Booleans, an Integer
+    // element (the jump's own way) and an Empty one.
+    {"ElementTestSkippingToAForLoopsStep", 3,
+     QStringList{"PushInteger i64=10", "InitArray", "StoreVar int=0", "Drop int=1"}
+         + falseElementsOfLocal0(9)
+         + QStringList{"PushConst byte=0", "PushInteger i64=3", "StoreIdxVar int=0 byte=1", "PushConst byte=0",
+                       "PushInteger i64=7", "StoreIdxVar int=0 byte=1", "PushInteger i64=1", "PushInteger i64=5",
+                       "StoreIdxVar int=0 byte=1", "StoreVarInteger int=2 i64=0", "PushInteger i64=0", "H2:",
+                       "StoreVar int=1", "PushVar int=1", "PushInteger i64=9", "OperLE", "JumpIfFalse int=@E2",
+                       "PushVar int=1", "PushIdxVar int=0 byte=1", "JumpIfFalse int=@S2", "PushVar int=2",
+                       "PushVar int=1", "OperAdd", "StoreVar int=2", "S2:", "PushInteger i64=1", "PushVar int=1",
+                       "OperAdd", "Jump int=@H2", "E2:", "PushVar int=2"}},
+    {"ElementTestSkippingToAForLoopsStepOverAnEmptyElement", 3,
+     QStringList{"PushInteger i64=10", "InitArray", "StoreVar int=0", "Drop int=1"} + falseElementsOfLocal0(4)
+         + QStringList{"StoreVarInteger int=2 i64=0", "PushInteger i64=0", "H2:", "StoreVar int=1", "PushVar int=1", "PushInteger i64=9", "OperLE",
+                       "JumpIfFalse int=@E2", "PushVar int=1 at=7,6", "PushIdxVar int=0 byte=1 at=7,4",
+                       "JumpIfTrue int=@S2 at=7,1", "PushVar int=2", "PushInteger i64=1", "OperAdd", "StoreVar int=2",
+                       "S2:", "PushInteger i64=1", "PushVar int=1", "OperAdd", "Jump int=@H2", "E2:",
+                       "PushVar int=2"}},
+    // for x := 5 to 12 do if a[x] then ... on a[0..9] of False: the test of
+    // the 11th element fails at its own position.
+    {"ElementTestSkippingToAForLoopsStepRunsOutOfTheBounds", 2,
+     QStringList{"PushInteger i64=10", "InitArray", "StoreVar int=0", "Drop int=1"} + falseElementsOfLocal0(9)
+         + QStringList{"PushInteger i64=5", "H2:", "StoreVar int=1", "PushVar int=1", "PushInteger i64=12", "OperLE",
+                       "JumpIfFalse int=@E2", "PushVar int=1 at=3,8", "PushIdxVar int=0 byte=1 at=3,6",
+                       "JumpIfFalse int=@S2 at=3,3", "PushString str='true'", "Ret", "S2:", "PushInteger i64=1",
+                       "PushVar int=1", "OperAdd", "Jump int=@H2", "E2:", "PushVar int=1"}},
     // An operator on two operands already on the stack, and a comparison
     // whose left operand is: x * y + z * z, (x < 3) and (x * x <= 4.5)
     {"OperatorOnStackedOperands", 3,
@@ -794,23 +881,68 @@ TEST_F(FusedSequences, BreakpointInsideAComputedConditionStopsAtEveryTurn)
 }
 
 // A body that ends with the store of an element runs the store, the step
-// and the head in one step; a breakpoint on any of them still stops at
-// every turn.
-TEST_F(FusedSequences, BreakpointAfterAnElementStoreStopsAtEveryTurn)
-{
-    assemble(QStringList{"Prepare int=2 str='Main'", "PushInteger i64=5", "InitArray", "StoreVar int=1", "Drop int=1",
-              "PushInteger i64=0", "HEAD:", "StoreVar int=0", "PushVar int=0", "PushInteger i64=4", "OperLE",
-              "JumpIfFalse int=@E", "STORE:", "PushVar int=0", "PushVar int=0", "StoreIdxVar int=1 byte=1", "STEP:",
-              "PushInteger i64=1", "PushVar int=0", "OperAdd", "Jump int=@HEAD", "E:"}
-             + digitsOf(QStringLiteral("PushIdxVar int=1 byte=1"), 5) + QStringList{"Ret"});
-    const QString whole = shown(machine().Execute());
-    EXPECT_EQ(whole, QStringLiteral("Integer:1234"));
+// and the head in one step (a body of that store alone, turn after turn),
+// and the test of an element that jumps to a for loop's step runs that
+// loop's turn with it; a breakpoint on any of them still stops at every
+// turn.
+struct ElementLoop {
+    const char *name;
+    QStringList code;
+    const char *result;
+    // instruction, and the stops a breakpoint there makes
+    std::vector<std::pair<int, int>> stops;
+};
 
-    // The head, the store's first and last instruction, the step's first.
-    for (const int line : {6, 11, 13, 14}) {
-        PatchedBreakpoint breakpoint(machine(), *script.Instructions().At(line));
-        EXPECT_EQ(shown(machine().Execute()), whole) << line;
-        EXPECT_EQ(breakpoint.stops(), line == 6 ? 6 : 5) << line;
+TEST_F(FusedSequences, BreakpointInALoopOverElementsStopsAtEveryTurn)
+{
+    const QStringList array{"Prepare int=3 str='Main'", "PushInteger i64=5", "InitArray", "StoreVar int=1",
+                            "Drop int=1"};
+    const QStringList digits = digitsOf(QStringLiteral("PushIdxVar int=1 byte=1"), 5);
+    const ElementLoop loops[] = {
+        // for x := 0 to 4 do a[x] := x: the head, the store's first and
+        // last instruction, the step's first
+        {"for",
+         QStringList{"PushInteger i64=0", "HEAD:", "StoreVar int=0", "PushVar int=0", "PushInteger i64=4", "OperLE",
+                     "JumpIfFalse int=@E", "STORE:", "PushVar int=0", "PushVar int=0", "StoreIdxVar int=1 byte=1",
+                     "STEP:", "PushInteger i64=1", "PushVar int=0", "OperAdd", "Jump int=@HEAD", "E:"}
+             + digits,
+         "Integer:1234",
+         {{6, 6}, {11, 5}, {13, 5}, {14, 5}}},
+        // x := 0; while x <= 4 do begin a[x] := x; x := x + 1 end: the
+        // head's first instruction and its jump, the store's first and last,
+        // the step's first and its jump
+        {"while",
+         QStringList{"StoreVarInteger int=0 i64=0", "HEAD:", "PushVar int=0", "PushInteger i64=4", "OperLE",
+                     "JumpIfFalse int=@E", "PushVar int=0", "PushVar int=0", "StoreIdxVar int=1 byte=1",
+                     "PushVar int=0", "PushInteger i64=1", "OperAdd", "StoreVar int=0", "Jump int=@HEAD", "E:"}
+             + digits,
+         "Integer:1234",
+         {{6, 6}, {9, 6}, {10, 5}, {12, 5}, {13, 5}, {17, 5}}},
+        // a[x] := False for all, a[2] := True; then for x := 0 to 4 do if
+        // a[x] then y := y + x: the head, the test's three instructions, the
+        // body, the step
+        {"test",
+         {"PushInteger i64=0", "H1:", "StoreVar int=0", "PushVar int=0", "PushInteger i64=4", "OperLE",
+          "JumpIfFalse int=@E1", "PushConst byte=1", "PushVar int=0", "StoreIdxVar int=1 byte=1", "PushInteger i64=1",
+          "PushVar int=0", "OperAdd", "Jump int=@H1", "E1:", "PushConst byte=0", "PushInteger i64=2",
+          "StoreIdxVar int=1 byte=1", "StoreVarInteger int=2 i64=0", "PushInteger i64=0", "H2:", "StoreVar int=0",
+          "PushVar int=0", "PushInteger i64=4", "OperLE", "JumpIfFalse int=@E2", "PushVar int=0",
+          "PushIdxVar int=1 byte=1", "JumpIfFalse int=@S2", "PushVar int=2", "PushVar int=0", "OperAdd",
+          "StoreVar int=2", "S2:", "PushInteger i64=1", "PushVar int=0", "OperAdd", "Jump int=@H2", "E2:",
+          "PushVar int=2"},
+         "Integer:2",
+         {{23, 6}, {28, 5}, {29, 5}, {30, 5}, {31, 1}, {35, 5}}},
+    };
+    for (const ElementLoop &loop : loops) {
+        assemble(array + loop.code + QStringList{"Ret"});
+        const QString whole = shown(machine().Execute());
+        EXPECT_EQ(whole, QString::fromUtf8(loop.result)) << loop.name;
+
+        for (const auto &[line, stops] : loop.stops) {
+            PatchedBreakpoint breakpoint(machine(), *script.Instructions().At(line));
+            EXPECT_EQ(shown(machine().Execute()), whole) << loop.name << ' ' << line;
+            EXPECT_EQ(breakpoint.stops(), stops) << loop.name << ' ' << line;
+        }
     }
 }
 

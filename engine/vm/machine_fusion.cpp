@@ -2641,7 +2641,9 @@ struct TFusedHandlers {
         form.array = variableOperand(storeCode.OpCode, kStoreLocalElement, storeCode.vInteger);
         form.step = const_cast<TSimplifiedCode *>(step.code[0]);
         if (InstructionKind(head.op(0)) == TOpKind::Store) {
-            // store counter; push counter; push limit; compare; jump if.
+            // A for loop's head: store counter; push counter; push limit;
+            // compare; jump if. The turn is the step's resolved one, going on
+            // by this mask as a while loop's does by its own.
             const int compare = compareIndex(head.op(3));
             if (compare < 0)
                 return;

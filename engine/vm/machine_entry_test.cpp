@@ -95,11 +95,15 @@ Value strings(std::initializer_list<const char *> texts)
 }
 
 // Missing arguments are Null, which concatenates as empty text.
-INSTANTIATE_TEST_SUITE_P(Cases, EntryInput,
-                         ::testing::Values(InputCase{"ThreeElementArray", strings({"a", "b", "c"}), "UnicodeString:abc"},
-                                           InputCase{"OneElementArray", strings({"a"}), "UnicodeString:a"},
-                                           InputCase{"Integer", Value::makeInteger(7), "UnicodeString:7"},
-                                           InputCase{"Null", engine::NullValue(), "UnicodeString:"}),
+std::vector<InputCase> entryInputCases()
+{
+    return {InputCase{"ThreeElementArray", strings({"a", "b", "c"}), "UnicodeString:abc"},
+            InputCase{"OneElementArray", strings({"a"}), "UnicodeString:a"},
+            InputCase{"Integer", Value::makeInteger(7), "UnicodeString:7"},
+            InputCase{"Null", engine::NullValue(), "UnicodeString:"}};
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, EntryInput, ::testing::ValuesIn(entryInputCases()),
                          [](const auto &info) { return std::string(info.param.name); });
 
 TEST_F(Entry, ResultsFollowTheValuesLeftAboveTheLocals)

@@ -31,6 +31,7 @@
 
 #include "engine/compiler/instruction_list.h"
 #include "engine/registry/value_ops.h"
+#include "engine/vm/for_loop_turns.h"
 #include "engine/vm/handlers.h"
 
 #include <algorithm>
@@ -139,6 +140,11 @@ constexpr int operIndex(TInstruction op) { return positionIn(kOperOpcodes, op); 
 constexpr int compareIndex(TInstruction op) { return positionIn(kCompareOpcodes, op); }
 template <Oper Op>
 constexpr TInstruction kOpcodeOf = kOperOpcodes[int(Op)];
+// The Integer operation of +, - and *.
+template <Oper Op>
+constexpr engine::IntegerOp kIntegerOpOf = Op == Oper::Add   ? engine::IntegerOp::Add
+                                           : Op == Oper::Sub ? engine::IntegerOp::Sub
+                                                             : engine::IntegerOp::Mul;
 template <CompareOp Op>
 constexpr TInstruction kCompareOpcodeOf = [] {
     for (std::size_t i = 0; i < std::size(kCompares); ++i)
@@ -1555,6 +1561,13 @@ struct TFusedHandlers {
         }
         const Value &left = LeftConstant ? fused->constants[step.left] : slot(step.leftFrom, step.left);
         const Value &right = RightConstant ? fused->constants[step.right] : slot(step.rightFrom, step.right);
+        // Integers and Int64s are made over the target straight away.
+        if constexpr (Op == Oper::Add || Op == Oper::Sub || Op == Oper::Mul) {
+            if (WideIntegerOperation<kIntegerOpOf<Op>>(left, right, target)) {
+                vm.FNextInstruction = fused->next;
+                return true;
+            }
+        }
         Value result;
         if (!compute<Op>(left, right, result))
             return false;
@@ -1597,6 +1610,222 @@ struct TFusedHandlers {
     [[gnu::noinline]] static bool operateAndStoreApart(TseVirtualMachine &vm, TSimplifiedCode &code)
     {
         return operate<Op, Tail::Store, false>(vm, code);
+    }
+
+    // ---- a for loop whose body is one resolved computation ----------------------------
+
+    // Whether the slots a resolved computation names, the stored one among
+    // them, lie inside the frame, with room on the stack for the pushes of
+    // its instructions, and nothing needs the single instructions.
+    template <class Form>
+    [[gnu::always_inline]] static bool resolvedFits(const TseVirtualMachine &vm, const Form *fused, int depth)
+    {
+        const int top = vm.FStackTop;
+        const int frame = vm.FStackBase;
+        return !vm.FAttention && vm.FPatchedInstructions == 0 && top <= TseVirtualMachine::kStackSize - depth
+               && fused->highestGlobal < top
+               && (!fused->anyLocal || (frame + fused->lowestLocal >= 0 && frame + fused->highestLocal < top));
+    }
+
+    // The resolved turn of the for loop whose step is `step`, for the
+    // counter's and the limit's places the handler was made for; false where
+    // the turn goes the general way (no resolved turn, a slot outside the
+    // frame, a limit that is the counter itself).
+    template <CompareOp Compare, bool CounterLocal, std::uint8_t LimitFrom>
+    [[gnu::always_inline]] static bool resolveIntegerTurn(
+        TseVirtualMachine &vm, const TSimplifiedCode &step,
+        TIntegerForTurn<Compare, LimitFrom != TExpressionStep::Constant> &out)
+    {
+        const TFusedForTurn *turn = step.vForTurn;
+        const int top = vm.FStackTop;
+        const int frame = vm.FStackBase;
+        // The step and the head push two values at most.
+        if (!turn || top > TseVirtualMachine::kStackSize - 2)
+            return false;
+        const int index = CounterLocal ? frame + turn->counterSlot : turn->counterSlot;
+        if (unsigned(index) >= unsigned(top))
+            return false;
+        out.counter = &vm.FProcStack[index];
+        out.increment = turn->increment;
+        if constexpr (LimitFrom == TExpressionStep::Constant) {
+            out.constantLimit = turn->limit;
+        } else {
+            const int at = LimitFrom == TExpressionStep::Local ? frame + turn->limit : turn->limit;
+            if (unsigned(at) >= unsigned(top) || &vm.FProcStack[at] == out.counter)
+                return false;
+            out.limit = &vm.FProcStack[at];
+        }
+        return true;
+    }
+
+    // The turns of a for loop whose body is a resolved computation (`body`,
+    // the form at `code`), by TurnsInOneStep; false, having changed nothing,
+    // where the first turn's body is not proved.
+    template <CompareOp Compare, bool CounterLocal, std::uint8_t LimitFrom, class Body>
+    [[gnu::always_inline]] static bool turnsOf(TseVirtualMachine &vm, TSimplifiedCode &code, TSimplifiedCode *step,
+                                               Body &&body)
+    {
+        TIntegerForTurn<Compare, LimitFrom != TExpressionStep::Constant> turn;
+        if (!resolveIntegerTurn<Compare, CounterLocal, LimitFrom>(vm, *step, turn))
+            return false;
+        TSimplifiedCode *exit = step->vForTurn->exit;
+        TSimplifiedCode *next =
+            TurnsInOneStep(vm.FAttention, body, turn, &code, step, exit->Next, exit->vPointer.Instruction);
+        if (!next)
+            return false;
+        vm.FNextInstruction = next;
+        return true;
+    }
+
+    // A for loop whose body is x := a op b (the resolved TFusedOperation at
+    // `code`) turns inside this step, turn after turn.
+    template <Oper Op, bool LeftConstant, bool RightConstant, CompareOp Compare, bool CounterLocal,
+              std::uint8_t LimitFrom>
+    static bool operationTurns(TseVirtualMachine &vm, TSimplifiedCode &code)
+    {
+        const TFusedOperation *fused = code.vOperation;
+        if (!fused || !resolvedFits(vm, fused, 2))
+            return false;
+        Value *stack = vm.FProcStack.get();
+        const int frame = vm.FStackBase;
+        auto slot = [stack, frame](std::uint8_t from, std::int32_t at) -> const Value * {
+            return &stack[from == TExpressionStep::Local ? frame + at : at];
+        };
+        const TExpressionStep &step = fused->step;
+        Value &target = stack[fused->storesLocal ? frame + fused->storeSlot : fused->storeSlot];
+        const Value *left = LeftConstant ? &fused->constants[step.left] : slot(step.leftFrom, step.left);
+        const Value *right = RightConstant ? &fused->constants[step.right] : slot(step.rightFrom, step.right);
+        if (target.isManaged()) {
+            // x := x + t, a text appended in place at every turn.
+            if constexpr (Op == Oper::Add && !LeftConstant && !RightConstant) {
+                if (fused->appendsToTarget)
+                    return turnsOf<Compare, CounterLocal, LimitFrom>(vm, code, fused->next, [right, &target] {
+                        if (right == &target || !target.isUString() || !right->isText())
+                            return false;
+                        target.mutableText().append(right->asText());
+                        return true;
+                    });
+            }
+            return false;
+        }
+        // Only numbers are written over the target from here on.
+        return turnsOf<Compare, CounterLocal, LimitFrom>(vm, code, fused->next, [left, right, &target] {
+            if constexpr (Op == Oper::Add || Op == Oper::Sub || Op == Oper::Mul) {
+                if (WideIntegerOperation<kIntegerOpOf<Op>>(*left, *right, target))
+                    return true;
+            }
+            Value result;
+            if (!compute<Op>(*left, *right, result))
+                return false;
+            new (&target) Value(std::move(result));
+            return true;
+        });
+    }
+
+    // The same for a body that is a longer computation stored into a
+    // variable (the resolved TFusedExpression at `code`).
+    template <CompareOp Compare, bool CounterLocal, std::uint8_t LimitFrom>
+    static bool expressionTurns(TseVirtualMachine &vm, TSimplifiedCode &code)
+    {
+        const TFusedExpression *fused = code.vExpression;
+        if (!fused || !resolvedFits(vm, fused, fused->depth))
+            return false;
+        Value *stack = vm.FProcStack.get();
+        const int frame = vm.FStackBase;
+        Value &target = stack[fused->storesLocal ? frame + fused->storeSlot : fused->storeSlot];
+        if (target.isManaged())
+            return false;
+        if (fused->integerForm && integerExpressionTurns<Compare, CounterLocal, LimitFrom>(vm, code, *fused, target))
+            return true;
+        return turnsOf<Compare, CounterLocal, LimitFrom>(vm, code, fused->next, [fused, stack, frame, &target] {
+            return (fused->integerForm && typedExpression<false>(*fused, stack, frame, target))
+                   || (fused->doubleForm && typedExpression<true>(*fused, stack, frame, target))
+                   || mixedExpression(*fused, stack, frame, target);
+        });
+    }
+
+    // The turns of a for loop whose body is a computation on Integers alone
+    // in its typed form, where every variable it reads holds an Integer when
+    // the loop comes to it. Inside the loop only the stored variable and the
+    // counter change, and both hold Integers after every turn that went this
+    // way: the numbers are read from the slots once, and after that only
+    // those two are brought up to date, the stored one with the result, the
+    // counter from its slot at the start of each turn. False, having changed
+    // nothing, where the first turn cannot go this way.
+    template <CompareOp Compare, bool CounterLocal, std::uint8_t LimitFrom>
+    static bool integerExpressionTurns(TseVirtualMachine &vm, TSimplifiedCode &code, const TFusedExpression &fused,
+                                       Value &target)
+    {
+        constexpr int kMostOperands = 32;
+        if (fused.operandCount > kMostOperands)
+            return false;
+        TIntegerForTurn<Compare, LimitFrom != TExpressionStep::Constant> turn;
+        if (!resolveIntegerTurn<Compare, CounterLocal, LimitFrom>(vm, *fused.next, turn))
+            return false;
+        const Value *stack = vm.FProcStack.get();
+        const int frame = vm.FStackBase;
+        // The constants were put among the numbers when solving.
+        std::int64_t numbers[kMostOperands];
+        std::copy_n(fused.integers.data(), fused.operandCount, numbers);
+        int storedAt = -1, counterAt = -1;
+        for (std::size_t i = 0; i < fused.variables.size(); ++i) {
+            const TFusedExpression::TVariable &variable = fused.variables[i];
+            const Value &value = stack[variable.from == TExpressionStep::Local ? frame + variable.slot : variable.slot];
+            if (!value.isInteger())
+                return false;
+            numbers[i] = value.asInteger();
+            if (&value == &target)
+                storedAt = int(i);
+            if (&value == turn.counter)
+                counterAt = int(i);
+        }
+        const Value *const counter = turn.counter;
+        return turnsOf<Compare, CounterLocal, LimitFrom>(vm, code, fused.next, [&] {
+            if (counterAt >= 0)
+                numbers[counterAt] = counter->asInteger();
+            std::int64_t result;
+            if (!integerStepsInPlace(fused, numbers, result))
+                return false;
+            new (&target) Value(Value::makeInteger(std::int32_t(result)));
+            if (storedAt >= 0)
+                numbers[storedAt] = result;
+            return true;
+        });
+    }
+    // The typed steps on Integers over `numbers` (variables, constants,
+    // registers), as typedSteps runs them, into `result`; false where a
+    // result leaves the Integer range or a divisor is 0.
+    [[gnu::always_inline]] static bool integerStepsInPlace(const TFusedExpression &fused, std::int64_t *numbers,
+                                                           std::int64_t &result)
+    {
+        using O = TTypedStep::Op;
+        for (const TTypedStep &step : fused.typedSteps) {
+            const std::int64_t x = numbers[step.left], y = numbers[step.right];
+            std::int64_t r;
+            switch (step.op) {
+            case O::Add: r = x + y; break;
+            case O::Sub: r = x - y; break;
+            case O::Mul: r = x * y; break;
+            case O::DivByConstant: numbers[step.result] = std::int32_t(x) / std::int32_t(y); continue;
+            case O::ModByConstant: numbers[step.result] = std::int32_t(x) % std::int32_t(y); continue;
+            case O::Div:
+            case O::Mod:
+                if (y == 0)
+                    return false;
+                // The lowest Integer div -1 is an Int64, which the check below sees.
+                if (y == -1)
+                    r = step.op == O::Div ? -x : 0;
+                else
+                    r = step.op == O::Div ? std::int32_t(x) / std::int32_t(y) : std::int32_t(x) % std::int32_t(y);
+                break;
+            default: __builtin_unreachable();
+            }
+            if (r != std::int32_t(r))
+                return false;
+            numbers[step.result] = r;
+        }
+        result = numbers[fused.resultOperand];
+        return true;
     }
 
     // ---- handlers ---------------------------------------------------------------------
@@ -2470,52 +2699,91 @@ struct TFusedHandlers {
     // (s := s + i), then the loop's turn, in one step: for loops that count
     // to or down to their limit on Integers in the resolved form, the
     // computation x := a op b (of an addition, a subtraction or a product)
-    // or a longer one.
-    template <Body Before, CompareOp Op, bool CounterLocal, std::uint8_t LimitFrom>
-    static constexpr TComputeProc bodyThenForTurnOf()
+    // or a longer one. A body that is that computation alone turns inside
+    // the step, turn after turn (Kind::turns), as long as the turns are
+    // proved; the step then goes on as for a longer body.
+    template <Fast Turns, TComputeProc Otherwise>
+    static void turnsOrOtherwise(TseVirtualMachine &vm, TSimplifiedCode &code)
     {
-        return &runStepAndHead<&operate<Oper::Add, Tail::PushJump, false>, &ForHead<Op, false>::fast, false, true,
-                               &integerForTurn<Op, false, CounterLocal, LimitFrom>, true, Before,
-                               &integerForTurn<Op, false, CounterLocal, LimitFrom, true>>;
+        if (!Turns(vm, code))
+            runApart<Otherwise>(vm, code);
     }
-    template <Body Before, CompareOp Op, bool CounterLocal>
-    static TComputeProc bodyThenForTurnTo(std::uint8_t limitFrom)
+    template <TComputeProc Proc>
+    [[gnu::noinline]] static void runApart(TseVirtualMachine &vm, TSimplifiedCode &code)
+    {
+        Proc(vm, code);
+    }
+    template <class Kind, CompareOp Op, bool CounterLocal, std::uint8_t LimitFrom>
+    static constexpr TComputeProc bodyThenForTurnOf(bool alone)
+    {
+        constexpr TComputeProc oneTurn =
+            &runStepAndHead<&operate<Oper::Add, Tail::PushJump, false>, &ForHead<Op, false>::fast, false, true,
+                            &integerForTurn<Op, false, CounterLocal, LimitFrom>, true, &Kind::before,
+                            &integerForTurn<Op, false, CounterLocal, LimitFrom, true>>;
+        return alone ? &turnsOrOtherwise<&Kind::template turns<Op, CounterLocal, LimitFrom>, oneTurn> : oneTurn;
+    }
+    template <class Kind, CompareOp Op, bool CounterLocal>
+    static TComputeProc bodyThenForTurnTo(std::uint8_t limitFrom, bool alone)
     {
         using E = TExpressionStep;
         switch (limitFrom) {
-        case E::Global: return bodyThenForTurnOf<Before, Op, CounterLocal, E::Global>();
-        case E::Local: return bodyThenForTurnOf<Before, Op, CounterLocal, E::Local>();
-        default: return bodyThenForTurnOf<Before, Op, CounterLocal, E::Constant>();
+        case E::Global: return bodyThenForTurnOf<Kind, Op, CounterLocal, E::Global>(alone);
+        case E::Local: return bodyThenForTurnOf<Kind, Op, CounterLocal, E::Local>(alone);
+        default: return bodyThenForTurnOf<Kind, Op, CounterLocal, E::Constant>(alone);
         }
     }
-    template <Body Before>
-    static TComputeProc bodyThenForTurn(const TMatch &step, const TMatch &head)
+    template <class Kind>
+    static TComputeProc bodyThenForTurn(const TMatch &body, const TMatch &step, const TMatch &head)
     {
         TFusedForTurn turn;
         if (!stepOperator(step, 2) || !resolveForTurn(step, head, turn) || whenTrue(head.op(4)))
             return nullptr;
+        // The computation is all of the body: the head goes on into it.
+        const bool alone = head.code[4]->Next == body.code[0];
         switch (head.op(3)) {
         case kCompareOpcodeOf<CompareOp::LessEqual>:
-            return turn.counterLocal ? bodyThenForTurnTo<Before, CompareOp::LessEqual, true>(turn.limitFrom)
-                                     : bodyThenForTurnTo<Before, CompareOp::LessEqual, false>(turn.limitFrom);
+            return turn.counterLocal ? bodyThenForTurnTo<Kind, CompareOp::LessEqual, true>(turn.limitFrom, alone)
+                                     : bodyThenForTurnTo<Kind, CompareOp::LessEqual, false>(turn.limitFrom, alone);
         case kCompareOpcodeOf<CompareOp::GreaterEqual>:
-            return turn.counterLocal ? bodyThenForTurnTo<Before, CompareOp::GreaterEqual, true>(turn.limitFrom)
-                                     : bodyThenForTurnTo<Before, CompareOp::GreaterEqual, false>(turn.limitFrom);
+            return turn.counterLocal ? bodyThenForTurnTo<Kind, CompareOp::GreaterEqual, true>(turn.limitFrom, alone)
+                                     : bodyThenForTurnTo<Kind, CompareOp::GreaterEqual, false>(turn.limitFrom, alone);
         default: return nullptr;
         }
     }
+    // The kinds of body: how its computation runs before the turn, and how
+    // the loop turns when the body is that computation alone.
+    template <Oper Op, bool LeftConstant, bool RightConstant>
+    struct OperationBody {
+        static TBodyWay before(TseVirtualMachine &vm, TSimplifiedCode &code)
+        {
+            return operationBody<Op, LeftConstant, RightConstant>(vm, code);
+        }
+        template <CompareOp Compare, bool CounterLocal, std::uint8_t LimitFrom>
+        static bool turns(TseVirtualMachine &vm, TSimplifiedCode &code)
+        {
+            return operationTurns<Op, LeftConstant, RightConstant, Compare, CounterLocal, LimitFrom>(vm, code);
+        }
+    };
+    struct ExpressionBody {
+        static TBodyWay before(TseVirtualMachine &vm, TSimplifiedCode &code) { return expressionBody(vm, code); }
+        template <CompareOp Compare, bool CounterLocal, std::uint8_t LimitFrom>
+        static bool turns(TseVirtualMachine &vm, TSimplifiedCode &code)
+        {
+            return expressionTurns<Compare, CounterLocal, LimitFrom>(vm, code);
+        }
+    };
     template <Oper Op>
     static TComputeProc operationThenForTurn(const TMatch &body, const TMatch &step, const TMatch &head)
     {
         if (pushesConstant(body.op(0)))
             return nullptr;
-        return pushesConstant(body.op(1)) ? bodyThenForTurn<&operationBody<Op, false, true>>(step, head)
-                                          : bodyThenForTurn<&operationBody<Op, false, false>>(step, head);
+        return pushesConstant(body.op(1)) ? bodyThenForTurn<OperationBody<Op, false, true>>(body, step, head)
+                                          : bodyThenForTurn<OperationBody<Op, false, false>>(body, step, head);
     }
     static TComputeProc computedStoreThenTurn(int row, const TMatch &body, const TMatch &step, const TMatch &head)
     {
         if (kSequences[row].resolve == &putExpression)
-            return bodyThenForTurn<&expressionBody>(step, head);
+            return bodyThenForTurn<ExpressionBody>(body, step, head);
         if (kSequences[row].resolve != &putOperation)
             return nullptr;
         switch (body.op(2)) {

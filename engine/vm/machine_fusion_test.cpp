@@ -8,6 +8,8 @@
 #include "engine/vm/handlers.h"
 #include "engine/vm/machine_fusion.h"
 
+#include <future>
+#include <thread>
 #include <utility>
 #include <vector>
 
@@ -28,8 +30,8 @@ void PrintTo(const FusionCase &row, std::ostream *out) { *out << row.name; }
 
 class Fusion : public MachineFixture, public ::testing::WithParamInterface<FusionCase> {
 protected:
-    // The result as shown, or "!", the error message and the row and column
-    // the machine gives for it.
+    // The result as shown, or "!", the error message, the row and column
+    // the machine gives for it and the globals as the error left them.
     QString outcome(bool singleInstructions)
     {
         const FusionCase &row = GetParam();
@@ -45,9 +47,12 @@ protected:
         try {
             return shown(machine().Execute());
         } catch (const EseScripterRuntime &error) {
-            return QStringLiteral("!") + error.OriginalMessage + QStringLiteral(" at ")
-                   + QString::number(machine().LastExceptionLine()) + QLatin1Char(',')
-                   + QString::number(machine().LastExceptionCol());
+            QString failed = QStringLiteral("!") + error.OriginalMessage + QStringLiteral(" at ")
+                             + QString::number(machine().LastExceptionLine()) + QLatin1Char(',')
+                             + QString::number(machine().LastExceptionCol());
+            for (int global = 0; global < row.globals; ++global)
+                failed += QLatin1Char(' ') + shown(machine().GlobalEntry(global));
+            return failed;
         }
     }
 };
@@ -713,6 +718,107 @@ const FusionCase kCases[] = {
       "PushInteger i64=1", "OperLE", "JumpIfFalse int=@E", "PushVar int=1 at=7,8", "PushVar int=0 at=7,12",
       "OperDiv at=7,10", "StoreVar int=1 at=7,3", "PushInteger i64=1", "PushVar int=0", "OperAdd", "Jump int=@L",
       "E:", "PushVar int=1"}},
+    // For loops whose body is x := a op b alone turn inside one step, turn
+    // after turn. A sum that leaves the Integer range stays an Int64; an
+    // Int64 sum that overflows becomes a Double and the loop goes on with
+    // it; the counters' last values.
+    {"ForLoopSumBecomingAnInt64", 2,
+     {"StoreVarInteger int=1 i64=2147483640", "PushInteger i64=1", "HEAD:", "StoreVar int=0", "PushVar int=0",
+      "PushInteger i64=10", "OperLE", "JumpIfFalse int=@E", "PushVar int=1", "PushVar int=0", "OperAdd",
+      "StoreVar int=1", "PushInteger i64=1", "PushVar int=0", "OperAdd byte=1", "Jump int=@HEAD", "E:",
+      "PushVar int=1", "PushVar int=0", "ArrayOf int=2"}},
+    {"ForLoopInt64SumOverflowingIntoADouble", 0,
+     {"PushInteger i64=9223372036854775800", "StoreGlobalVar int=0", "PushInteger i64=1", "HEAD:",
+      "StoreGlobalVar int=1", "PushGlobalVar int=1", "PushInteger i64=6", "OperLE", "JumpIfFalse int=@E",
+      "PushGlobalVar int=0", "PushGlobalVar int=1", "OperAdd", "StoreGlobalVar int=0", "PushInteger i64=1",
+      "PushGlobalVar int=1", "OperAdd byte=1", "Jump int=@HEAD", "E:", "PushGlobalVar int=0", "PushGlobalVar int=1",
+      "ArrayOf int=2"},
+     2},
+    // An Int64 counted down by an Integer constant stays an Int64 when it
+    // comes into the Integer range; then an Int64 product that overflows
+    // into a Double on the last turn, to a limit in a global.
+    {"ForLoopInt64DifferenceAndProduct", 2,
+     {"StoreVarInteger int=1 i64=4294967296", "PushInteger i64=11", "StoreGlobalVar int=1", "PushInteger i64=10",
+      "A:", "StoreVar int=0", "PushVar int=0", "PushInteger i64=1", "OperGE", "JumpIfFalse int=@AE", "PushVar int=1",
+      "PushInteger i64=429496729", "OperSub", "StoreVar int=1", "PushInteger i64=-1", "PushVar int=0",
+      "OperAdd byte=1", "Jump int=@A", "AE:", "PushVar int=1", "StoreGlobalVar int=0", "StoreVarInteger int=1 i64=1099511627776",
+      "PushInteger i64=2", "B:", "StoreVar int=0", "PushVar int=0", "PushGlobalVar int=1", "OperLE",
+      "JumpIfFalse int=@BE", "PushVar int=1", "PushVar int=0", "OperMul", "StoreVar int=1", "PushInteger i64=1",
+      "PushVar int=0", "OperAdd byte=1", "Jump int=@B", "BE:", "PushGlobalVar int=0", "PushVar int=1", "PushVar int=0",
+      "ArrayOf int=3"},
+     2},
+    // A Double product that overflows on the third turn fails at its own
+    // place, the counter where that turn left it.
+    {"ForLoopBodyOverflowingADoubleOnALaterTurn", 0,
+     {"PushDouble dbl=1e300", "StoreGlobalVar int=0", "PushInteger i64=1", "HEAD:", "StoreGlobalVar int=1",
+      "PushGlobalVar int=1", "PushInteger i64=5", "OperLE", "JumpIfFalse int=@E", "PushGlobalVar int=0 at=4,8",
+      "PushInteger i64=1000 at=4,12", "OperMul at=4,10", "StoreGlobalVar int=0 at=4,3", "PushInteger i64=1",
+      "PushGlobalVar int=1", "OperAdd byte=1", "Jump int=@HEAD", "E:", "PushGlobalVar int=0"},
+     2},
+    // The body stores into the counter: the turn after it goes its general
+    // way when the counter is no Integer; the body that moves the counter
+    // back by the step at every turn until a limit the body lowers.
+    {"ForLoopBodyStoringIntoTheCounter", 2,
+     {"PushInteger i64=1", "A:", "StoreVar int=0", "PushVar int=0", "PushInteger i64=10", "OperLE",
+      "JumpIfFalse int=@AE", "PushVar int=0", "PushDouble dbl=2.5", "OperMul", "StoreVar int=0", "PushInteger i64=1",
+      "PushVar int=0", "OperAdd byte=1", "Jump int=@A", "AE:", "PushVar int=0", "StoreVar int=1",
+      "PushInteger i64=1", "B:", "StoreVar int=0", "PushVar int=0", "PushInteger i64=3", "OperLE",
+      "JumpIfFalse int=@BE", "PushVar int=0", "PushVar int=0", "OperAdd", "StoreVar int=0", "PushInteger i64=1",
+      "PushVar int=0", "OperAdd byte=1", "Jump int=@B", "BE:", "PushVar int=1", "PushVar int=0", "ArrayOf int=2"}},
+    // A body whose computation is its last statement only (if x = 4 then
+    // break; y := y + x): one turn at a time, the counter as the break
+    // left it.
+    {"ForLoopBreakBeforeTheComputation", 2,
+     {"StoreVarInteger int=1 i64=0", "PushInteger i64=1", "HEAD:", "StoreVar int=0", "PushVar int=0",
+      "PushInteger i64=10", "OperLE", "JumpIfFalse int=@E", "PushVar int=0", "PushInteger i64=4", "OperEqual",
+      "JumpIfFalse int=@BODY", "Jump int=@E", "BODY:", "PushVar int=1", "PushVar int=0", "OperAdd", "StoreVar int=1",
+      "PushInteger i64=1", "PushVar int=0", "OperAdd byte=1", "Jump int=@HEAD", "E:", "PushVar int=1",
+      "PushVar int=0", "ArrayOf int=2"}},
+    // A longer computation alone in the body: y := (y + x * 7) mod 13 on a
+    // local counter up to a local limit, then (y + x) mod (x - 3), whose
+    // remainder by zero on the fourth turn fails at its own place.
+    {"ForLoopBodyOfALongerComputation", 3,
+     {"StoreVarInteger int=1 i64=5", "StoreVarInteger int=2 i64=1000", "PushInteger i64=1", "HEAD:",
+      "StoreVar int=0", "PushVar int=0", "PushVar int=2", "OperLE", "JumpIfFalse int=@E", "PushVar int=1",
+      "PushVar int=0", "PushInteger i64=7", "OperMul", "OperAdd", "PushInteger i64=13", "OperMod", "StoreVar int=1",
+      "PushInteger i64=1", "PushVar int=0", "OperAdd byte=1", "Jump int=@HEAD", "E:", "PushVar int=1",
+      "PushVar int=0", "ArrayOf int=2"}},
+    // The longer computation stores into the counter (x := x * 3 - x - 1),
+    // then into the limit the head reads at every turn (n := n - x + 1),
+    // then leaves the Integer range on a later turn (y := y * 3 + x).
+    {"ForLoopLongerComputationOverTheCounterAndTheLimit", 3,
+     {"PushInteger i64=1", "A:", "StoreVar int=0", "PushVar int=0", "PushInteger i64=100", "OperLE",
+      "JumpIfFalse int=@AE", "PushVar int=0", "PushInteger i64=3", "OperMul", "PushVar int=0", "OperSub",
+      "PushInteger i64=1", "OperSub", "StoreVar int=0", "PushInteger i64=1", "PushVar int=0", "OperAdd byte=1",
+      "Jump int=@A", "AE:", "PushVar int=0", "StoreVar int=1", "StoreVarInteger int=2 i64=30", "PushInteger i64=1",
+      "B:", "StoreVar int=0", "PushVar int=0", "PushVar int=2", "OperLE", "JumpIfFalse int=@BE", "PushVar int=2",
+      "PushVar int=0", "OperSub", "PushInteger i64=1", "OperAdd", "StoreVar int=2", "PushInteger i64=1",
+      "PushVar int=0", "OperAdd byte=1", "Jump int=@B", "BE:", "PushVar int=1", "PushVar int=2", "PushVar int=0",
+      "ArrayOf int=3"}},
+    {"ForLoopLongerComputationLeavingTheIntegerRange", 2,
+     {"StoreVarInteger int=1 i64=1", "PushInteger i64=1", "HEAD:", "StoreVar int=0", "PushVar int=0",
+      "PushInteger i64=30", "OperLE", "JumpIfFalse int=@E", "PushVar int=1", "PushInteger i64=3", "OperMul",
+      "PushVar int=0", "OperAdd", "StoreVar int=1", "PushInteger i64=1", "PushVar int=0", "OperAdd byte=1",
+      "Jump int=@HEAD", "E:", "PushVar int=1", "PushVar int=0", "ArrayOf int=2"}},
+    {"ForLoopLongerComputationFailingOnALaterTurn", 0,
+     {"PushInteger i64=5", "StoreGlobalVar int=0", "PushInteger i64=0", "HEAD:", "StoreGlobalVar int=1",
+      "PushGlobalVar int=1", "PushInteger i64=9", "OperLE", "JumpIfFalse int=@E", "PushGlobalVar int=0 at=6,9",
+      "PushGlobalVar int=1 at=6,13", "OperAdd at=6,11", "PushGlobalVar int=1 at=6,22", "PushInteger i64=3 at=6,26",
+      "OperSub at=6,24", "OperMod at=6,17", "StoreGlobalVar int=0 at=6,3", "PushInteger i64=1",
+      "PushGlobalVar int=1", "OperAdd byte=1", "Jump int=@HEAD", "E:", "PushGlobalVar int=0"},
+     2},
+    // A text appended in place at every turn of a for loop whose body is
+    // that append alone, while a copy taken before keeps its text; then a
+    // text appended to itself, which goes the general way.
+    {"ForLoopAppendingATextAlone", 3,
+     {"StoreVarString int=1 int3=1 str='a'", "PushString str='bc'", "StoreGlobalVar int=0", "PushVar int=1",
+      "StoreVar int=2", "PushInteger i64=1", "A:", "StoreVar int=0", "PushVar int=0", "PushInteger i64=3", "OperLE",
+      "JumpIfFalse int=@AE", "PushVar int=1", "PushGlobalVar int=0", "OperAdd", "StoreVar int=1",
+      "PushInteger i64=1", "PushVar int=0", "OperAdd byte=1", "Jump int=@A", "AE:", "PushInteger i64=1", "B:",
+      "StoreVar int=0", "PushVar int=0", "PushInteger i64=2", "OperLE", "JumpIfFalse int=@BE", "PushVar int=2",
+      "PushVar int=2", "OperAdd", "StoreVar int=2", "PushInteger i64=1", "PushVar int=0", "OperAdd byte=1",
+      "Jump int=@B", "BE:", "PushVar int=1", "PushVar int=2", "PushVar int=0", "ArrayOf int=3"},
+     1},
     {"CallWithTextArgument", 2,
      {"StoreVarString int=0 int3=2 str='ab'", "StoreVarString int=1 int3=1 str='c'", "PushVar int=0",
       "PushVar int=1", "OperAdd", "Call byte=1 int=@F", "PushOutput", "Ret", "F:", "Prepare int=1 str='F'",
@@ -770,6 +876,18 @@ TEST_F(FusedSequences, BreakpointInsideAResolvedStepStops)
           "OperAdd", "StoreVar int=1", "PushInteger i64=1", "PushVar int=0", "OperAdd", "Jump int=@HEAD", "E:",
           "PushVar int=1", "Ret"},
          12, "Integer:15", 5},
+        {"for loop body of a longer computation, at its last operator",
+         {"Prepare int=2 str='Main'", "StoreVarInteger int=1 i64=0", "PushInteger i64=1", "HEAD:", "StoreVar int=0",
+          "PushVar int=0", "PushInteger i64=5", "OperLE", "JumpIfFalse int=@E", "PushVar int=1", "PushVar int=0",
+          "PushInteger i64=7", "OperMul", "OperAdd", "StoreVar int=1", "PushInteger i64=1", "PushVar int=0",
+          "OperAdd", "Jump int=@HEAD", "E:", "PushVar int=1", "Ret"},
+         12, "Integer:105", 5},
+        {"for loop body on an Int64, at its store",
+         {"Prepare int=2 str='Main'", "StoreVarInteger int=1 i64=1099511627776", "PushInteger i64=1", "HEAD:",
+          "StoreVar int=0", "PushVar int=0", "PushInteger i64=5", "OperLE", "JumpIfFalse int=@E", "PushVar int=1",
+          "PushVar int=0", "OperAdd", "StoreVar int=1", "PushInteger i64=1", "PushVar int=0", "OperAdd",
+          "Jump int=@HEAD", "E:", "PushVar int=1", "Ret"},
+         11, "1099511627791", 5},
         {"text appended",
          {"Prepare int=2 str='Main'", "StoreVarString int=0 int3=1 str='a'", "StoreVarString int=1 int3=1 str='b'",
           "PushVar int=0", "PushVar int=1", "OperAdd", "StoreVar int=0", "PushVar int=0", "Ret"},
@@ -782,6 +900,31 @@ TEST_F(FusedSequences, BreakpointInsideAResolvedStepStops)
         EXPECT_EQ(shown(machine().Execute()), QString::fromUtf8(row.result)) << row.name;
         EXPECT_EQ(breakpoint.stops(), row.stops) << row.name;
     }
+}
+
+// A for loop whose body is one computation turns inside one step; a halt
+// requested from another thread (a watchdog, the UI) still ends it: here
+// the body moves the counter back by its step, so the loop would never end.
+TEST_F(FusedSequences, HaltRequestedFromAnotherThreadEndsAForLoopTurningInOneStep)
+{
+    std::promise<void> looping;
+    std::thread watchdog;
+    const auto started = hostMethod(QStringLiteral("Started"), [&](TseVirtualMachine &vm) {
+        watchdog = std::thread([&vm, ready = looping.get_future()]() mutable {
+            ready.wait();
+            vm.RequestHalt();
+        });
+        looping.set_value();
+    });
+    assemble({"GlobalPrepare int=1", "Prepare int=1 str='Main'",
+              QStringLiteral("CallProc byte=0 small=1 int=0 int3=%1 str='Started' str2='THost'").arg(started),
+              "PushInteger i64=1", "HEAD:", "StoreVar int=0", "PushVar int=0", "PushInteger i64=10", "OperLE",
+              "JumpIfFalse int=@E", "PushVar int=0", "PushInteger i64=1", "OperSub", "StoreVar int=0",
+              "PushInteger i64=1", "PushVar int=0", "OperAdd byte=1", "Jump int=@HEAD", "E:",
+              "PushString str='never'", "StoreGlobalVar int=0", "Ret"});
+    EXPECT_NO_THROW(machine().Execute());
+    watchdog.join();
+    EXPECT_TRUE(machine().GlobalEntry(0).isNull());
 }
 
 // A call whose argument a fused operator computed still stops at a

@@ -158,6 +158,9 @@ TSimplifiedCode *TseVirtualMachine::EntryPoint(const QString &label)
     entry.anchorsNativeStack = sNativeStackAnchor == nullptr;
     if (entry.anchorsNativeStack)
         sNativeStackAnchor = static_cast<char *>(__builtin_frame_address(0));
+    entry.nativeStackLimit = FNativeStackLimit;
+    const auto anchor = reinterpret_cast<std::uintptr_t>(sNativeStackAnchor);
+    FNativeStackLimit = anchor > std::uintptr_t(kNativeStackBudget) ? anchor - std::uintptr_t(kNativeStackBudget) : 0;
     FRunning = true;
     scripter.SetCurrentScript(&Script());
     return entry;
@@ -250,6 +253,7 @@ TSimplifiedCode *TseVirtualMachine::EntryPoint(const QString &label)
 [[gnu::always_inline]] inline void TseVirtualMachine::endEntry(const TEntryState &entry) noexcept
 {
     Owner().SetCurrentScript(entry.currentScript);
+    FNativeStackLimit = entry.nativeStackLimit;
     if (entry.anchorsNativeStack)
         sNativeStackAnchor = nullptr;
 }

@@ -399,7 +399,7 @@ struct TFusedHandlers {
         if (!value.isInteger())
             return false;
         const std::int32_t a = value.asInteger(), b = literal->asInteger();
-        vm.FNextInstruction = jumpTarget(*jump, engine::detail::holds(Op, (a > b) - (a < b)), JumpWhen);
+        vm.FNextInstruction = jumpTarget(*jump, ordered<Op>(a, b), JumpWhen);
         return true;
     }
     template <CompareOp Op, bool JumpWhen>

@@ -109,6 +109,29 @@ QStringList falseElementsOfLocal0(int last)
             "PushInteger i64=1", "PushVar int=1", "OperAdd", "Jump int=@FH", "FE:"};
 }
 
+// Each comparison of the local 0 with the literal 2 (if x < 2 then), by
+// both jumps, for x from 1 to 3 and for x past 32 bits: the outcomes as
+// digits (1 where the jump was not taken) folded into the local 1.
+QStringList localComparedWithTwo()
+{
+    QStringList code{"StoreVarInteger int=1 i64=0"};
+    int label = 0;
+    for (const char *value : {"1", "2", "3", "4294967298"}) {
+        code << QStringLiteral("StoreVarInteger int=0 i64=%1").arg(QLatin1String(value));
+        for (const char *compare : {"OperLess", "OperLE", "OperGreater", "OperGE", "OperEqual", "OperNE"}) {
+            for (const char *jump : {"JumpIfFalse", "JumpIfTrue"}) {
+                const QString taken = QStringLiteral("T%1").arg(label++);
+                code << "PushVar int=1" << "PushInteger i64=2" << "OperMul" << "StoreVar int=1" << "PushVar int=0"
+                     << "PushInteger i64=2" << QLatin1String(compare)
+                     << QStringLiteral("%1 int=@%2").arg(QLatin1String(jump), taken) << "PushVar int=1"
+                     << "PushInteger i64=1" << "OperAdd" << "StoreVar int=1" << taken + QLatin1Char(':');
+            }
+        }
+    }
+    code << "PushVar int=1";
+    return code;
+}
+
 // x, y, z are locals 0, 1, 2; the shapes the compilers emit for globals
 // (g0, g1, ...) come last.
 const FusionCase kCases[] = {
@@ -124,6 +147,7 @@ const FusionCase kCases[] = {
     {"MixedIntegerAndDouble", 2,
      {"StoreVarDouble int=0 dbl=0.25", "PushVar int=0", "PushInteger i64=3", "OperSlash", "StoreVar int=1",
       "PushVar int=1", "PushVar int=0", "OperSub"}},
+    {"LocalComparedWithALiteral", 2, localComparedWithTwo()},
     {"DivisionByZero", 1, {"StoreVarInteger int=0 i64=0", "PushInteger i64=1", "PushVar int=0", "OperSlash"}},
     {"Texts", 2,
      {"StoreVarString int=0 int3=2 str='ab'", "StoreVarString int=1 int3=2 str='cd'", "PushVar int=0", "PushVar int=1",

@@ -287,7 +287,7 @@ int TseVirtualMachine::RunLoop(int argumentCount)
         FNextInstruction = saved.NextInstruction;
 }
 
-void TseVirtualMachine::RunCall(TSimplifiedCode &call, TSimplifiedCode *fetch)
+[[gnu::optimize("no-tree-slp-vectorize")]] void TseVirtualMachine::RunCall(TSimplifiedCode &call, TSimplifiedCode *fetch)
 {
     TSimplifiedCode *const entry = call.vPointer.Instruction;
     const int argumentCount = call.vByte;
@@ -300,17 +300,17 @@ void TseVirtualMachine::RunCall(TSimplifiedCode &call, TSimplifiedCode *fetch)
     // recursion is reported at the call, not at the routine's header.
     const int locals = entry->vInteger;
     reserve(locals);
+    const int outputBase = frameStart + locals;
 
     // What a script routine changes of its caller: its frame, the output
     // base of the calls it makes, its entry and the next instruction. The
     // registers of host calls are set afresh by every host call, and the
-    // caller is no host call. One block, so that saving and restoring are a
-    // few moves.
-    const TCallRegisters saved{FStackBase, FInputBase, FInputOffset, FTempStackTop, FPrepareInstruction,
-                               FNextInstruction};
+    // caller is no host call.
+    const TCallRegisters saved{FTempStackTop, FStackBase, FInputBase, FInputOffset, FNextInstruction,
+                               FPrepareInstruction};
+    FStackBase = frameStart;
     FInputBase = frameStart - argumentCount;
     FInputOffset = 0;
-    FStackBase = frameStart;
     ++FDebugStackLevel;
     try {
         checkNativeStack();
@@ -330,14 +330,14 @@ void TseVirtualMachine::RunCall(TSimplifiedCode &call, TSimplifiedCode *fetch)
                 else
                     new (slot) engine::Value(engine::Value::makeNull());
             }
-            FStackTop = frameStart + locals;
+            FStackTop = outputBase;
             FPrepareInstruction = entry;
             FCurrentInstruction = FNextInstruction = entry->Next;
         }
         executeInstructions();
     } catch (...) {
         std::exception_ptr routed = routedException(std::current_exception());
-        leaveCall(saved, frameStart + locals);
+        leaveCall(saved, outputBase);
         // The arguments stay: what catches the error puts the stack back.
         FStackTop = frameStart;
         dropTempEntries(saved.TempStackTop);
@@ -345,14 +345,13 @@ void TseVirtualMachine::RunCall(TSimplifiedCode &call, TSimplifiedCode *fetch)
     }
     // The callee's results begin right above its locals; its caller fetches
     // them from there.
-    const int outputBase = frameStart + locals;
     leaveCall(saved, outputBase);
     const int top = frameStart - argumentCount;
     FStackTop = top;
     // The fetch that follows, unless the call left the machine paused,
     // stepping or halted, or went elsewhere, or a breakpoint was patched in;
     // by its own handler where the slot or the stack's room is not plain.
-    if (!fetch || FAttention || FNextInstruction != fetch || fetch->OpCode != inPushOutput)
+    if (!fetch || FNextInstruction != fetch || FAttention || fetch->OpCode != inPushOutput)
         return;
     FCurrentInstruction = fetch;
     const int index = outputBase + fetch->vInteger;

@@ -336,14 +336,16 @@ private:
         int TempStackTop;
     };
 
-    // The registers a script routine's call saves for its caller.
+    // The registers a script routine's call saves for its caller, in the
+    // order the machine keeps them, so that saving and restoring them are a
+    // few block moves.
     struct TCallRegisters {
+        int TempStackTop;
         int StackBase;
         int InputBase;
         int InputOffset;
-        int TempStackTop;
-        TSimplifiedCode *PrepareInstruction;
         TSimplifiedCode *NextInstruction;
+        TSimplifiedCode *PrepareInstruction;
     };
     void leaveCall(const TCallRegisters &saved, int outputBase);
 
@@ -440,8 +442,7 @@ private:
     bool leavesPart(TActivePart &part, const TSimplifiedCode &code, const TSimplifiedCode *next) const;
     void checkNativeStack()
     {
-        if (sNativeStackAnchor
-            && sNativeStackAnchor - static_cast<char *>(__builtin_frame_address(0)) > kNativeStackBudget)
+        if (reinterpret_cast<std::uintptr_t>(__builtin_frame_address(0)) < FNativeStackLimit) [[unlikely]]
             stackOverflow();
     }
     // What an error leaving a loop becomes: unchanged inside a script
@@ -464,6 +465,7 @@ private:
         bool anyScriptWasRunning = false;
         bool preventClearing = false;
         bool anchorsNativeStack = false;
+        std::uintptr_t nativeStackLimit = 0;
         TseScript *currentScript = nullptr;
         TSimplifiedCode *next = nullptr;
         TSimplifiedCode *current = nullptr;
@@ -486,6 +488,10 @@ private:
     // Where the outermost run of any machine on this thread began on the
     // native stack; nested loops measure their depth from here.
     static thread_local char *sNativeStackAnchor;
+    // The lowest native stack address this machine's loops may reach, set
+    // from the anchor by every entry (a member, so that every call does not
+    // read the thread's variable); 0 while no entry of this machine runs.
+    std::uintptr_t FNativeStackLimit = 0;
 
     // ---- stack ------------------------------------------------------------------------
     engine::Value &push()
@@ -575,6 +581,8 @@ private:
     // Entries at and above this one are Null; pushes past it move it up.
     int FHighWater = 0;
     std::unique_ptr<engine::Value[]> FTempStack;
+    // This and the next three, and the next and prepare instructions, in the
+    // order of TCallRegisters.
     int FTempStackTop = 0;
 
     // frame and call registers

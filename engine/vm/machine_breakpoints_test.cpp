@@ -187,6 +187,18 @@ TEST_F(BreakPoints, AnEntryLineBreaksOnTheFirstInstructionAfterTheEntry)
     EXPECT_EQ(machine().BreakPoints().Count(), 0);
 }
 
+TEST_F(BreakPoints, AnEntryLineBreaksWhenTheHostCallsTheRoutineByName)
+{
+    machine().SolveAbsoluteAddressing();
+    ASSERT_NE(machine().DebugToggleBreakLine(2), nullptr);
+    EXPECT_TRUE(run(QStringLiteral("P")).isNull());
+    EXPECT_EQ(stops, (QList<int>{1}));
+    EXPECT_EQ(counted, 1);
+    EXPECT_TRUE(run(QStringLiteral("P")).isNull());
+    EXPECT_EQ(stops, (QList<int>{1, 1}));
+    EXPECT_EQ(counted, 2);
+}
+
 TEST_F(BreakPoints, RemovedWhileItsCopyIsNextTheRestoredInstructionRunsNext)
 {
     machine().SolveAbsoluteAddressing();

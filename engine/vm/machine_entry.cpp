@@ -193,7 +193,8 @@ TSimplifiedCode *TseVirtualMachine::EntryPoint(const QString &label)
 }
 
 [[gnu::always_inline]] inline engine::Value TseVirtualMachine::runEntry(TSimplifiedCode *entry, const TseRoutineInfo *routine,
-                                          std::span<engine::Value> arguments, engine::Value *byRefArray, int pushed)
+                                          std::span<engine::Value> arguments, engine::Value *byRefArray, int pushed,
+                                          bool clearedAfterTheRun)
 {
     if (!entry || !Script().FirstInstruction())
         return engine::NullValue();
@@ -227,8 +228,10 @@ TSimplifiedCode *TseVirtualMachine::EntryPoint(const QString &label)
         result = engine::NullValue();
     }
     // Drop the arguments; a reference into the caller's array must not stay
-    // behind on the stack.
-    clearEntries(argumentsStart, frameStart);
+    // behind on the stack (where the end of an outermost run does not clear
+    // the stack anyway).
+    if (!clearedAfterTheRun)
+        clearEntries(argumentsStart, frameStart);
     FStackTop = argumentsStart;
     return result;
 }
@@ -283,7 +286,8 @@ engine::Value TseVirtualMachine::enter(const QString &label, std::span<engine::V
     engine::Value result;
     try {
         startFrame(entry);
-        result = runEntry(label.isEmpty() ? FMainBegin : namedEntry, routine, arguments, byRefArray, pushed);
+        result = runEntry(label.isEmpty() ? FMainBegin : namedEntry, routine, arguments, byRefArray, pushed,
+                          !entry.nested && !entry.preventClearing);
     } catch (...) {
         finishEntry(entry);
         throw;

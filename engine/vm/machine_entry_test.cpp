@@ -168,6 +168,46 @@ TEST_F(Entry, ArrayOfConstCopiesByReferenceResultsBack)
     EXPECT_EQ(shown(second), QStringLiteral("UnicodeString:first"));
 }
 
+// A routine called by name begins with its locals Null, whatever an earlier
+// run left on a stack that is not cleared between runs, and a frame too
+// large for the stack is an error at the routine's entry; the same whether
+// the loop sees the entry (the exec hook on) or not.
+TEST_F(Entry, EntryOfARoutineCalledByNameAsWithTheExecHook)
+{
+    assemble({
+        "FILL:",
+        "Prepare int=2 str='Fill'",
+        "StoreVarString int=0 int3=1 str='a' at=2,3",
+        "StoreVarString int=1 int3=1 str='b' at=2,9",
+        "Ret",
+        "READ:",
+        "Prepare int=2 str='Read' at=4,1",
+        "PushVar int=0",
+        "PushVar int=1",
+        "Ret",
+        "HUGE:",
+        "Prepare int=3001 str='Huge' at=7,1",
+        "Ret",
+    });
+    scripter->PreventStackInitialization = true;
+    for (const bool hook : {false, true}) {
+        SCOPED_TRACE(hook ? "with the exec hook" : "without");
+        int hooked = 0;
+        machine().OnExecHook = [&hooked](TseVirtualMachine &) { ++hooked; };
+        machine().SetCallExecHookEvent(hook);
+        run(QStringLiteral("Fill"));
+        const Value read = run(QStringLiteral("Read"));
+        ASSERT_TRUE(read.isArray());
+        EXPECT_EQ(shown(read.asArray().elements()[0]), QStringLiteral("Null"));
+        EXPECT_EQ(shown(read.asArray().elements()[1]), QStringLiteral("Null"));
+        run(QStringLiteral("Fill"));
+        EXPECT_EQ(messageOf<EseScripterRuntime>([&] { run(QStringLiteral("Huge")); }),
+                  QStringLiteral("RUNTIME ERROR\r\nStack overflow\r\nPosition: 7, 1"));
+        EXPECT_FALSE(machine().Running());
+        EXPECT_EQ(hooked > 0, hook);
+    }
+}
+
 TEST_F(Entry, ScriptsRunOnTheMainThreadOnly)
 {
     int argc = 1;

@@ -24,6 +24,20 @@ namespace {
 
 } // namespace
 
+// The locals of a frame, Null as the entry's handler makes them. A slot
+// that holds nothing counted is only marked Null.
+[[gnu::always_inline]] inline void TseVirtualMachine::nullLocals(int frameStart, int locals)
+{
+    engine::Value *slot = FProcStack.get() + frameStart;
+    engine::Value *const end = slot + locals;
+    for (; slot != end; ++slot) {
+        if (slot->isManaged()) [[unlikely]]
+            nullCountedEntry(*slot);
+        else
+            new (slot) engine::Value(engine::Value::makeNull());
+    }
+}
+
 TseVirtualMachine::TseVirtualMachine(TseScript &script)
     : FScript(&script), FOwner(&script.Owner()), FPrimary(script.MachineCount() == 0),
       FProcStack(std::make_unique<engine::Value[]>(kStackSize)),
@@ -101,8 +115,8 @@ void TseVirtualMachine::reserveUpTo(int index)
 
 void TseVirtualMachine::clearEntries(int from, int to)
 {
-    for (int i = from; i < to; ++i)
-        FProcStack[i].setNull();
+    if (from < to)
+        nullLocals(from, to - from);
 }
 
 void TseVirtualMachine::stackOverflow() { RuntimeError(vm_messages::StackOverflow()); }
@@ -257,6 +271,10 @@ int TseVirtualMachine::RunLoop(int argumentCount)
     ++FDebugStackLevel;
     try {
         checkNativeStack();
+        // The entry's work without a turn of the loop, unless the loop must
+        // see it.
+        if (TSimplifiedCode *entry = FCurrentInstruction; entry && entry->OpCode == inPrepare && !FAttention)
+            enterFrame(*entry);
         executeInstructions();
     } catch (...) {
         std::exception_ptr routed = routedException(std::current_exception());
@@ -273,6 +291,19 @@ int TseVirtualMachine::RunLoop(int argumentCount)
     return results;
 }
 
+// The entry's work (inPrepare) where the loop need not see it: the
+// routine's locals reserved and Null, and on to its first instruction.
+void TseVirtualMachine::enterFrame(TSimplifiedCode &entry)
+{
+    const int locals = entry.vInteger;
+    const int frameStart = FStackTop;
+    reserve(locals);
+    nullLocals(frameStart, locals);
+    FStackTop = frameStart + locals;
+    FPrepareInstruction = &entry;
+    FCurrentInstruction = FNextInstruction = entry.Next;
+}
+
 [[gnu::always_inline]] inline void TseVirtualMachine::leaveCall(const TCallRegisters &saved, int outputBase)
 {
     --FDebugStackLevel;
@@ -287,6 +318,8 @@ int TseVirtualMachine::RunLoop(int argumentCount)
         FNextInstruction = saved.NextInstruction;
 }
 
+// The caller's registers are moved one by one: packed into vector registers
+// to be stored back in blocks, they cost a call more than they save.
 [[gnu::optimize("no-tree-slp-vectorize")]] void TseVirtualMachine::RunCall(TSimplifiedCode &call, TSimplifiedCode *fetch)
 {
     TSimplifiedCode *const entry = call.vPointer.Instruction;
@@ -318,18 +351,9 @@ int TseVirtualMachine::RunLoop(int argumentCount)
             // The loop runs the entry, so that what must see it does.
             FCurrentInstruction = entry;
         } else {
-            // The entry's work without a turn of the loop: the callee's
-            // locals, Null as its handler makes them (reserve moved the high
-            // water mark above them). A slot that holds nothing counted is
-            // only marked Null.
-            engine::Value *slot = FProcStack.get() + frameStart;
-            engine::Value *const end = slot + locals;
-            for (; slot != end; ++slot) {
-                if (slot->isManaged()) [[unlikely]]
-                    nullCountedEntry(*slot);
-                else
-                    new (slot) engine::Value(engine::Value::makeNull());
-            }
+            // The entry's work without a turn of the loop (reserve moved the
+            // high water mark above the locals).
+            nullLocals(frameStart, locals);
             FStackTop = outputBase;
             FPrepareInstruction = entry;
             FCurrentInstruction = FNextInstruction = entry->Next;

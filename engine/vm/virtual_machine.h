@@ -432,6 +432,8 @@ private:
     // the fetch of a result that follows the call (a fused sequence) runs
     // too, where nothing needs to see it alone.
     void RunCall(TSimplifiedCode &call, TSimplifiedCode *fetch = nullptr);
+    void nullLocals(int frameStart, int locals);
+    void enterFrame(TSimplifiedCode &entry);
     void executeInstructions();
     TPartExit runPart(TSimplifiedCode *first, TActivePart &part);
     void attend();
@@ -480,7 +482,7 @@ private:
     TEntryState beginEntry();
     void startFrame(const TEntryState &entry);
     engine::Value runEntry(TSimplifiedCode *entry, const TseRoutineInfo *routine, std::span<engine::Value> arguments,
-                           engine::Value *byRefArray, int pushed);
+                           engine::Value *byRefArray, int pushed, bool clearedAfterTheRun);
     void finishEntry(const TEntryState &entry);
     void endEntry(const TEntryState &entry) noexcept;
     void leaveOutermost(bool preventClearing, bool anyScriptWasRunning);

@@ -122,3 +122,97 @@ template <class Body, class Turn>
             return into;
     }
 }
+
+// The turns of a for loop whose body is x := a op b (+, - or *) on Integers
+// and Int64s alone, as TurnsInOneStep runs them, with the stored variable
+// and the counter kept in registers from turn to turn (each turn still
+// stores both): only they change inside the loop, so the other operands and
+// the limit are read once. The stored variable must be neither the counter
+// nor the limit, and every operand that is neither the stored variable nor
+// the counter must hold an Integer or an Int64, the stored variable too
+// where it is an operand. Returns what TurnsInOneStep returns; nullptr,
+// having changed nothing, where the loop is not of that kind or its first
+// turn's body is not proved.
+template <engine::IntegerOp Op, engine::CompareOp Compare, bool LimitInSlot>
+[[gnu::always_inline]] inline TSimplifiedCode *
+IntegerOperationTurns(const std::atomic<bool> &attention, const engine::Value *left, const engine::Value *right,
+                      engine::Value &target, const TIntegerForTurn<Compare, LimitInSlot> &turn,
+                      TSimplifiedCode *bodyStart, TSimplifiedCode *step, TSimplifiedCode *into, TSimplifiedCode *out)
+{
+    using engine::IntegerOp;
+    using engine::Value;
+    static_assert(Op == IntegerOp::Add || Op == IntegerOp::Sub || Op == IntegerOp::Mul);
+    engine::Value *const counterSlot = turn.counter;
+    if (into != bodyStart || counterSlot == &target || !counterSlot->isInteger())
+        return nullptr;
+    std::int32_t bound = turn.constantLimit;
+    if constexpr (LimitInSlot) {
+        if (turn.limit == &target || !turn.limit->isInteger())
+            return nullptr;
+        bound = turn.limit->asInteger();
+    }
+    // Where an operand comes from, and the number of one that stays.
+    enum TFrom : std::uint8_t { Stored, Counter, Fixed };
+    struct TOperand {
+        TFrom from = Fixed;
+        bool wide = false;
+        std::int64_t fixed = 0;
+    };
+    auto wideInteger = [](const Value &value, std::int64_t &number, bool &wide) {
+        wide = value.isInt64();
+        if (wide)
+            number = value.asInt64();
+        else if (value.isInteger())
+            number = value.asInteger();
+        else
+            return false;
+        return true;
+    };
+    std::int64_t stored = 0;
+    bool storedWide = false;
+    auto operandOf = [&](const Value *value, TOperand &operand) {
+        if (value == &target) {
+            operand.from = Stored;
+            return wideInteger(target, stored, storedWide);
+        }
+        if (value == counterSlot) {
+            operand.from = Counter;
+            return true;
+        }
+        return wideInteger(*value, operand.fixed, operand.wide);
+    };
+    TOperand a, b;
+    if (!operandOf(left, a) || !operandOf(right, b))
+        return nullptr;
+    std::int32_t counter = counterSlot->asInteger();
+    for (bool first = true;; first = false) {
+        const std::int64_t x = a.from == Stored ? stored : a.from == Counter ? counter : a.fixed;
+        const std::int64_t y = b.from == Stored ? stored : b.from == Counter ? counter : b.fixed;
+        const bool wide = (a.from == Stored ? storedWide : a.wide) || (b.from == Stored ? storedWide : b.wide);
+        std::int64_t r;
+        if (!wide) {
+            // Two 32-bit operands never overflow 64 bits.
+            r = Op == IntegerOp::Add ? x + y : Op == IntegerOp::Sub ? x - y : x * y;
+            storedWide = r != std::int32_t(r);
+        } else {
+            const bool overflows = Op == IntegerOp::Add   ? __builtin_add_overflow(x, y, &r)
+                                   : Op == IntegerOp::Sub ? __builtin_sub_overflow(x, y, &r)
+                                                          : __builtin_mul_overflow(x, y, &r);
+            if (overflows)
+                return first ? nullptr : bodyStart;
+            storedWide = true;
+        }
+        stored = r;
+        new (&target) Value(storedWide ? Value::makeInt64(r) : Value::makeInteger(std::int32_t(r)));
+        std::int32_t moved;
+        if (__builtin_add_overflow(counter, turn.increment, &moved))
+            return step;
+        counter = moved;
+        new (counterSlot) Value(Value::makeInteger(moved));
+        const bool goesOn = Compare == engine::CompareOp::LessEqual ? moved <= bound : moved >= bound;
+        if (!goesOn)
+            return out;
+        if (attention.load(std::memory_order_relaxed))
+            return into;
+    }
+}

@@ -1677,6 +1677,26 @@ struct TFusedHandlers {
         return true;
     }
 
+    // The turns of a for loop whose body is x := a op b on Integers and
+    // Int64s, by IntegerOperationTurns; false, having changed nothing, where
+    // it does not take them.
+    template <engine::IntegerOp Op, CompareOp Compare, bool CounterLocal, std::uint8_t LimitFrom>
+    [[gnu::always_inline]] static bool integerOperationTurns(TseVirtualMachine &vm, TSimplifiedCode &code,
+                                                             TSimplifiedCode *step, const Value *left,
+                                                             const Value *right, Value &target)
+    {
+        TIntegerForTurn<Compare, LimitFrom != TExpressionStep::Constant> turn;
+        if (!resolveIntegerTurn<Compare, CounterLocal, LimitFrom>(vm, *step, turn))
+            return false;
+        TSimplifiedCode *exit = step->vForTurn->exit;
+        TSimplifiedCode *next = IntegerOperationTurns<Op>(vm.FAttention, left, right, target, turn, &code, step,
+                                                          exit->Next, exit->vPointer.Instruction);
+        if (!next)
+            return false;
+        vm.FNextInstruction = next;
+        return true;
+    }
+
     // A for loop whose body is x := a op b (the resolved TFusedOperation at
     // `code`) turns inside this step, turn after turn.
     template <Oper Op, bool LeftConstant, bool RightConstant, CompareOp Compare, bool CounterLocal,
@@ -1707,6 +1727,11 @@ struct TFusedHandlers {
                     });
             }
             return false;
+        }
+        if constexpr (Op == Oper::Add || Op == Oper::Sub || Op == Oper::Mul) {
+            if (integerOperationTurns<kIntegerOpOf<Op>, Compare, CounterLocal, LimitFrom>(vm, code, fused->next, left,
+                                                                                           right, target))
+                return true;
         }
         // Only numbers are written over the target from here on.
         return turnsOf<Compare, CounterLocal, LimitFrom>(vm, code, fused->next, [left, right, &target] {

@@ -30,8 +30,9 @@ void PrintTo(const FusionCase &row, std::ostream *out) { *out << row.name; }
 
 class Fusion : public MachineFixture, public ::testing::WithParamInterface<FusionCase> {
 protected:
-    // The result as shown, or "!", the error message, the row and column
-    // the machine gives for it and the globals as the error left them.
+    // The result as shown, or "!", the error message and the row and column
+    // the machine gives for it; then the globals as the run left them (an
+    // array shows no elements, globals show each value with its kind).
     QString outcome(bool singleInstructions)
     {
         const FusionCase &row = GetParam();
@@ -45,7 +46,10 @@ protected:
         machine().OnExecHook = [](TseVirtualMachine &) {};
         machine().SetCallExecHookEvent(singleInstructions);
         try {
-            return shown(machine().Execute());
+            QString result = shown(machine().Execute());
+            for (int global = 0; global < row.globals; ++global)
+                result += QLatin1Char(' ') + shown(machine().GlobalEntry(global));
+            return result;
         } catch (const EseScripterRuntime &error) {
             QString failed = QStringLiteral("!") + error.OriginalMessage + QStringLiteral(" at ")
                              + QString::number(machine().LastExceptionLine()) + QLatin1Char(',')
@@ -750,14 +754,15 @@ const FusionCase kCases[] = {
      {"StoreVarInteger int=1 i64=2147483640", "PushInteger i64=1", "HEAD:", "StoreVar int=0", "PushVar int=0",
       "PushInteger i64=10", "OperLE", "JumpIfFalse int=@E", "PushVar int=1", "PushVar int=0", "OperAdd",
       "StoreVar int=1", "PushInteger i64=1", "PushVar int=0", "OperAdd byte=1", "Jump int=@HEAD", "E:",
-      "PushVar int=1", "PushVar int=0", "ArrayOf int=2"}},
+      "PushVar int=1", "StoreGlobalVar int=0", "PushVar int=0", "StoreGlobalVar int=1"},
+     2},
     {"ForLoopInt64SumOverflowingIntoADouble", 0,
      {"PushInteger i64=9223372036854775800", "StoreGlobalVar int=0", "PushInteger i64=1", "HEAD:",
       "StoreGlobalVar int=1", "PushGlobalVar int=1", "PushInteger i64=6", "OperLE", "JumpIfFalse int=@E",
       "PushGlobalVar int=0", "PushGlobalVar int=1", "OperAdd", "StoreGlobalVar int=0", "PushInteger i64=1",
-      "PushGlobalVar int=1", "OperAdd byte=1", "Jump int=@HEAD", "E:", "PushGlobalVar int=0", "PushGlobalVar int=1",
-      "ArrayOf int=2"},
-     2},
+      "PushGlobalVar int=1", "OperAdd byte=1", "Jump int=@HEAD", "E:", "PushGlobalVar int=0", "StoreGlobalVar int=2",
+      "PushGlobalVar int=1", "StoreGlobalVar int=3"},
+     4},
     // An Int64 counted down by an Integer constant stays an Int64 when it
     // comes into the Integer range; then an Int64 product that overflows
     // into a Double on the last turn, to a limit in a global.
@@ -765,12 +770,27 @@ const FusionCase kCases[] = {
      {"StoreVarInteger int=1 i64=4294967296", "PushInteger i64=11", "StoreGlobalVar int=1", "PushInteger i64=10",
       "A:", "StoreVar int=0", "PushVar int=0", "PushInteger i64=1", "OperGE", "JumpIfFalse int=@AE", "PushVar int=1",
       "PushInteger i64=429496729", "OperSub", "StoreVar int=1", "PushInteger i64=-1", "PushVar int=0",
-      "OperAdd byte=1", "Jump int=@A", "AE:", "PushVar int=1", "StoreGlobalVar int=0", "StoreVarInteger int=1 i64=1099511627776",
+      "OperAdd byte=1", "Jump int=@A", "AE:", "PushVar int=1", "StoreGlobalVar int=0",
+      "StoreVarInteger int=1 i64=1099511627776",
       "PushInteger i64=2", "B:", "StoreVar int=0", "PushVar int=0", "PushGlobalVar int=1", "OperLE",
       "JumpIfFalse int=@BE", "PushVar int=1", "PushVar int=0", "OperMul", "StoreVar int=1", "PushInteger i64=1",
-      "PushVar int=0", "OperAdd byte=1", "Jump int=@B", "BE:", "PushGlobalVar int=0", "PushVar int=1", "PushVar int=0",
-      "ArrayOf int=3"},
-     2},
+      "PushVar int=0", "OperAdd byte=1", "Jump int=@B", "BE:", "PushGlobalVar int=0", "StoreGlobalVar int=2",
+      "PushVar int=1", "StoreGlobalVar int=3", "PushVar int=0", "StoreGlobalVar int=4"},
+     5},
+    // Operands that stay the same through the loop: an Int64 global less
+    // the counter, into a local that held a Double; the counter times
+    // itself; a counter that overflows the Integers on its last step.
+    {"ForLoopOperandsThatStayTheSame", 1,
+     {"PushInteger i64=4294967296", "StoreGlobalVar int=0", "StoreVarDouble int=0 dbl=0.5", "PushInteger i64=3",
+      "StoreGlobalVar int=2", "PushInteger i64=-2", "A:", "StoreGlobalVar int=1", "PushGlobalVar int=1",
+      "PushGlobalVar int=2", "OperLE", "JumpIfFalse int=@AE", "PushGlobalVar int=0", "PushGlobalVar int=1",
+      "OperSub", "StoreVar int=0", "PushInteger i64=1", "PushGlobalVar int=1", "OperAdd byte=1", "Jump int=@A",
+      "AE:", "PushVar int=0", "StoreGlobalVar int=3", "PushInteger i64=2147483640", "B:", "StoreGlobalVar int=1",
+      "PushGlobalVar int=1", "PushInteger i64=2147483647", "OperLE", "JumpIfFalse int=@BE", "PushGlobalVar int=1",
+      "PushGlobalVar int=1", "OperMul", "StoreVar int=0", "PushInteger i64=3", "PushGlobalVar int=1",
+      "OperAdd byte=1", "Jump int=@B", "BE:", "PushGlobalVar int=3", "StoreGlobalVar int=4", "PushVar int=0",
+      "StoreGlobalVar int=5", "PushGlobalVar int=1", "StoreGlobalVar int=6"},
+     7},
     // A Double product that overflows on the third turn fails at its own
     // place, the counter where that turn left it.
     {"ForLoopBodyOverflowingADoubleOnALaterTurn", 0,
@@ -788,7 +808,9 @@ const FusionCase kCases[] = {
       "PushVar int=0", "OperAdd byte=1", "Jump int=@A", "AE:", "PushVar int=0", "StoreVar int=1",
       "PushInteger i64=1", "B:", "StoreVar int=0", "PushVar int=0", "PushInteger i64=3", "OperLE",
       "JumpIfFalse int=@BE", "PushVar int=0", "PushVar int=0", "OperAdd", "StoreVar int=0", "PushInteger i64=1",
-      "PushVar int=0", "OperAdd byte=1", "Jump int=@B", "BE:", "PushVar int=1", "PushVar int=0", "ArrayOf int=2"}},
+      "PushVar int=0", "OperAdd byte=1", "Jump int=@B", "BE:", "PushVar int=1", "StoreGlobalVar int=0",
+      "PushVar int=0", "StoreGlobalVar int=1"},
+     2},
     // A body whose computation is its last statement only (if x = 4 then
     // break; y := y + x): one turn at a time, the counter as the break
     // left it.
@@ -797,7 +819,8 @@ const FusionCase kCases[] = {
       "PushInteger i64=10", "OperLE", "JumpIfFalse int=@E", "PushVar int=0", "PushInteger i64=4", "OperEqual",
       "JumpIfFalse int=@BODY", "Jump int=@E", "BODY:", "PushVar int=1", "PushVar int=0", "OperAdd", "StoreVar int=1",
       "PushInteger i64=1", "PushVar int=0", "OperAdd byte=1", "Jump int=@HEAD", "E:", "PushVar int=1",
-      "PushVar int=0", "ArrayOf int=2"}},
+      "StoreGlobalVar int=0", "PushVar int=0", "StoreGlobalVar int=1"},
+     2},
     // A longer computation alone in the body: y := (y + x * 7) mod 13 on a
     // local counter up to a local limit, then (y + x) mod (x - 3), whose
     // remainder by zero on the fourth turn fails at its own place.
@@ -806,7 +829,8 @@ const FusionCase kCases[] = {
       "StoreVar int=0", "PushVar int=0", "PushVar int=2", "OperLE", "JumpIfFalse int=@E", "PushVar int=1",
       "PushVar int=0", "PushInteger i64=7", "OperMul", "OperAdd", "PushInteger i64=13", "OperMod", "StoreVar int=1",
       "PushInteger i64=1", "PushVar int=0", "OperAdd byte=1", "Jump int=@HEAD", "E:", "PushVar int=1",
-      "PushVar int=0", "ArrayOf int=2"}},
+      "StoreGlobalVar int=0", "PushVar int=0", "StoreGlobalVar int=1"},
+     2},
     // The longer computation stores into the counter (x := x * 3 - x - 1),
     // then into the limit the head reads at every turn (n := n - x + 1),
     // then leaves the Integer range on a later turn (y := y * 3 + x).
@@ -817,13 +841,15 @@ const FusionCase kCases[] = {
       "Jump int=@A", "AE:", "PushVar int=0", "StoreVar int=1", "StoreVarInteger int=2 i64=30", "PushInteger i64=1",
       "B:", "StoreVar int=0", "PushVar int=0", "PushVar int=2", "OperLE", "JumpIfFalse int=@BE", "PushVar int=2",
       "PushVar int=0", "OperSub", "PushInteger i64=1", "OperAdd", "StoreVar int=2", "PushInteger i64=1",
-      "PushVar int=0", "OperAdd byte=1", "Jump int=@B", "BE:", "PushVar int=1", "PushVar int=2", "PushVar int=0",
-      "ArrayOf int=3"}},
+      "PushVar int=0", "OperAdd byte=1", "Jump int=@B", "BE:", "PushVar int=1", "StoreGlobalVar int=0",
+      "PushVar int=2", "StoreGlobalVar int=1", "PushVar int=0", "StoreGlobalVar int=2"},
+     3},
     {"ForLoopLongerComputationLeavingTheIntegerRange", 2,
      {"StoreVarInteger int=1 i64=1", "PushInteger i64=1", "HEAD:", "StoreVar int=0", "PushVar int=0",
       "PushInteger i64=30", "OperLE", "JumpIfFalse int=@E", "PushVar int=1", "PushInteger i64=3", "OperMul",
       "PushVar int=0", "OperAdd", "StoreVar int=1", "PushInteger i64=1", "PushVar int=0", "OperAdd byte=1",
-      "Jump int=@HEAD", "E:", "PushVar int=1", "PushVar int=0", "ArrayOf int=2"}},
+      "Jump int=@HEAD", "E:", "PushVar int=1", "StoreGlobalVar int=0", "PushVar int=0", "StoreGlobalVar int=1"},
+     2},
     {"ForLoopLongerComputationFailingOnALaterTurn", 0,
      {"PushInteger i64=5", "StoreGlobalVar int=0", "PushInteger i64=0", "HEAD:", "StoreGlobalVar int=1",
       "PushGlobalVar int=1", "PushInteger i64=9", "OperLE", "JumpIfFalse int=@E", "PushGlobalVar int=0 at=6,9",
@@ -841,8 +867,9 @@ const FusionCase kCases[] = {
       "PushInteger i64=1", "PushVar int=0", "OperAdd byte=1", "Jump int=@A", "AE:", "PushInteger i64=1", "B:",
       "StoreVar int=0", "PushVar int=0", "PushInteger i64=2", "OperLE", "JumpIfFalse int=@BE", "PushVar int=2",
       "PushVar int=2", "OperAdd", "StoreVar int=2", "PushInteger i64=1", "PushVar int=0", "OperAdd byte=1",
-      "Jump int=@B", "BE:", "PushVar int=1", "PushVar int=2", "PushVar int=0", "ArrayOf int=3"},
-     1},
+      "Jump int=@B", "BE:", "PushVar int=1", "StoreGlobalVar int=1", "PushVar int=2", "StoreGlobalVar int=2",
+      "PushVar int=0", "StoreGlobalVar int=3"},
+     4},
     {"CallWithTextArgument", 2,
      {"StoreVarString int=0 int3=2 str='ab'", "StoreVarString int=1 int3=1 str='c'", "PushVar int=0",
       "PushVar int=1", "OperAdd", "Call byte=1 int=@F", "PushOutput", "Ret", "F:", "Prepare int=1 str='F'",
@@ -927,28 +954,45 @@ TEST_F(FusedSequences, BreakpointInsideAResolvedStepStops)
 }
 
 // A for loop whose body is one computation turns inside one step; a halt
-// requested from another thread (a watchdog, the UI) still ends it: here
-// the body moves the counter back by its step, so the loop would never end.
+// requested from another thread (a watchdog, the UI) still ends it, before
+// the statement after the loop stores anything. The bodies: x := x - 1 on
+// the counter, so the loop would never end; y := y + x, which becomes an
+// Int64, and y := (y + x) mod 7, both to the highest Integer.
 TEST_F(FusedSequences, HaltRequestedFromAnotherThreadEndsAForLoopTurningInOneStep)
 {
-    std::promise<void> looping;
-    std::thread watchdog;
-    const auto started = hostMethod(QStringLiteral("Started"), [&](TseVirtualMachine &vm) {
-        watchdog = std::thread([&vm, ready = looping.get_future()]() mutable {
-            ready.wait();
-            vm.RequestHalt();
+    const struct {
+        const char *limit;
+        QStringList body;
+    } loops[] = {
+        {"PushInteger i64=10", {"PushVar int=0", "PushInteger i64=1", "OperSub", "StoreVar int=0"}},
+        {"PushInteger i64=2147483647", {"PushVar int=1", "PushVar int=0", "OperAdd", "StoreVar int=1"}},
+        {"PushInteger i64=2147483647",
+         {"PushVar int=1", "PushVar int=0", "OperAdd", "PushInteger i64=7", "OperMod", "StoreVar int=1"}},
+    };
+    for (const auto &loop : loops) {
+        std::promise<void> looping;
+        std::thread watchdog;
+        const QString name = QStringLiteral("Started%1").arg(&loop - loops);
+        const auto started = hostMethod(name, [&](TseVirtualMachine &vm) {
+            watchdog = std::thread([&vm, ready = looping.get_future()]() mutable {
+                ready.wait();
+                vm.RequestHalt();
+            });
+            looping.set_value();
         });
-        looping.set_value();
-    });
-    assemble({"GlobalPrepare int=1", "Prepare int=1 str='Main'",
-              QStringLiteral("CallProc byte=0 small=1 int=0 int3=%1 str='Started' str2='THost'").arg(started),
-              "PushInteger i64=1", "HEAD:", "StoreVar int=0", "PushVar int=0", "PushInteger i64=10", "OperLE",
-              "JumpIfFalse int=@E", "PushVar int=0", "PushInteger i64=1", "OperSub", "StoreVar int=0",
-              "PushInteger i64=1", "PushVar int=0", "OperAdd byte=1", "Jump int=@HEAD", "E:",
-              "PushString str='never'", "StoreGlobalVar int=0", "Ret"});
-    EXPECT_NO_THROW(machine().Execute());
-    watchdog.join();
-    EXPECT_TRUE(machine().GlobalEntry(0).isNull());
+        assemble(QStringList{"GlobalPrepare int=1", "Prepare int=2 str='Main'", "StoreVarInteger int=1 i64=0",
+                             QStringLiteral("CallProc byte=0 small=1 int=0 int3=%1 str='%2' str2='THost'")
+                                 .arg(started)
+                                 .arg(name),
+                             "PushInteger i64=1", "HEAD:", "StoreVar int=0", "PushVar int=0", loop.limit, "OperLE",
+                             "JumpIfFalse int=@E"}
+                 + loop.body
+                 + QStringList{"PushInteger i64=1", "PushVar int=0", "OperAdd byte=1", "Jump int=@HEAD", "E:",
+                               "PushString str='ended'", "StoreGlobalVar int=0", "Ret"});
+        EXPECT_NO_THROW(machine().Execute()) << loop.body.join(' ').toStdString();
+        watchdog.join();
+        EXPECT_TRUE(machine().GlobalEntry(0).isNull()) << loop.body.join(' ').toStdString();
+    }
 }
 
 // A call whose argument a fused operator computed still stops at a

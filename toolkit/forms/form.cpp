@@ -1,5 +1,6 @@
 #include "toolkit/forms/form.h"
 
+#include "toolkit/alignment_queue.h"
 #include "toolkit/control.h"
 #include "toolkit/controls/style_book.h"
 #include "toolkit/controls/styled_control.h"
@@ -85,6 +86,10 @@ void TCommonCustomForm::Loaded()
     TFmxObject::Loaded();
     Realign();
 }
+
+// A child that comes or goes (a script frees one) moves the aligned ones
+// around it, as on a control.
+void TCommonCustomForm::ChildrenChanged() { RealignSoon(*this); }
 
 void TCommonCustomForm::ChildOrderChanged() { RestackChildViews(*this); }
 

@@ -143,6 +143,7 @@ public:
 protected:
     QSizeF alignSize() const override { return QSizeF(clientWidth_, clientHeight_); }
     TSideValues alignPadding() const override { return padding_->sides(); }
+    void ChildrenChanged() override;
     void ChildOrderChanged() override;
     void DoClose(TCloseAction &action);
 

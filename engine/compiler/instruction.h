@@ -34,6 +34,7 @@ struct TFusedExpression;
 struct TFusedForTurn;
 struct TFusedOperation;
 struct TFusedElementStore;
+struct TFusedWhileLoop;
 
 // The machine's handler for an opcode, copied into each instruction when the
 // addresses are solved.
@@ -96,7 +97,8 @@ struct TSimplifiedCode {
     // The resolved form of a computation beginning here (of one operation
     // stored into a variable, or of a longer one), or of the for loop's turn
     // whose step begins here, or of the element store that ends a loop's
-    // body with the loop's turn, which the machine runs in one step
+    // body with the loop's turn, or of the while loop whose head begins
+    // here, which the machine runs in one step
     // once it has solved the code; nullptr for none. Which one follows from
     // the fused sequence the instruction begins.
     union {
@@ -104,6 +106,7 @@ struct TSimplifiedCode {
         const TFusedForTurn *vForTurn;
         const TFusedOperation *vOperation;
         const TFusedElementStore *vElementStore;
+        const TFusedWhileLoop *vWhileLoop;
     };
 
     // The variant part. vInteger2/vInteger3 and vSave1/vSave2 are the same

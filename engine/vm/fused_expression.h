@@ -14,6 +14,7 @@
 #include <deque>
 #include <vector>
 
+class TseVirtualMachine;
 struct TSimplifiedCode;
 
 struct TExpressionStep {
@@ -78,6 +79,9 @@ struct TFusedExpression {
     // Doubles, there is no div or mod, which round Doubles first).
     bool integerForm = false;
     bool doubleForm = false;
+    // Whether the Double form checks for infinities and NaNs once, at the
+    // end (no floating division), rather than after every step.
+    bool finiteAtEnd = false;
     // operands in all: variables, constants and registers
     int operandCount = 0;
     // where the result is among them
@@ -184,6 +188,47 @@ struct TFusedElementStore {
     TSimplifiedCode *jump = nullptr;
 };
 
+// A statement of a while loop's body that turns inside one step: a
+// computation stored into a variable (of several operations or of one), or
+// a copy of a variable or a constant into one.
+struct TFusedLoopStatement {
+    enum class Kind : std::uint8_t { Expression, Operation, Copy };
+    Kind kind = Kind::Copy;
+    const TFusedExpression *expression = nullptr;
+    const TFusedOperation *operation = nullptr;
+    // a copy's value and variable
+    TFusedOperand source;
+    TFusedOperand target;
+    // its first instruction, where the single instructions take over
+    TSimplifiedCode *first = nullptr;
+};
+
+// A while loop whose head is a resolved condition (alone, or after a
+// comparison of two operands joined to it by a short-circuit test) and
+// whose body is made of resolved statements only: the loop turns inside
+// one step, its slots checked against the frame once.
+struct TFusedWhileLoop {
+    // the comparison before the condition and its test, when there is one
+    bool test = false;
+    TFusedOperand testLeft;
+    TFusedOperand testRight;
+    // an engine::CompareOp
+    std::uint8_t testCompare = 0;
+    bool testJumpWhen = false;
+    // whose jump leaves the loop or goes on into the body
+    const TFusedExpression *condition = nullptr;
+    // the handler the head's first instruction has without the loop
+    void (*head)(TseVirtualMachine &, TSimplifiedCode &) = nullptr;
+    std::vector<TFusedLoopStatement> body;
+    // The slots all of them name, and the most values their pushes would
+    // hold at once.
+    std::int32_t lowestLocal = 0;
+    std::int32_t highestLocal = -1;
+    std::int32_t highestGlobal = -1;
+    bool anyLocal = false;
+    int depth = 0;
+};
+
 // The resolved forms of a machine's solved code; the instructions point
 // into them until the code is solved again.
 struct TFusedForms {
@@ -191,11 +236,13 @@ struct TFusedForms {
     std::deque<TFusedOperation> operations;
     std::deque<TFusedForTurn> forTurns;
     std::deque<TFusedElementStore> elementStores;
+    std::deque<TFusedWhileLoop> whileLoops;
     void clear()
     {
         expressions.clear();
         operations.clear();
         forTurns.clear();
         elementStores.clear();
+        whileLoops.clear();
     }
 };

@@ -26,6 +26,12 @@
 // variable holds an Integer, or every one a Double, it runs on plain numbers.
 // It does not look at its single instructions, so it runs only while no
 // breakpoint is patched into the machine's code.
+//
+// A while loop whose head and body are made of such resolved computations
+// (and copies) runs whole from its head, turn after turn, in one step: the
+// slots are checked against the frame once, the machine's attention at
+// every turn, and a part that cannot take its resolved form leaves the
+// machine at that part's first instruction.
 
 #include "engine/vm/machine_fusion.h"
 
@@ -1081,8 +1087,10 @@ struct TFusedHandlers {
     // The steps of a fused expression's typed form on Integers (on Doubles
     // with Floating), into its numbers, which `numbers` then points at;
     // false when a variable holds another kind or a result leaves the
-    // Integer range or is no finite Double.
-    template <bool Floating, class Number = std::conditional_t<Floating, double, std::int64_t>>
+    // Integer range or is no finite Double. Without EachStep a Double
+    // result is left for the caller to check at the end
+    // (TFusedExpression::finiteAtEnd).
+    template <bool Floating, bool EachStep = true, class Number = std::conditional_t<Floating, double, std::int64_t>>
     [[gnu::always_inline]] static bool typedSteps(const TFusedExpression &fused, const Value *stack, int frame,
                                                   Number *&numbers)
     {
@@ -1146,7 +1154,7 @@ struct TFusedHandlers {
             default: __builtin_unreachable();
             }
             if constexpr (Floating) {
-                if (!std::isfinite(r)) [[unlikely]]
+                if (EachStep && !std::isfinite(r)) [[unlikely]]
                     return false;
             } else {
                 if (r != std::int32_t(r))
@@ -1159,14 +1167,18 @@ struct TFusedHandlers {
 
     // The typed form of a fused expression into `target`; false, having
     // written nothing, where typedSteps() is false.
-    template <bool Floating>
+    template <bool Floating, bool EachStep = true>
     [[gnu::always_inline]] static bool typedExpression(const TFusedExpression &fused, const Value *stack, int frame,
                                                        Value &target)
     {
         std::conditional_t<Floating, double, std::int64_t> *numbers;
-        if (!typedSteps<Floating>(fused, stack, frame, numbers))
+        if (!typedSteps<Floating, EachStep>(fused, stack, frame, numbers))
             return false;
         const auto result = numbers[fused.resultOperand];
+        if constexpr (Floating && !EachStep) {
+            if (!std::isfinite(result)) [[unlikely]]
+                return false;
+        }
         // The target holds nothing that is counted (the caller made sure).
         if constexpr (Floating)
             new (&target) Value(Value::makeDouble(result));
@@ -1176,19 +1188,40 @@ struct TFusedHandlers {
     }
 
     // The typed form of a fused condition: whether its comparison holds.
-    template <bool Floating>
+    template <bool Floating, bool EachStep = true>
     [[gnu::always_inline]] static bool typedCondition(const TFusedExpression &fused, const Value *stack, int frame,
                                                       bool &holds)
     {
         std::conditional_t<Floating, double, std::int64_t> *numbers;
-        if (!typedSteps<Floating>(fused, stack, frame, numbers))
+        if (!typedSteps<Floating, EachStep>(fused, stack, frame, numbers))
             return false;
         const auto a = numbers[fused.compareLeft], b = numbers[fused.compareRight];
+        // Both sides: a compared variable that is no finite Double goes the
+        // single instructions' way too, which compare it alike.
+        if constexpr (Floating && !EachStep) {
+            if (!std::isfinite(a) || !std::isfinite(b)) [[unlikely]]
+                return false;
+        }
         if constexpr (Floating)
             holds = engine::detail::holdsDouble(CompareOp(fused.compare), a, b);
         else
             holds = engine::detail::holds(CompareOp(fused.compare), (a > b) - (a < b));
         return true;
+    }
+
+    // Whether the Double form is the typed form to try: a run with no
+    // constants may take either, and its first variable tells which (each
+    // form needs every variable of its kind).
+    [[gnu::always_inline]] static bool doublesFirst(const TFusedExpression &fused, const Value *stack, int frame)
+    {
+        if (!fused.doubleForm)
+            return false;
+        if (!fused.integerForm)
+            return true;
+        if (fused.variables.empty())
+            return false;
+        const TFusedExpression::TVariable &first = fused.variables.front();
+        return stack[first.from == TExpressionStep::Local ? frame + first.slot : first.slot].isDouble();
     }
 
     // A fused expression: its operands read where they are, computed into
@@ -1206,17 +1239,26 @@ struct TFusedHandlers {
             || top > TseVirtualMachine::kStackSize - fused->depth || fused->highestGlobal >= top
             || (fused->anyLocal && (frame + fused->lowestLocal < 0 || frame + fused->highestLocal >= top)))
             return false;
-        Value *stack = vm.FProcStack.get();
-        Value &target = stack[fused->storesLocal ? frame + fused->storeSlot : fused->storeSlot];
+        if (!storeExpression(*fused, vm.FProcStack.get(), frame))
+            return false;
+        vm.FNextInstruction = fused->next;
+        return true;
+    }
+    // The expression computed and stored, its slots inside the frame (the
+    // caller made sure); false, having written nothing, where expression()
+    // is false for anything else.
+    [[gnu::always_inline]] static bool storeExpression(const TFusedExpression &fused, Value *stack, int frame)
+    {
+        Value &target = stack[fused.storesLocal ? frame + fused.storeSlot : fused.storeSlot];
         if (target.isManaged())
             return false;
-        if ((fused->integerForm && typedExpression<false>(*fused, stack, frame, target))
-            || (fused->doubleForm && typedExpression<true>(*fused, stack, frame, target))
-            || mixedExpression(*fused, stack, frame, target)) {
-            vm.FNextInstruction = fused->next;
-            return true;
-        }
-        return false;
+        bool typed;
+        if (doublesFirst(fused, stack, frame))
+            typed = fused.finiteAtEnd ? typedExpression<true, false>(fused, stack, frame, target)
+                                      : typedExpression<true>(fused, stack, frame, target);
+        else
+            typed = fused.integerForm && typedExpression<false>(fused, stack, frame, target);
+        return typed || mixedExpression(fused, stack, frame, target);
     }
 
     // The general form of a fused expression, for operands of mixed kinds:
@@ -1289,8 +1331,11 @@ struct TFusedHandlers {
     // that is no Boolean.
     [[gnu::always_inline]] static bool condition(TseVirtualMachine &vm, TSimplifiedCode &code)
     {
+        return conditionOf(vm, code.vExpression);
+    }
+    [[gnu::always_inline]] static bool conditionOf(TseVirtualMachine &vm, const TFusedExpression *fused)
+    {
         using Join = TFusedExpression::Join;
-        const TFusedExpression *fused = code.vExpression;
         const int top = vm.FStackTop;
         const int frame = vm.FStackBase;
         if (vm.FAttention || vm.FPatchedInstructions != 0 || !fused
@@ -1302,9 +1347,7 @@ struct TFusedHandlers {
         if (joined && (top < 1 || !stack[top - 1].isBoolean()))
             return false;
         bool holds;
-        if (!(fused->integerForm && typedCondition<false>(*fused, stack, frame, holds))
-            && !(fused->doubleForm && typedCondition<true>(*fused, stack, frame, holds))
-            && !mixedCondition(*fused, stack, frame, holds))
+        if (!conditionHolds(*fused, stack, frame, holds))
             return false;
         if (joined) {
             const bool other = stack[top - 1].asBoolean();
@@ -1313,6 +1356,21 @@ struct TFusedHandlers {
         }
         vm.FNextInstruction = jumpTarget(*fused->jump, holds, fused->jumpWhen);
         return true;
+    }
+
+    // Whether a condition's comparison holds, its slots inside the frame
+    // (the caller made sure); false where conditionOf() is false for
+    // anything else.
+    [[gnu::always_inline]] static bool conditionHolds(const TFusedExpression &fused, Value *stack, int frame,
+                                                      bool &holds)
+    {
+        bool typed;
+        if (doublesFirst(fused, stack, frame))
+            typed = fused.finiteAtEnd ? typedCondition<true, false>(fused, stack, frame, holds)
+                                      : typedCondition<true>(fused, stack, frame, holds);
+        else
+            typed = fused.integerForm && typedCondition<false>(fused, stack, frame, holds);
+        return typed || mixedCondition(fused, stack, frame, holds);
     }
 
     // The typed form of a resolved expression.
@@ -1365,6 +1423,10 @@ struct TFusedHandlers {
             if (constant.isDouble())
                 fused.doubles[std::size_t(constantsAt) + i] = constant.asDouble();
         }
+        // Sums, differences and products keep an infinity or a NaN to the
+        // end, where one check sees it; a quotient by one is finite.
+        fused.finiteAtEnd = std::none_of(fused.steps.begin(), fused.steps.end(),
+                                         [](const TExpressionStep &step) { return step.op == O::Slash; });
         for (const TExpressionStep &step : fused.steps) {
             fused.integerForm = fused.integerForm && step.op != O::Slash;
             fused.doubleForm = fused.doubleForm && step.op != O::Div && step.op != O::Mod;
@@ -1851,6 +1913,172 @@ struct TFusedHandlers {
         }
         result = numbers[fused.resultOperand];
         return true;
+    }
+
+    // ---- a while loop turning inside one step ----------------------------------------
+
+    // The slot of a variable of a resolved form, inside the frame (the caller
+    // made sure).
+    [[gnu::always_inline]] static Value &slotIn(Value *stack, int frame, std::uint8_t from, std::int32_t slot)
+    {
+        return stack[from == TExpressionStep::Local ? frame + slot : slot];
+    }
+    [[gnu::always_inline]] static const Value *loopOperand(const TFusedOperand &operand, Value *stack, int frame)
+    {
+        if (operand.from == TExpressionStep::Constant)
+            return operand.constant;
+        const Value &value = slotIn(stack, frame, operand.from, operand.slot);
+        return value.isByRef() ? nullptr : &value;
+    }
+
+    // The comparison of numbers that comparison() makes, for an operator
+    // known when running.
+    [[gnu::always_inline]] static bool compareNumbers(CompareOp op, const Value &left, const Value &right, bool &holds)
+    {
+        if (left.isInteger() && right.isInteger()) {
+            const std::int32_t a = left.asInteger(), b = right.asInteger();
+            holds = engine::detail::holds(op, (a > b) - (a < b));
+            return true;
+        }
+        std::int64_t a, b;
+        if (engine::WideInteger(left, a) && engine::WideInteger(right, b)) {
+            holds = engine::detail::holds(op, (a > b) - (a < b));
+            return true;
+        }
+        double x, y;
+        if (!floating(left, x) || !floating(right, y))
+            return false;
+        holds = engine::detail::holdsDouble(op, x, y);
+        return true;
+    }
+
+    // x := a op b in the resolved form of one step, as typedOperation()
+    // computes it on numbers; texts go the single instructions' way.
+    [[gnu::always_inline]] static bool loopOperation(const TFusedOperation &fused, Value *stack, int frame)
+    {
+        Value &target = slotIn(stack, frame, fused.storesLocal ? TExpressionStep::Local : TExpressionStep::Global,
+                               fused.storeSlot);
+        if (target.isManaged())
+            return false;
+        const TExpressionStep &step = fused.step;
+        const Value &left = step.leftFrom == TExpressionStep::Constant ? fused.constants[step.left]
+                                                                       : slotIn(stack, frame, step.leftFrom, step.left);
+        const Value &right = step.rightFrom == TExpressionStep::Constant
+                                 ? fused.constants[step.right]
+                                 : slotIn(stack, frame, step.rightFrom, step.right);
+        Value result;
+        bool done;
+        using O = TExpressionStep::Op;
+        switch (step.op) {
+        case O::Add: done = compute<Oper::Add>(left, right, result); break;
+        case O::Sub: done = compute<Oper::Sub>(left, right, result); break;
+        case O::Mul: done = compute<Oper::Mul>(left, right, result); break;
+        case O::Slash: done = compute<Oper::Slash>(left, right, result); break;
+        case O::Div: done = compute<Oper::Div>(left, right, result); break;
+        default: done = compute<Oper::Mod>(left, right, result); break;
+        }
+        if (!done)
+            return false;
+        // A number, over a slot that holds nothing counted.
+        new (&target) Value(std::move(result));
+        return true;
+    }
+
+    // One statement of a loop's body in its resolved form; false, having
+    // written nothing, where its single instructions must run it.
+    [[gnu::always_inline]] static bool loopStatement(const TFusedLoopStatement &statement, Value *stack, int frame)
+    {
+        using Kind = TFusedLoopStatement::Kind;
+        switch (statement.kind) {
+        case Kind::Expression: return storeExpression(*statement.expression, stack, frame);
+        case Kind::Operation: return loopOperation(*statement.operation, stack, frame);
+        case Kind::Copy: break;
+        }
+        const Value *source = loopOperand(statement.source, stack, frame);
+        Value &target = slotIn(stack, frame, statement.target.from, statement.target.slot);
+        // Values that hold nothing counted take each other's bits.
+        if (!source || source->isManaged() || target.isManaged())
+            return false;
+        new (&target) Value(*source);
+        return true;
+    }
+
+    // Whether the loop goes on, as its head's instructions decide.
+    [[gnu::always_inline]] static bool loopHeadHolds(const TFusedWhileLoop &loop, Value *stack, int frame, bool &holds)
+    {
+        const TFusedExpression &condition = *loop.condition;
+        if (!loop.test)
+            return conditionHolds(condition, stack, frame, holds);
+        const Value *left = loopOperand(loop.testLeft, stack, frame);
+        const Value *right = loopOperand(loop.testRight, stack, frame);
+        bool first;
+        if (!left || !right || !compareNumbers(CompareOp(loop.testCompare), *left, *right, first))
+            return false;
+        // The test jumps to the condition's jump, which takes its Boolean.
+        if (first == loop.testJumpWhen) {
+            holds = first;
+            return true;
+        }
+        bool second;
+        if (!conditionHolds(condition, stack, frame, second))
+            return false;
+        holds = condition.join == TFusedExpression::Join::And ? first && second : first || second;
+        return true;
+    }
+
+    // A while loop whose head and body have resolved forms, turn after turn
+    // (TFusedWhileLoop): the slots are checked against the frame once, as
+    // nothing in the loop moves the frame or the stack. Every turn looks at
+    // the machine's attention first and leaves the machine at the head when
+    // it is set. Where a part of a turn cannot take its resolved form, the
+    // machine stands at that part's first instruction, which runs as
+    // usual; where that is the head of the first turn, the head's own
+    // handler runs.
+    static void whileLoop(TseVirtualMachine &vm, TSimplifiedCode &code)
+    {
+        const TFusedWhileLoop &loop = *code.vWhileLoop;
+        const int top = vm.FStackTop;
+        const int frame = vm.FStackBase;
+        if (vm.FAttention || vm.FPatchedInstructions != 0 || top > TseVirtualMachine::kStackSize - loop.depth
+            || loop.highestGlobal >= top
+            || (loop.anyLocal && (frame + loop.lowestLocal < 0 || frame + loop.highestLocal >= top))) {
+            loop.head(vm, code);
+            return;
+        }
+        Value *stack = vm.FProcStack.get();
+        const TSimplifiedCode &jump = *loop.condition->jump;
+        const bool jumpWhen = loop.condition->jumpWhen;
+        for (bool first = true;; first = false) {
+            if (!first && vm.FAttention) {
+                vm.FNextInstruction = &code;
+                return;
+            }
+            bool holds;
+            if (!loopHeadHolds(loop, stack, frame, holds)) {
+                if (first)
+                    loop.head(vm, code);
+                else
+                    vm.FNextInstruction = &code;
+                return;
+            }
+            if (holds == jumpWhen) {
+                vm.FNextInstruction = jump.vPointer.Instruction;
+                return;
+            }
+            for (const TFusedLoopStatement &statement : loop.body) {
+                if (!loopStatement(statement, stack, frame)) {
+                    vm.FNextInstruction = statement.first;
+                    return;
+                }
+            }
+        }
+    }
+    // The head's handler without the loop, where it begins with the
+    // condition: its resolved form is the loop's.
+    static void loopCondition(TseVirtualMachine &vm, TSimplifiedCode &code)
+    {
+        if (!conditionOf(vm, code.vWhileLoop->condition))
+            single(vm, code);
     }
 
     // ---- handlers ---------------------------------------------------------------------
@@ -2554,12 +2782,17 @@ struct TFusedHandlers {
     // way) for operands of other kinds.
     static void putOperation(const TMatch &m, TSimplifiedCode &first, TFusedForms &forms)
     {
+        TFusedOperation fused;
+        if (resolveOperation(m, fused))
+            first.vOperation = &forms.operations.emplace_back(std::move(fused));
+    }
+    static bool resolveOperation(const TMatch &m, TFusedOperation &fused)
+    {
         const TInstruction store = m.op(3);
         const int index = operIndex(m.op(2));
         if (index < 0 || std::size_t(index) >= kArithmeticOpers || m.code[2]->vByte == kForLoopStep
             || (store != kStoreLocal && store != kStoreGlobal) || m.code[3]->vInteger < 0)
-            return;
-        TFusedOperation fused;
+            return false;
         fused.storesLocal = store == kStoreLocal;
         fused.storeSlot = m.code[3]->vInteger;
         fused.next = m.code[3]->Next;
@@ -2584,12 +2817,12 @@ struct TFusedHandlers {
             } else if (pushesConstant(push.OpCode)) {
                 const auto *constant = static_cast<const Value *>(push.vPointer.Object);
                 if (!constant || !(constant->isInteger() || constant->isDouble()))
-                    return;
+                    return false;
                 from[i] = TExpressionStep::Constant;
                 at[i] = constants;
                 fused.constants[constants++] = *constant;
             } else {
-                return;
+                return false;
             }
         }
         slotInRange(fused.storesLocal, fused.storeSlot);
@@ -2597,7 +2830,7 @@ struct TFusedHandlers {
         const std::uint8_t stored = fused.storesLocal ? TExpressionStep::Local : TExpressionStep::Global;
         fused.appendsToTarget = index == int(Oper::Add) && from[0] == stored && at[0] == fused.storeSlot
                                 && from[1] != TExpressionStep::Constant;
-        first.vOperation = &forms.operations.emplace_back(std::move(fused));
+        return true;
     }
     static bool isExpression(const TMatch &m) { return resolveExpression(m, nullptr); }
     static bool isCondition(const TMatch &m) { return resolveExpression(m, nullptr, true); }
@@ -2885,6 +3118,14 @@ struct TFusedHandlers {
          nullptr},
     };
 
+    // A while loop whose head and body have resolved forms (TFusedWhileLoop)
+    // runs turn after turn in one step, from its head's first instruction:
+    // the head a computed comparison and jump, or a comparison and test
+    // followed by one joined to it; the body made only of rows with
+    // resolved forms (expression and store, operate and store operands,
+    // operate, store and jump, copy) up to the jump back to the head.
+    static constexpr const char *kWholeWhileLoop = "while loop, turn after turn";
+
     // A loop body that ends with the store of an element runs the store and
     // the loop's turn (step and head) in one step.
     static TComputeProc elementStoreThenTurn(const TMatch &step, const TMatch &head)
@@ -2958,6 +3199,170 @@ struct TFusedHandlers {
             form.jump = const_cast<TSimplifiedCode *>(head.code[3]);
         }
         first.vElementStore = &forms.elementStores.emplace_back(form);
+    }
+
+    // ---- a while loop in one step ---------------------------------------------------------------
+
+    // The instructions from `code` on, as a row of `length` matches them.
+    static TMatch matchFrom(const TSimplifiedCode *code, int length,
+                            const std::unordered_set<const TSimplifiedCode *> *boundaries)
+    {
+        TMatch m;
+        m.boundaries = boundaries;
+        m.length = length;
+        for (int n = 0; n < length && code; ++n, code = code->Next)
+            m.code[std::size_t(n)] = code;
+        return m;
+    }
+    static void takeSlots(TFusedWhileLoop &loop, bool local, std::int32_t slot)
+    {
+        if (local) {
+            loop.lowestLocal = loop.anyLocal ? std::min(loop.lowestLocal, slot) : slot;
+            loop.highestLocal = loop.anyLocal ? std::max(loop.highestLocal, slot) : slot;
+            loop.anyLocal = true;
+        } else {
+            loop.highestGlobal = std::max(loop.highestGlobal, slot);
+        }
+    }
+    template <class Form>
+    static void takeSlotsOf(TFusedWhileLoop &loop, const Form &form, int depth)
+    {
+        if (form.anyLocal) {
+            takeSlots(loop, true, form.lowestLocal);
+            takeSlots(loop, true, form.highestLocal);
+        }
+        loop.highestGlobal = std::max(loop.highestGlobal, form.highestGlobal);
+        loop.depth = std::max(loop.depth, depth);
+    }
+    // A variable or a constant a copy or a test reads; false for a global
+    // outside the globals.
+    static bool loopOperandOf(const TSimplifiedCode &push, TFusedWhileLoop &loop, TFusedOperand &out)
+    {
+        if (!resolvedOperand(push, out) || (out.from == TExpressionStep::Global && out.slot < 0))
+            return false;
+        if (out.from != TExpressionStep::Constant)
+            takeSlots(loop, out.from == TExpressionStep::Local, out.slot);
+        return true;
+    }
+
+    // The while loop whose head begins at `line` (a computed condition, or a
+    // comparison, its short-circuit test and a computed condition joined to
+    // it) with a body of statements that have resolved forms up to the jump
+    // back to the head, all outside protected blocks; false for any other
+    // shape. The forms go into `forms` only for a loop of that shape.
+    static bool resolveWhileLoop(const TInstructionList &list, const std::vector<std::int8_t> &rows,
+                                 const std::vector<bool> &inBlock,
+                                 const std::unordered_set<const TSimplifiedCode *> *boundaries, int line,
+                                 TFusedForms &forms, TFusedWhileLoop &loop)
+    {
+        constexpr int kMostStatements = 16;
+        const int count = list.Count();
+        auto rowAt = [&](int at) -> const TSequence * {
+            if (at < 0 || at >= count || rows[std::size_t(at)] < 0 || inBlock[std::size_t(at)]
+                || (at != line && boundaries && boundaries->contains(list.At(at))))
+                return nullptr;
+            return &kSequences[rows[std::size_t(at)]];
+        };
+        const TSequence *head = rowAt(line);
+        if (!head)
+            return false;
+        int conditionLine = line;
+        const TSimplifiedCode *test = nullptr;
+        if (head->handler == &compareTestHandler) {
+            const TMatch m = matchFrom(list.At(line), 4, boundaries);
+            const int compare = compareIndex(m.op(2));
+            if (compare < 0 || !loopOperandOf(*m.code[0], loop, loop.testLeft)
+                || !loopOperandOf(*m.code[1], loop, loop.testRight))
+                return false;
+            loop.test = true;
+            loop.testCompare = std::uint8_t(kCompares[compare]);
+            loop.testJumpWhen = whenTrue(m.op(3));
+            loop.head = compareTestHandler(m);
+            test = m.code[3];
+            conditionLine = line + 4;
+            head = rowAt(conditionLine);
+        } else {
+            loop.head = &loopCondition;
+        }
+        if (!head || head->resolve != &putCondition)
+            return false;
+        TFusedExpression condition;
+        if (!resolveExpression(matchFrom(list.At(conditionLine), 2, boundaries), &condition, true))
+            return false;
+        // A comparison joins the condition through the test that jumps to
+        // the condition's jump, and only so.
+        using Join = TFusedExpression::Join;
+        if (test ? test->vPointer.Instruction != condition.jump
+                       || condition.join != (loop.testJumpWhen ? Join::Or : Join::And)
+                 : condition.join != Join::None)
+            return false;
+        takeSlotsOf(loop, condition, condition.depth + (test ? 1 : 0));
+
+        // The body, from the instruction after the condition's jump.
+        int at = conditionLine;
+        for (const TSimplifiedCode *code = list.At(conditionLine); code != condition.jump; code = code->Next)
+            ++at;
+        ++at;
+        std::vector<TFusedExpression> expressions;
+        std::vector<TFusedOperation> operations;
+        for (int statements = 0;; ++statements) {
+            if (at >= count || inBlock[std::size_t(at)] || (boundaries && boundaries->contains(list.At(at))))
+                return false;
+            TSimplifiedCode *first = list.At(at);
+            if (first->OpCode == inJump) {
+                if (first->vInteger != line || statements == 0)
+                    return false;
+                break;
+            }
+            const TSequence *row = rowAt(at);
+            if (!row || statements == kMostStatements)
+                return false;
+            TFusedLoopStatement statement;
+            statement.first = first;
+            if (row->resolve == &putExpression) {
+                TFusedExpression &fused = expressions.emplace_back();
+                if (!resolveExpression(matchFrom(first, 2, boundaries), &fused))
+                    return false;
+                takeSlotsOf(loop, fused, fused.depth);
+                statement.kind = TFusedLoopStatement::Kind::Expression;
+                int length = 1;
+                for (const TSimplifiedCode *code = first; code->Next != fused.next; code = code->Next)
+                    ++length;
+                at += length;
+            } else if (row->resolve == &putOperation || row->handler == &operateHandler<Tail::StoreJump, false>) {
+                TFusedOperation &fused = operations.emplace_back();
+                if (!resolveOperation(matchFrom(first, 4, boundaries), fused))
+                    return false;
+                takeSlotsOf(loop, fused, 2);
+                statement.kind = TFusedLoopStatement::Kind::Operation;
+                at += 4;
+            } else if (row->handler == &copyHandler) {
+                const TSimplifiedCode &store = *first->Next;
+                if ((store.OpCode != kStoreLocal && store.OpCode != kStoreGlobal) || store.vInteger < 0
+                    || !loopOperandOf(*first, loop, statement.source))
+                    return false;
+                statement.target = variableOperand(store.OpCode, kStoreLocal, store.vInteger);
+                takeSlots(loop, store.OpCode == kStoreLocal, store.vInteger);
+                loop.depth = std::max(loop.depth, 1);
+                statement.kind = TFusedLoopStatement::Kind::Copy;
+                at += 2;
+            } else {
+                return false;
+            }
+            loop.body.push_back(statement);
+        }
+
+        // The shape holds: the forms go where the instructions point.
+        TFusedExpression &kept = forms.expressions.emplace_back(std::move(condition));
+        loop.condition = &kept;
+        std::size_t expression = 0, operation = 0;
+        for (TFusedLoopStatement &statement : loop.body) {
+            if (statement.kind == TFusedLoopStatement::Kind::Expression)
+                statement.expression = &forms.expressions.emplace_back(std::move(expressions[expression++]));
+            else if (statement.kind == TFusedLoopStatement::Kind::Operation)
+                statement.operation = &forms.operations.emplace_back(std::move(operations[operation++]));
+        }
+        return true;
     }
 
     // ---- fusing a list -------------------------------------------------------------------------
@@ -3161,6 +3566,13 @@ struct TFusedHandlers {
                     }
                 }
             }
+            if (!proc && !inBlock[std::size_t(i)]) {
+                TFusedWhileLoop loop;
+                if (resolveWhileLoop(list, rows, inBlock, anyBoundary ? &boundaries : nullptr, i, forms, loop)) {
+                    list.At(i)->vWhileLoop = &forms.whileLoops.emplace_back(std::move(loop));
+                    proc = &whileLoop;
+                }
+            }
             if (!proc)
                 proc = chained(i);
             if (!proc) {
@@ -3184,6 +3596,8 @@ struct TFusedHandlers {
         const int row = match(code, m);
         if (row < 0 || code.Compute == MachineHandler(code.OpCode))
             return nullptr;
+        if (code.Compute == &whileLoop)
+            return kWholeWhileLoop;
         return kSequences[row].name;
     }
 };

@@ -17,7 +17,8 @@ void FuseInstructions(TInstructionList &list, TFusedForms &forms);
 // one step only outside protected blocks).
 int LongestFusedSequence();
 // The name of the fused sequence an instruction begins (its row in the
-// table of sequences); nullptr when it runs alone.
+// table of sequences, or the whole loop whose head it begins); nullptr when
+// it runs alone.
 const char *FusedSequenceName(const TSimplifiedCode &code);
 // Every row of the table of sequences, in order.
 std::vector<const char *> FusedSequenceNames();

@@ -24,6 +24,8 @@ struct FusionCase {
     int locals;
     QStringList code;
     int globals = 0;
+    // the instruction where a while loop that runs whole begins; -1 for none
+    int wholeLoopAt = -1;
 };
 
 void PrintTo(const FusionCase &row, std::ostream *out) { *out << row.name; }
@@ -65,6 +67,10 @@ TEST_P(Fusion, SameOutcomeAsSingleInstructions)
 {
     const QString single = outcome(true);
     EXPECT_EQ(outcome(false), single);
+    if (GetParam().wholeLoopAt >= 0) {
+        EXPECT_STREQ(FusedSequenceName(*script.Instructions().At(GetParam().wholeLoopAt)),
+                     "while loop, turn after turn");
+    }
 }
 
 // The elements 0 to count - 1 of an array read with `read` (an element
@@ -135,6 +141,86 @@ QStringList localComparedWithTwo()
     code << "PushVar int=1";
     return code;
 }
+
+// k := 0; zr := 0.0; zi := 0.0; while (k < 100) and (zr * zr + zi * zi <=
+// 4.0) do begin t := zr * zr - zi * zi + cr; zi := 2.0 * zr * zi + ci; zr
+// := t; k := k + 1 end, on the globals k, zr, zi, t, cr, ci (0 to 5), for
+// the point (cr, ci); then k. The head's first instruction is
+// the listing's tenth.
+QStringList mandelbrotPoint(const QString &cr, const QString &ci)
+{
+    return {"PushInteger i64=0", "StoreGlobalVar int=0",
+            "PushDouble dbl=0", "StoreGlobalVar int=1", "PushDouble dbl=0", "StoreGlobalVar int=2",
+            QStringLiteral("PushDouble dbl=%1").arg(cr), "StoreGlobalVar int=4",
+            QStringLiteral("PushDouble dbl=%1").arg(ci), "StoreGlobalVar int=5",
+            // the head
+            "L:", "PushGlobalVar int=0", "PushInteger i64=100", "OperLess", "TestIfFalse int=@S",
+            "PushGlobalVar int=1", "PushGlobalVar int=1", "OperMul", "PushGlobalVar int=2", "PushGlobalVar int=2",
+            "OperMul", "OperAdd", "PushDouble dbl=4", "OperLE", "OperAnd", "S:", "JumpIfFalse int=@E",
+            // the body
+            "PushGlobalVar int=1", "PushGlobalVar int=1", "OperMul", "PushGlobalVar int=2", "PushGlobalVar int=2",
+            "OperMul", "OperSub", "PushGlobalVar int=4", "OperAdd", "StoreGlobalVar int=3", "PushDouble dbl=2",
+            "PushGlobalVar int=1", "OperMul", "PushGlobalVar int=2", "OperMul", "PushGlobalVar int=5", "OperAdd",
+            "StoreGlobalVar int=2", "PushGlobalVar int=3", "StoreGlobalVar int=1", "PushGlobalVar int=0",
+            "PushInteger i64=1", "OperAdd", "StoreGlobalVar int=0", "Jump int=@L", "E:", "PushGlobalVar int=0"};
+}
+
+// Loops of locals whose head is a computed condition (alone, or joined to
+// a comparison by its short-circuit test) and whose body is made of
+// computations and copies, run whole: x, y, z are locals 0, 1, 2, k local
+// 3, t local 4.
+const FusionCase kWhileLoopCases[] = {
+    // The points of a Mandelbrot set: inside it, outside, on the edge of
+    // the circle the head tests, and one turn only.
+    {"WholeWhileLoopInsideTheSet", 0, mandelbrotPoint("-0.5", "0.25"), 6, 12},
+    {"WholeWhileLoopOutsideTheSet", 0, mandelbrotPoint("-0.75", "0.1"), 6, 12},
+    {"WholeWhileLoopOnTheCircle", 0, mandelbrotPoint("1", "0"), 6, 12},
+    {"WholeWhileLoopLeftAfterOneTurn", 0, mandelbrotPoint("-3", "0"), 6, 12},
+    // while x * x < 1000.0 do begin z := 12 div (3 - k); x := x * 1.5; k :=
+    // k + 1 end: the quotient fails on the fourth turn, at its own place.
+    {"WholeWhileLoopFailingOnALaterTurn", 5,
+     {"StoreVarInteger int=3 i64=0", "StoreVarDouble int=0 dbl=1", "StoreVarInteger int=2 i64=0", "L:",
+      "PushVar int=0", "PushVar int=0", "OperMul", "PushDouble dbl=1000", "OperLess", "JumpIfFalse int=@E",
+      "PushInteger i64=12 at=5,8", "PushInteger i64=3 at=5,14", "PushVar int=3 at=5,18", "OperSub at=5,16",
+      "OperDiv at=5,11", "StoreVar int=2 at=5,3", "PushVar int=0", "PushDouble dbl=1.5", "OperMul", "StoreVar int=0",
+      "PushVar int=3", "PushInteger i64=1", "OperAdd", "StoreVar int=3", "Jump int=@L", "E:", "PushVar int=3"}, 0, 4},
+    // while (k < 5) and (x * 2.0 < 100.0) do begin y := x * x + 1.0; x :=
+    // t; t := y; k := k + 1 end, t a text at first: the copies hand the text
+    // over, and the head then fails on the text at its own place.
+    {"WholeWhileLoopWhoseVariableTurnsIntoAText", 5,
+     {"StoreVarInteger int=3 i64=0", "StoreVarDouble int=0 dbl=1", "StoreVarString int=4 int3=2 str='ab'", "L:",
+      "PushVar int=3", "PushInteger i64=5", "OperLess", "TestIfFalse int=@S", "PushVar int=0 at=3,14",
+      "PushDouble dbl=2 at=3,18", "OperMul at=3,16", "PushDouble dbl=100", "OperLess", "OperAnd", "S:",
+      "JumpIfFalse int=@E", "PushVar int=0", "PushVar int=0", "OperMul", "PushDouble dbl=1", "OperAdd",
+      "StoreVar int=1", "PushVar int=4", "StoreVar int=0", "PushVar int=1", "StoreVar int=4", "PushVar int=3",
+      "PushInteger i64=1", "OperAdd", "StoreVar int=3", "Jump int=@L", "E:", "PushVar int=3"}, 0, 4},
+    // k := 5; while (k >= 3) or (x * x > 50.0) do begin x := x + 1.0; k :=
+    // k - 1 end: the short-circuit of or, both ways.
+    {"WholeWhileLoopJoinedByOr", 5,
+     {"StoreVarInteger int=3 i64=5", "StoreVarDouble int=0 dbl=0", "L:", "PushVar int=3", "PushInteger i64=3",
+      "OperGE", "TestIfTrue int=@S", "PushVar int=0", "PushVar int=0", "OperMul", "PushDouble dbl=50",
+      "OperGreater", "OperOr", "S:", "JumpIfFalse int=@E", "PushVar int=0", "PushDouble dbl=1", "OperAdd",
+      "StoreVar int=0", "PushVar int=3", "PushInteger i64=1", "OperSub", "StoreVar int=3", "Jump int=@L", "E:",
+      "PushVar int=3", "PushInteger i64=1000", "OperMul", "PushVar int=0", "OperAdd"}, 0, 3},
+    // while (k < 6) and (x * x < 1e300) do begin x := x * x * 1e100; k := k
+    // + 1 end: a product overflows on a later turn, in the head.
+    {"WholeWhileLoopOverflowingADouble", 5,
+     {"StoreVarInteger int=3 i64=0", "StoreVarDouble int=0 dbl=10", "L:", "PushVar int=3", "PushInteger i64=6",
+      "OperLess", "TestIfFalse int=@S", "PushVar int=0", "PushVar int=0", "OperMul at=3,22", "PushDouble dbl=1e300",
+      "OperLess", "OperAnd", "S:", "JumpIfFalse int=@E", "PushVar int=0 at=4,8", "PushVar int=0 at=4,13",
+      "OperMul at=4,10", "PushDouble dbl=1e100 at=4,17", "OperMul at=4,15", "StoreVar int=0 at=4,3",
+      "PushVar int=3", "PushInteger i64=1", "OperAdd", "StoreVar int=3", "Jump int=@L", "E:", "PushVar int=3",
+      "PushInteger i64=1000", "OperMul", "PushVar int=0", "OperAdd"}, 0, 3},
+    // while (k < 3000000000) and (y * 1 + 0 >= 0) do begin k := k * 1000 +
+    // 7; y := y + 1 end: the Integer leaves its range and becomes an Int64.
+    {"WholeWhileLoopLeavingTheIntegerRange", 5,
+     {"StoreVarInteger int=3 i64=1", "StoreVarInteger int=1 i64=0", "L:", "PushVar int=3",
+      "PushInteger i64=3000000000", "OperLess", "TestIfFalse int=@S", "PushVar int=1", "PushInteger i64=1",
+      "OperMul", "PushInteger i64=0", "OperAdd", "PushInteger i64=0", "OperGE", "OperAnd", "S:",
+      "JumpIfFalse int=@E", "PushVar int=3", "PushInteger i64=1000", "OperMul", "PushInteger i64=7", "OperAdd",
+      "StoreVar int=3", "PushVar int=1", "PushInteger i64=1", "OperAdd", "StoreVar int=1", "Jump int=@L", "E:",
+      "PushVar int=3", "PushVar int=1", "OperAdd"}, 0, 3},
+};
 
 // x, y, z are locals 0, 1, 2; the shapes the compilers emit for globals
 // (g0, g1, ...) come last.
@@ -878,6 +964,8 @@ const FusionCase kCases[] = {
 
 INSTANTIATE_TEST_SUITE_P(Cases, Fusion, ::testing::ValuesIn(kCases),
                          [](const auto &info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(WhileLoops, Fusion, ::testing::ValuesIn(kWhileLoopCases),
+                         [](const auto &info) { return std::string(info.param.name); });
 
 // A breakpoint patched into the middle of a fused sequence still stops.
 using FusedSequences = MachineFixture;
@@ -1155,6 +1243,70 @@ TEST_F(FusedSequences, BreakpointInALoopOverElementsStopsAtEveryTurn)
             EXPECT_EQ(breakpoint.stops(), stops) << loop.name << ' ' << line;
         }
     }
+}
+
+// A while loop whose head and body have resolved forms runs whole from its
+// head; one with a call in its body does not. A breakpoint on any
+// instruction of the loop stops there at every turn: c = 1 turns three
+// times and tests its head a fourth.
+TEST_F(FusedSequences, BreakpointInAWholeWhileLoopStopsAtEveryTurn)
+{
+    const QStringList program = QStringList{"GlobalPrepare int=6", "Prepare str='Main'"}
+                                + mandelbrotPoint(QStringLiteral("1"), QStringLiteral("0")) + QStringList{"Ret"};
+    assemble(program);
+    const QString whole = shown(machine().Execute());
+    EXPECT_EQ(whole, QStringLiteral("Integer:3"));
+    EXPECT_EQ(shown(machine().GlobalEntry(1)), QStringLiteral("Double:5"));
+    ASSERT_EQ(script.Instructions().At(12)->OpCode, inPushGlobalVar);
+    ASSERT_STREQ(FusedSequenceName(*script.Instructions().At(12)), "while loop, turn after turn");
+
+    // The head's comparison and test, its condition, the jump out; each
+    // statement's first and last instruction and the jump back.
+    const std::pair<int, int> stops[] = {{12, 4}, {15, 4}, {16, 4}, {22, 4}, {25, 4}, {26, 4}, {27, 3},
+                                         {33, 3}, {36, 3}, {37, 3}, {44, 3}, {45, 3}, {46, 3}, {47, 3},
+                                         {50, 3}, {51, 3}};
+    for (const auto &[line, count] : stops) {
+        PatchedBreakpoint breakpoint(machine(), *script.Instructions().At(line));
+        EXPECT_EQ(shown(machine().Execute()), whole) << line;
+        EXPECT_EQ(breakpoint.stops(), count) << line;
+    }
+
+    // A call in the body: the loop runs as its sequences do.
+    QStringList calling = program;
+    calling.insert(calling.indexOf(QStringLiteral("Jump int=@L")), QStringLiteral("Call int=@F"));
+    calling << "F:" << "Prepare str='F'" << "Ret";
+    assemble(calling);
+    EXPECT_EQ(shown(machine().Execute()), whole);
+    EXPECT_STREQ(FusedSequenceName(*script.Instructions().At(12)), "compare and test");
+}
+
+// A stop requested from another thread while a whole while loop turns (one
+// that never ends) ends the run at the loop's next turn.
+TEST_F(FusedSequences, HaltRequestedFromAnotherThreadEndsAWholeWhileLoop)
+{
+    std::promise<void> looping;
+    std::thread watchdog;
+    const auto started = hostMethod(QStringLiteral("Started"), [&](TseVirtualMachine &vm) {
+        watchdog = std::thread([&vm, ready = looping.get_future()]() mutable {
+            ready.wait();
+            vm.RequestHalt();
+        });
+        looping.set_value();
+    });
+    // while (k < 100) and (x * x <= 4.0) do y := x * x + 1.0
+    assemble({"GlobalPrepare int=1", "Prepare int=3 str='Main'", "StoreVarInteger int=0 i64=0",
+              "StoreVarDouble int=1 dbl=1.5",
+              QStringLiteral("CallProc byte=0 small=1 int=0 int3=%1 str='Started' str2='THost'").arg(started), "L:",
+              "PushVar int=0", "PushInteger i64=100", "OperLess", "TestIfFalse int=@S", "PushVar int=1",
+              "PushVar int=1", "OperMul", "PushDouble dbl=4", "OperLE", "OperAnd", "S:", "JumpIfFalse int=@E",
+              "PushVar int=1", "PushVar int=1", "OperMul", "PushDouble dbl=1", "OperAdd", "StoreVar int=2",
+              "Jump int=@L", "E:", "PushString str='never'", "StoreGlobalVar int=0", "Ret"});
+    machine().SolveAbsoluteAddressing();
+    ASSERT_STREQ(FusedSequenceName(*script.Instructions().At(5)), "while loop, turn after turn");
+    EXPECT_NO_THROW(machine().Execute());
+    watchdog.join();
+    EXPECT_TRUE(machine().GlobalEntry(0).isNull());
+    EXPECT_FALSE(machine().Halted());
 }
 
 } // namespace

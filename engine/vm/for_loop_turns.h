@@ -60,16 +60,17 @@ template <engine::IntegerOp Op>
 
 // A for loop's turn on an Integer counter by an Integer step, its slots
 // looked up once: the step added to the counter, stored, and compared with
-// the limit (a constant, or with LimitInSlot an Integer read after the
+// the limit (a constant, or an Integer read from the limit's slot after the
 // store, as the loop's head reads it; never the counter's own slot), as the
 // loop's step and head do it when the head jumps out where the comparison
 // fails. False, having changed nothing, for a counter or a limit that holds
 // no Integer and for a counter that would leave the Integer range.
-template <engine::CompareOp Compare, bool LimitInSlot>
+template <engine::CompareOp Compare>
 struct TIntegerForTurn {
     static_assert(Compare == engine::CompareOp::LessEqual || Compare == engine::CompareOp::GreaterEqual,
                   "a for loop counts up to or down to its limit");
     engine::Value *counter = nullptr;
+    // the limit's slot; nullptr for a constant limit
     const engine::Value *limit = nullptr;
     std::int32_t constantLimit = 0;
     std::int32_t increment = 0;
@@ -83,7 +84,7 @@ struct TIntegerForTurn {
         if (__builtin_add_overflow(counter->asInteger(), increment, &moved))
             return false;
         std::int32_t bound = constantLimit;
-        if constexpr (LimitInSlot) {
+        if (limit) {
             if (!limit->isInteger())
                 return false;
             bound = limit->asInteger();
@@ -133,10 +134,10 @@ template <class Body, class Turn>
 // where it is an operand. Returns what TurnsInOneStep returns; nullptr,
 // having changed nothing, where the loop is not of that kind or its first
 // turn's body is not proved.
-template <engine::IntegerOp Op, engine::CompareOp Compare, bool LimitInSlot>
+template <engine::IntegerOp Op, engine::CompareOp Compare>
 [[gnu::always_inline]] inline TSimplifiedCode *
 IntegerOperationTurns(const std::atomic<bool> &attention, const engine::Value *left, const engine::Value *right,
-                      engine::Value &target, const TIntegerForTurn<Compare, LimitInSlot> &turn,
+                      engine::Value &target, const TIntegerForTurn<Compare> &turn,
                       TSimplifiedCode *bodyStart, TSimplifiedCode *step, TSimplifiedCode *into, TSimplifiedCode *out)
 {
     using engine::IntegerOp;
@@ -146,7 +147,7 @@ IntegerOperationTurns(const std::atomic<bool> &attention, const engine::Value *l
     if (into != bodyStart || counterSlot == &target || !counterSlot->isInteger())
         return nullptr;
     std::int32_t bound = turn.constantLimit;
-    if constexpr (LimitInSlot) {
+    if (turn.limit) {
         if (turn.limit == &target || !turn.limit->isInteger())
             return nullptr;
         bound = turn.limit->asInteger();

@@ -1689,14 +1689,12 @@ struct TFusedHandlers {
                && (!fused->anyLocal || (frame + fused->lowestLocal >= 0 && frame + fused->highestLocal < top));
     }
 
-    // The resolved turn of the for loop whose step is `step`, for the
-    // counter's and the limit's places the handler was made for; false where
+    // The resolved turn of the for loop whose step is `step`; false where
     // the turn goes the general way (no resolved turn, a slot outside the
     // frame, a limit that is the counter itself).
-    template <CompareOp Compare, bool CounterLocal, std::uint8_t LimitFrom>
-    [[gnu::always_inline]] static bool resolveIntegerTurn(
-        TseVirtualMachine &vm, const TSimplifiedCode &step,
-        TIntegerForTurn<Compare, LimitFrom != TExpressionStep::Constant> &out)
+    template <CompareOp Compare>
+    [[gnu::always_inline]] static bool resolveIntegerTurn(TseVirtualMachine &vm, const TSimplifiedCode &step,
+                                                          TIntegerForTurn<Compare> &out)
     {
         const TFusedForTurn *turn = step.vForTurn;
         const int top = vm.FStackTop;
@@ -1704,15 +1702,15 @@ struct TFusedHandlers {
         // The step and the head push two values at most.
         if (!turn || top > TseVirtualMachine::kStackSize - 2)
             return false;
-        const int index = CounterLocal ? frame + turn->counterSlot : turn->counterSlot;
+        const int index = turn->counterLocal ? frame + turn->counterSlot : turn->counterSlot;
         if (unsigned(index) >= unsigned(top))
             return false;
         out.counter = &vm.FProcStack[index];
         out.increment = turn->increment;
-        if constexpr (LimitFrom == TExpressionStep::Constant) {
+        if (turn->limitFrom == TExpressionStep::Constant) {
             out.constantLimit = turn->limit;
         } else {
-            const int at = LimitFrom == TExpressionStep::Local ? frame + turn->limit : turn->limit;
+            const int at = turn->limitFrom == TExpressionStep::Local ? frame + turn->limit : turn->limit;
             if (unsigned(at) >= unsigned(top) || &vm.FProcStack[at] == out.counter)
                 return false;
             out.limit = &vm.FProcStack[at];
@@ -1723,12 +1721,12 @@ struct TFusedHandlers {
     // The turns of a for loop whose body is a resolved computation (`body`,
     // the form at `code`), by TurnsInOneStep; false, having changed nothing,
     // where the first turn's body is not proved.
-    template <CompareOp Compare, bool CounterLocal, std::uint8_t LimitFrom, class Body>
+    template <CompareOp Compare, class Body>
     [[gnu::always_inline]] static bool turnsOf(TseVirtualMachine &vm, TSimplifiedCode &code, TSimplifiedCode *step,
                                                Body &&body)
     {
-        TIntegerForTurn<Compare, LimitFrom != TExpressionStep::Constant> turn;
-        if (!resolveIntegerTurn<Compare, CounterLocal, LimitFrom>(vm, *step, turn))
+        TIntegerForTurn<Compare> turn;
+        if (!resolveIntegerTurn<Compare>(vm, *step, turn))
             return false;
         TSimplifiedCode *exit = step->vForTurn->exit;
         TSimplifiedCode *next =
@@ -1742,13 +1740,13 @@ struct TFusedHandlers {
     // The turns of a for loop whose body is x := a op b on Integers and
     // Int64s, by IntegerOperationTurns; false, having changed nothing, where
     // it does not take them.
-    template <engine::IntegerOp Op, CompareOp Compare, bool CounterLocal, std::uint8_t LimitFrom>
+    template <engine::IntegerOp Op, CompareOp Compare>
     [[gnu::always_inline]] static bool integerOperationTurns(TseVirtualMachine &vm, TSimplifiedCode &code,
                                                              TSimplifiedCode *step, const Value *left,
                                                              const Value *right, Value &target)
     {
-        TIntegerForTurn<Compare, LimitFrom != TExpressionStep::Constant> turn;
-        if (!resolveIntegerTurn<Compare, CounterLocal, LimitFrom>(vm, *step, turn))
+        TIntegerForTurn<Compare> turn;
+        if (!resolveIntegerTurn<Compare>(vm, *step, turn))
             return false;
         TSimplifiedCode *exit = step->vForTurn->exit;
         TSimplifiedCode *next = IntegerOperationTurns<Op>(vm.FAttention, left, right, target, turn, &code, step,
@@ -1761,8 +1759,7 @@ struct TFusedHandlers {
 
     // A for loop whose body is x := a op b (the resolved TFusedOperation at
     // `code`) turns inside this step, turn after turn.
-    template <Oper Op, bool LeftConstant, bool RightConstant, CompareOp Compare, bool CounterLocal,
-              std::uint8_t LimitFrom>
+    template <Oper Op, bool LeftConstant, bool RightConstant, CompareOp Compare>
     static bool operationTurns(TseVirtualMachine &vm, TSimplifiedCode &code)
     {
         const TFusedOperation *fused = code.vOperation;
@@ -1781,7 +1778,7 @@ struct TFusedHandlers {
             // x := x + t, a text appended in place at every turn.
             if constexpr (Op == Oper::Add && !LeftConstant && !RightConstant) {
                 if (fused->appendsToTarget)
-                    return turnsOf<Compare, CounterLocal, LimitFrom>(vm, code, fused->next, [right, &target] {
+                    return turnsOf<Compare>(vm, code, fused->next, [right, &target] {
                         if (right == &target || !target.isUString() || !right->isText())
                             return false;
                         target.mutableText().append(right->asText());
@@ -1791,12 +1788,12 @@ struct TFusedHandlers {
             return false;
         }
         if constexpr (Op == Oper::Add || Op == Oper::Sub || Op == Oper::Mul) {
-            if (integerOperationTurns<kIntegerOpOf<Op>, Compare, CounterLocal, LimitFrom>(vm, code, fused->next, left,
+            if (integerOperationTurns<kIntegerOpOf<Op>, Compare>(vm, code, fused->next, left,
                                                                                            right, target))
                 return true;
         }
         // Only numbers are written over the target from here on.
-        return turnsOf<Compare, CounterLocal, LimitFrom>(vm, code, fused->next, [left, right, &target] {
+        return turnsOf<Compare>(vm, code, fused->next, [left, right, &target] {
             if constexpr (Op == Oper::Add || Op == Oper::Sub || Op == Oper::Mul) {
                 if (WideIntegerOperation<kIntegerOpOf<Op>>(*left, *right, target))
                     return true;
@@ -1811,7 +1808,7 @@ struct TFusedHandlers {
 
     // The same for a body that is a longer computation stored into a
     // variable (the resolved TFusedExpression at `code`).
-    template <CompareOp Compare, bool CounterLocal, std::uint8_t LimitFrom>
+    template <CompareOp Compare>
     static bool expressionTurns(TseVirtualMachine &vm, TSimplifiedCode &code)
     {
         const TFusedExpression *fused = code.vExpression;
@@ -1822,9 +1819,9 @@ struct TFusedHandlers {
         Value &target = stack[fused->storesLocal ? frame + fused->storeSlot : fused->storeSlot];
         if (target.isManaged())
             return false;
-        if (fused->integerForm && integerExpressionTurns<Compare, CounterLocal, LimitFrom>(vm, code, *fused, target))
+        if (fused->integerForm && integerExpressionTurns<Compare>(vm, code, *fused, target))
             return true;
-        return turnsOf<Compare, CounterLocal, LimitFrom>(vm, code, fused->next, [fused, stack, frame, &target] {
+        return turnsOf<Compare>(vm, code, fused->next, [fused, stack, frame, &target] {
             return (fused->integerForm && typedExpression<false>(*fused, stack, frame, target))
                    || (fused->doubleForm && typedExpression<true>(*fused, stack, frame, target))
                    || mixedExpression(*fused, stack, frame, target);
@@ -1839,15 +1836,15 @@ struct TFusedHandlers {
     // those two are brought up to date, the stored one with the result, the
     // counter from its slot at the start of each turn. False, having changed
     // nothing, where the first turn cannot go this way.
-    template <CompareOp Compare, bool CounterLocal, std::uint8_t LimitFrom>
+    template <CompareOp Compare>
     static bool integerExpressionTurns(TseVirtualMachine &vm, TSimplifiedCode &code, const TFusedExpression &fused,
                                        Value &target)
     {
         constexpr int kMostOperands = 32;
         if (fused.operandCount > kMostOperands)
             return false;
-        TIntegerForTurn<Compare, LimitFrom != TExpressionStep::Constant> turn;
-        if (!resolveIntegerTurn<Compare, CounterLocal, LimitFrom>(vm, *fused.next, turn))
+        TIntegerForTurn<Compare> turn;
+        if (!resolveIntegerTurn<Compare>(vm, *fused.next, turn))
             return false;
         const Value *stack = vm.FProcStack.get();
         const int frame = vm.FStackBase;
@@ -1867,7 +1864,7 @@ struct TFusedHandlers {
                 counterAt = int(i);
         }
         const Value *const counter = turn.counter;
-        return turnsOf<Compare, CounterLocal, LimitFrom>(vm, code, fused.next, [&] {
+        return turnsOf<Compare>(vm, code, fused.next, [&] {
             if (counterAt >= 0)
                 numbers[counterAt] = counter->asInteger();
             std::int64_t result;
@@ -2964,12 +2961,7 @@ struct TFusedHandlers {
     static void turnsOrOtherwise(TseVirtualMachine &vm, TSimplifiedCode &code)
     {
         if (!Turns(vm, code))
-            runApart<Otherwise>(vm, code);
-    }
-    template <TComputeProc Proc>
-    [[gnu::noinline]] static void runApart(TseVirtualMachine &vm, TSimplifiedCode &code)
-    {
-        Proc(vm, code);
+            Otherwise(vm, code);
     }
     template <class Kind, CompareOp Op, bool CounterLocal, std::uint8_t LimitFrom>
     static constexpr TComputeProc bodyThenForTurnOf(bool alone)
@@ -2978,7 +2970,7 @@ struct TFusedHandlers {
             &runStepAndHead<&operate<Oper::Add, Tail::PushJump, false>, &ForHead<Op, false>::fast, false, true,
                             &integerForTurn<Op, false, CounterLocal, LimitFrom>, true, &Kind::before,
                             &integerForTurn<Op, false, CounterLocal, LimitFrom, true>>;
-        return alone ? &turnsOrOtherwise<&Kind::template turns<Op, CounterLocal, LimitFrom>, oneTurn> : oneTurn;
+        return alone ? &turnsOrOtherwise<&Kind::template turns<Op>, oneTurn> : oneTurn;
     }
     template <class Kind, CompareOp Op, bool CounterLocal>
     static TComputeProc bodyThenForTurnTo(std::uint8_t limitFrom, bool alone)
@@ -3016,18 +3008,20 @@ struct TFusedHandlers {
         {
             return operationBody<Op, LeftConstant, RightConstant>(vm, code);
         }
-        template <CompareOp Compare, bool CounterLocal, std::uint8_t LimitFrom>
-        static bool turns(TseVirtualMachine &vm, TSimplifiedCode &code)
+        // Apart, so that each loop's kind has one copy of its turns whatever
+        // the places of its counter and its limit.
+        template <CompareOp Compare>
+        [[gnu::noinline]] static bool turns(TseVirtualMachine &vm, TSimplifiedCode &code)
         {
-            return operationTurns<Op, LeftConstant, RightConstant, Compare, CounterLocal, LimitFrom>(vm, code);
+            return operationTurns<Op, LeftConstant, RightConstant, Compare>(vm, code);
         }
     };
     struct ExpressionBody {
         static TBodyWay before(TseVirtualMachine &vm, TSimplifiedCode &code) { return expressionBody(vm, code); }
-        template <CompareOp Compare, bool CounterLocal, std::uint8_t LimitFrom>
-        static bool turns(TseVirtualMachine &vm, TSimplifiedCode &code)
+        template <CompareOp Compare>
+        [[gnu::noinline]] static bool turns(TseVirtualMachine &vm, TSimplifiedCode &code)
         {
-            return expressionTurns<Compare, CounterLocal, LimitFrom>(vm, code);
+            return expressionTurns<Compare>(vm, code);
         }
     };
     template <Oper Op>

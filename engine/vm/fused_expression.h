@@ -208,6 +208,9 @@ struct TFusedLoopStatement {
 // whose body is made of resolved statements only: the loop turns inside
 // one step, its slots checked against the frame once.
 struct TFusedWhileLoop {
+    // the most statements of its body, and variables of its computations
+    static constexpr std::size_t kMostStatements = 16;
+    static constexpr std::size_t kMostVariables = 64;
     // the comparison before the condition and its test, when there is one
     bool test = false;
     TFusedOperand testLeft;

@@ -1094,7 +1094,6 @@ struct TFusedHandlers {
     [[gnu::always_inline]] static bool typedSteps(const TFusedExpression &fused, const Value *stack, int frame,
                                                   Number *&numbers)
     {
-        using O = TTypedStep::Op;
         if constexpr (Floating)
             numbers = fused.doubles.data();
         else
@@ -1112,6 +1111,12 @@ struct TFusedHandlers {
                 *next++ = value.asInteger();
             }
         }
+        return runTypedSteps<Floating, EachStep>(fused, numbers);
+    }
+    template <bool Floating, bool EachStep, class Number>
+    [[gnu::always_inline]] static bool runTypedSteps(const TFusedExpression &fused, Number *numbers)
+    {
+        using O = TTypedStep::Op;
         // The Integer form has no floating division, the Double form no div
         // or mod (resolveTypedForm), and a quotient or a remainder by a
         // constant that is neither 0 nor -1 is an Integer.
@@ -1455,6 +1460,8 @@ struct TFusedHandlers {
     // for any other run. With `out`, the resolved expression goes there.
     // What a run of pushes and arithmetic operators ends in.
     enum TComputation : std::int8_t { cmUnknown = -1, cmNone, cmStore, cmCondition };
+    // the most instructions a resolved computation takes
+    static constexpr int kLongestComputation = 24;
     static bool resolveExpression(const TMatch &m, TFusedExpression *out, bool asCondition = false)
     {
         const TComputation wanted = asCondition ? cmCondition : cmStore;
@@ -1470,7 +1477,7 @@ struct TFusedHandlers {
     static TComputation resolveComputation(const TMatch &m, TFusedExpression *out, TComputation wanted)
     {
         using O = TExpressionStep::Op;
-        constexpr int kLongest = 24;
+        constexpr int kLongest = kLongestComputation;
         struct TOperand {
             std::uint8_t from;
             std::int32_t at;
@@ -1920,12 +1927,12 @@ struct TFusedHandlers {
     {
         return stack[from == TExpressionStep::Local ? frame + slot : slot];
     }
-    [[gnu::always_inline]] static const Value *loopOperand(const TFusedOperand &operand, Value *stack, int frame)
+    // A resolved operand: its constant, or its slot inside the frame.
+    [[gnu::always_inline]] static const Value *operandIn(const TFusedOperand &operand, Value *stack, int frame)
     {
         if (operand.from == TExpressionStep::Constant)
             return operand.constant;
-        const Value &value = slotIn(stack, frame, operand.from, operand.slot);
-        return value.isByRef() ? nullptr : &value;
+        return &slotIn(stack, frame, operand.from, operand.slot);
     }
 
     // The comparison of numbers that comparison() makes, for an operator
@@ -1949,24 +1956,110 @@ struct TFusedHandlers {
         return true;
     }
 
+    // A part of a loop (its head's comparison and condition, a statement of
+    // its body) with the slots it names looked up when the loop begins: the
+    // frame does not move while the loop turns.
+    struct TLoopPart {
+        // a computation's variables, in the order of its typed form
+        const Value *const *variables = nullptr;
+        Value *target = nullptr;
+        // the operands of one operation or of a comparison, a copy's value
+        const Value *left = nullptr;
+        const Value *right = nullptr;
+    };
+
+    // The typed form of a computation, its variables looked up already,
+    // into its numbers; false where typedSteps() is false.
+    template <bool Floating, bool EachStep, class Number = std::conditional_t<Floating, double, std::int64_t>>
+    [[gnu::always_inline]] static bool partSteps(const TFusedExpression &fused, const Value *const *variables,
+                                                 Number *&numbers)
+    {
+        if constexpr (Floating)
+            numbers = fused.doubles.data();
+        else
+            numbers = fused.integers.data();
+        const std::size_t count = fused.variables.size();
+        for (std::size_t i = 0; i < count; ++i) {
+            const Value &value = *variables[i];
+            if constexpr (Floating) {
+                if (!value.isDouble())
+                    return false;
+                numbers[i] = value.asDouble();
+            } else {
+                if (!value.isInteger())
+                    return false;
+                numbers[i] = value.asInteger();
+            }
+        }
+        return runTypedSteps<Floating, EachStep>(fused, numbers);
+    }
+    // The number a part's computation ends in (the stored result, or the
+    // compared operands with a condition); false, having written nothing,
+    // where the typed form the kinds call for cannot take it.
+    template <bool Condition>
+    [[gnu::always_inline]] static bool partTyped(const TFusedExpression &fused, const TLoopPart &part, bool &holds)
+    {
+        const bool doubles = fused.doubleForm
+                             && (!fused.integerForm || (!fused.variables.empty() && part.variables[0]->isDouble()));
+        if (doubles) {
+            double *numbers;
+            const bool done = fused.finiteAtEnd ? partSteps<true, false>(fused, part.variables, numbers)
+                                                : partSteps<true, true>(fused, part.variables, numbers);
+            if (!done)
+                return false;
+            if constexpr (Condition) {
+                const double a = numbers[fused.compareLeft], b = numbers[fused.compareRight];
+                if (fused.finiteAtEnd && (!std::isfinite(a) || !std::isfinite(b))) [[unlikely]]
+                    return false;
+                holds = engine::detail::holdsDouble(CompareOp(fused.compare), a, b);
+            } else {
+                const double result = numbers[fused.resultOperand];
+                if (fused.finiteAtEnd && !std::isfinite(result)) [[unlikely]]
+                    return false;
+                new (part.target) Value(Value::makeDouble(result));
+            }
+            return true;
+        }
+        std::int64_t *numbers;
+        if (!fused.integerForm || !partSteps<false, true>(fused, part.variables, numbers))
+            return false;
+        if constexpr (Condition) {
+            const std::int64_t a = numbers[fused.compareLeft], b = numbers[fused.compareRight];
+            holds = engine::detail::holds(CompareOp(fused.compare), (a > b) - (a < b));
+        } else {
+            new (part.target) Value(Value::makeInteger(std::int32_t(numbers[fused.resultOperand])));
+        }
+        return true;
+    }
+
     // x := a op b in the resolved form of one step, as typedOperation()
     // computes it on numbers; texts go the single instructions' way.
-    [[gnu::always_inline]] static bool loopOperation(const TFusedOperation &fused, Value *stack, int frame)
+    [[gnu::always_inline]] static bool loopOperation(const TFusedOperation &fused, const TLoopPart &part)
     {
-        Value &target = slotIn(stack, frame, fused.storesLocal ? TExpressionStep::Local : TExpressionStep::Global,
-                               fused.storeSlot);
+        Value &target = *part.target;
         if (target.isManaged())
             return false;
-        const TExpressionStep &step = fused.step;
-        const Value &left = step.leftFrom == TExpressionStep::Constant ? fused.constants[step.left]
-                                                                       : slotIn(stack, frame, step.leftFrom, step.left);
-        const Value &right = step.rightFrom == TExpressionStep::Constant
-                                 ? fused.constants[step.right]
-                                 : slotIn(stack, frame, step.rightFrom, step.right);
+        const Value &left = *part.left;
+        const Value &right = *part.right;
+        using O = TExpressionStep::Op;
+        const O op = fused.step.op;
+        // Integers and Int64s are made over the target straight away.
+        if (op == O::Add ? WideIntegerOperation<engine::IntegerOp::Add>(left, right, target)
+            : op == O::Sub ? WideIntegerOperation<engine::IntegerOp::Sub>(left, right, target)
+            : op == O::Mul ? WideIntegerOperation<engine::IntegerOp::Mul>(left, right, target)
+                           : false)
+            return true;
+        return loopOperationApart(op, left, right, target);
+    }
+    // Apart, so that the loop's path saves and restores only the few
+    // registers it needs.
+    [[gnu::noinline]] static bool loopOperationApart(TExpressionStep::Op op, const Value &left, const Value &right,
+                                                     Value &target)
+    {
         Value result;
         bool done;
         using O = TExpressionStep::Op;
-        switch (step.op) {
+        switch (op) {
         case O::Add: done = compute<Oper::Add>(left, right, result); break;
         case O::Sub: done = compute<Oper::Sub>(left, right, result); break;
         case O::Mul: done = compute<Oper::Mul>(left, right, result); break;
@@ -1983,33 +2076,41 @@ struct TFusedHandlers {
 
     // One statement of a loop's body in its resolved form; false, having
     // written nothing, where its single instructions must run it.
-    [[gnu::always_inline]] static bool loopStatement(const TFusedLoopStatement &statement, Value *stack, int frame)
+    [[gnu::always_inline]] static bool loopStatement(const TFusedLoopStatement &statement, const TLoopPart &part,
+                                                     Value *stack, int frame)
     {
         using Kind = TFusedLoopStatement::Kind;
         switch (statement.kind) {
-        case Kind::Expression: return storeExpression(*statement.expression, stack, frame);
-        case Kind::Operation: return loopOperation(*statement.operation, stack, frame);
+        case Kind::Expression: {
+            const TFusedExpression &fused = *statement.expression;
+            bool unused;
+            if (part.target->isManaged())
+                return false;
+            return partTyped<false>(fused, part, unused) || mixedExpression(fused, stack, frame, *part.target);
+        }
+        case Kind::Operation: return loopOperation(*statement.operation, part);
         case Kind::Copy: break;
         }
-        const Value *source = loopOperand(statement.source, stack, frame);
-        Value &target = slotIn(stack, frame, statement.target.from, statement.target.slot);
+        const Value &source = *part.left;
+        Value &target = *part.target;
         // Values that hold nothing counted take each other's bits.
-        if (!source || source->isManaged() || target.isManaged())
+        if (source.isByRef() || source.isManaged() || target.isManaged())
             return false;
-        new (&target) Value(*source);
+        new (&target) Value(source);
         return true;
     }
 
     // Whether the loop goes on, as its head's instructions decide.
-    [[gnu::always_inline]] static bool loopHeadHolds(const TFusedWhileLoop &loop, Value *stack, int frame, bool &holds)
+    [[gnu::always_inline]] static bool loopHeadHolds(const TFusedWhileLoop &loop, const TLoopPart &head, Value *stack,
+                                                     int frame, bool &holds)
     {
         const TFusedExpression &condition = *loop.condition;
         if (!loop.test)
-            return conditionHolds(condition, stack, frame, holds);
-        const Value *left = loopOperand(loop.testLeft, stack, frame);
-        const Value *right = loopOperand(loop.testRight, stack, frame);
+            return partTyped<true>(condition, head, holds) || mixedCondition(condition, stack, frame, holds);
+        const Value &left = *head.left;
+        const Value &right = *head.right;
         bool first;
-        if (!left || !right || !compareNumbers(CompareOp(loop.testCompare), *left, *right, first))
+        if (left.isByRef() || right.isByRef() || !compareNumbers(CompareOp(loop.testCompare), left, right, first))
             return false;
         // The test jumps to the condition's jump, which takes its Boolean.
         if (first == loop.testJumpWhen) {
@@ -2017,20 +2118,20 @@ struct TFusedHandlers {
             return true;
         }
         bool second;
-        if (!conditionHolds(condition, stack, frame, second))
+        if (!partTyped<true>(condition, head, second) && !mixedCondition(condition, stack, frame, second))
             return false;
         holds = condition.join == TFusedExpression::Join::And ? first && second : first || second;
         return true;
     }
 
     // A while loop whose head and body have resolved forms, turn after turn
-    // (TFusedWhileLoop): the slots are checked against the frame once, as
-    // nothing in the loop moves the frame or the stack. Every turn looks at
-    // the machine's attention first and leaves the machine at the head when
-    // it is set. Where a part of a turn cannot take its resolved form, the
-    // machine stands at that part's first instruction, which runs as
-    // usual; where that is the head of the first turn, the head's own
-    // handler runs.
+    // (TFusedWhileLoop): the slots are checked against the frame and looked
+    // up once, as nothing in the loop moves the frame or the stack. Every
+    // turn looks at the machine's attention first and leaves the machine at
+    // the head when it is set. Where a part of a turn cannot take its
+    // resolved form, the machine stands at that part's first instruction,
+    // which runs as usual; where that is the head of the first turn, the
+    // head's own handler runs.
     static void whileLoop(TseVirtualMachine &vm, TSimplifiedCode &code)
     {
         const TFusedWhileLoop &loop = *code.vWhileLoop;
@@ -2043,15 +2144,58 @@ struct TFusedHandlers {
             return;
         }
         Value *stack = vm.FProcStack.get();
+        // The head's part first, then the statements'.
+        std::array<const Value *, TFusedWhileLoop::kMostVariables> variables;
+        std::array<TLoopPart, TFusedWhileLoop::kMostStatements + 1> parts;
+        std::size_t taken = 0;
+        auto lookUp = [&](const TFusedExpression &fused, TLoopPart &part) {
+            part.variables = variables.data() + taken;
+            for (const TFusedExpression::TVariable &variable : fused.variables)
+                variables[taken++] = &slotIn(stack, frame, variable.from, variable.slot);
+            if (!fused.condition)
+                part.target = &slotIn(stack, frame, fused.storesLocal ? TExpressionStep::Local : TExpressionStep::Global,
+                                      fused.storeSlot);
+        };
+        lookUp(*loop.condition, parts[0]);
+        if (loop.test) {
+            parts[0].left = operandIn(loop.testLeft, stack, frame);
+            parts[0].right = operandIn(loop.testRight, stack, frame);
+        }
+        for (std::size_t i = 0; i < loop.body.size(); ++i) {
+            const TFusedLoopStatement &statement = loop.body[i];
+            TLoopPart &part = parts[i + 1];
+            switch (statement.kind) {
+            case TFusedLoopStatement::Kind::Expression: lookUp(*statement.expression, part); break;
+            case TFusedLoopStatement::Kind::Operation: {
+                const TFusedOperation &fused = *statement.operation;
+                const TExpressionStep &step = fused.step;
+                part.target = &slotIn(stack, frame,
+                                      fused.storesLocal ? TExpressionStep::Local : TExpressionStep::Global,
+                                      fused.storeSlot);
+                part.left = step.leftFrom == TExpressionStep::Constant ? &fused.constants[step.left]
+                                                                       : &slotIn(stack, frame, step.leftFrom, step.left);
+                part.right = step.rightFrom == TExpressionStep::Constant
+                                 ? &fused.constants[step.right]
+                                 : &slotIn(stack, frame, step.rightFrom, step.right);
+                break;
+            }
+            case TFusedLoopStatement::Kind::Copy:
+                part.left = operandIn(statement.source, stack, frame);
+                part.target = &slotIn(stack, frame, statement.target.from, statement.target.slot);
+                break;
+            }
+        }
+
         const TSimplifiedCode &jump = *loop.condition->jump;
         const bool jumpWhen = loop.condition->jumpWhen;
+        const std::size_t statements = loop.body.size();
         for (bool first = true;; first = false) {
             if (!first && vm.FAttention) {
                 vm.FNextInstruction = &code;
                 return;
             }
             bool holds;
-            if (!loopHeadHolds(loop, stack, frame, holds)) {
+            if (!loopHeadHolds(loop, parts[0], stack, frame, holds)) {
                 if (first)
                     loop.head(vm, code);
                 else
@@ -2062,9 +2206,9 @@ struct TFusedHandlers {
                 vm.FNextInstruction = jump.vPointer.Instruction;
                 return;
             }
-            for (const TFusedLoopStatement &statement : loop.body) {
-                if (!loopStatement(statement, stack, frame)) {
-                    vm.FNextInstruction = statement.first;
+            for (std::size_t i = 0; i < statements; ++i) {
+                if (!loopStatement(loop.body[i], parts[i + 1], stack, frame)) {
+                    vm.FNextInstruction = loop.body[i].first;
                     return;
                 }
             }
@@ -3244,13 +3388,45 @@ struct TFusedHandlers {
     // it) with a body of statements that have resolved forms up to the jump
     // back to the head, all outside protected blocks; false for any other
     // shape. The forms go into `forms` only for a loop of that shape.
+    // Whether the instruction at `line` may begin the head of a while loop
+    // that resolveWhileLoop() takes: its row begins a head, and the
+    // conditional jump that ends the head leaves the loop past a jump back
+    // to `line`. Looked at first, so that the other instructions cost
+    // solving next to nothing.
+    static bool mayBeginWhileLoop(const TInstructionList &list, const TSequence &row, int line)
+    {
+        if (row.handler != &compareTestHandler && row.resolve != &putCondition)
+            return false;
+        // The head's last instruction is its first conditional jump: the
+        // test's target, or the condition's own.
+        const int count = list.Count();
+        const TSimplifiedCode *code = list.At(line);
+        if (row.handler == &compareTestHandler) {
+            const TSimplifiedCode *test = code->Next->Next->Next;
+            code = test->vInteger >= 0 && test->vInteger < count ? list.At(test->vInteger) : nullptr;
+        } else {
+            for (int n = 0; code && InstructionKind(code->OpCode) != TOpKind::JumpIf; ++n, code = code->Next)
+                if (n == kLongestComputation)
+                    return false;
+        }
+        if (!code || InstructionKind(code->OpCode) != TOpKind::JumpIf)
+            return false;
+        const int exit = code->vInteger;
+        if (exit < 1 || exit > count)
+            return false;
+        const TSimplifiedCode &back = *list.At(exit - 1);
+        return back.OpCode == inJump && back.vInteger == line;
+    }
+
     static bool resolveWhileLoop(const TInstructionList &list, const std::vector<std::int8_t> &rows,
                                  const std::vector<bool> &inBlock,
                                  const std::unordered_set<const TSimplifiedCode *> *boundaries, int line,
                                  TFusedForms &forms, TFusedWhileLoop &loop)
     {
-        constexpr int kMostStatements = 16;
+        constexpr auto kMostStatements = int(TFusedWhileLoop::kMostStatements);
         const int count = list.Count();
+        // The variables of the computations, looked up when the loop begins.
+        std::size_t variables = 0;
         auto rowAt = [&](int at) -> const TSequence * {
             if (at < 0 || at >= count || rows[std::size_t(at)] < 0 || inBlock[std::size_t(at)]
                 || (at != line && boundaries && boundaries->contains(list.At(at))))
@@ -3291,6 +3467,9 @@ struct TFusedHandlers {
                  : condition.join != Join::None)
             return false;
         takeSlotsOf(loop, condition, condition.depth + (test ? 1 : 0));
+        variables += condition.variables.size();
+        if (variables > TFusedWhileLoop::kMostVariables)
+            return false;
 
         // The body, from the instruction after the condition's jump.
         int at = conditionLine;
@@ -3318,6 +3497,9 @@ struct TFusedHandlers {
                 if (!resolveExpression(matchFrom(first, 2, boundaries), &fused))
                     return false;
                 takeSlotsOf(loop, fused, fused.depth);
+                variables += fused.variables.size();
+                if (variables > TFusedWhileLoop::kMostVariables)
+                    return false;
                 statement.kind = TFusedLoopStatement::Kind::Expression;
                 int length = 1;
                 for (const TSimplifiedCode *code = first; code->Next != fused.next; code = code->Next)
@@ -3560,7 +3742,7 @@ struct TFusedHandlers {
                     }
                 }
             }
-            if (!proc && !inBlock[std::size_t(i)]) {
+            if (!proc && !inBlock[std::size_t(i)] && mayBeginWhileLoop(list, kSequences[row], i)) {
                 TFusedWhileLoop loop;
                 if (resolveWhileLoop(list, rows, inBlock, anyBoundary ? &boundaries : nullptr, i, forms, loop)) {
                     list.At(i)->vWhileLoop = &forms.whileLoops.emplace_back(std::move(loop));

@@ -41,6 +41,24 @@ TEST_F(Limits, RecursionWithoutLocalsStopsAtTheNativeBudget)
                             QStringLiteral("Stack overflow"));
 }
 
+// Another script's routine that a host call of the running script enters
+// measures its nesting from where the outer run began, like the running
+// script's own calls.
+TEST_F(Limits, RecursionOfAScriptEnteredFromAHostCallStopsAtTheNativeBudget)
+{
+    TseScript &other = scripter->Scripts().Add();
+    assembleInto(other, {"Jump int=@MAIN", "R:", "Prepare str='R'", "Call int=@R", "Ret", "MAIN:",
+                         "Prepare str='Main'", "Ret"});
+    const auto enter = hostMethod(QStringLiteral("Enter"), [&other](TseVirtualMachine &) {
+        machineOf(other).ExecuteSubroutine(QStringLiteral("R"));
+    });
+    expectErrorThenRecovery(
+        {"Prepare str='Main'", QStringLiteral("CallProc byte=0 small=1 int=0 int3=%1 str='Enter' str2='THost'").arg(enter),
+         "Ret"},
+        QStringLiteral("Stack overflow"));
+    EXPECT_FALSE(machineOf(other).Running());
+}
+
 TEST_F(Limits, EndlessPushes)
 {
     expectErrorThenRecovery({"Prepare str='Main'", "L:", "PushString str='x'", "Jump int=@L"},

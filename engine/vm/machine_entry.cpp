@@ -44,31 +44,31 @@ engine::Value TseVirtualMachine::ExecuteSubroutine(const QString &label, const e
     const engine::Value &value = engine::VariantFinal(input);
     if (value.isArray()) {
         std::vector<engine::Value> arguments = value.asArray().elements();
-        return enter(label, arguments, nullptr);
+        return enter(label, arguments, false);
     }
     if (value.isNull() || value.isEmpty())
-        return enter(label, {}, nullptr);
+        return enter(label, {}, false);
     engine::Value single = value;
-    return enter(label, std::span<engine::Value>(&single, 1), nullptr);
+    return enter(label, std::span<engine::Value>(&single, 1), false);
 }
 
 engine::Value TseVirtualMachine::ExecuteSubroutine(const QString &label)
 {
-    return enter(label, {}, nullptr);
+    return enter(label, {}, false);
 }
 
 engine::Value TseVirtualMachine::ExecuteSubroutine(const QString &label, std::span<engine::ConstArg> args)
 {
+    // The by-reference parameters get references into this list, which
+    // nobody else sees: no array is made around it.
     std::vector<engine::Value> values;
     values.reserve(args.size());
     for (const engine::ConstArg &arg : args)
         values.push_back(engine::VarRecToVariant(arg));
-    engine::Value array = engine::Value::makeVector(std::move(values));
-    engine::Value result = ExecuteSubroutineWithArray(label, array);
-    const std::vector<engine::Value> &elements = array.asArray().elements();
+    engine::Value result = enter(label, values, true);
     for (std::size_t i = 0; i < args.size(); ++i)
         if (args[i].kind == engine::ConstArgKind::Variant && args[i].variant)
-            *args[i].variant = engine::VariantFinal(elements[i]);
+            *args[i].variant = engine::VariantFinal(values[i]);
     return result;
 }
 
@@ -80,7 +80,7 @@ engine::Value TseVirtualMachine::ExecuteSubroutineWithArray(const QString &label
     // Detached now, so the references handed to by-reference parameters
     // point into storage nobody else shares.
     std::vector<engine::Value> &elements = array.mutableArray().elements();
-    return enter(label, elements, &array);
+    return enter(label, elements, true);
 }
 
 TSimplifiedCode *TseVirtualMachine::EntryPoint(const QString &label)
@@ -193,7 +193,7 @@ TSimplifiedCode *TseVirtualMachine::EntryPoint(const QString &label)
 }
 
 [[gnu::always_inline]] inline engine::Value TseVirtualMachine::runEntry(TSimplifiedCode *entry, const TseRoutineInfo *routine,
-                                          std::span<engine::Value> arguments, engine::Value *byRefArray, int pushed,
+                                          std::span<engine::Value> arguments, bool byReference, int pushed,
                                           bool clearedAfterTheRun)
 {
     if (!entry || !Script().FirstInstruction())
@@ -205,7 +205,7 @@ TSimplifiedCode *TseVirtualMachine::EntryPoint(const QString &label)
     reserve(pushed);
     for (std::size_t i = 0; i < arguments.size(); ++i) {
         engine::Value &slot = FProcStack[FStackTop++];
-        if (byRefArray && routine && routine->IsByRefArg(int(i)))
+        if (byReference && routine && routine->IsByRefArg(int(i)))
             slot = engine::Value::makeByRef(&arguments[i]);
         else
             slot = arguments[i];
@@ -268,7 +268,7 @@ TSimplifiedCode *TseVirtualMachine::EntryPoint(const QString &label)
 // the results (runEntry); give back what the entry changed, also on an error
 // (finishEntry and, whatever happens there, endEntry).
 engine::Value TseVirtualMachine::enter(const QString &label, std::span<engine::Value> arguments,
-                                       engine::Value *byRefArray)
+                                       bool byReference)
 {
     requireMainThread();
     prepareToRun(label);
@@ -286,7 +286,7 @@ engine::Value TseVirtualMachine::enter(const QString &label, std::span<engine::V
     engine::Value result;
     try {
         startFrame(entry);
-        result = runEntry(label.isEmpty() ? FMainBegin : namedEntry, routine, arguments, byRefArray, pushed,
+        result = runEntry(label.isEmpty() ? FMainBegin : namedEntry, routine, arguments, byReference, pushed,
                           !entry.nested && !entry.preventClearing);
     } catch (...) {
         finishEntry(entry);

@@ -458,9 +458,9 @@ private:
 
     // ---- entry ----------------------------------------------------------------------
     // Runs the named routine (the main block for an empty label) with the
-    // arguments; with byRefArray (the array that holds them) a by-reference
-    // parameter gets a reference to its element.
-    engine::Value enter(const QString &label, std::span<engine::Value> arguments, engine::Value *byRefArray);
+    // arguments; with `byReference` a by-reference parameter gets a
+    // reference to its argument, which receives the final value.
+    engine::Value enter(const QString &label, std::span<engine::Value> arguments, bool byReference);
     // What an entry changes, to give back when it ends.
     struct TEntryState {
         bool nested = false;
@@ -482,7 +482,7 @@ private:
     TEntryState beginEntry();
     void startFrame(const TEntryState &entry);
     engine::Value runEntry(TSimplifiedCode *entry, const TseRoutineInfo *routine, std::span<engine::Value> arguments,
-                           engine::Value *byRefArray, int pushed, bool clearedAfterTheRun);
+                           bool byReference, int pushed, bool clearedAfterTheRun);
     void finishEntry(const TEntryState &entry);
     void endEntry(const TEntryState &entry) noexcept;
     void leaveOutermost(bool preventClearing, bool anyScriptWasRunning);

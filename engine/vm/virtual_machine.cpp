@@ -24,12 +24,12 @@ namespace {
 
 } // namespace
 
-// The locals of a frame, Null as the entry's handler makes them. A slot
-// that holds nothing counted is only marked Null.
-[[gnu::always_inline]] inline void TseVirtualMachine::nullLocals(int frameStart, int locals)
+// `count` entries from `from` on made Null, as the entry's handler makes a
+// frame's locals. A slot that holds nothing counted is only marked Null.
+[[gnu::always_inline]] inline void TseVirtualMachine::nullEntries(int from, int count)
 {
-    engine::Value *slot = FProcStack.get() + frameStart;
-    engine::Value *const end = slot + locals;
+    engine::Value *slot = FProcStack.get() + from;
+    engine::Value *const end = slot + count;
     for (; slot != end; ++slot) {
         if (slot->isManaged()) [[unlikely]]
             nullCountedEntry(*slot);
@@ -116,7 +116,7 @@ void TseVirtualMachine::reserveUpTo(int index)
 void TseVirtualMachine::clearEntries(int from, int to)
 {
     if (from < to)
-        nullLocals(from, to - from);
+        nullEntries(from, to - from);
 }
 
 void TseVirtualMachine::stackOverflow() { RuntimeError(vm_messages::StackOverflow()); }
@@ -298,7 +298,7 @@ void TseVirtualMachine::enterFrame(TSimplifiedCode &entry)
     const int locals = entry.vInteger;
     const int frameStart = FStackTop;
     reserve(locals);
-    nullLocals(frameStart, locals);
+    nullEntries(frameStart, locals);
     FStackTop = frameStart + locals;
     FPrepareInstruction = &entry;
     FCurrentInstruction = FNextInstruction = entry.Next;
@@ -339,8 +339,8 @@ void TseVirtualMachine::enterFrame(TSimplifiedCode &entry)
     // base of the calls it makes, its entry and the next instruction. The
     // registers of host calls are set afresh by every host call, and the
     // caller is no host call.
-    const TCallRegisters saved{FTempStackTop, FStackBase, FInputBase, FInputOffset, FNextInstruction,
-                               FPrepareInstruction};
+    const TCallRegisters saved{FStackBase, FInputBase, FInputOffset, FTempStackTop, FPrepareInstruction,
+                               FNextInstruction};
     FStackBase = frameStart;
     FInputBase = frameStart - argumentCount;
     FInputOffset = 0;
@@ -353,7 +353,7 @@ void TseVirtualMachine::enterFrame(TSimplifiedCode &entry)
         } else {
             // The entry's work without a turn of the loop (reserve moved the
             // high water mark above the locals).
-            nullLocals(frameStart, locals);
+            nullEntries(frameStart, locals);
             FStackTop = outputBase;
             FPrepareInstruction = entry;
             FCurrentInstruction = FNextInstruction = entry->Next;

@@ -336,16 +336,14 @@ private:
         int TempStackTop;
     };
 
-    // The registers a script routine's call saves for its caller, in the
-    // order the machine keeps them, so that saving and restoring them are a
-    // few block moves.
+    // The registers a script routine's call saves for its caller.
     struct TCallRegisters {
-        int TempStackTop;
         int StackBase;
         int InputBase;
         int InputOffset;
-        TSimplifiedCode *NextInstruction;
+        int TempStackTop;
         TSimplifiedCode *PrepareInstruction;
+        TSimplifiedCode *NextInstruction;
     };
     void leaveCall(const TCallRegisters &saved, int outputBase);
 
@@ -432,7 +430,7 @@ private:
     // the fetch of a result that follows the call (a fused sequence) runs
     // too, where nothing needs to see it alone.
     void RunCall(TSimplifiedCode &call, TSimplifiedCode *fetch = nullptr);
-    void nullLocals(int frameStart, int locals);
+    void nullEntries(int from, int count);
     void enterFrame(TSimplifiedCode &entry);
     void executeInstructions();
     TPartExit runPart(TSimplifiedCode *first, TActivePart &part);
@@ -583,8 +581,6 @@ private:
     // Entries at and above this one are Null; pushes past it move it up.
     int FHighWater = 0;
     std::unique_ptr<engine::Value[]> FTempStack;
-    // This and the next three, and the next and prepare instructions, in the
-    // order of TCallRegisters.
     int FTempStackTop = 0;
 
     // frame and call registers

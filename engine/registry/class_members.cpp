@@ -153,17 +153,11 @@ void TseMethod::SetArgCount(int count)
 
 void TseMethod::SetVarArgs(std::span<const int> indexes)
 {
-    ArgDefs.Resize(ArgCount);
+    ArgDefs.SetVarModifiers(ArgCount, indexes);
     ByRefArgMask = 0;
-    for (int i = 0; i < ArgCount; ++i)
-        ArgDefs.Items(i).Modifier = moNone;
-    for (int index : indexes) {
-        if (index < 0)
-            continue;
-        if (index < ArgCount)
-            ArgDefs.Items(index).Modifier = moVar;
-        ByRefArgMask |= 1u << (index % 32);
-    }
+    for (int index : indexes)
+        if (index >= 0)
+            ByRefArgMask |= 1u << (index % 32);
     for (TseClass *descendant : owner_->Descendants())
         for (int i = 0; i < descendant->MethodCount(); ++i) {
             TseMethod &same = descendant->Method(i);

@@ -65,6 +65,18 @@ void TseDataDefs::SetHints(const QString &hints, int argCount)
     pendingArgCount_ = argCount;
 }
 
+void TseDataDefs::SetVarModifiers(int count, std::span<const int> varIndexes)
+{
+    if (pendingArgCount_ != count)
+        readPendingHints();
+    items_.resize(std::size_t(count));
+    for (TseDataDef &def : items_)
+        def.Modifier = moNone;
+    for (int index : varIndexes)
+        if (index >= 0 && index < count)
+            items_[std::size_t(index)].Modifier = moVar;
+}
+
 void TseDataDefs::readHints() const
 {
     const QString text = pendingHints_.trimmed();

@@ -170,6 +170,10 @@ public:
     // texts of the first `argCount` definitions (the list takes that size).
     // A blank text changes nothing.
     void SetHints(const QString &hints, int argCount);
+    // Takes `count` definitions, those at `varIndexes` passed by reference
+    // and the others by value. A hint text given for that many definitions
+    // stays unread: it never sets a modifier.
+    void SetVarModifiers(int count, std::span<const int> varIndexes);
 
 private:
     void readPendingHints() const

@@ -238,6 +238,35 @@ TEST(ClassRegistry, ByReferenceArgumentsAndTheirMask)
     EXPECT_FALSE(method->IsByRefArg(0));
 }
 
+TEST(ClassRegistry, ByReferenceArgumentsKeepTheHintGivenBefore)
+{
+    struct Case {
+        const char *label;
+        int argCountAfterHint; // the count a host may set directly after the hint
+        QStringList names;
+        QList<TseArgumentModifier> modifiers;
+    };
+    const Case cases[] = {
+        {"hint for every argument", 3, {"A", "B", "C"}, {moVar, moNone, moVar}},
+        {"argument count raised after the hint", 4, {"A", "B", "C", ""}, {moVar, moNone, moVar, moNone}},
+        {"argument count lowered after the hint", 2, {"A", "B"}, {moVar, moNone}},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.label);
+        Family family;
+        TseMethod *method = family.base.DefineMethod(QStringLiteral("Swap"), 3, engine::tkNone, nullptr, tagged(0),
+                                                     false, 0, QStringLiteral("A: Integer; B: string; C: Double"));
+        method->ArgCount = c.argCountAfterHint;
+        method->SetVarArgs({0, 2});
+        ASSERT_EQ(method->ArgDefs.Count(), int(c.names.size()));
+        for (int i = 0; i < method->ArgDefs.Count(); ++i) {
+            EXPECT_EQ(method->ArgDefs.Items(i).Name, c.names[i]) << i;
+            EXPECT_EQ(method->ArgDefs.Items(i).Modifier, c.modifiers[i]) << i;
+        }
+        EXPECT_EQ(method->ArgDefs.Items(1).DataTypeName, QStringLiteral("string"));
+    }
+}
+
 TEST(ClassRegistry, MembersDefinedLaterArePassedOnToDescendantsThatLackThem)
 {
     Family family;

@@ -8,6 +8,7 @@
 #include "engine/registry/type_kind.h"
 
 #include <QString>
+#include <QStringView>
 
 #include <span>
 #include <vector>
@@ -17,9 +18,10 @@ class QMetaObject;
 namespace general {
 
 struct TRoutine {
-    const char *Name;
+    // UTF-16 literals, so the registry can hold them without a copy.
+    QStringView Name;
     // The parameter hint exactly as scripts' editors show it; empty for none.
-    const char *Hint;
+    QStringView Hint;
     int ArgCount;
     engine::TseTypeKind ResultKind;
     // Trailing arguments that may be left out.

@@ -11,25 +11,28 @@
 
 namespace {
 
+// A text over the table's static UTF-16 literal, not a copy of it.
+QString textOverRoutineLiteral(QStringView literal) { return QString::fromRawData(literal.constData(), literal.size()); }
+
 using LastExceptionField = engine::Value (*)(const TseVirtualMachine &machine);
 
 struct TLastExceptionProperty {
-    const char *Name;
+    QStringView Name;
     engine::TseTypeKind Kind;
     LastExceptionField Read;
 };
 
 // The running machine's last-exception fields, read-only.
 const TLastExceptionProperty kLastExceptionProperties[] = {
-    {"LastExceptionMessage", engine::tkString,
+    {u"LastExceptionMessage", engine::tkString,
      [](const TseVirtualMachine &m) { return engine::Value::makeUString(m.LastExceptionMessage()); }},
-    {"LastExceptionHelpContext", engine::tkInteger,
+    {u"LastExceptionHelpContext", engine::tkInteger,
      [](const TseVirtualMachine &m) { return engine::Value::makeInteger(m.LastExceptionHelpContext()); }},
-    {"LastExceptionClassName", engine::tkString,
+    {u"LastExceptionClassName", engine::tkString,
      [](const TseVirtualMachine &m) { return engine::Value::makeUString(m.LastExceptionClassName()); }},
-    {"LastExceptionLine", engine::tkInteger,
+    {u"LastExceptionLine", engine::tkInteger,
      [](const TseVirtualMachine &m) { return engine::Value::makeInteger(m.LastExceptionLine()); }},
-    {"LastExceptionCol", engine::tkInteger,
+    {u"LastExceptionCol", engine::tkInteger,
      [](const TseVirtualMachine &m) { return engine::Value::makeInteger(m.LastExceptionCol()); }},
 };
 
@@ -39,14 +42,14 @@ void TseSystemLibrary::Init()
 {
     TseClass &own = *Scripter().DefineClass(metaObject());
     for (const general::TRoutine &routine : general::Routines()) {
-        TseMethod *method = own.DefineMethod(QLatin1String(routine.Name), routine.ArgCount, routine.ResultKind,
+        TseMethod *method = own.DefineMethod(textOverRoutineLiteral(routine.Name), routine.ArgCount, routine.ResultKind,
                                              routine.ResultClass, routine.Proc, false, routine.DefaultArgCount,
-                                             QLatin1String(routine.Hint));
+                                             textOverRoutineLiteral(routine.Hint));
         if (!routine.ByRef.empty())
             method->SetVarArgs(routine.ByRef);
     }
     for (const TLastExceptionProperty &property : kLastExceptionProperties)
-        own.DefineProp(QLatin1String(property.Name), property.Kind,
+        own.DefineProp(textOverRoutineLiteral(property.Name), property.Kind,
                        [read = property.Read](TseVirtualMachine &machine) { machine.ReturnOutputArg(read(machine)); },
                        nullptr);
     general::DefineObjectClass(Scripter().Classes());

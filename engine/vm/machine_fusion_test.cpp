@@ -32,9 +32,21 @@ void PrintTo(const FusionCase &row, std::ostream *out) { *out << row.name; }
 
 class Fusion : public MachineFixture, public ::testing::WithParamInterface<FusionCase> {
 protected:
+    // A value with its kind; an array (the rows gather their results into
+    // one) with each of its elements, which a plain debug text leaves out.
+    static QString shownWhole(const Value &value)
+    {
+        if (!value.isArray())
+            return shown(value);
+        QStringList elements;
+        for (const Value &element : value.asArray().elements())
+            elements << shownWhole(element);
+        return QLatin1Char('[') + elements.join(QLatin1String(", ")) + QLatin1Char(']');
+    }
+
     // The result as shown, or "!", the error message and the row and column
-    // the machine gives for it; then the globals as the run left them (an
-    // array shows no elements, globals show each value with its kind).
+    // the machine gives for it; then the globals as the run left them, each
+    // value with its kind.
     QString outcome(bool singleInstructions)
     {
         const FusionCase &row = GetParam();
@@ -48,16 +60,16 @@ protected:
         machine().OnExecHook = [](TseVirtualMachine &) {};
         machine().SetCallExecHookEvent(singleInstructions);
         try {
-            QString result = shown(machine().Execute());
+            QString result = shownWhole(machine().Execute());
             for (int global = 0; global < row.globals; ++global)
-                result += QLatin1Char(' ') + shown(machine().GlobalEntry(global));
+                result += QLatin1Char(' ') + shownWhole(machine().GlobalEntry(global));
             return result;
         } catch (const EseScripterRuntime &error) {
             QString failed = QStringLiteral("!") + error.OriginalMessage + QStringLiteral(" at ")
                              + QString::number(machine().LastExceptionLine()) + QLatin1Char(',')
                              + QString::number(machine().LastExceptionCol());
             for (int global = 0; global < row.globals; ++global)
-                failed += QLatin1Char(' ') + shown(machine().GlobalEntry(global));
+                failed += QLatin1Char(' ') + shownWhole(machine().GlobalEntry(global));
             return failed;
         }
     }

@@ -313,19 +313,25 @@ struct TFusedHandlers {
         }
     }
 
-    template <CompareOp Op>
-    [[gnu::always_inline]] static bool comparison(const Value &left, const Value &right, bool &holds)
+    // The comparison of two numbers as the single instructions make it;
+    // false for anything else.
+    [[gnu::always_inline]] static bool compareWide(CompareOp op, const Value &left, const Value &right, bool &holds)
     {
         std::int64_t a, b;
         if (engine::WideInteger(left, a) && engine::WideInteger(right, b)) {
-            holds = engine::detail::holds(Op, (a > b) - (a < b));
+            holds = engine::detail::holds(op, (a > b) - (a < b));
             return true;
         }
         double x, y;
         if (!floating(left, x) || !floating(right, y))
             return false;
-        holds = engine::detail::holdsDouble(Op, x, y);
+        holds = engine::detail::holdsDouble(op, x, y);
         return true;
+    }
+    template <CompareOp Op>
+    [[gnu::always_inline]] static bool comparison(const Value &left, const Value &right, bool &holds)
+    {
+        return compareWide(Op, left, right, holds);
     }
 
     // Writes a result (a number, no counted storage) into a slot that holds
@@ -1935,8 +1941,7 @@ struct TFusedHandlers {
         return &slotIn(stack, frame, operand.from, operand.slot);
     }
 
-    // The comparison of numbers that comparison() makes, for an operator
-    // known when running.
+    // compareWide() with two Integers, a loop's usual head, taken first.
     [[gnu::always_inline]] static bool compareNumbers(CompareOp op, const Value &left, const Value &right, bool &holds)
     {
         if (left.isInteger() && right.isInteger()) {
@@ -1944,16 +1949,7 @@ struct TFusedHandlers {
             holds = engine::detail::holds(op, (a > b) - (a < b));
             return true;
         }
-        std::int64_t a, b;
-        if (engine::WideInteger(left, a) && engine::WideInteger(right, b)) {
-            holds = engine::detail::holds(op, (a > b) - (a < b));
-            return true;
-        }
-        double x, y;
-        if (!floating(left, x) || !floating(right, y))
-            return false;
-        holds = engine::detail::holdsDouble(op, x, y);
-        return true;
+        return compareWide(op, left, right, holds);
     }
 
     // A part of a loop (its head's comparison and condition, a statement of

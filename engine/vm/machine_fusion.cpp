@@ -1880,49 +1880,14 @@ struct TFusedHandlers {
         return turnsOf<Compare>(vm, code, fused.next, [&] {
             if (counterAt >= 0)
                 numbers[counterAt] = counter->asInteger();
-            std::int64_t result;
-            if (!integerStepsInPlace(fused, numbers, result))
+            if (!runTypedSteps<false, true>(fused, numbers))
                 return false;
+            const std::int64_t result = numbers[fused.resultOperand];
             new (&target) Value(Value::makeInteger(std::int32_t(result)));
             if (storedAt >= 0)
                 numbers[storedAt] = result;
             return true;
         });
-    }
-    // The typed steps on Integers over `numbers` (variables, constants,
-    // registers), as typedSteps runs them, into `result`; false where a
-    // result leaves the Integer range or a divisor is 0.
-    [[gnu::always_inline]] static bool integerStepsInPlace(const TFusedExpression &fused, std::int64_t *numbers,
-                                                           std::int64_t &result)
-    {
-        using O = TTypedStep::Op;
-        for (const TTypedStep &step : fused.typedSteps) {
-            const std::int64_t x = numbers[step.left], y = numbers[step.right];
-            std::int64_t r;
-            switch (step.op) {
-            case O::Add: r = x + y; break;
-            case O::Sub: r = x - y; break;
-            case O::Mul: r = x * y; break;
-            case O::DivByConstant: numbers[step.result] = std::int32_t(x) / std::int32_t(y); continue;
-            case O::ModByConstant: numbers[step.result] = std::int32_t(x) % std::int32_t(y); continue;
-            case O::Div:
-            case O::Mod:
-                if (y == 0)
-                    return false;
-                // The lowest Integer div -1 is an Int64, which the check below sees.
-                if (y == -1)
-                    r = step.op == O::Div ? -x : 0;
-                else
-                    r = step.op == O::Div ? std::int32_t(x) / std::int32_t(y) : std::int32_t(x) % std::int32_t(y);
-                break;
-            default: __builtin_unreachable();
-            }
-            if (r != std::int32_t(r))
-                return false;
-            numbers[step.result] = r;
-        }
-        result = numbers[fused.resultOperand];
-        return true;
     }
 
     // ---- a while loop turning inside one step ----------------------------------------

@@ -41,7 +41,7 @@ class Recorder:
 
 class CannedReply:
     FIELDS = {"method", "path", "path_is_prefix", "procedure", "count", "status", "value", "json", "body",
-              "body_base64", "content_type", "headers", "delay_ms", "hold"}
+              "body_base64", "content_type", "headers", "delay_ms", "hold", "run", "drop"}
 
     def __init__(self, spec):
         unknown = set(spec) - self.FIELDS
@@ -52,6 +52,8 @@ class CannedReply:
         payloads = [k for k in ("value", "json", "body", "body_base64") if k in spec]
         if len(payloads) > 1:
             raise ValueError("give only one of value, json, body, body_base64")
+        if spec.get("drop") and (payloads or "status" in spec):
+            raise ValueError("a dropped reply has no payload or status")
         self.spec = dict(spec)
         self.remaining = int(spec.get("count", 1))
 

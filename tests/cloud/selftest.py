@@ -764,6 +764,36 @@ class StandInTest(unittest.TestCase):
         for spec in ({"route": "/json"}, {"path": "/json", "body": "a", "value": "b"}):
             self.assertEqual(self.cloud.request("POST", "/control/canned", spec, https=False)[0], 400)
 
+    def test_a_post_stored_before_its_answer_is_held_or_dropped(self):
+        import threading
+        procedure = "PrgProc_QD_Cloud_InsertUpdatePItem"
+        post = lambda name: cloud("InsertUpdatePItem", common(ALICE) + ",N" + quoted(json.dumps([{"Item_Name": name}])))
+        names = lambda: sorted(r["Item_Name"] for r in self.list_items())
+        before = names()
+        self.cloud.control("POST", "canned", [{"path": API, "procedure": procedure, "drop": True},
+                                              {"path": API, "procedure": procedure, "run": True, "drop": True},
+                                              {"path": API, "procedure": procedure, "run": True, "hold": True}])
+        for name, stored in (("Lost", False), ("Dropped", True)):
+            with self.assertRaises((http.client.HTTPException, ConnectionError)):
+                self.cloud.query(self.alice, post(name))
+            self.assertEqual(name in names(), stored, name)
+        answers = []
+        worker = threading.Thread(target=lambda: answers.append(self.cloud.query(self.alice, post("Late"))))
+        worker.start()
+        deadline = time.monotonic() + 5
+        while self.cloud.control("GET", "held")["waiting"] == 0 and time.monotonic() < deadline:
+            time.sleep(0.01)
+        self.assertIn("Late", names())
+        self.assertEqual(answers, [])
+        self.cloud.control("POST", "release", {"count": 1})
+        worker.join(5)
+        self.assertEqual(answers[0][1][0]["Result_ID"], 1)
+        self.assertEqual(names(), sorted(before + ["Dropped", "Late"]))
+        statuses = [r["status"] for r in self.cloud.control("GET", "requests?path=" + API) if r.get("canned")]
+        self.assertEqual(statuses, ["dropped", "dropped", 200])
+        self.assertEqual(self.cloud.request("POST", "/control/canned", {"path": API, "drop": True, "status": 500},
+                                            https=False)[0], 400)
+
     # ------------------------------------------------------------------- SOAP
     def soap(self, path, envelope, action):
         headers = {"Content-Type": "text/xml; charset=utf-8", "SOAPAction": '"%s"' % action}

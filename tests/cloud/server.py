@@ -150,15 +150,26 @@ class Handler(http.server.BaseHTTPRequestHandler):
         canned = self.app.canned.take(self.command, path, procedure)
         if canned is not None:
             record["canned"] = True
-            reply = self.canned_reply(canned)
+            # With "run" the call does its work (a post is stored) and only its answer goes wrong.
+            done = self.route(path, query, body, decoded) if canned.get("run") else None
+            reply = self.canned_reply(canned, done)
         else:
             reply = self.route(path, query, body, decoded)
+        if reply is None:
+            # The connection breaks off without a byte of the answer.
+            record["status"] = "dropped"
+            self.close_connection = True
+            return
         record["status"] = reply.status
         self.send(reply)
 
-    def canned_reply(self, spec):
+    def canned_reply(self, spec, done=None):
         if not control.apply_delay(spec, self.app.holds):
             return error_reply(504, "the held request was never released")
+        if spec.get("drop"):
+            return None
+        if done is not None and not any(k in spec for k in ("value", "json", "body", "body_base64")):
+            return done
         status = int(spec.get("status", 200))
         if "value" in spec:
             reply = services.json_reply(status, {"value": spec["value"]})

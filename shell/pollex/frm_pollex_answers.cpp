@@ -610,6 +610,7 @@ void TFrmPollexAnswers::storeAndSend(bool fromQuickButton)
         return;
     BtnStartPollex->SetTag(-3);
     BtnStartPollex->SetEnabled(false);
+    prepareAnswersForSending();
     pollex::AddUnansweredSavedAsDeleted(QuestionAnswers, SavedAnswers, !fromQuickButton);
     const QString json = pollex::AnswersJSON(QuestionAnswers);
     if (json.trimmed().length() > 10)

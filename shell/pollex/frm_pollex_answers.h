@@ -15,6 +15,7 @@
 #include <QSize>
 
 #include <functional>
+#include <map>
 #include <memory>
 
 namespace host {
@@ -210,12 +211,20 @@ private:
     bool checkMatrix();
     void writeAnswersFile();
     void storeAndSend(bool fromQuickButton);
+    // Before a send: every answer of the run goes out under a key, and after
+    // a failed send the saved answers are read again (frm_pollex_answers_cloud.cpp).
+    void prepareAnswersForSending();
     void postSucceeded();
     void postFailed();
     void hideAfterPost();
 
     TLayoutKind shown_ = lkStart;
     bool postInFlight_ = false;
+    // A send failed: the cloud may hold part of what it sent.
+    bool sendFailed_ = false;
+    // The keys made for the run's new answers, by question and choice
+    // ("QUESTION;CHOICE", upper case): an answer sent again keeps its key.
+    std::map<QString, QString> answerKeys_;
     // The theme's main colour: the border of the entry fields.
     quint32 themeColor_ = 0;
     int choiceRowCounter_ = -1;

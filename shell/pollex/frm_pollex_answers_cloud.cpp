@@ -7,8 +7,10 @@
 #include "host/controls/styled/pro_controls.h"
 #include "platform/clock.h"
 #include "platform/tasks.h"
+#include "rtl/exception.h"
 #include "services/cloud/cloud_procedures.h"
 #include "services/lang_texts.h"
+#include "shell/cloud_posts.h"
 #include "shell/pollex/pollex_cloud.h"
 
 namespace shell {
@@ -40,19 +42,60 @@ void TFrmPollexAnswers::SetupPollexOptions()
     }
 }
 
+void TFrmPollexAnswers::prepareAnswersForSending()
+{
+    // A send whose answer was lost may have stored the run, or part of it:
+    // what the cloud holds now is what this send must change or delete.
+    if (sendFailed_) {
+        try {
+            if (auto saved = pollex::LoadSavedAnswers(ThreadGUID, PollexGUID))
+                SavedAnswers = std::move(*saved);
+        } catch (const rtl::Exception &) {
+            // Unread, the earlier list stands; the keys below still keep
+            // every answer of the run to one row.
+        }
+    }
+    for (pollex::TPollexAnswer &answer : QuestionAnswers) {
+        if (!answer.Answer_GUID.isEmpty())
+            continue;
+        QString &key = answerKeys_[answer.Answer_Question_GUID.toUpper() + u';' + answer.Answer_Choice_GUID.toUpper()];
+        if (key.isEmpty())
+            key = NewEntryKey();
+        answer.Answer_GUID = key;
+    }
+}
+
 void TFrmPollexAnswers::DoPollexPost(const QString &AnswJSonStr)
 {
     // The task waits and calls the cloud; everything that touches the form
     // or a script runs on the main thread, and only while the form lives.
     const services::TProjectScope scope = services::ActiveProjectScope();
+    const QString completed = pollex::CompletedThreadJSON(ThreadGUID, ThreadCode, ThreadName);
     postInFlight_ = true;
     BtnSendSurvey->SetEnabled(false);
     const QPointer<TFrmPollexAnswers> self(this);
-    platform::startTask([self, scope, AnswJSonStr] {
+    platform::startTask([self, scope, AnswJSonStr, completed] {
         bool resume = false;
         platform::runOnMainAndWait(
             [&] { resume = self && pollex::RunPostHook(QStringLiteral("OnBeforeClick"), self); });
-        const bool posted = resume && services::InsertUpdatePPollexAnswer(AnswJSonStr, scope);
+        bool posted = false;
+        QString noAnswer;
+        if (resume) {
+            // The run is sent once its answers are in and its thread is
+            // marked completed; a send after a failure makes both calls
+            // again, changing whatever the first one stored.
+            try {
+                posted = services::InsertUpdatePPollexAnswer(AnswJSonStr, scope);
+                if (posted) {
+                    // A form freed meanwhile takes its run's completion along.
+                    bool alive = false;
+                    platform::runOnMainAndWait([&] { alive = bool(self); });
+                    posted = alive && services::CloudInsertUpdateRecord(14, completed, scope);
+                }
+            } catch (const rtl::Exception &error) {
+                noAnswer = error.message();
+            }
+        }
         if (posted) {
             platform::runOnMainAndWait([&] {
                 if (self)
@@ -65,6 +108,8 @@ void TFrmPollexAnswers::DoPollexPost(const QString &AnswJSonStr)
             });
         } else {
             platform::runOnMainAndWait([&] {
+                if (!noAnswer.isEmpty())
+                    NotePostWithoutAnswer(QStringLiteral("Survey answers post"), noAnswer);
                 if (self)
                     self->postFailed();
             });
@@ -80,7 +125,6 @@ void TFrmPollexAnswers::postSucceeded()
 {
     host::ShowSuccessfulFrame(this, PollexAnswerSuccessScreen,
                               services::PickLangText(QStringLiteral("Successfuly|Başarılı")));
-    services::CloudInsertUpdateRecord(14, pollex::CompletedThreadJSON(ThreadGUID, ThreadCode, ThreadName));
     pollex::RunInActiveScripter(OnCompletedScript);
 }
 
@@ -93,8 +137,9 @@ void TFrmPollexAnswers::hideAfterPost()
 
 void TFrmPollexAnswers::postFailed()
 {
-    // Nothing was stored: the user may send again.
+    // The run stays on the form: the user may send it again.
     postInFlight_ = false;
+    sendFailed_ = true;
     BtnSendSurvey->SetEnabled(true);
     pollex::RunInActiveScripter(OnCompleteErrorScript);
     host::ShowFailedFrame(this, PollexAnswerFailedScreen,

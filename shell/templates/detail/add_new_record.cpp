@@ -19,6 +19,7 @@
 #include "shell/templates/detail/record_json.h"
 #include "host/forms/screen_form_text.h"
 #include "shell/templates/detail/entry_form_classes.h"
+#include "shell/cloud_posts.h"
 #include "shell/tab_chain.h"
 #include "toolkit/controls/shapes.h"
 #include "toolkit/data/string_list.h"
@@ -55,7 +56,7 @@ bool kindCanBeAdded(int kind) { return !services::InsertProcedureOfKind(kind).is
 } // namespace
 
 QString QuickAddRecordJSON(const TRecordOptions &options, const QString &code, const QString &name,
-                           const QString &pictureList, const QString &location)
+                           const QString &pictureList, const QString &location, const QString &key)
 {
     TRecordMembers members{{options.FormCodeFieldName, code}, {options.FormNameFieldName, name}};
     if (!options.BackFormGUIDFiledValue.isEmpty())
@@ -67,6 +68,9 @@ QString QuickAddRecordJSON(const TRecordOptions &options, const QString &code, c
             members.push_back(std::move(member));
     if (location.size() >= 4)
         members.emplace_back(QStringLiteral("Rec_Location"), location);
+    // After the members the cloud has always been sent, in their order.
+    if (!key.isEmpty())
+        members.emplace_back(options.FieldNamePrefixStr + QStringLiteral("_GUID"), key);
     return RecordArrayJSON(members);
 }
 
@@ -127,6 +131,7 @@ void TFrmAddNewRecord::Show()
     Record_Code->SetText(QString());
     Record_Name->SetText(QString());
     Record_Code->SetText(services::NewGUIDCode(10, QString()));
+    entryKey_ = NewEntryKey();
     // Tab goes down the entries, then to OK and the photo beside them,
     // before anything of the list under the veil.
     ChainTabOrder({Record_Code, Record_Name, BtnPostNewRecord, BtnTakeImg});
@@ -201,6 +206,7 @@ void TFrmAddNewRecord::BtnPostNewRecordClick(QObject *)
     // in, so nothing could add the missing pictures to it afterwards.
     // Pictures already taken keep their ids and are not sent again.
     bool posted = false;
+    QString noAnswer;
     try {
         const QList<int> refused = uploadNewPictures();
         if (!refused.isEmpty()) {
@@ -208,16 +214,21 @@ void TFrmAddNewRecord::BtnPostNewRecordClick(QObject *)
             return;
         }
         const QString location = host::MrvApp() ? host::MrvApp()->fLocationValue : QString();
+        // Should the cloud store the record and its answer be lost, the
+        // next press changes that record instead of adding another.
         const QString json = QuickAddRecordJSON(FrmRecordOptions, Record_Code->Text(), Record_Name->Text(),
-                                                pictureList(), location);
+                                                pictureList(), location, entryKey_);
         posted = services::CloudInsertUpdateRecord(FrmRecordOptions.CallTemplate, json);
-    } catch (const rtl::Exception &) {
-        posted = false;
+    } catch (const rtl::Exception &error) {
+        noAnswer = error.message();
     }
     if (!posted) {
+        if (!noAnswer.isEmpty())
+            NotePostWithoutAnswer(QStringLiteral("Quick add"), noAnswer);
         services::BtMes(PickLangText(QStringLiteral("Post Failed!|Kaydetmede hata!")));
         return;
     }
+    entryKey_ = NewEntryKey();
     Record_Code->SetText(QString());
     Record_Name->SetText(QString());
     if (ReloadCaller)

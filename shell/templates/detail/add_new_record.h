@@ -49,10 +49,11 @@ struct TRecordOptions {
 
 // The record text of a quick add: code, name, the reference when there is
 // one, the picture list when there are pictures, the selected records of a
-// threads-view list (kind 14), and the place when it has at least 4
-// characters; all texts.
+// threads-view list (kind 14), the place when it has at least 4 characters,
+// and last the record's key (prefix + "_GUID") when one is given; all
+// texts.
 QString QuickAddRecordJSON(const TRecordOptions &options, const QString &code, const QString &name,
-                           const QString &pictureList, const QString &location);
+                           const QString &pictureList, const QString &location, const QString &key);
 
 class TFrmAddNewRecord final : public toolkit::TLayout {
     Q_OBJECT
@@ -106,6 +107,9 @@ private:
     void slideBetween(float from, float to);
 
     std::unique_ptr<toolkit::TStringList> imgStringList_;
+    // The key the record on the frame is posted under: made when the frame
+    // shows, kept while its post is tried again.
+    QString entryKey_;
 };
 
 // Frees the frame of the previous opening, makes a new one on the list

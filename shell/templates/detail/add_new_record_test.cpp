@@ -51,14 +51,17 @@ TEST(QuickAddRecordJSON, MembersComeInTheirOrderOnlyWhenTheyApply)
         QString pictures;
         int kind;
         QString location;
+        QString key;
         std::vector<std::string> members;
     };
     const Case cases[] = {
-        {"code and name", QString(), QString(), services::ftItems, QStringLiteral("0|0"), {"Item_Code", "Item_Name"}},
-        {"all", QStringLiteral("G1"), QStringLiteral("ID1,ID2"), services::ftItems, QStringLiteral("41.0|29.0"),
-         {"Item_Code", "Item_Name", "Rec_Reference_GUID", "Item_Images_List", "Rec_Location"}},
+        {"code and name", QString(), QString(), services::ftItems, QStringLiteral("0|0"), QString(),
+         {"Item_Code", "Item_Name"}},
+        {"all, the key last", QStringLiteral("G1"), QStringLiteral("ID1,ID2"), services::ftItems,
+         QStringLiteral("41.0|29.0"), QStringLiteral("K1"),
+         {"Item_Code", "Item_Name", "Rec_Reference_GUID", "Item_Images_List", "Rec_Location", "Item_GUID"}},
         {"threads view adds the selected records", QString(), QString(), services::ftThreadsView,
-         QStringLiteral("1234"),
+         QStringLiteral("1234"), QString(),
          {"Item_Code", "Item_Name", "Thread_Customer_GUID", "Thread_Employee_GUID", "Thread_Item_GUID",
           "Thread_Product_GUID", "Thread_Task_GUID", "Thread_Type_GUID", "Thread_Group_GUID", "Thread_Master_GUID",
           "Thread_Activity_GUID", "Thread_Pollex_GUID", "Rec_Location"}},
@@ -70,7 +73,7 @@ TEST(QuickAddRecordJSON, MembersComeInTheirOrderOnlyWhenTheyApply)
         options.CallTemplate = c.kind;
         options.GlobalSelectedInfo = &selected;
         const QString json = QuickAddRecordJSON(options, QStringLiteral("C0DE"), QStringLiteral("Name"), c.pictures,
-                                                c.location);
+                                                c.location, c.key);
         const std::vector<std::string> found = keys(json);
         if (c.kind == services::ftThreadsView) {
             EXPECT_EQ(found.front(), "Item_Code");
@@ -84,8 +87,8 @@ TEST(QuickAddRecordJSON, MembersComeInTheirOrderOnlyWhenTheyApply)
         }
     }
     EXPECT_EQ(QuickAddRecordJSON(ItemRecordOptions(), QStringLiteral("A\"1"), QStringLiteral("x\",\"Rec_Deleted\":\"1"),
-                                 QString(), QString()),
-              QStringLiteral("[{\"Item_Code\":\"A\\\"1\",\"Item_Name\":\"x\\\",\\\"Rec_Deleted\\\":\\\"1\"}]"));
+                                 QString(), QString(), QStringLiteral("K1")),
+              QStringLiteral("[{\"Item_Code\":\"A\\\"1\",\"Item_Name\":\"x\\\",\\\"Rec_Deleted\\\":\\\"1\",\"Item_GUID\":\"K1\"}]"));
 }
 
 class QuickAdd : public DetailCloudTest {
@@ -134,14 +137,22 @@ TEST_F(QuickAdd, ProposesATenCharacterCodeAndInsertsTheRecord)
     frame->Record_Name->SetText(QStringLiteral("Cherry"));
     frame->BtnPostNewRecordClick();
     ASSERT_EQ(postedRecords().size(), 1);
-    EXPECT_EQ(postedRecords()[0], QStringLiteral("[{\"Item_Code\":\"%1\",\"Item_Name\":\"Cherry\",\"Rec_Location\":\"40.99|29.02\"}]").arg(code));
+    // The record goes out under a key made for it, after the members the
+    // cloud has always been sent.
+    const QRegularExpressionMatch posted =
+        QRegularExpression(QStringLiteral("^\\[\\{\"Item_Code\":\"%1\",\"Item_Name\":\"Cherry\",\"Rec_Location\":\"40.99\\|29.02\","
+                                          "\"Item_GUID\":\"([0-9A-F]{8}(-[0-9A-F]{4}){3}-[0-9A-F]{12})\"\\}\\]$")
+                               .arg(code))
+            .match(postedRecords()[0]);
+    ASSERT_TRUE(posted.hasMatch()) << postedRecords()[0].toStdString();
     EXPECT_EQ(reloads, QList<int>{1});
     endSlide(frame);
     EXPECT_FALSE(frame->Visible());
-    bool stored = false;
+    QStringList stored;
     for (const auto &row : table(QStringLiteral("rec_items")))
-        stored = stored || row.value("Item_Name", "") == "Cherry";
-    EXPECT_TRUE(stored);
+        if (row.value("Item_Name", "") == "Cherry")
+            stored << QString::fromStdString(row.value("Item_GUID", ""));
+    EXPECT_EQ(stored, QStringList{posted.captured(1)}) << "stored under its key";
 }
 
 TEST_F(QuickAdd, AThreadsViewListAddsAThreadWithTheSelectedRecords)

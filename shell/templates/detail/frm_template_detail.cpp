@@ -2,6 +2,7 @@
 #include "shell/templates/detail/picture_list.h"
 #include "host/forms/screen_form_text.h"
 #include "shell/templates/detail/entry_form_classes.h"
+#include "shell/cloud_posts.h"
 #include "shell/tab_chain.h"
 
 #include "host/app/mrv_app.h"
@@ -312,6 +313,8 @@ void T_FrmBaseTemplateXDetail::ClearForm()
     Record_Image->Bitmap()->Assign(DefaultImage->Bitmap());
     Record_Image->SetTag(0);
     chooserOpened_ = false;
+    // A cleared form begins a new entry.
+    entryKey_ = NewEntryKey();
 }
 
 void T_FrmBaseTemplateXDetail::PageControlShowPage()
@@ -453,7 +456,11 @@ void T_FrmBaseTemplateXDetail::StringGridDetailCellClick(int row)
     host::DataSetToFormControls(*this, *GridDataQry);
 }
 
-void T_FrmBaseTemplateXDetail::BtnAddNewRecordClick(QObject *) { host::ClearInputControls(*this); }
+void T_FrmBaseTemplateXDetail::BtnAddNewRecordClick(QObject *)
+{
+    host::ClearInputControls(*this);
+    entryKey_ = NewEntryKey();
+}
 
 void T_FrmBaseTemplateXDetail::Record_ImageClick(QObject *)
 {
@@ -568,6 +575,11 @@ bool T_FrmBaseTemplateXDetail::preparePostedRow(const QString &storedPicturePath
         setFieldText(row, QStringLiteral("Rec_Location"), location);
     setFieldText(row, QStringLiteral("Rec_UpLocation"), location);
     host::FormControlsToDataSet(*this, row);
+    // A new record goes out under its entry's key: should the cloud store it
+    // and its answer be lost, the next press changes that record.
+    if (const TDetailPage *page = DetailPageOf(CallTemplateDetail); isNew && page &&
+                                                                      fieldText(row, page->guidColumn()).isEmpty())
+        setFieldText(row, page->guidColumn(), entryKey_);
     row.Post(true);
     return true;
 }
@@ -601,13 +613,16 @@ void T_FrmBaseTemplateXDetail::sendRecord(const QString &json, bool pictureLost)
     QPointer<T_FrmBaseTemplateXDetail> self(this);
     platform::startTask([self, kind, json, scope, pictureLost] {
         bool posted = false;
+        QString noAnswer;
         try {
             posted = services::CloudInsertUpdateRecord(kind, json, scope);
-        } catch (const rtl::Exception &) {
-            posted = false;
+        } catch (const rtl::Exception &error) {
+            noAnswer = error.message();
         }
         if (!posted) {
-            platform::runOnMain([self] {
+            platform::runOnMain([self, noAnswer] {
+                if (!noAnswer.isEmpty())
+                    NotePostWithoutAnswer(QStringLiteral("Record post"), noAnswer);
                 if (self)
                     self->postFailed(QStringLiteral("Error while posting the Template Record|Kayıt Yapılırken Hata Oluştu"));
             });

@@ -158,6 +158,9 @@ private:
     void loadThreadDetails();
 
     std::map<int, toolkit::TTabItem *> pages_;
+    // The key a new record of the entry on screen is posted under: made when
+    // the entry is begun, kept while its post is tried again.
+    QString entryKey_;
     // The shared chooser fills a single picture without marking it: a
     // picture that differs from the one shown when it opened is new.
     QImage pictureBeforeChooser_;

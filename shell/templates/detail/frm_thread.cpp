@@ -35,6 +35,7 @@
 #include "shell/templates/detail/frm_template_detail.h"
 #include "shell/templates/detail/picture_list.h"
 #include "shell/templates/detail/program_location.h"
+#include "shell/cloud_posts.h"
 #include "shell/tab_chain.h"
 #include "shell/templates/detail/record_json.h"
 #include "shell/templates/detail/selected_record.h"
@@ -314,6 +315,8 @@ void TFrmThread::ClearForm(bool withLocation)
     }
     resetPictures();
     FImageList->Clear();
+    // A cleared form begins a new entry.
+    entryKey_ = NewEntryKey();
 }
 
 // ---- selected records, guides, focus ------------------------------------------------------
@@ -468,7 +471,8 @@ QString TFrmThread::pictureListText() const
 bool TFrmThread::prepareRow(const QString &pictureList)
 {
     host::TMrvApp *app = host::MrvApp();
-    if (!ThreadGUID().isEmpty() && NavigateDataQry && NavigateDataQry->GetFound()) {
+    const bool navigated = !ThreadGUID().isEmpty() && NavigateDataQry && NavigateDataQry->GetFound();
+    if (navigated) {
         // The navigated thread is the one changed: both names hold it now.
         ThreadDataQry = NavigateDataQry;
         if (app)
@@ -499,6 +503,11 @@ bool TFrmThread::prepareRow(const QString &pictureList)
     setThreadField(row, QStringLiteral("Rec_Date"), QString());
     setThreadField(row, QStringLiteral("Rec_UpDate"), QString());
     host::FormControlsToDataSet(*this, row);
+    // A new thread goes out under its entry's key: should the cloud store it
+    // and its answer be lost, the next press changes that thread.
+    if (const platform::Field *key = row.findField(QStringLiteral("Thread_GUID"));
+        !navigated && key && key->asString().isEmpty())
+        setThreadField(row, QStringLiteral("Thread_GUID"), entryKey_);
     const QString location = app ? app->fLocationValue : QString();
     if (row.IfFieldExists(QStringLiteral("Rec_Location"))) {
         const QString typed = Edit(QStringLiteral("Rec_Location"))->Text();
@@ -522,8 +531,8 @@ void TFrmThread::BtnPostThreadClick(QObject *)
         return;
     if (!runHook(QStringLiteral("BtnPost"), QStringLiteral("OnBeforeClick"), kWord + QStringLiteral("Form")))
         return;
-    // The thread's post answers no key, so pictures cannot be added to the
-    // stored thread later: the whole post waits until every picture is in.
+    // Pictures are not added to a stored thread afterwards: the whole post
+    // waits until every picture is in.
     // Pictures already taken keep their ids and are not sent again.
     QList<int> refused;
     try {
@@ -564,11 +573,12 @@ void TFrmThread::BtnPostThreadClick(QObject *)
             sent = self->ThreadDataQry->GetJSONString();
         });
         bool posted = false;
+        QString noAnswer;
         if (resume) {
             try {
                 posted = services::InsertUpdatePThread(sent, scope);
-            } catch (const rtl::Exception &) {
-                posted = false;
+            } catch (const rtl::Exception &error) {
+                noAnswer = error.message();
             }
         }
         if (posted) {
@@ -583,7 +593,9 @@ void TFrmThread::BtnPostThreadClick(QObject *)
                     self->RefreshCaller();
             });
         } else {
-            platform::runOnMain([self] {
+            platform::runOnMain([self, noAnswer] {
+                if (!noAnswer.isEmpty())
+                    NotePostWithoutAnswer(QStringLiteral("Thread post"), noAnswer);
                 if (self)
                     host::ShowFailedFrame(self, self->ThreadFailedScreen, services::PickLangText(kPostFailed));
             });
@@ -599,10 +611,12 @@ void TFrmThread::postFinished(bool posted)
 {
     const bool hide = runHook(QStringLiteral("BtnPost"), QStringLiteral("OnAfterClick"), kWord + QStringLiteral("Form"));
     if (!posted) {
-        // The entry is kept for another try.
+        // The entry and its key are kept for another try.
         BtnPostThread->SetEnabled(true);
         return;
     }
+    // The entry is in; what is posted next is another thread.
+    entryKey_ = NewEntryKey();
     if (hide)
         Hide();
 }

@@ -164,6 +164,9 @@ private:
     void resetPictures();
 
     std::unique_ptr<toolkit::TStringList> imageList_;
+    // The key a new thread of the entry on screen is posted under: made when
+    // the entry is begun, kept while its post is tried again.
+    QString entryKey_;
 };
 
 // Opens the one thread form (made on first use with the application's main

@@ -55,6 +55,7 @@ void TFrmPollexAnswers::prepareAnswersForSending()
             // every answer of the run to one row.
         }
     }
+    bool keyed = false;
     for (pollex::TPollexAnswer &answer : QuestionAnswers) {
         if (!answer.Answer_GUID.isEmpty())
             continue;
@@ -62,7 +63,11 @@ void TFrmPollexAnswers::prepareAnswersForSending()
         if (key.isEmpty())
             key = NewEntryKey();
         answer.Answer_GUID = key;
+        keyed = true;
     }
+    // The answers file holds the run as it is sent.
+    if (keyed)
+        writeAnswersFile();
 }
 
 void TFrmPollexAnswers::DoPollexPost(const QString &AnswJSonStr)

@@ -436,7 +436,8 @@ TEST_P(PostMeetsFault, TheUserIsToldTheEntryCanBePostedAgainAndTheCloudHoldsItOn
     postMeeting(road, fault);
     const QStringList boxes = dialogs.messages().mid(boxesBefore);
     const QString told = toldFailure(road, boxes);
-    EXPECT_EQ(told, services::PickLangText(road == Road::QuickAdd ? kQuickAddFailed : kPostFailed))
+    EXPECT_EQ(told.toStdString(),
+              services::PickLangText(road == Road::QuickAdd ? kQuickAddFailed : kPostFailed).toStdString())
         << "the screen's own words; boxes: " << boxes.join(u'|').toStdString();
     const QStringList others = otherBoxes(road, boxes);
     if (fault == Fault::Refused && road != Road::Thread) {
@@ -541,7 +542,7 @@ TEST_P(FailureToldInLanguage, TheFailureOverlayCoversTheScreenWithItsMessage)
     postMeeting(road, Fault::Http500);
     const QPointer<host::TFrameMorvaneFailed> overlay = failedOverlay(road);
     ASSERT_TRUE(overlay && overlay->Visible());
-    EXPECT_EQ(overlay->Message(), services::PickLangText(kPostFailed));
+    EXPECT_EQ(overlay->Message().toStdString(), services::PickLangText(kPostFailed).toStdString());
     EXPECT_TRUE(dialogs.messages().isEmpty()) << dialogs.messages().join(u'|').toStdString();
     // Half-way through its animation, as the user sees it.
     clock.advance(300);
@@ -587,7 +588,8 @@ TEST_F(PostRoads, TheQuickAddTellsItsFailureInItsOwnWordsInBothLanguages)
         begin(Road::QuickAdd);
         const int before = int(dialogs.messages().size());
         postMeeting(Road::QuickAdd, Fault::DroppedBeforeStoring);
-        EXPECT_EQ(dialogs.messages().mid(before), QStringList{services::PickLangText(kQuickAddFailed)});
+        EXPECT_EQ(dialogs.messages().mid(before).join(u'|').toStdString(),
+                  services::PickLangText(kQuickAddFailed).toStdString());
         EXPECT_TRUE(canPostAgain(Road::QuickAdd));
     }
     EXPECT_TRUE(dialogs.messages().contains(QStringLiteral("Kaydetmede hata!")));

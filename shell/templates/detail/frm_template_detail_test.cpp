@@ -23,6 +23,7 @@
 
 #include <QCoreApplication>
 #include <QEvent>
+#include <QRegularExpression>
 
 #include <nlohmann/json.hpp>
 
@@ -244,7 +245,15 @@ TEST_F(TemplateDetail, PostSendsTheRowAndGoesBack)
         EXPECT_EQ(row.value("Rec_UpLocation", ""), "40.99|29.02");
         // A new row takes the place; an edited one keeps its own.
         EXPECT_EQ(row.value("Rec_Location", ""), c.guid.isEmpty() ? "40.99|29.02" : "41.0|29.0");
-        EXPECT_EQ(row.value("Item_GUID", "x"), c.guid.toStdString());
+        // A new row goes out under a key made for it, which the cloud keeps.
+        if (c.guid.isEmpty()) {
+            const QString key = QString::fromStdString(row.value("Item_GUID", ""));
+            EXPECT_TRUE(QRegularExpression(QStringLiteral("^[0-9A-F]{8}(-[0-9A-F]{4}){3}-[0-9A-F]{12}$")).match(key).hasMatch())
+                << key.toStdString();
+            EXPECT_EQ(app().fLastResultGUID, key);
+        } else {
+            EXPECT_EQ(row.value("Item_GUID", "x"), c.guid.toStdString());
+        }
         EXPECT_EQ(row.begin().key(), "Item_GUID") << "the columns keep the cloud's order";
     }
 }

@@ -28,15 +28,16 @@ test: build-test
 	cd build/test && QT_QPA_PLATFORM=offscreen ctest --output-on-failure -j $(JOBS)
 	$(MAKE) test-release
 
-# The engine's tests, the conformance suite and the hostile projects once
-# more on the optimised build: a fault that reuses freed memory at once shows
+# The engine's tests, the conformance suite (each also with every
+# instruction run alone) and the hostile projects once more on the
+# optimised build: a fault that reuses freed memory at once shows
 # there, where the sanitizers' quarantine hides it. Only what those tests need
 # is built, in the one release tree that build-release and bench use too.
 RELEASE_TEST_TARGETS := engine_tests engine_parser_tests script-run morvane
 test-release: configure-release
 	cmake --build build/release -j $(JOBS) --target $(RELEASE_TEST_TARGETS)
 	cd build/release && QT_QPA_PLATFORM=offscreen ctest --output-on-failure -j $(JOBS) \
-	    -R '^(engine|engine_parser|conformance|probes)$$'
+	    -R '^(engine|engine_single|engine_parser|conformance|conformance_single|probes)$$'
 
 configure-release: deps
 	cmake -S . -B build/release $(GENERATOR) -DCMAKE_BUILD_TYPE=Release \

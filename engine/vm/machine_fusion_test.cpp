@@ -30,6 +30,14 @@ struct FusionCase {
 
 void PrintTo(const FusionCase &row, std::ostream *out) { *out << row.name; }
 
+// The fused sequence an instruction begins, as the table names it; with
+// every instruction run alone (TseVirtualMachine::SingleInstructions) nothing
+// is fused, and the name asked for stands.
+const char *fusedName(const TSimplifiedCode &code, const char *expected)
+{
+    return TseVirtualMachine::SingleInstructions() ? expected : FusedSequenceName(code);
+}
+
 class Fusion : public MachineFixture, public ::testing::WithParamInterface<FusionCase> {
 protected:
     // A value with its kind; an array (the rows gather their results into
@@ -80,7 +88,7 @@ TEST_P(Fusion, SameOutcomeAsSingleInstructions)
     const QString single = outcome(true);
     EXPECT_EQ(outcome(false), single);
     if (GetParam().wholeLoopAt >= 0) {
-        EXPECT_STREQ(FusedSequenceName(*script.Instructions().At(GetParam().wholeLoopAt)),
+        EXPECT_STREQ(fusedName(*script.Instructions().At(GetParam().wholeLoopAt), "while loop, turn after turn"),
                      "while loop, turn after turn");
     }
 }
@@ -1137,7 +1145,7 @@ TEST_F(FusedSequences, BreakpointsInARecursiveFunctionStopAtEveryCall)
     assemble(QStringList{"Prepare str='Main'", "PushInteger i64=5", "Call byte=1 int=@F", "PushOutput", "Ret"} + kFib);
     EXPECT_EQ(shown(machine().Execute()), QStringLiteral("Integer:5"));
     ASSERT_EQ(script.Instructions().At(10)->OpCode, inCopyVar);
-    ASSERT_STREQ(FusedSequenceName(*script.Instructions().At(10)), "copy and jump");
+    ASSERT_STREQ(fusedName(*script.Instructions().At(10), "copy and jump"), "copy and jump");
 
     // F(5) makes 15 calls, 8 of them leaves.
     const struct {
@@ -1180,7 +1188,7 @@ TEST_F(FusedSequences, BreakpointInsideAComputedConditionStopsAtEveryTurn)
               "PushVar int=1", "PushInteger i64=2", "OperMul", "StoreVar int=1", "PushVar int=0", "PushInteger i64=1",
               "OperAdd", "StoreVar int=0", "Jump int=@L", "E:", "PushVar int=0", "Ret"});
     EXPECT_EQ(shown(machine().Execute()), QStringLiteral("Integer:4"));
-    ASSERT_STREQ(FusedSequenceName(*script.Instructions().At(7)), "computed comparison and jump");
+    ASSERT_STREQ(fusedName(*script.Instructions().At(7), "computed comparison and jump"), "computed comparison and jump");
 
     // The first push, the product, the comparison, the and and the jump;
     // the loop turns four times and tests its condition a fifth.
@@ -1270,7 +1278,7 @@ TEST_F(FusedSequences, BreakpointInAWholeWhileLoopStopsAtEveryTurn)
     EXPECT_EQ(whole, QStringLiteral("Integer:3"));
     EXPECT_EQ(shown(machine().GlobalEntry(1)), QStringLiteral("Double:5"));
     ASSERT_EQ(script.Instructions().At(12)->OpCode, inPushGlobalVar);
-    ASSERT_STREQ(FusedSequenceName(*script.Instructions().At(12)), "while loop, turn after turn");
+    ASSERT_STREQ(fusedName(*script.Instructions().At(12), "while loop, turn after turn"), "while loop, turn after turn");
 
     // The head's comparison and test, its condition, the jump out; each
     // statement's first and last instruction and the jump back.
@@ -1289,7 +1297,7 @@ TEST_F(FusedSequences, BreakpointInAWholeWhileLoopStopsAtEveryTurn)
     calling << "F:" << "Prepare str='F'" << "Ret";
     assemble(calling);
     EXPECT_EQ(shown(machine().Execute()), whole);
-    EXPECT_STREQ(FusedSequenceName(*script.Instructions().At(12)), "compare and test");
+    EXPECT_STREQ(fusedName(*script.Instructions().At(12), "compare and test"), "compare and test");
 }
 
 // A stop requested from another thread while a whole while loop turns (one
@@ -1314,7 +1322,7 @@ TEST_F(FusedSequences, HaltRequestedFromAnotherThreadEndsAWholeWhileLoop)
               "PushVar int=1", "PushVar int=1", "OperMul", "PushDouble dbl=1", "OperAdd", "StoreVar int=2",
               "Jump int=@L", "E:", "PushString str='never'", "StoreGlobalVar int=0", "Ret"});
     machine().SolveAbsoluteAddressing();
-    ASSERT_STREQ(FusedSequenceName(*script.Instructions().At(5)), "while loop, turn after turn");
+    ASSERT_STREQ(fusedName(*script.Instructions().At(5), "while loop, turn after turn"), "while loop, turn after turn");
     EXPECT_NO_THROW(machine().Execute());
     watchdog.join();
     EXPECT_TRUE(machine().GlobalEntry(0).isNull());
@@ -1371,6 +1379,8 @@ const SequenceSample kSamples[] = {
 
 TEST_F(FusedSequences, EveryRowOfTheTableIsFusedWhereItsInstructionsStand)
 {
+    if (TseVirtualMachine::SingleInstructions())
+        GTEST_SKIP() << "every instruction runs alone";
     QStringList rows;
     for (const SequenceSample &sample : kSamples) {
         rows << QString::fromUtf8(sample.row);

@@ -133,7 +133,8 @@ void TseVirtualMachine::SolveAbsoluteAddressing()
             break;
         }
     }
-    FuseInstructions(list, FFusedForms);
+    if (!SingleInstructions())
+        FuseInstructions(list, FFusedForms);
     script.SetSolvedAddressing(true);
     FFastSolving = true;
     FRegistryRemovals = &classes.Removals();

@@ -13,11 +13,22 @@
 #include "engine/vm/machine_messages.h"
 #include "engine/vm/member_access.h"
 
+#include <cstdlib>
+#include <cstring>
 #include <new>
 
 thread_local char *TseVirtualMachine::sNativeStackAnchor = nullptr;
 
 namespace {
+
+std::atomic<bool> &singleInstructions()
+{
+    static std::atomic<bool> single = [] {
+        const char *value = std::getenv("MORVANE_SINGLE_INSTRUCTIONS");
+        return value && *value && std::strcmp(value, "0") != 0;
+    }();
+    return single;
+}
 
 // Apart from the loops that clear entries which mostly hold nothing counted.
 [[gnu::noinline, gnu::cold]] void nullCountedEntry(engine::Value &entry) { entry.setNull(); }
@@ -467,6 +478,10 @@ void TseVirtualMachine::SetPaused(bool value)
     if (OnPauseChanged)
         OnPauseChanged(*this);
 }
+
+bool TseVirtualMachine::SingleInstructions() { return singleInstructions().load(std::memory_order_relaxed); }
+
+void TseVirtualMachine::SetSingleInstructions(bool value) { singleInstructions() = value; }
 
 void TseVirtualMachine::SetCallExecHookEvent(bool value)
 {

@@ -148,6 +148,13 @@ public:
     void SetPaused(bool value);
     bool CallExecHookEvent() const { return FCallExecHookEvent; }
     void SetCallExecHookEvent(bool value);
+    // Every machine of the process runs every instruction alone through its
+    // own handler, as it does while the exec hook is on: the reference the
+    // machine's faster forms are checked against. On when the environment
+    // variable MORVANE_SINGLE_INSTRUCTIONS is set (to anything but "0") at
+    // the first look; set before any script is solved.
+    static bool SingleInstructions();
+    static void SetSingleInstructions(bool value);
     TSimplifiedCode *NextInstruction() const { return FNextInstruction; }
     // The instruction at which a pause loop must stop: the end of the protected
     // or handler part being run.

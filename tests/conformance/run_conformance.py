@@ -2,7 +2,7 @@
 """Runs every conformance program with script-run and compares what it emits
 with the expected output beside it.
 
-usage: run_conformance.py SCRIPT_RUN [FOLDER]
+usage: run_conformance.py [--single-instructions] SCRIPT_RUN [FOLDER]
 
 Each <topic>/<name>.pas (base language), <topic>/<name>.kst (its Kestrel
 twin) and <topic>/<name>.bas (its Basic twin) is run; script-run detects the
@@ -16,6 +16,10 @@ the leading comment lines passes those options to script-run (with
 --memory-limit, the sanitizer's allocator is limited as well). Every program
 runs in an empty folder of its own, so the files it writes (relative names)
 are its own. Every base program must have a Kestrel and a Basic twin.
+
+With --single-instructions every program runs with script-run's switch of
+that name (every instruction alone, the reference run), against the same
+expected output and errors.
 
 Prints one line per failing program and a closing "N passed, N failed" line;
 the exit status is 1 when any failed.
@@ -61,10 +65,10 @@ def environment_for(options):
     return env
 
 
-def check(runner, program):
+def check(runner, program, extra_options):
     """None when the program behaves as expected, else the failure text."""
     expected = program.with_suffix(".out").read_text(encoding="utf-8")
-    options = options_of(program)
+    options = [*extra_options, *options_of(program)]
     try:
         with tempfile.TemporaryDirectory() as folder:
             run = subprocess.run([runner, *options, str(program.resolve())], env=environment_for(options),
@@ -92,14 +96,18 @@ def check(runner, program):
 
 
 def main():
-    if len(sys.argv) not in (2, 3):
+    args = sys.argv[1:]
+    extra_options = []
+    if args and args[0] == "--single-instructions":
+        extra_options.append(args.pop(0))
+    if len(args) not in (1, 2):
         sys.exit(__doc__)
-    runner = str(pathlib.Path(sys.argv[1]).resolve())
-    root = pathlib.Path(sys.argv[2] if len(sys.argv) == 3 else pathlib.Path(__file__).parent)
+    runner = str(pathlib.Path(args[0]).resolve())
+    root = pathlib.Path(args[1] if len(args) == 2 else pathlib.Path(__file__).parent)
     passed = failed = 0
     for program in sorted([*root.glob("*/*.pas"), *root.glob("*/*.kst"), *root.glob("*/*.bas")]):
         name = f"{program.parent.name}/{program.name}"
-        failure = check(runner, program)
+        failure = check(runner, program, extra_options)
         if failure is None and program.suffix == ".pas":
             for suffix, language in ((".kst", "Kestrel"), (".bas", "Basic")):
                 if not program.with_suffix(suffix).exists():

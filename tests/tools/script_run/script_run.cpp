@@ -22,6 +22,10 @@
 //   --memory-limit MB        the process may take at most MB megabytes of
 //                            address space (ignored in sanitizer builds, whose
 //                            allocator takes the limit from ASAN_OPTIONS)
+//   --single-instructions    every instruction runs alone through its own
+//                            handler, as with the exec hook on: the reference
+//                            run that the machine's faster forms must match in
+//                            output, errors and their positions
 //
 // Abort ends the run silently: the status is 0 and nothing is reported.
 //
@@ -66,7 +70,7 @@ namespace {
 
 const char kUsage[] = "usage: script-run [--full-evaluation] [--implicit-declarations] "
                       "[--format-settings en-US|tr-TR] [--call ROUTINE COUNT] [--units DIR] "
-                      "[--timeout SECONDS] [--memory-limit MB] FILE\n";
+                      "[--timeout SECONDS] [--memory-limit MB] [--single-instructions] FILE\n";
 
 void writeLine(std::FILE *stream, QString text)
 {
@@ -104,6 +108,7 @@ struct Options {
     QString unitsFolder;
     double timeoutSeconds = 0;
     qint64 memoryLimitMb = 0;
+    bool singleInstructions = false;
     QString file;
 };
 
@@ -152,6 +157,8 @@ std::optional<Options> parseOptions(const QStringList &arguments)
             options.memoryLimitMb = arguments[++i].toLongLong(&ok);
             if (!ok || options.memoryLimitMb <= 0)
                 return std::nullopt;
+        } else if (argument == QLatin1String("--single-instructions")) {
+            options.singleInstructions = true;
         } else if (!argument.startsWith(QLatin1String("--")) && options.file.isEmpty()) {
             options.file = argument;
         } else {
@@ -257,6 +264,8 @@ int main(int argc, char **argv)
 
     if (options->formatSettings)
         rtl::setDefaultFormatSettings(*options->formatSettings);
+    if (options->singleInstructions)
+        TseVirtualMachine::SetSingleInstructions(true);
     QObject host;
     const bool basic = QFileInfo(options->file).suffix().compare(QLatin1String("bas"), Qt::CaseInsensitive) == 0;
     KSTScripter scripter(basic ? slBasic : DetectScriptLanguage(source), [](TseScript &script) -> std::unique_ptr<IScriptMachine> {

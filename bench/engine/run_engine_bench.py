@@ -3,7 +3,7 @@
 script-run and, in the same run, the same algorithm in Lua 5.4 and CPython
 3.11, and prints the times, the ratios and the project's goals.
 
-usage: run_engine_bench.py [--repeat N] [SCRIPT_RUN]
+usage: run_engine_bench.py [--repeat N] [--goals-only] [SCRIPT_RUN]
 
 SCRIPT_RUN defaults to build/release/tests/tools/script_run/script-run under
 the repository. Each program runs N times (default 5) in each engine; a time
@@ -18,6 +18,16 @@ busy. Peak memory is the largest resident set of the runs. A ratio is the
 script engine's time divided by the other engine's: below 1 means faster.
 The growth of string appends (400,000 against 200,000) takes the least of at
 least 15 runs of each size, as both are short.
+
+Then the goals of the machine's register form, each ratio on its own line,
+each program run against its Lua 5.4 twin in turns (ours, Lua, ours,
+Lua...), quoting the least and the median processor time: the five engine
+programs as whole processes, start-up included; the loop shapes of
+shapes/ (20 million turns each) with start-up left out, against Lua and per
+turn against the plain `for ... s := s + i` loop (for_sum); and the
+ordinary programs of ordinary/, start-up left out.
+
+With --goals-only only those goals are measured.
 
 The exit status is 1 when a program fails or prints something else than
 expected; a missed goal is a result, reported but not a failure.
@@ -54,6 +64,15 @@ BENCHMARKS = [
     ("compile_5000_lines", [], "1\n", None, None),
 ]
 EMPTY = {"pas": "begin end.\n", "lua": "", "py": ""}
+SHAPES = HERE / "shapes"
+ORDINARY = HERE / "ordinary"
+# The engine programs of the goals, whole process against Lua 5.4.
+WHOLE_PROCESS_GOALS = [("fib", 1.3), ("integer_loop", 1.5), ("integer_mod_loop", 1.5), ("mandelbrot", 1.5),
+                       ("sieve", 1.0)]
+SHAPE_TURNS = 20000000
+# Goals of the loop shapes and the ordinary programs: against Lua, and per
+# turn against the plain loop.
+SHAPE_LIMIT, ORDINARY_LIMIT, PER_TURN_LIMIT = 1.5, 1.5, 2.0
 ROUTINES = 500  # ten lines each: a 5,000-line script
 # Runs of each size for the growth of string appends.
 GROWTH_REPEAT = 15
@@ -144,6 +163,89 @@ def startup_time(cmd, repeat):
     return best
 
 
+def run_pair(ours, lua, repeat):
+    """Runs the two in turns `repeat` times: (our times, Lua's times, our
+    output, Lua's output), each time a whole process's processor seconds."""
+    times = ([], [])
+    outputs = ["", ""]
+    for _ in range(repeat):
+        for i, cmd in enumerate((ours, lua)):
+            process = subprocess.Popen(cmd, stdout=subprocess.PIPE, stderr=subprocess.PIPE)
+            _, status, usage = os.wait4(process.pid, 0)
+            output, error = process.stdout.read().decode(), process.stderr.read().decode()
+            process.stdout.close()
+            process.stderr.close()
+            if os.waitstatus_to_exitcode(status) != 0:
+                raise RuntimeError(f"{' '.join(map(str, cmd))} ended with status "
+                                   f"{os.waitstatus_to_exitcode(status)}: {error.strip()}")
+            times[i].append(usage.ru_utime + usage.ru_stime)
+            outputs[i] = output
+    return times[0], times[1], outputs[0], outputs[1]
+
+
+def median(values):
+    ordered = sorted(values)
+    middle = len(ordered) // 2
+    return ordered[middle] if len(ordered) % 2 else (ordered[middle - 1] + ordered[middle]) / 2
+
+
+def goal_line(text, ratio, limit):
+    return f"  {text}: {ratio:.2f}x (at most {limit:.1f}x: {'met' if ratio <= limit else 'missed'})"
+
+
+def register_form_goals(script_run, repeat, work):
+    """The goals of the register form; returns the number of failures."""
+    failures = 0
+    empty_pas, empty_lua = work / "goals_empty.pas", work / "goals_empty.lua"
+    empty_pas.write_text(EMPTY["pas"])
+    empty_lua.write_text(EMPTY["lua"])
+    ours_empty, lua_empty, _, _ = run_pair([script_run, str(empty_pas)], [LUA, str(empty_lua)],
+                                           max(repeat, STARTUP_REPEAT))
+    start_ours, start_lua = min(ours_empty), min(lua_empty)
+    print(f"register form goals: {repeat} runs each in turns with Lua 5.4; least (median) processor time; "
+          f"start-up {start_ours * 1000:.0f} ms here, {start_lua * 1000:.0f} ms Lua")
+
+    def pair(pas, lua):
+        nonlocal failures
+        ours, theirs, out_ours, out_lua = run_pair([script_run, str(pas)], [LUA, str(lua)], repeat)
+        if out_ours != out_lua:
+            print(f"!! {pas.name} printed {out_ours!r}, Lua {out_lua!r}")
+            failures += 1
+        return ours, theirs
+
+    print("engine programs, whole process with start-up:")
+    for name, limit in WHOLE_PROCESS_GOALS:
+        ours, theirs = pair(PROGRAMS / f"{name}.pas", PROGRAMS / f"{name}.lua")
+        print(goal_line(f"{name}: {min(ours):.3f} s ({median(ours):.3f}) against {min(theirs):.3f} s "
+                        f"({median(theirs):.3f}), least", min(ours) / min(theirs), limit))
+        print(f"    median: {median(ours) / median(theirs):.2f}x")
+
+    def net(times, start):
+        return max(min(times) - start, 1e-4), max(median(times) - start, 1e-4)
+
+    print(f"loop shapes, {SHAPE_TURNS:,} turns, start-up left out:")
+    shapes = {}
+    for pas in sorted(SHAPES.glob("*.pas")):
+        ours, theirs = pair(pas, pas.with_suffix(".lua"))
+        shapes[pas.stem] = (net(ours, start_ours), net(theirs, start_lua), min(ours) / min(theirs))
+    plain = shapes["for_sum"][0][0] / SHAPE_TURNS
+    for name, ((least, middle), (lua_least, lua_middle), whole) in shapes.items():
+        per_turn = least / SHAPE_TURNS
+        print(goal_line(f"{name}: {least:.3f} s ({middle:.3f}), {per_turn * 1e9:.1f} ns a turn, "
+                        f"Lua {lua_least:.3f} s ({lua_middle:.3f})", least / lua_least, SHAPE_LIMIT))
+        print(goal_line(f"{name} a turn against for_sum's", per_turn / plain, PER_TURN_LIMIT))
+        print(f"    median: {middle / lua_middle:.2f}x Lua; whole process: {whole:.2f}x Lua")
+
+    print("ordinary programs, start-up left out:")
+    for pas in sorted(ORDINARY.glob("*.pas")):
+        ours, theirs = pair(pas, pas.with_suffix(".lua"))
+        (least, middle), (lua_least, lua_middle) = net(ours, start_ours), net(theirs, start_lua)
+        print(goal_line(f"{pas.stem}: {least:.3f} s ({middle:.3f}), Lua {lua_least:.3f} s ({lua_middle:.3f})",
+                        least / lua_least, ORDINARY_LIMIT))
+        print(f"    median: {middle / lua_middle:.2f}x Lua; whole process: {min(ours) / min(theirs):.2f}x Lua")
+    return failures
+
+
 class Runner:
     def __init__(self, script_run, repeat, work):
         self.script_run, self.repeat, self.work = script_run, repeat, work
@@ -173,7 +275,13 @@ def main():
     if len(args) >= 2 and args[0] == "--repeat":
         repeat = int(args[1])
         args = args[2:]
+    goals_only = bool(args) and args[0] == "--goals-only"
+    if goals_only:
+        args = args[1:]
     script_run = args[0] if args else str(HERE.parents[1] / "build/release/tests/tools/script_run/script-run")
+    if goals_only:
+        with tempfile.TemporaryDirectory() as work_dir:
+            return 1 if register_form_goals(script_run, repeat, pathlib.Path(work_dir)) else 0
     failures = 0
     results = {}
     with tempfile.TemporaryDirectory() as work_dir:
@@ -246,6 +354,7 @@ def main():
             print(f"  sieve peak memory no more than Lua's: {ours / 1024:.1f} MB against {lua / 1024:.1f} MB: "
                   f"{'met' if ours <= lua else 'missed'} (above an empty program's: {ours_growth / 1024:.1f} MB "
                   f"against {lua_growth / 1024:.1f} MB)")
+        failures += register_form_goals(script_run, repeat, pathlib.Path(work_dir))
     return 1 if failures else 0
 
 

@@ -1,10 +1,6 @@
 #include "host/game/audio_sink.h"
 
-#include <QAudioOutput>
-#include <QCoreApplication>
-#include <QMediaPlayer>
-#include <QPointer>
-#include <QUrl>
+#include "platform/lazy_library.h"
 
 namespace host::game {
 
@@ -12,26 +8,22 @@ IAudioSink::~IAudioSink() = default;
 
 namespace {
 
-// One player for the whole program: starting a sound stops the previous one.
-class QtAudioSink final : public IAudioSink {
+// The Qt Multimedia sink of the audio plugin, loaded on the first sound.
+class PluginAudioSink final : public IAudioSink {
 public:
-    void Play(const QString &filePath) override
-    {
-        if (!player_) {
-            player_ = new QMediaPlayer(QCoreApplication::instance());
-            player_->setAudioOutput(new QAudioOutput(player_));
-        }
-        player_->stop();
-        player_->setSource(QUrl::fromLocalFile(filePath));
-        player_->play();
-    }
+    void Play(const QString &filePath) override { sink().Play(filePath); }
 
 private:
-    QPointer<QMediaPlayer> player_;
+    static IAudioSink &sink()
+    {
+        static platform::LazyLibrary plugin(platform::pluginPath(kAudioPluginFile));
+        static IAudioSink *const entry = reinterpret_cast<AudioSinkEntry *>(plugin.symbol(kAudioSinkEntry))();
+        return *entry;
+    }
 };
 
 } // namespace
 
-IAudioSink &AudioSink() { return AudioSinkHook::getOr<QtAudioSink>(); }
+IAudioSink &AudioSink() { return AudioSinkHook::getOr<PluginAudioSink>(); }
 
 } // namespace host::game

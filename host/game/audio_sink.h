@@ -1,5 +1,6 @@
 #pragma once
-// Where the game's sounds go. The runtime plays them through Qt Multimedia;
+// Where the game's sounds go. The runtime plays them through Qt Multimedia
+// (qt_audio_sink.cpp, the audio plugin);
 // tests install a sink that records what was asked for. A new sound cuts off
 // the one still playing, as the simple sound playback of the original
 // platform does.
@@ -18,8 +19,14 @@ public:
 };
 using AudioSinkHook = platform::InstalledHook<IAudioSink>;
 
-// The installed sink, else the Qt Multimedia one (made on first use, freed
-// with the application).
+// The installed sink, else the Qt Multimedia one of the audio plugin
+// (loaded on the first sound; rtl::Exception "Cannot load library ..." when
+// it cannot be).
 IAudioSink &AudioSink();
+
+// The audio plugin's entry: answers its one sink.
+using AudioSinkEntry = IAudioSink *();
+inline constexpr const char *kAudioPluginFile = "morvane_audio.so";
+inline constexpr const char *kAudioSinkEntry = "morvane_audio_sink";
 
 } // namespace host::game

@@ -1,31 +1,32 @@
 #include "host/printing/print_platform.h"
 
 #include "host/printing/printer_errors.h"
+#include "platform/lazy_library.h"
 
 #include <QApplication>
-#include <QPrintDialog>
-#include <QPrinterInfo>
 
 namespace host::printing {
 
 PrintPlatform::~PrintPlatform() = default;
 
-std::unique_ptr<QPrinter> SystemPrintPlatform::CreatePrinter()
+void PrintPlatform::SelectPrinter(QPrinter &printer, const QString &name) { printSupport().SelectPrinter(printer, name); }
+
+PrintSupport &printSupport()
 {
-    return std::make_unique<QPrinter>(QPrinter::HighResolution);
+    static platform::LazyLibrary plugin(platform::pluginPath(kPrintingPluginFile));
+    static PrintSupport *const entry = reinterpret_cast<PrintSupportEntry *>(plugin.symbol(kPrintSupportEntry))();
+    return *entry;
 }
 
-bool SystemPrintPlatform::HasPrinter(const QString &name)
-{
-    return !QPrinterInfo::printerInfo(name).isNull();
-}
+std::unique_ptr<QPrinter> SystemPrintPlatform::CreatePrinter() { return printSupport().CreatePrinter(); }
+
+bool SystemPrintPlatform::HasPrinter(const QString &name) { return printSupport().HasPrinter(name); }
 
 bool SystemPrintPlatform::ExecPrintDialog(QPrinter &printer)
 {
     if (!qobject_cast<QApplication *>(QCoreApplication::instance()))
         throw EPrinterError(QStringLiteral("The print dialog needs a window system"));
-    QPrintDialog dialog(&printer);
-    return dialog.exec() == QDialog::Accepted;
+    return printSupport().ExecPrintDialog(printer);
 }
 
 PrintPlatform &printPlatform()

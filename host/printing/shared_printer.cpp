@@ -46,15 +46,18 @@ SharedPrinter::SharedPrinter(std::unique_ptr<QPrinter> device) : device_(std::mo
 
 SharedPrinter::~SharedPrinter() { endDocument(); }
 
-QSizeF SharedPrinter::PageSizePoints() const { return device_->pageRect(QPrinter::Point).size(); }
+// Through the paged device and paint device of Qt Gui, which answer what the
+// printer's own pageRect() and resolution() would: printing reaches Qt's
+// printer support only through the platform.
+QSizeF SharedPrinter::PageSizePoints() const { return device_->pageLayout().paintRect(QPageLayout::Point).size(); }
 
-double SharedPrinter::DevicePerPoint() const { return device_->resolution() / 72.0; }
+double SharedPrinter::DevicePerPoint() const { return device_->logicalDpiX() / 72.0; }
 
 void SharedPrinter::SelectDevice(const QString &name)
 {
     if (!printPlatform().HasPrinter(name))
         throw EPrinterError(QStringLiteral("The printer \"%1\" does not exist").arg(name));
-    device_->setPrinterName(name);
+    printPlatform().SelectPrinter(*device_, name);
 }
 
 bool SharedPrinter::ShowDialog() { return printPlatform().ExecPrintDialog(*device_); }

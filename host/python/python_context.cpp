@@ -3,6 +3,8 @@
 #include "host/python/python_errors.h"
 #include "host/python/python_interpreter.h"
 
+#include <atomic>
+
 namespace host {
 
 using python::Gil;
@@ -79,9 +81,24 @@ void releaseNames(PyObject *globals)
     PyErr_Clear();
 }
 
-} // namespace
+// One context's globals and output in the embedded interpreter.
+class EmbeddedPythonCode final : public PythonCode {
+public:
+    explicit EmbeddedPythonCode(std::shared_ptr<PythonOutput> output);
+    ~EmbeddedPythonCode() override;
 
-PythonContext::PythonContext(std::shared_ptr<PythonOutput> output) : output_(std::move(output))
+    void exec(const QString &source) override;
+    void interrupt() override;
+    bool isRunning() const override { return runningThread_.load() != 0; }
+
+private:
+    PyObject *globals_ = nullptr;
+    std::shared_ptr<PythonOutput> output_;
+    std::atomic<unsigned long> runningThread_{0};
+    bool interrupted_ = false;  // guarded by the interpreter lock
+};
+
+EmbeddedPythonCode::EmbeddedPythonCode(std::shared_ptr<PythonOutput> output) : output_(std::move(output))
 {
     python::ensureStarted();
     Gil gil;
@@ -93,7 +110,7 @@ PythonContext::PythonContext(std::shared_ptr<PythonOutput> output) : output_(std
     }
 }
 
-PythonContext::~PythonContext()
+EmbeddedPythonCode::~EmbeddedPythonCode()
 {
     if (output_)
         output_->detach();
@@ -108,7 +125,7 @@ PythonContext::~PythonContext()
     Py_CLEAR(globals_);
 }
 
-void PythonContext::exec(const QString &source)
+void EmbeddedPythonCode::exec(const QString &source)
 {
     const QByteArray utf8 = sourceWithLineFeeds(source);
     Gil gil;
@@ -130,7 +147,7 @@ void PythonContext::exec(const QString &source)
     }
 }
 
-void PythonContext::interrupt()
+void EmbeddedPythonCode::interrupt()
 {
     Gil gil;
     const unsigned long running = runningThread_.load();
@@ -141,9 +158,7 @@ void PythonContext::interrupt()
     stopThreadsUsing(globals_, running);
 }
 
-void ensurePythonStarted() { python::ensureStarted(); }
-
-void joinPythonThreads()
+void joinThreadsOfInterpreter()
 {
     python::ensureStarted();
     Gil gil;
@@ -160,4 +175,23 @@ void joinPythonThreads()
     PyGC_Collect();
 }
 
+class EmbeddedPythonRuntime final : public PythonRuntime {
+public:
+    std::unique_ptr<PythonCode> newContext(std::shared_ptr<PythonOutput> output) override
+    {
+        return std::make_unique<EmbeddedPythonCode>(std::move(output));
+    }
+    void ensureStarted() override { python::ensureStarted(); }
+    void joinThreads() override { joinThreadsOfInterpreter(); }
+};
+
+} // namespace
+
 } // namespace host
+
+// The plugin's entry (python_context.h).
+extern "C" __attribute__((visibility("default"))) host::PythonRuntime *morvane_python_runtime()
+{
+    static host::EmbeddedPythonRuntime runtime;
+    return &runtime;
+}

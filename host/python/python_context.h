@@ -12,15 +12,41 @@
 
 #include <QString>
 
-#include <atomic>
 #include <memory>
-
-struct _object;
 
 namespace host {
 
+// Python code of one context, inside the Python plugin.
+class PythonCode {
+public:
+    virtual ~PythonCode() = default;
+    virtual void exec(const QString &source) = 0;
+    virtual void interrupt() = 0;
+    virtual bool isRunning() const = 0;
+};
+
+// What the Python plugin (morvane_python.so) offers: the program reaches
+// the interpreter, and so loads the Python library, only through it, on the
+// first context a project makes.
+class PythonRuntime {
+public:
+    virtual std::unique_ptr<PythonCode> newContext(std::shared_ptr<PythonOutput> output) = 0;
+    virtual void ensureStarted() = 0;
+    virtual void joinThreads() = 0;
+
+protected:
+    ~PythonRuntime() = default;
+};
+
+// The plugin's entry: answers its one runtime.
+using PythonRuntimeEntry = PythonRuntime *();
+inline constexpr const char *kPythonPluginFile = "morvane_python.so";
+inline constexpr const char *kPythonRuntimeEntry = "morvane_python_runtime";
+
 class PythonContext {
 public:
+    // Raises rtl::Exception "Cannot load library ..." when the Python plugin
+    // cannot be loaded, EPythonUnavailable when the interpreter cannot start.
     explicit PythonContext(std::shared_ptr<PythonOutput> output);
     // Detaches the output and stops the Python threads still running this
     // context's code.
@@ -30,18 +56,15 @@ public:
 
     // Runs `source` as a module body named "<string>"; Python errors become
     // EPythonError, an interrupted run EPythonInterrupted.
-    void exec(const QString &source);
+    void exec(const QString &source) { code_->exec(source); }
 
     // Any thread: stops the running exec (EPythonInterrupted in its caller)
     // and ends the Python threads that run this context's code.
-    void interrupt();
-    bool isRunning() const { return runningThread_.load() != 0; }
+    void interrupt() { code_->interrupt(); }
+    bool isRunning() const { return code_->isRunning(); }
 
 private:
-    _object *globals_ = nullptr;
-    std::shared_ptr<PythonOutput> output_;
-    std::atomic<unsigned long> runningThread_{0};
-    bool interrupted_ = false;  // guarded by the interpreter lock
+    std::unique_ptr<PythonCode> code_;
 };
 
 // Starts the interpreter when it is not running yet; EPythonUnavailable when

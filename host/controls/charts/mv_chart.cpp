@@ -1,22 +1,14 @@
 #include "host/controls/charts/mv_chart.h"
 
+#include "host/controls/charts/chart_drawing.h"
 #include "host/controls/charts/chart_load_options.h"
-#include "host/controls/charts/mv_chart_view.h"
 #include "platform/dataset.h"
+#include "platform/lazy_library.h"
 #include "rtl/exception.h"
 #include "services/json_query.h"
 #include "services/json_text.h"
 
-#include <QBarCategoryAxis>
-#include <QBarSeries>
-#include <QBarSet>
-#include <QLineSeries>
-#include <QPieSeries>
-#include <QStackedBarSeries>
-#include <QValueAxis>
-
-#include <algorithm>
-#include <memory>
+#include <QWidget>
 
 namespace host {
 namespace {
@@ -33,12 +25,6 @@ constexpr NamedColor kPointColors[] = {
     {"clGold", 0xFFFFD700},   {"clPeru", 0xFFCD853F},        {"clOrange", 0xFFFFA500},
 };
 constexpr QRgb kUnknownColor = 0xFFF0FFFF;
-
-// One decimal, as the chart's value labels show numbers.
-QString valueLabel(double value)
-{
-    return QString::number(value, 'f', 1);
-}
 
 QString labelText(const services::Json *value)
 {
@@ -92,6 +78,13 @@ std::vector<TMvChartPoint> readPoints(const QString &jsonText, const TUxChartLoa
 
 } // namespace
 
+ChartDrawing &chartDrawing()
+{
+    static platform::LazyLibrary plugin(platform::pluginPath(kChartsPluginFile));
+    static ChartDrawing *const entry = reinterpret_cast<ChartDrawingEntry *>(plugin.symbol(kChartDrawingEntry))();
+    return *entry;
+}
+
 TMvChart::TMvChart(toolkit::TComponent *AOwner) : TControl(AOwner) {}
 
 TMvChart::~TMvChart() = default;
@@ -107,12 +100,12 @@ QColor TMvChart::colorByName(const QString &name)
 QChart *TMvChart::chart()
 {
     view();
-    return chartView_->chart();
+    return chartDrawing().chartOf(chartView_);
 }
 
 QWidget *TMvChart::createView()
 {
-    auto *view = new TMvChartView(new QChart);
+    QWidget *view = chartDrawing().createView();
     chartView_ = view;
     applyInteraction();
     return view;
@@ -183,160 +176,20 @@ void TMvChart::SetInteractionScaleMode(int AType)
 
 void TMvChart::applyInteraction()
 {
-    if (!chartView_)
-        return;
-    static constexpr QChartView::RubberBand kBands[] = {QChartView::NoRubberBand, QChartView::HorizontalRubberBand,
-                                                        QChartView::VerticalRubberBand};
-    chartView_->setRubberBand(kBands[scaleMode_]);
-    chartView_->setPanning(panning_);
+    if (chartView_)
+        chartDrawing().applyInteraction(chartView_, *this);
 }
 
 void TMvChart::rebuild()
 {
-    if (!chartView_ || !loaded_)
-        return;
-    QChart *chart = chartView_->chart();
-    chart->removeAllSeries();
-    // A removed axis comes back to us.
-    for (QAbstractAxis *axis : chart->axes()) {
-        chart->removeAxis(axis);
-        std::unique_ptr<QAbstractAxis> removed(axis);
-    }
-    // A pie names its slices on their labels: the chart's own legend would
-    // repeat them.
-    chart->legend()->setVisible(ChartType != mvCPie && ChartType != mvCSizedPie);
-    chart->setTitle(ChartTitle);
-    if (points_.empty())
-        return;
-
-    const bool pointColors = std::any_of(points_.begin(), points_.end(), [](const TMvChartPoint &p) { return p.hasColor; });
-    const auto n = qsizetype(points_.size());
-    switch (ChartType) {
-    case mvCLine: {
-        auto *series = new QLineSeries;
-        series->setName(ChartItemText);
-        for (qsizetype i = 0; i < n; ++i)
-            series->append(double(i), points_[i].value);
-        series->setPointLabelsVisible(true);
-        series->setPointLabelsFormat(QStringLiteral("@yPoint"));
-        chart->addSeries(series);
-        if (pointColors) {
-            series->setPointsVisible(true);
-            for (qsizetype i = 0; i < n; ++i)
-                if (points_[i].hasColor)
-                    series->setPointConfiguration(int(i), QXYSeries::PointConfiguration::Color, points_[i].color);
-        }
-        break;
-    }
-    case mvCBar: {
-        if (pointColors) {
-            // One set per point, each holding only its own bar: the set's
-            // colour and legend entry are the point's.
-            auto *series = new QStackedBarSeries;
-            for (qsizetype i = 0; i < n; ++i) {
-                auto *set = new QBarSet(points_[i].xText);
-                QList<qreal> values(n, 0.0);
-                values[i] = points_[i].value;
-                set->append(values);
-                if (points_[i].hasColor)
-                    set->setColor(points_[i].color);
-                series->append(set);
-            }
-            series->setLabelsVisible(true);
-            chart->addSeries(series);
-        } else {
-            auto *series = new QBarSeries;
-            auto *set = new QBarSet(ChartItemText);
-            for (const TMvChartPoint &point : points_)
-                set->append(point.value);
-            series->append(set);
-            series->setLabelsVisible(true);
-            chart->addSeries(series);
-        }
-        break;
-    }
-    case mvCPie: {
-        auto *series = new QPieSeries;
-        series->setName(ChartItemText);
-        for (const TMvChartPoint &point : points_) {
-            QPieSlice *slice = series->append(point.xText, point.value);
-            slice->setLabel(point.xText + QStringLiteral(": ") + valueLabel(point.value));
-            if (point.hasColor)
-                slice->setColor(point.color);
-        }
-        series->setLabelsVisible(true);
-        chart->addSeries(series);
-        break;
-    }
-    case mvCSizedPie: {
-        // Equal angles; each slice reaches out in proportion to its value.
-        double largest = 0;
-        for (const TMvChartPoint &point : points_)
-            largest = std::max(largest, point.value);
-        const double span = 360.0 / double(n);
-        for (qsizetype i = 0; i < n; ++i) {
-            const TMvChartPoint &point = points_[i];
-            auto *series = new QPieSeries;
-            series->setName(i == 0 ? ChartItemText : point.xText);
-            series->setPieStartAngle(span * double(i));
-            series->setPieEndAngle(span * double(i + 1));
-            const double share = largest > 0 ? std::max(0.0, point.value) / largest : 0;
-            series->setPieSize(0.15 + 0.75 * share);
-            QPieSlice *slice = series->append(point.xText, 1);
-            slice->setLabel(point.xText + QStringLiteral(": ") + valueLabel(point.value));
-            slice->setLabelVisible(true);
-            if (point.hasColor)
-                slice->setColor(point.color);
-            chart->addSeries(series);
-        }
-        break;
-    }
-    }
-    applyAxes();
+    if (chartView_ && loaded_)
+        chartDrawing().draw(chartView_, *this);
 }
 
 void TMvChart::applyAxes()
 {
-    if (!chartView_ || !loaded_ || points_.empty() || ChartType == mvCPie || ChartType == mvCSizedPie)
-        return;
-    QChart *chart = chartView_->chart();
-    if (chart->series().isEmpty())
-        return;
-    QAbstractSeries *series = chart->series().first();
-    auto *xAxis = qobject_cast<QBarCategoryAxis *>(chart->axes(Qt::Horizontal).value(0));
-    auto *yAxis = qobject_cast<QValueAxis *>(chart->axes(Qt::Vertical).value(0));
-    if (!xAxis) {
-        xAxis = new QBarCategoryAxis;
-        QStringList categories;
-        categories.reserve(qsizetype(points_.size()));
-        for (const TMvChartPoint &point : points_)
-            categories << point.xText;
-        xAxis->append(categories);
-        chart->addAxis(xAxis, Qt::AlignBottom);
-        series->attachAxis(xAxis);
-    }
-    if (!yAxis) {
-        yAxis = new QValueAxis;
-        yAxis->setLabelFormat(QStringLiteral("%.1f"));
-        chart->addAxis(yAxis, Qt::AlignLeft);
-        series->attachAxis(yAxis);
-    }
-    xAxis->setLabelsAngle(int(xValuesAngle_));
-    if (autoXRange_ != arDisabled && xAxis->count() > 0)
-        xAxis->setRange(xAxis->at(0), xAxis->at(xAxis->count() - 1));
-    if (autoYRange_ != arDisabled) {
-        const auto [low, high] = std::minmax_element(points_.begin(), points_.end(),
-                                                     [](const TMvChartPoint &a, const TMvChartPoint &b) { return a.value < b.value; });
-        double from = low->value;
-        double to = high->value;
-        if (autoYRange_ == arEnabledZero || autoYRange_ == arCommonZero) {
-            from = std::min(0.0, from);
-            to = std::max(0.0, to);
-        }
-        if (from == to)
-            to = from + 1;
-        yAxis->setRange(from, to);
-    }
+    if (chartView_ && loaded_)
+        chartDrawing().applyAxes(chartView_, *this);
 }
 
 } // namespace host

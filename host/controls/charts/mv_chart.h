@@ -25,8 +25,6 @@ QT_END_NAMESPACE
 
 namespace host {
 
-class TMvChartView;
-
 // What one load read from the JSON array.
 struct TMvChartPoint {
     QString xText;
@@ -96,7 +94,7 @@ private:
     void applyAxes();
     void applyInteraction();
 
-    QPointer<TMvChartView> chartView_;
+    QPointer<QWidget> chartView_;  // the charts plugin's view
     std::vector<TMvChartPoint> points_;
     bool loaded_ = false;
     double xValuesAngle_ = 0;

@@ -11,29 +11,28 @@
 # nor takes. Its weak definitions (inline functions, template instances and
 # their data) are exported as well, so that where the executable has the
 # same one both use the executable's: one copy of each function-local static.
+# The names of `plugin`'s dynamic symbols that nm lists with `nm_option`
+# and whose type is one of `types`, appended to the list `result`.
+function(append_names result plugin nm_option types)
+    execute_process(COMMAND ${NM} -D ${nm_option} --format=posix ${plugin}
+                    OUTPUT_VARIABLE listing RESULT_VARIABLE failed)
+    if(failed)
+        message(FATAL_ERROR "${NM} could not read ${plugin}")
+    endif()
+    string(REGEX MATCHALL "(^|\n)[^ \n@]+ [${types}]" entries "${listing}")
+    set(names ${${result}})
+    foreach(entry IN LISTS entries)
+        string(REGEX REPLACE "^\n?([^ ]+) .*" "\\1" name "${entry}")
+        list(APPEND names ${name})
+    endforeach()
+    set(${result} ${names} PARENT_SCOPE)
+endfunction()
+
 set(undefined "")
 set(weak "")
 foreach(plugin IN LISTS PLUGINS)
-    execute_process(COMMAND ${NM} -D --undefined-only --format=posix ${plugin}
-                    OUTPUT_VARIABLE listing RESULT_VARIABLE failed)
-    if(failed)
-        message(FATAL_ERROR "${NM} could not read ${plugin}")
-    endif()
-    string(REGEX MATCHALL "(^|\n)[^ \n@]+ [Uw]" names "${listing}")
-    foreach(name IN LISTS names)
-        string(REGEX REPLACE "^\n?([^ ]+) .*" "\\1" name "${name}")
-        list(APPEND undefined ${name})
-    endforeach()
-    execute_process(COMMAND ${NM} -D --defined-only --format=posix ${plugin}
-                    OUTPUT_VARIABLE listing RESULT_VARIABLE failed)
-    if(failed)
-        message(FATAL_ERROR "${NM} could not read ${plugin}")
-    endif()
-    string(REGEX MATCHALL "(^|\n)[^ \n@]+ [WVu]" names "${listing}")
-    foreach(name IN LISTS names)
-        string(REGEX REPLACE "^\n?([^ ]+) .*" "\\1" name "${name}")
-        list(APPEND weak ${name})
-    endforeach()
+    append_names(undefined ${plugin} --undefined-only Uw)
+    append_names(weak ${plugin} --defined-only WVu)
 endforeach()
 list(REMOVE_DUPLICATES undefined)
 list(REMOVE_DUPLICATES weak)

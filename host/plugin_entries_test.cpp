@@ -38,7 +38,7 @@ TEST(PluginEntriesTest, EveryPluginLoadsBesideTheProgramAndAnswers)
 {
     for (const PluginCase &plugin : kPlugins) {
         SCOPED_TRACE(plugin.file);
-        platform::LazyLibrary library(platform::pluginPath(plugin.file));
+        platform::LazyLibrary &library = platform::lazyLibrary(platform::pluginPath(plugin.file));
         try {
             const void *answer = plugin.call(library, plugin.entry);
             EXPECT_NE(answer, nullptr);

@@ -10,17 +10,7 @@
 
 #include <cstdarg>
 
-namespace {
-
-platform::LazyLibrary &curlLibrary()
-{
-    static platform::LazyLibrary library(MORVANE_CURL_LIBRARY);
-    return library;
-}
-
-} // namespace
-
-#define MORVANE_CURL(function) platform::lazyFunction<&(function)>(curlLibrary(), #function)
+#define MORVANE_CURL(function) platform::lazyFunction<&(function)>(MORVANE_CURL_LIBRARY, #function)
 
 extern "C" {
 

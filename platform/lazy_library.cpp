@@ -7,6 +7,9 @@
 
 #include <dlfcn.h>
 
+#include <map>
+#include <memory>
+
 namespace platform {
 
 namespace {
@@ -45,6 +48,17 @@ void *LazyLibrary::symbol(const char *name)
     if (!address)
         refuse(fileName_, dlerror());
     return address;
+}
+
+LazyLibrary &lazyLibrary(const QByteArray &fileName)
+{
+    static std::mutex guard;
+    static std::map<QByteArray, std::unique_ptr<LazyLibrary>> libraries;
+    const std::lock_guard<std::mutex> lock(guard);
+    std::unique_ptr<LazyLibrary> &library = libraries[fileName];
+    if (!library)
+        library = std::make_unique<LazyLibrary>(fileName);
+    return *library;
 }
 
 QByteArray pluginPath(const char *fileName)

@@ -6,13 +6,15 @@
 // C functions keep their names for the code that calls them: a small file
 // beside that code defines each one it uses as a call through the pointer
 // taken from the opened library (lazyFunction). The library stays loaded
-// once opened.
+// once opened. Plugins of the program are opened the same way
+// (pluginEntry).
 
 #include <QByteArray>
 #include <QString>
 
 #include <atomic>
 #include <mutex>
+#include <type_traits>
 
 namespace platform {
 
@@ -38,15 +40,18 @@ private:
     std::atomic<void *> handle_{nullptr};
 };
 
+// The process's one LazyLibrary of that file name.
+LazyLibrary &lazyLibrary(const QByteArray &fileName);
+
 // The library's own definition of the function that `Stub` stands in for,
-// taken once: lazyFunction<&curl_easy_init>(library, "curl_easy_init")().
+// taken once: lazyFunction<&curl_easy_init>("libcurl.so.4", "curl_easy_init")().
 template <auto Stub>
-auto lazyFunction(LazyLibrary &library, const char *name) -> decltype(Stub)
+auto lazyFunction(const char *fileName, const char *name) -> decltype(Stub)
 {
     static std::atomic<decltype(Stub)> taken{nullptr};
     decltype(Stub) function = taken.load(std::memory_order_acquire);
     if (!function) {
-        function = reinterpret_cast<decltype(Stub)>(library.symbol(name));
+        function = reinterpret_cast<decltype(Stub)>(lazyLibrary(fileName).symbol(name));
         taken.store(function, std::memory_order_release);
     }
     return function;
@@ -57,5 +62,17 @@ auto lazyFunction(LazyLibrary &library, const char *name) -> decltype(Stub)
 // together with the libraries it needs (Python, sounds, charts, printing).
 // Found from the running executable, so it moves with the program.
 QByteArray pluginPath(const char *fileName);
+
+// What the entry function `entryName` of the plugin `fileName` answers (the
+// plugin's one service object), asked once; each plugin has an entry type of
+// its own. rtl::Exception "Cannot load library ..." when the plugin cannot
+// be loaded.
+template <class Entry>
+std::invoke_result_t<Entry *> pluginEntry(const char *fileName, const char *entryName)
+{
+    static const std::invoke_result_t<Entry *> answer =
+        reinterpret_cast<Entry *>(lazyLibrary(pluginPath(fileName)).symbol(entryName))();
+    return answer;
+}
 
 } // namespace platform

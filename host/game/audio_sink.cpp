@@ -14,12 +14,7 @@ public:
     void Play(const QString &filePath) override { sink().Play(filePath); }
 
 private:
-    static IAudioSink &sink()
-    {
-        static platform::LazyLibrary plugin(platform::pluginPath(kAudioPluginFile));
-        static IAudioSink *const entry = reinterpret_cast<AudioSinkEntry *>(plugin.symbol(kAudioSinkEntry))();
-        return *entry;
-    }
+    static IAudioSink &sink() { return *platform::pluginEntry<AudioSinkEntry>(kAudioPluginFile, kAudioSinkEntry); }
 };
 
 } // namespace

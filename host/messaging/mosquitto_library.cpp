@@ -6,17 +6,7 @@
 
 #include <mosquitto.h>
 
-namespace {
-
-platform::LazyLibrary &mosquittoLibrary()
-{
-    static platform::LazyLibrary library(MORVANE_MOSQUITTO_LIBRARY);
-    return library;
-}
-
-} // namespace
-
-#define MORVANE_MOSQUITTO(function) platform::lazyFunction<&(function)>(mosquittoLibrary(), #function)
+#define MORVANE_MOSQUITTO(function) platform::lazyFunction<&(function)>(MORVANE_MOSQUITTO_LIBRARY, #function)
 
 extern "C" {
 

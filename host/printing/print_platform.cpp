@@ -13,9 +13,7 @@ void PrintPlatform::SelectPrinter(QPrinter &printer, const QString &name) { prin
 
 PrintSupport &printSupport()
 {
-    static platform::LazyLibrary plugin(platform::pluginPath(kPrintingPluginFile));
-    static PrintSupport *const entry = reinterpret_cast<PrintSupportEntry *>(plugin.symbol(kPrintSupportEntry))();
-    return *entry;
+    return *platform::pluginEntry<PrintSupportEntry>(kPrintingPluginFile, kPrintSupportEntry);
 }
 
 std::unique_ptr<QPrinter> SystemPrintPlatform::CreatePrinter() { return printSupport().CreatePrinter(); }

@@ -10,12 +10,7 @@ namespace host {
 
 namespace {
 
-PythonRuntime &runtime()
-{
-    static platform::LazyLibrary plugin(platform::pluginPath(kPythonPluginFile));
-    static PythonRuntime *const entry = reinterpret_cast<PythonRuntimeEntry *>(plugin.symbol(kPythonRuntimeEntry))();
-    return *entry;
-}
+PythonRuntime &runtime() { return *platform::pluginEntry<PythonRuntimeEntry>(kPythonPluginFile, kPythonRuntimeEntry); }
 
 } // namespace
 

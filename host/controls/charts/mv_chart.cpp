@@ -80,9 +80,7 @@ std::vector<TMvChartPoint> readPoints(const QString &jsonText, const TUxChartLoa
 
 ChartDrawing &chartDrawing()
 {
-    static platform::LazyLibrary plugin(platform::pluginPath(kChartsPluginFile));
-    static ChartDrawing *const entry = reinterpret_cast<ChartDrawingEntry *>(plugin.symbol(kChartDrawingEntry))();
-    return *entry;
+    return *platform::pluginEntry<ChartDrawingEntry>(kChartsPluginFile, kChartDrawingEntry);
 }
 
 TMvChart::TMvChart(toolkit::TComponent *AOwner) : TControl(AOwner) {}

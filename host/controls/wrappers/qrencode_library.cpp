@@ -6,17 +6,7 @@
 
 #include <qrencode.h>
 
-namespace {
-
-platform::LazyLibrary &qrencodeLibrary()
-{
-    static platform::LazyLibrary library(MORVANE_QRENCODE_LIBRARY);
-    return library;
-}
-
-} // namespace
-
-#define MORVANE_QRENCODE(function) platform::lazyFunction<&(function)>(qrencodeLibrary(), #function)
+#define MORVANE_QRENCODE(function) platform::lazyFunction<&(function)>(MORVANE_QRENCODE_LIBRARY, #function)
 
 extern "C" {
 

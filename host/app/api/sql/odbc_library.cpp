@@ -10,17 +10,7 @@
 #include <sql.h>
 #include <sqlext.h>
 
-namespace {
-
-platform::LazyLibrary &odbcLibrary()
-{
-    static platform::LazyLibrary library(MORVANE_ODBC_LIBRARY);
-    return library;
-}
-
-} // namespace
-
-#define MORVANE_ODBC(function) platform::lazyFunction<&(function)>(odbcLibrary(), #function)
+#define MORVANE_ODBC(function) platform::lazyFunction<&(function)>(MORVANE_ODBC_LIBRARY, #function)
 
 extern "C" {
 

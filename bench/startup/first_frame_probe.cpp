@@ -1,8 +1,9 @@
 // Preloaded into a Qt program (LD_PRELOAD) to stop it at its first painted
 // frame: the first time a window's backing store is flushed to the screen,
 // the probe lets the flush finish, writes the moment (CLOCK_MONOTONIC, in
-// nanoseconds) and the resident memory (bytes) as one line to the file that
-// MORVANE_FIRST_FRAME_OUT names, and ends the process at once. The program
+// nanoseconds), the resident memory (bytes) and the processor time the
+// process has used (all its threads, nanoseconds) as one line to the file
+// that MORVANE_FIRST_FRAME_OUT names, and ends the process at once. The program
 // runs its own start-up road untouched up to that point; whatever it does
 // after its first frame is not measured.
 
@@ -18,10 +19,10 @@
 
 namespace {
 
-long long nowNanoseconds()
+long long nanosecondsOf(clockid_t clock)
 {
     timespec now{};
-    clock_gettime(CLOCK_MONOTONIC, &now);
+    clock_gettime(clock, &now);
     return static_cast<long long>(now.tv_sec) * 1'000'000'000 + now.tv_nsec;
 }
 
@@ -42,11 +43,12 @@ void report(long long at)
 {
     const char *path = std::getenv("MORVANE_FIRST_FRAME_OUT");
     const long long rss = residentBytes();
+    const long long processorTime = nanosecondsOf(CLOCK_PROCESS_CPUTIME_ID);
     if (path) {
         const int fd = open(path, O_WRONLY | O_CREAT | O_TRUNC, 0644);
         if (fd >= 0) {
-            char line[64];
-            const int length = std::snprintf(line, sizeof line, "%lld %lld\n", at, rss);
+            char line[96];
+            const int length = std::snprintf(line, sizeof line, "%lld %lld %lld\n", at, rss, processorTime);
             if (length > 0 && write(fd, line, std::size_t(length)) != length)
                 std::perror("first_frame_probe");
             close(fd);
@@ -68,5 +70,5 @@ void QBackingStore::flush(const QRegion &region, QWindow *window, const QPoint &
         _exit(3);
     }
     realFlush(this, region, window, offset);
-    report(nowNanoseconds());
+    report(nanosecondsOf(CLOCK_MONOTONIC));
 }

@@ -17,6 +17,11 @@ resident memory and ends the process, so what each program does after its
 first frame does not count. Every program runs with the offscreen platform
 unless QT_QPA_PLATFORM says otherwise.
 
+Each figure is given as wall time and as processor time (all threads of the
+process, user and system): on a busy machine the second moves far less.
+The programs are started straight from here (posix_spawn, no shell, output
+to /dev/null), so the harness adds little to either side.
+
 The programs run in turn, pair by pair (program, floor, program, floor…),
 with this process and so its children pinned to the processors of --cpus
 (default: the first three this process may use), so that a busy machine
@@ -35,7 +40,6 @@ import os
 import pathlib
 import shutil
 import statistics
-import subprocess
 import sys
 import tempfile
 import time
@@ -61,32 +65,45 @@ def environment():
     return env
 
 
+def spawn(command, cwd, env):
+    """Starts a program with no input and its output thrown away; answers
+    its pid and the moment it was started."""
+    actions = [(os.POSIX_SPAWN_OPEN, 0, os.devnull, os.O_RDONLY, 0),
+               (os.POSIX_SPAWN_OPEN, 1, os.devnull, os.O_WRONLY, 0),
+               (os.POSIX_SPAWN_OPEN, 2, os.devnull, os.O_WRONLY, 0)]
+    here = os.getcwd()
+    os.chdir(cwd)
+    try:
+        start = time.monotonic_ns()
+        pid = os.posix_spawn(command[0], command, env, file_actions=actions)
+    finally:
+        os.chdir(here)
+    return pid, start
+
+
 def first_frame(command, probe, work, env):
-    """Runs a window program until its first painted frame: (seconds, bytes)."""
+    """Runs a window program until its first painted frame: (wall seconds,
+    resident bytes, processor seconds)."""
     out = work / "first_frame.txt"
     if out.exists():
         out.unlink()
     run_env = dict(env, LD_PRELOAD=str(probe), MORVANE_FIRST_FRAME_OUT=str(out))
-    start = time.monotonic_ns()
-    result = subprocess.run(command, cwd=work, env=run_env, stdin=subprocess.DEVNULL,
-                            stdout=subprocess.DEVNULL, stderr=subprocess.PIPE, timeout=120)
-    if result.returncode != 0 or not out.exists():
-        raise Failure(f"{command[0]} painted no frame (exit {result.returncode}): "
-                      f"{result.stderr.decode(errors='replace')[-2000:]}")
-    at, rss = (int(field) for field in out.read_text().split())
-    return (at - start) / 1e9, rss
+    pid, start = spawn(command, work, run_env)
+    _, status, _ = os.wait4(pid, 0)
+    if os.waitstatus_to_exitcode(status) != 0 or not out.exists():
+        raise Failure(f"{command[0]} painted no frame (exit {os.waitstatus_to_exitcode(status)})")
+    at, rss, processor = (int(field) for field in out.read_text().split())
+    return (at - start) / 1e9, rss, processor / 1e9
 
 
 def whole_run(command, work, env):
-    """Runs a program to its end: seconds of wall time."""
-    start = time.monotonic_ns()
-    result = subprocess.run(command, cwd=work, env=env, stdin=subprocess.DEVNULL,
-                            stdout=subprocess.DEVNULL, stderr=subprocess.PIPE, timeout=120)
+    """Runs a program to its end: (wall seconds, processor seconds)."""
+    pid, start = spawn(command, work, env)
+    _, status, usage = os.wait4(pid, 0)
     elapsed = (time.monotonic_ns() - start) / 1e9
-    if result.returncode != 0:
-        raise Failure(f"{command[0]} failed (exit {result.returncode}): "
-                      f"{result.stderr.decode(errors='replace')[-2000:]}")
-    return elapsed
+    if os.waitstatus_to_exitcode(status) != 0:
+        raise Failure(f"{command[0]} failed (exit {os.waitstatus_to_exitcode(status)})")
+    return elapsed, usage.ru_utime + usage.ru_stime
 
 
 def ms(seconds):
@@ -179,31 +196,39 @@ def main():
     print("(a) morvane, contacts sample offline, exec to the first painted frame")
     for name, samples in frames.items():
         label = "Qt Widgets floor" if name == "floor" else f"morvane ({name})"
-        first_time, first_rss = samples[0]
-        print(f"  {label} first run: {ms(first_time)}, {mb(first_rss)} resident")
+        wall, rss, processor = samples[0]
+        print(f"  {label} first run: {ms(wall)} wall, {ms(processor)} processor, {mb(rss)} resident")
     for name, samples in frames.items():
         label = "Qt Widgets floor" if name == "floor" else f"morvane ({name})"
         rest = samples[1:]
-        print(f"  {label}: time {summary([t for t, _ in rest], ms)}; "
-              f"resident {summary([r for _, r in rest], mb)}")
+        print(f"  {label}: wall {summary([s[0] for s in rest], ms)}; "
+              f"processor {summary([s[2] for s in rest], ms)}; "
+              f"resident {summary([s[1] for s in rest], mb)}")
     for name in programs:
         pairs = list(zip(frames[name][1:], frames["floor"][1:]))
-        print("  " + ratio_line(f"morvane ({name}) / floor, time to first frame",
+        print("  " + ratio_line(f"morvane ({name}) / floor, wall time to first frame",
                                 [a[0] / b[0] for a, b in pairs], GOAL_WINDOW_TIME))
+        print("  " + ratio_line(f"morvane ({name}) / floor, processor time to first frame",
+                                [a[2] / b[2] for a, b in pairs], GOAL_WINDOW_TIME))
         print("  " + ratio_line(f"morvane ({name}) / floor, resident memory at first frame",
                                 [a[1] / b[1] for a, b in pairs], GOAL_WINDOW_MEMORY))
 
     print("(b) script-run on an empty script, exec to exit")
     for name, samples in runs.items():
         label = "Qt Core floor" if name == "floor" else f"script-run ({name})"
-        print(f"  {label} first run: {ms(samples[0])}")
+        wall, processor = samples[0]
+        print(f"  {label} first run: {ms(wall)} wall, {ms(processor)} processor")
     for name, samples in runs.items():
         label = "Qt Core floor" if name == "floor" else f"script-run ({name})"
-        print(f"  {label}: {summary(samples[1:], ms)}")
+        rest = samples[1:]
+        print(f"  {label}: wall {summary([s[0] for s in rest], ms)}; "
+              f"processor {summary([s[1] for s in rest], ms)}")
     for name in programs:
         pairs = list(zip(runs[name][1:], runs["floor"][1:]))
-        print("  " + ratio_line(f"script-run ({name}) / floor, exec to exit",
-                                [a / b for a, b in pairs], GOAL_CORE_TIME))
+        print("  " + ratio_line(f"script-run ({name}) / floor, wall time to exit",
+                                [a[0] / b[0] for a, b in pairs], GOAL_CORE_TIME))
+        print("  " + ratio_line(f"script-run ({name}) / floor, processor time to exit",
+                                [a[1] / b[1] for a, b in pairs], GOAL_CORE_TIME))
     return 0
 
 

@@ -1,9 +1,8 @@
 #pragma once
 // Where the game's sounds go. The runtime plays them through Qt Multimedia
-// (qt_audio_sink.cpp, the audio plugin);
-// tests install a sink that records what was asked for. A new sound cuts off
-// the one still playing, as the simple sound playback of the original
-// platform does.
+// (qt_audio_sink.cpp, the audio plugin); tests install a sink that records
+// what was asked for. A new sound cuts off the one still playing, as the
+// simple sound playback of the original platform does.
 
 #include "platform/installed_hook.h"
 

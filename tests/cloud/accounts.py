@@ -19,9 +19,16 @@ def _blank_hash(value):
 
 
 class Accounts:
-    def __init__(self, store, issuer):
+    def __init__(self, store, issuer, mail_out=None):
         self.store = store
         self.issuer = issuer
+        # Where the codes the cloud would send by e-mail go (address, what, code); none: nowhere.
+        self.mail_out = mail_out
+
+    def _send_code(self, address, what, code):
+        if self.mail_out is not None:
+            self.mail_out(address, what, code)
+        return code
 
     def call(self, method, values):
         return getattr(self, method)(**values)
@@ -63,10 +70,12 @@ class Accounts:
                 return f.REGISTER_MAIL_USED
             if member["status"] == "passive":
                 return f.REGISTER_BAD_NAME_OR_PASSIVE
-            self.store.update_member(member["guid"], activation_code=self.store.new_code())
+            self.store.update_member(member["guid"], activation_code=self._send_code(
+                mail, "activation code", self.store.new_code()))
             return f.REGISTER_PENDING_RESENT
         fields = dict(password_hash=Password.strip().lower(), status="pending", display_name=DisplayName.strip(),
-                      activation_code=self.store.new_code(), birth_date=ABirthDate, gender=AGender, inviter=inviter)
+                      activation_code=self._send_code(mail, "activation code", self.store.new_code()),
+                      birth_date=ABirthDate, gender=AGender, inviter=inviter)
         if member is None:
             guid = self.store.add_member(mail, None, password_hash=fields.pop("password_hash"),
                                          display_name=fields.pop("display_name"), status=fields.pop("status"),
@@ -104,7 +113,8 @@ class Accounts:
             return f.RESEND_ACTIVE
         if member["status"] == "passive":
             return f.RESEND_PASSIVE
-        self.store.update_member(member["guid"], activation_code=self.store.new_code())
+        self.store.update_member(member["guid"], activation_code=self._send_code(
+            member["email"], "activation code", self.store.new_code()))
         return f.RESEND_PENDING
 
     # --------------------------------------------------------------- password
@@ -118,7 +128,8 @@ class Accounts:
             return f.RECOVER_PENDING
         if member["status"] == "passive":
             return f.RECOVER_PASSIVE
-        self.store.update_member(member["guid"], confirm_code=self.store.new_code())
+        self.store.update_member(member["guid"], confirm_code=self._send_code(
+            member["email"], "password reset code", self.store.new_code()))
         return f.RECOVER_SENT
 
     def cChangePassword(self, AEmail, AConfirmCode, ANewPassword, AReNewPassword):

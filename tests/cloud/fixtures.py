@@ -112,6 +112,8 @@ FILESHARE_PATHS = ("/com/download", "/download")
 DEFAULT_PROJECT_ICON = "project_default_icon.png"
 
 CONTROL_PREFIX = "/control/"
+# Every control call carries the token the ready line gives.
+CONTROL_TOKEN_HEADER = "X-Control-Token"
 
 # SOAP services of the script host (soap.py). The product's remote service is
 # reached at <service address>/soap/IMvRemoteService (remote procedure calls,

@@ -167,7 +167,7 @@ def quoted(text):
 class StandIn:
     """A running stand-in process and a raw client for it."""
 
-    def __init__(self, seed=None, extra=(), stdin=subprocess.DEVNULL):
+    def __init__(self, seed=None, extra=(), stdin=subprocess.DEVNULL, stderr=None):
         self.tmp = tempfile.TemporaryDirectory(prefix="standin-selftest-")
         command = [sys.executable, STANDIN, "--port", "0", "--https", "--state-dir", self.tmp.name] + list(extra)
         if seed is not None:
@@ -175,7 +175,7 @@ class StandIn:
             with open(seed_path, "w") as f:
                 json.dump(seed, f)
             command += ["--seed", seed_path]
-        self.process = subprocess.Popen(command, stdin=stdin, stdout=subprocess.PIPE, text=True)
+        self.process = subprocess.Popen(command, stdin=stdin, stdout=subprocess.PIPE, stderr=stderr, text=True)
         line = self.process.stdout.readline()
         if not line:
             self.process.kill()
@@ -191,13 +191,16 @@ class StandIn:
         if self.process.poll() is None:
             self.process.send_signal(signal.SIGTERM)
             self.process.wait(10)
-        for stream in (self.process.stdin, self.process.stdout):
+        for stream in (self.process.stdin, self.process.stdout, self.process.stderr):
             if stream is not None:
                 stream.close()
         self.tmp.cleanup()
 
     # ---- raw HTTP
-    def request(self, method, path, body=b"", headers=None, https=True, host="localhost"):
+    def request(self, method, path, body=b"", headers=None, https=True, host="localhost", control_token=True):
+        headers = dict(headers or {})
+        if control_token and path.startswith("/control/"):
+            headers.setdefault("X-Control-Token", self.info["control_token"])
         if https:
             conn = http.client.HTTPSConnection(host, self.info["https_port"], context=self.tls, timeout=10)
         else:
@@ -206,7 +209,7 @@ class StandIn:
             body = json.dumps(body).encode()
         elif isinstance(body, str):
             body = body.encode()
-        conn.request(method, path, body=body, headers=headers or {})
+        conn.request(method, path, body=body, headers=headers)
         response = conn.getresponse()
         data = response.read()
         conn.close()
@@ -300,8 +303,33 @@ class StandInTest(unittest.TestCase):
         unchecked = ssl.create_default_context(cafile=info["ca"])
         unchecked.check_hostname = False
         conn = http.client.HTTPSConnection("127.0.0.1", info["mismatch_https_port"], context=unchecked, timeout=5)
-        conn.request("GET", "/control/health")
+        conn.request("GET", "/control/health", headers={"X-Control-Token": info["control_token"]})
         self.assertEqual(conn.getresponse().status, 200)
+
+    def test_control_api_answers_only_the_holder_of_the_ready_lines_token(self):
+        # Any local user reaches the loopback ports; without the token nobody
+        # plants a reply (a project's main script among them) or reads codes.
+        token = self.cloud.info["control_token"]
+        self.assertGreaterEqual(len(token), 24)
+        planted = {"path": API, "procedure": "PrgProc_QD_Cloud_ListOfFirmProjectParams", "value": "[]"}
+        calls = (("GET", "info", b""), ("GET", "members?email=ana%40example.com", b""), ("POST", "canned", planted),
+                 ("POST", "seed", {"members": []}), ("POST", "reset", {}), ("POST", "token", {"member": ALICE}))
+        for given in (None, "", token[:-1] + ("x" if token[-1] != "x" else "y"), token.upper() + "!"):
+            headers = {} if given is None else {"X-Control-Token": given}
+            for method, route, body in calls:
+                for https in (False, True):
+                    status, data = self.cloud.request(method, "/control/" + route, body, headers=headers,
+                                                      https=https, control_token=False)
+                    self.assertEqual(status, 403, (given, method, route, data))
+                    self.assertNotIn(token.encode(), data)
+        self.assertEqual(self.cloud.control("GET", "canned"), [])
+        self.assertEqual(self.cloud.control("GET", "info")["control_token"], token)
+        # Each start makes a token of its own.
+        other = StandIn()
+        try:
+            self.assertNotEqual(other.info["control_token"], token)
+        finally:
+            other.stop()
 
     def test_stops_on_sigterm_and_on_closed_stdin_pipe(self):
         for how in ("sigterm", "stdin"):
@@ -377,6 +405,29 @@ class StandInTest(unittest.TestCase):
     def register(self, name, email, password="Passw0rd", inviter="App:Morvane"):
         return self.account("cDoRegister", DisplayName=name, Email=email, Password=password_hash(password),
                             ABirthDate="", AGender="0", AInviter_GUID=inviter)
+
+    def test_codes_sent_by_mail_are_printed_as_they_are_made_with_print_mails(self):
+        other = StandIn(seed=SEED, extra=["--print-mails"], stderr=subprocess.PIPE)
+        try:
+            def mailed():
+                line = other.process.stderr.readline()
+                self.assertRegex(line, r"^stand-in cloud: mail to \S+: [a-z ]+ \d{6}$")
+                return line.split(": ")[1][len("mail to "):], line.rsplit(" ", 1)[1].strip()
+            code_of = lambda email, column: other.control(
+                "GET", "members?email=" + urllib.parse.quote(email))[0][column]
+            register = lambda: other.login_call("cDoRegister", DisplayName="Newton", Email="new@example.com",
+                                                Password=password_hash("Passw0rd"), ABirthDate="", AGender="0",
+                                                AInviter_GUID="App:Morvane")
+            register()
+            self.assertEqual(mailed(), ("new@example.com", code_of("new@example.com", "activation_code")))
+            register()
+            self.assertEqual(mailed(), ("new@example.com", code_of("new@example.com", "activation_code")))
+            other.login_call("cValMemResendActCode", AEmail="new@example.com")
+            self.assertEqual(mailed(), ("new@example.com", code_of("new@example.com", "activation_code")))
+            other.login_call("cRecoverPassword", AEmail="alice@example.com")
+            self.assertEqual(mailed(), ("alice@example.com", code_of("alice@example.com", "confirm_code")))
+        finally:
+            other.stop()
 
     def test_registration_and_activation_codes(self):
         empty_hash = password_hash("")
@@ -493,6 +544,24 @@ class StandInTest(unittest.TestCase):
         members = self.rows("ListOfFirmProjectMembers", common(ALICE) + "," + quoted(STRUCTURE) + ",''")[0]
         self.assertIn("Member_Name", members)
         self.assertIn("PMember_Name", members)
+
+    def test_an_edited_name_or_code_shows_in_the_lists_display_columns(self):
+        post = lambda rows: self.rows("InsertUpdatePItem", common(ALICE) + ",N" + quoted(json.dumps(rows)))
+        guid = post([{"Item_Code": "K1", "Item_Name": "Kiwi"}])[0]["Result_GUID"]
+        shown = lambda: {k: self.list_items(first=guid)[0][k] for k in ("MAINVIEW_TEXT", "MAINVIEW_SUBTEXT")}
+        self.assertEqual(shown(), {"MAINVIEW_TEXT": "Kiwi", "MAINVIEW_SUBTEXT": "K1"})
+        # The record form posts the row it read back, display columns and all.
+        read_back = dict(self.list_items(first=guid)[0], Item_Name="Gold kiwi", Item_Code="K2")
+        post([read_back])
+        self.assertEqual(shown(), {"MAINVIEW_TEXT": "Gold kiwi", "MAINVIEW_SUBTEXT": "K2"})
+        post([{"Item_GUID": guid, "Item_Name": "Kiwi fruit"}])
+        self.assertEqual(shown(), {"MAINVIEW_TEXT": "Kiwi fruit", "MAINVIEW_SUBTEXT": "K2"})
+        # A display text of its own stays until a post changes it.
+        post([{"Item_GUID": guid, "MAINVIEW_TEXT": "Kiwi (NZ)"}])
+        post([{"Item_GUID": guid, "Item_Name": "Kiwi"}])
+        self.assertEqual(shown()["MAINVIEW_TEXT"], "Kiwi (NZ)")
+        post([{"Item_GUID": guid, "Item_Name": "Green kiwi", "MAINVIEW_TEXT": "Green"}])
+        self.assertEqual(shown()["MAINVIEW_TEXT"], "Green")
 
     def test_thread_navigation_and_linked_record_filter(self):
         def nav(first, second):

@@ -2,6 +2,7 @@
 the control API."""
 
 import base64
+import hmac
 import http.server
 import json
 import os
@@ -30,14 +31,14 @@ from services import Reply, error_reply, json_reply
 class StandIn:
     """Everything the two listeners share."""
 
-    def __init__(self, state_dir, seed_data, scrambler, verbose=False):
+    def __init__(self, state_dir, seed_data, scrambler, verbose=False, control_token="", mail_out=None):
         self.state_dir = state_dir
         self.media_dir = os.path.join(state_dir, "media")
         self.files_dir = os.path.join(state_dir, "files")
         self.store = store_module.Store(os.path.join(state_dir, "cloud.sqlite"))
         self.issuer = tokens.TokenIssuer()
         self.scrambler = scrambler
-        self.login = services.LoginService(accounts.Accounts(self.store, self.issuer), scrambler)
+        self.login = services.LoginService(accounts.Accounts(self.store, self.issuer, mail_out), scrambler)
         self.api = services.ApiService(self.store, self.issuer)
         self.aux = auxiliary.Auxiliary(self.store, self.issuer, self.media_dir, self.files_dir)
         self.soap = soap.SoapServices(self.store)
@@ -47,6 +48,9 @@ class StandIn:
         self.holds = control.Holds()
         self.initial_seed = seed_data or {}
         self.verbose = verbose
+        # Whoever holds it steers the stand-in: plants replies, reads codes
+        # and tokens. Only the process that started it learns it.
+        self.control_token = control_token
         self.info = {}
         self.reset(with_seed=True)
 
@@ -127,6 +131,10 @@ class Handler(http.server.BaseHTTPRequestHandler):
         path, query = parts.path, parts.query
         body = self.read_body()
         if path.startswith(fixtures.CONTROL_PREFIX):
+            if not self.control_allowed():
+                self.send(error_reply(403, "the control API needs the header %s with the stand-in's control token"
+                                      % fixtures.CONTROL_TOKEN_HEADER))
+                return
             self.send(self.control(path[len(fixtures.CONTROL_PREFIX):], query, body))
             return
         record = self.app.recorder.add(self.command, path, query, self.headers, body)
@@ -218,6 +226,11 @@ class Handler(http.server.BaseHTTPRequestHandler):
         return error_reply(404, "no route for %s %s" % (method, path))
 
     # ----------------------------------------------------------- control API
+    def control_allowed(self):
+        expected = self.app.control_token
+        given = self.headers.get(fixtures.CONTROL_TOKEN_HEADER, "")
+        return bool(expected) and hmac.compare_digest(given.encode("utf-8"), expected.encode("utf-8"))
+
     def control(self, route, query, body):
         app = self.app
         params = {k: v[0] for k, v in urllib.parse.parse_qs(query).items()}

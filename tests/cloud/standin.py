@@ -2,12 +2,18 @@
 """Stand-in cloud for the runtime's tests, on loopback only.
 
     python3 standin.py [--port 0] [--https] [--state-dir DIR] [--seed FILE]
-                       [--scramble M,A] [--verbose]
+                       [--scramble M,A] [--print-mails] [--verbose]
 
 When ready it prints one JSON line on stdout:
 
     {"port": P, "http_port": H, "https_port": S, "ca": "/path/ca.pem", "control": "http://127.0.0.1:H/control/",
-     "mismatch_https_port": M, "stranger_ca": "/path/stranger-ca.pem"}
+     "control_token": T, "mismatch_https_port": M, "stranger_ca": "/path/stranger-ca.pem"}
+
+Every call of the control API must carry the header X-Control-Token with T, a
+secret made at start: the listeners take any local connection, and the control
+API plants replies and reads codes and tokens. With --print-mails the codes the
+cloud would send by e-mail (activation, password reset) are printed on stderr
+as they are made.
 
 "port" is the HTTPS port with --https, else the HTTP port; the listeners serve
 every route. With --https a third listener ("mismatch_https_port") presents a
@@ -20,6 +26,7 @@ standard input is a pipe that is closed.
 import argparse
 import json
 import os
+import secrets
 import shutil
 import signal
 import stat
@@ -43,6 +50,8 @@ def parse_arguments(argv):
     parser.add_argument("--seed", help="JSON seed file loaded at start and on every reset")
     parser.add_argument("--scramble", default="%d,%d" % (fixtures.SCRAMBLE_MULTIPLIER, fixtures.SCRAMBLE_ADDEND),
                         help="multiplier,addend of the account-value scramble")
+    parser.add_argument("--print-mails", action="store_true",
+                        help="print the codes the cloud would send by e-mail on stderr")
     parser.add_argument("--verbose", action="store_true", help="log method, path and status on stderr")
     return parser.parse_args(argv)
 
@@ -59,6 +68,11 @@ def _watch_stdin(stop):
     threading.Thread(target=watch, daemon=True).start()
 
 
+def _print_mail(address, what, code):
+    sys.stderr.write("stand-in cloud: mail to %s: %s %s\n" % (address, what, code))
+    sys.stderr.flush()
+
+
 def main(argv=None):
     args = parse_arguments(argv)
     multiplier, addend = (int(x) for x in args.scramble.split(","))
@@ -72,7 +86,9 @@ def main(argv=None):
     os.makedirs(state_dir, exist_ok=True)
     listeners, started = [], []
     try:
-        app = server.StandIn(state_dir, seed, textcipher.Scrambler(multiplier, addend), args.verbose)
+        control_token = secrets.token_urlsafe(24)
+        app = server.StandIn(state_dir, seed, textcipher.Scrambler(multiplier, addend), args.verbose,
+                             control_token=control_token, mail_out=_print_mail if args.print_mails else None)
         ca = stranger_ca = mismatch = None
         if args.https:
             paths = certs.make_certificates(state_dir)
@@ -89,6 +105,7 @@ def main(argv=None):
                     "https_port": secure.server_port if secure else None, "ca": ca,
                     "mismatch_https_port": mismatch.server_port if mismatch else None, "stranger_ca": stranger_ca,
                     "control": "http://127.0.0.1:%d%s" % (plain.server_port, fixtures.CONTROL_PREFIX),
+                    "control_token": control_token,
                     "state_dir": state_dir, "scramble": [multiplier, addend]}
         for listener in listeners:
             server.serve(listener)

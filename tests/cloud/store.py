@@ -94,6 +94,23 @@ def _is_deleted_flag(value):
     return str(value).strip() in ("1", "1.0", "True", "true")
 
 
+def _display_sources(table):
+    """The list's display columns and the record columns they show."""
+    if "MAINVIEW_TEXT" not in table.types:
+        return []
+    return [("MAINVIEW_TEXT", table.prefix + "_Name"), ("MAINVIEW_SUBTEXT", table.prefix + "_Code")]
+
+
+def _follow_display_columns(table, stored, values):
+    """An edited name or code shows in the list: a display column that showed the stored value
+    (or nothing) shows the new one, unless the post gives the display column a value of its own."""
+    for view, source in _display_sources(table):
+        if source not in values or values.get(view, stored[view]) != stored[view]:
+            continue
+        if stored[view] in (None, "", stored[source]):
+            values[view] = values[source]
+
+
 class Store:
     def __init__(self, path):
         self._lock = threading.RLock()
@@ -404,6 +421,7 @@ class Store:
         if existing is not None:
             if "Rec_UpDate" in table.types:
                 values["Rec_UpDate"] = stamp
+            _follow_display_columns(table, stored, values)
             sets = ", ".join('"%s"=?' % c for c in values) + ', "Rec_UpMember_GUID"=?'
             db.execute('UPDATE "%s" SET %s WHERE seq=?' % (table.sql_name, sets),
                        list(values.values()) + [member, existing])
@@ -415,9 +433,8 @@ class Store:
             if "Rec_Date" in table.types:
                 values.setdefault("Rec_Date", stamp)
             values["Rec_Deleted"] = 0
-            if "MAINVIEW_TEXT" in table.types:
-                values.setdefault("MAINVIEW_TEXT", values.get(table.prefix + "_Name"))
-                values.setdefault("MAINVIEW_SUBTEXT", values.get(table.prefix + "_Code"))
+            for view, source in _display_sources(table):
+                values.setdefault(view, values.get(source))
             names = ["Firm_GUID", "Project_GUID", "Rec_Member_GUID"] + list(values)
             db.execute('INSERT INTO "%s" (%s) VALUES (%s)' % (table.sql_name, ", ".join('"%s"' % n for n in names),
                                                              ", ".join("?" * len(names))),

@@ -47,6 +47,7 @@ StandInCloud::StandInCloud(const QString &seedFile) : process_(std::make_unique<
     caFile_ = QString::fromStdString(ready["ca"].get<std::string>());
     mismatchHttpsPort_ = ready["mismatch_https_port"].get<int>();
     strangerCAFile_ = QString::fromStdString(ready["stranger_ca"].get<std::string>());
+    controlToken_ = QByteArray::fromStdString(ready.value("control_token", std::string()));
 }
 
 StandInCloud::~StandInCloud()
@@ -85,9 +86,10 @@ ControlJson StandInCloud::control(const QByteArray &method, const QString &route
     platform::HttpRequest request;
     request.method = method;
     request.url = QStringLiteral("http://127.0.0.1:%1/control/%2").arg(httpPort_).arg(route);
+    request.headers = {{"X-Control-Token", controlToken_}};
     if (!body.is_null()) {
         request.body = QByteArray::fromStdString(body.dump());
-        request.headers = {{"Content-Type", "application/json"}};
+        request.headers.push_back({"Content-Type", "application/json"});
     }
     // Control calls are never limited by what a test sets for the client.
     request.limits = platform::TransferLimits{kStopTimeoutMs, 0, kStopTimeoutMs, 0};

@@ -35,6 +35,8 @@ public:
     int mismatchHttpsPort() const { return mismatchHttpsPort_; }
     QString strangerCAFile() const { return strangerCAFile_; }
     QString stateDir() const { return stateDir_.path(); }
+    // The secret every control call carries (the ready line gives it).
+    QByteArray controlToken() const { return controlToken_; }
 
     // Cloud host and port, CA file, probe target, address lookup, book
     // search, push gateway and file-share host, all on this stand-in.
@@ -60,6 +62,7 @@ private:
     int mismatchHttpsPort_ = 0;
     QString caFile_;
     QString strangerCAFile_;
+    QByteArray controlToken_;
 };
 
 } // namespace cloudtest

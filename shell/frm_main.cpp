@@ -21,6 +21,9 @@
 #include "toolkit/forms/application.h"
 #include "toolkit/streaming/form_parts.h"
 
+#include <QEvent>
+#include <QWidget>
+
 #include <cstdio>
 
 namespace shell {
@@ -46,6 +49,41 @@ void printForUser(const QString &message)
 } // namespace
 
 TFrmMain *FrmMain() { return currentMainForm; }
+
+void CloseMainForm()
+{
+    if (toolkit::TCommonCustomForm *mainForm = toolkit::Application()->MainForm())
+        mainForm->Close();
+    else if (TFrmMain *main = FrmMain())
+        main->Close();
+}
+
+namespace {
+
+// Sees the close event before the window's own handling, which passes it to
+// its form; the form goes on refusing its own close.
+class TWindowCloseEndsRun final : public QObject {
+public:
+    explicit TWindowCloseEndsRun(QWidget &window) : QObject(&window) { window.installEventFilter(this); }
+
+protected:
+    bool eventFilter(QObject *, QEvent *event) override
+    {
+        if (event->type() == QEvent::Close)
+            platform::guard([] { CloseMainForm(); });
+        return false;
+    }
+};
+
+} // namespace
+
+void EndRunOnWindowClose(QWidget &window)
+{
+    for (QObject *child : window.children())
+        if (dynamic_cast<TWindowCloseEndsRun *>(child))
+            return;
+    new TWindowCloseEndsRun(window);
+}
 
 TFrmMain::TFrmMain(toolkit::TComponent *AOwner, TMainFormSetup setup) : TForm(AOwner), setup_(std::move(setup))
 {

@@ -16,6 +16,7 @@
 #include <optional>
 
 class KSTScripter;
+class QWidget;
 
 namespace host::controls {
 class TMvRecTangle;
@@ -95,5 +96,14 @@ private:
 
 // The main form while one exists.
 TFrmMain *FrmMain();
+
+// Ends the run as the tray's "Close Morvane" and the profile's exit do: the
+// application's main form closes (the shell's main form where no other is
+// the application's).
+void CloseMainForm();
+// The window system's close of `window` (its close button, Alt+F4) ends the
+// run. For the one screen that cannot be closed by itself (the home screen
+// of a single-project run): otherwise the user could only kill the program.
+void EndRunOnWindowClose(QWidget &window);
 
 } // namespace shell

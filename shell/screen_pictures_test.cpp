@@ -267,9 +267,10 @@ QImage passwordResetFrame()
 }
 
 // A member of no project: the list is empty, and joining one is the way on.
-QImage emptyProjectList(bool joining)
+QImage emptyProjectList(bool joining, const char *language = "en")
 {
     AccountPictureWorld world;
+    services::ScopedUILanguage inLanguage{QString::fromLatin1(language)};
     shell::ShellScreens().ShowJoinProject = shell::ShowJoinProjectFrame;
     world.signIn(QStringLiteral("empty@example.com"), QStringLiteral("Secret3"));
     shell::TFrmProjectList list(nullptr);
@@ -551,6 +552,7 @@ const ScreenPicture kScreenPictures[] = {
     {"activation", activationFrame},
     {"password_reset", passwordResetFrame},
     {"project_list_empty", [] { return emptyProjectList(false); }},
+    {"project_list_empty_tr", [] { return emptyProjectList(false, "tr"); }},
     {"join_project", [] { return emptyProjectList(true); }},
     {"project_list_en", [] { return projectList("en", false); }},
     {"profile_en", [] { return projectList("en", true); }},

@@ -1,10 +1,16 @@
 #include "shell/tray_menu.h"
 
+#include "platform/tasks.h"
+
+#include <QApplication>
 #include <QCursor>
 #include <QMenu>
 #include <QPainter>
 #include <QPixmap>
 #include <QSystemTrayIcon>
+#include <QWidget>
+
+#include <xcb/xcb.h>
 
 namespace shell {
 
@@ -28,7 +34,44 @@ QIcon trayPicture()
     return QIcon(picture);
 }
 
+// The name Qt gives the window of an icon in an X11 tray.
+const QString kX11TrayIconWindow = QStringLiteral("QSystemTrayIconSys");
+
+bool isTrayIconWindow(xcb_window_t window)
+{
+    for (const QWidget *widget : QApplication::topLevelWidgets())
+        if (widget->objectName() == kX11TrayIconWindow && widget->internalWinId() == WId(window))
+            return true;
+    return false;
+}
+
 } // namespace
+
+TTrayIconPresses::TTrayIconPresses(std::function<void()> pressed) : pressed_(std::move(pressed))
+{
+    QCoreApplication::instance()->installNativeEventFilter(this);
+}
+
+TTrayIconPresses::~TTrayIconPresses()
+{
+    if (QCoreApplication *application = QCoreApplication::instance())
+        application->removeNativeEventFilter(this);
+}
+
+bool TTrayIconPresses::nativeEventFilter(const QByteArray &eventType, void *message, qintptr *)
+{
+    if (eventType != "xcb_generic_event_t" || !message)
+        return false;
+    const auto *event = static_cast<const xcb_generic_event_t *>(message);
+    if ((event->response_type & 0x7f) != XCB_BUTTON_PRESS)
+        return false;
+    const auto *press = static_cast<const xcb_button_press_event_t *>(message);
+    // Buttons 4 to 7 are the wheel's turns, no clicks.
+    if (press->detail < XCB_BUTTON_INDEX_1 || press->detail > XCB_BUTTON_INDEX_3 || !isTrayIconWindow(press->event))
+        return false;
+    platform::guard(pressed_);
+    return true;
+}
 
 TTrayMenu::TTrayMenu() : menu_(std::make_unique<QMenu>())
 {
@@ -57,7 +100,8 @@ std::unique_ptr<TMainTrayIcon> TMainTrayIcon::CreateMainTrayIcon(const QString &
     return std::unique_ptr<TMainTrayIcon>(new TMainTrayIcon(tip));
 }
 
-TMainTrayIcon::TMainTrayIcon(const QString &tip) : icon_(std::make_unique<QSystemTrayIcon>(trayPicture()))
+TMainTrayIcon::TMainTrayIcon(const QString &tip)
+    : icon_(std::make_unique<QSystemTrayIcon>(trayPicture())), presses_([this] { OnTrayIconMouseDown(); })
 {
     icon_->setToolTip(tip);
     QObject::connect(icon_.get(), &QSystemTrayIcon::activated, &menu_, [this] { OnTrayIconMouseDown(); });

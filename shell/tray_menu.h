@@ -2,10 +2,19 @@
 // The tray icon and its menu, made only where the desktop has a tray:
 // "Auto Hide" (a check mark the project list reads), "-", "Show Morvane",
 // "Hide Morvane", "-", "Close Morvane". Any button on the icon pops the menu
-// up where the pointer is.
+// up where the pointer is, whatever screen is up.
+//
+// A tray that embeds its icons as X11 windows gets the icon as a window of
+// this program, which Qt blocks like any other while a screen runs modally
+// (a template screen, the home screen of a single project): its clicks
+// would never arrive. The icon's button presses are therefore taken from
+// the X11 events themselves, before Qt's modality check. A tray that speaks
+// the D-Bus protocol calls the icon directly and needs none of this.
 
+#include <QAbstractNativeEventFilter>
 #include <QObject>
 
+#include <functional>
 #include <memory>
 
 class QAction;
@@ -39,6 +48,21 @@ private:
     std::unique_ptr<QMenu> menu_;
 };
 
+// Takes the button presses on the icon's X11 window (the window Qt makes
+// for an icon in such a tray, named "QSystemTrayIconSys").
+class TTrayIconPresses final : public QAbstractNativeEventFilter {
+public:
+    explicit TTrayIconPresses(std::function<void()> pressed);
+    ~TTrayIconPresses() override;
+    TTrayIconPresses(const TTrayIconPresses &) = delete;
+    TTrayIconPresses &operator=(const TTrayIconPresses &) = delete;
+
+    bool nativeEventFilter(const QByteArray &eventType, void *message, qintptr *result) override;
+
+private:
+    std::function<void()> pressed_;
+};
+
 class TMainTrayIcon final {
 public:
     static bool DesktopHasTray();
@@ -47,13 +71,15 @@ public:
     ~TMainTrayIcon();
 
     TTrayMenu &Menu() { return menu_; }
+    // What a press on the icon does: the menu, where the pointer is.
+    void OnTrayIconMouseDown();
 
 private:
     explicit TMainTrayIcon(const QString &tip);
-    void OnTrayIconMouseDown();
 
     TTrayMenu menu_;
     std::unique_ptr<QSystemTrayIcon> icon_;
+    TTrayIconPresses presses_;
 };
 
 } // namespace shell

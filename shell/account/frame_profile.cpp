@@ -228,10 +228,7 @@ void TFrameProfile::RecLogoutClick(QObject *Sender)
     PrepareConfirmDialog();
     ConfirmTaskDialog.Tag = qLogout;
     if (senderTag == 1) {
-        if (toolkit::TCommonCustomForm *mainForm = toolkit::Application()->MainForm())
-            mainForm->Close();
-        else if (TFrmMain *main = FrmMain())
-            main->Close();
+        CloseMainForm();
         return;
     }
     ask(QStringLiteral("Are you sure you want to Logout ?|Oturumu Kapatmak İstediğinizden Emin Misiniz?"));

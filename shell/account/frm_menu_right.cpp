@@ -190,10 +190,11 @@ void TFrmMenuRight::BtnLeaveProjectClick(QObject *)
         return;
     if (!services::CloudDoMemberActivationRemovedSelf())
         return;
-    if (toolkit::TCommonCustomForm *mainForm = toolkit::Application()->MainForm())
-        mainForm->Close();
-    else if (TFrmMain *main = FrmMain())
-        main->Close();
+    // No screen of a project the member has left stays, not even until the
+    // run is over. Ending the project may free this menu with its screen.
+    if (AccountHooks().EndRunningProject)
+        AccountHooks().EndRunningProject();
+    CloseMainForm();
 }
 
 } // namespace shell

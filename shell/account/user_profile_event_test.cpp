@@ -234,10 +234,12 @@ TEST_F(UserProfileEvent, LoggingOutOnTheSingleProjectsFormLeavesOnlyTheSignInFor
     ASSERT_TRUE(homeForm()->Visible());
 
     dialogs.answerTask(platform::kTaskDialogFirstButton);
+    QPointer<toolkit::TForm> home = homeForm();
     frame->RecLogout->Click();
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     EXPECT_EQ(auth.GetToken(), QString());
-    EXPECT_FALSE(homeForm()->Visible());
+    // The project's form goes with the session.
+    EXPECT_TRUE(home.isNull());
     EXPECT_FALSE(list->Visible());
     EXPECT_EQ(list->ListProjects->ItemCount(), 0);
     EXPECT_TRUE(frame.isNull());

@@ -18,20 +18,26 @@ namespace {
 inline constexpr float kBarWidth = 25;
 
 // The picture fitted into the centre above the name plate with its sides
-// kept, on a transparent canvas of the centre's size: the fill stretches
-// the canvas, not the picture, and the bar shows through around it.
-QImage fittedIntoCentre(const QImage &picture, QSize centre, int nameHeight)
+// kept, on a canvas of the centre's size: the fill stretches the canvas,
+// not the picture. Around the picture the canvas is the frame's black, so
+// the bar sweeps behind the picture alone and shows only where the
+// picture itself is transparent.
+QImage fittedIntoCentre(const QImage &picture, QSize centre, int nameHeight, QColor frame)
 {
     QImage canvas(centre, QImage::Format_ARGB32_Premultiplied);
-    canvas.fill(Qt::transparent);
+    canvas.fill(frame);
     if (picture.isNull())
         return canvas;
     const int margin = 16;
     const QSize room(centre.width() - 2 * margin, centre.height() - nameHeight - 2 * margin);
     const QSize size = picture.size().scaled(room, Qt::KeepAspectRatio);
+    const QRect place(QPoint((centre.width() - size.width()) / 2, margin), size);
     QPainter painter(&canvas);
+    painter.setCompositionMode(QPainter::CompositionMode_Source);
+    painter.fillRect(place, Qt::transparent);
+    painter.setCompositionMode(QPainter::CompositionMode_SourceOver);
     painter.setRenderHint(QPainter::SmoothPixmapTransform);
-    painter.drawImage(QRect(QPoint((centre.width() - size.width()) / 2, margin), size), picture);
+    painter.drawImage(place, picture);
     return canvas;
 }
 
@@ -59,7 +65,8 @@ void TFrmLoadingScreen::findParts()
 void TFrmLoadingScreen::ShowProject(const QImage &picture, const QString &name)
 {
     const QSize centre(int(LytCenter->Width()), int(LytCenter->Height()));
-    RecImg->Fill()->Bitmap()->Bitmap()->setImage(fittedIntoCentre(picture, centre, int(RecName->Height())));
+    const QColor frame = QColor::fromRgba(RecBody->Fill()->Color());
+    RecImg->Fill()->Bitmap()->Bitmap()->setImage(fittedIntoCentre(picture, centre, int(RecName->Height()), frame));
     RecImg->Fill()->Bitmap()->SetWrapMode(toolkit::TWrapMode::TileStretch);
     RecImg->Fill()->SetKind(toolkit::TBrushKind::Bitmap);
     LblProjectName->SetText(name);

@@ -25,6 +25,7 @@
 #include "shell/opening/template_form_opener.h"
 #include "shell/projects/frm_project_list.h"
 #include "shell/shell_screens.h"
+#include "toolkit/controls/layout.h"
 #include "toolkit/controls/shapes.h"
 #include "toolkit/controls/timer.h"
 
@@ -225,6 +226,10 @@ void TProjectOpener::FormActivate()
         ForgetTemplateForm(services::ftBaseCustoms);
         FreeProfileFrame();
         list_.AppSingleProjectForm = nullptr;
+        // The only project's tile: once its screens are closed, the way back
+        // to it.
+        if (list_.AppSingleProject)
+            list_.LytBody->SetVisible(true);
     }
     list_.SetCaption(QStringLiteral("Win32"));
 }
@@ -270,9 +275,15 @@ void TProjectOpener::EndProject()
     if (app_)
         app_->SetHoldScreen(false);
     Timers->SetProject(nullptr);
+    if (host::TMrvApp *host = host::MrvApp())
+        HaltProjectScripts(*host);
     app_ = nullptr;
     FreeProfileFrame();
     list_.AppSingleProjectForm = nullptr;
+    list_.FrmLastProjectBaseTemplateForm = nullptr;
+    list_.FrmThreadsView = nullptr;
+    list_.FrmPollex = nullptr;
+    CloseProjectWindows(list_);
 }
 
 void InstallProjectOpening()

@@ -1,5 +1,7 @@
 #include "shell/projects/frm_project_list.h"
 
+#include "host/app/mrv_app.h"
+#include "host/app/script_host.h"
 #include "host/controls/lists/mv_pro_list_view.h"
 #include "toolkit/controls/list_widget.h"
 #include "host/controls/skin/skin_material.h"
@@ -12,6 +14,7 @@
 #include "services/base_dialogs.h"
 #include "services/lang_texts.h"
 #include "services/session_globals.h"
+#include "shell/account/account_hooks.h"
 #include "shell/frm_main.h"
 #include "shell/loading/frm_loading_screen.h"
 #include "shell/loading/theme_style.h"
@@ -127,6 +130,7 @@ void TFrmProjectList::findParts()
     BtnJoinProject = FormPart<host::controls::TMvProButton>(this, QStringLiteral("BtnJoinProject"));
     LytBody = FormPart<toolkit::TLayout>(this, QStringLiteral("LytBody"));
     ListProjects = FormPart<host::TMvProListView>(this, QStringLiteral("ListProjects"));
+    LblEmptyList = FormPart<toolkit::TLabel>(this, QStringLiteral("LblEmptyList"));
     ItemCartDesign = FormPart<host::TMvProListViewDesignerPanel>(this, QStringLiteral("ItemCartDesign"));
     ImgProjectIcon = FormPart<host::controls::TMvProImage>(this, QStringLiteral("ImgProjectIcon"));
     LblProjectName = FormPart<host::controls::TMvProLabel>(this, QStringLiteral("LblProjectName"));
@@ -179,6 +183,7 @@ void TFrmProjectList::SetProjectList(const services::TProjectInfoList &projectLi
     ListProjects->EndUpdate();
     SetListItemHeight();
 
+    showWhyNoTile();
     if (ProjectList.size() == 1 && ListProjects->ItemCount() == 1) {
         LytBody->SetVisible(false);
         AppSingleProject = true;
@@ -245,6 +250,25 @@ void TFrmProjectList::ClearProjectList()
     ListProjects->ClearItems();
     ListProjects->EndUpdate();
     LastProjectTempPnlLayout = nullptr;
+    showWhyNoTile();
+}
+
+void TFrmProjectList::showWhyNoTile()
+{
+    using services::PickLangText;
+    QString why;
+    if (ListProjects->ItemCount() == 0) {
+        why = PickLangText(
+            QStringLiteral("No projects yet: press + to join one|Henüz projeniz yok: katılmak için + düğmesine basın"));
+    } else {
+        bool anyShown = false;
+        for (int i = 0; i < ListProjects->ItemCount() && !anyShown; ++i)
+            anyShown = ListProjects->Item(i)->Visible();
+        if (!anyShown)
+            why = PickLangText(QStringLiteral("No project matches|Eşleşen proje yok"));
+    }
+    LblEmptyList->SetText(why);
+    LblEmptyList->SetVisible(!why.isEmpty());
 }
 
 void TFrmProjectList::RefreshProjectList()
@@ -272,6 +296,7 @@ void TFrmProjectList::EdtSearchChange(QObject *)
         item->SetVisible(ProjectItemMatches(*item, text));
     }
     ListProjects->EndUpdate();
+    showWhyNoTile();
 }
 
 void TFrmProjectList::ListProjectsClickItem(QObject *, host::TSkinItem *AItem)
@@ -324,8 +349,13 @@ void TFrmProjectList::ListProjectsLongTapItem(host::TSkinItem *item)
         QString(), PickLangText(QStringLiteral("Leave Project?|Projeden Ayrıl?")),
         {PickLangText(QStringLiteral("Yes|Evet")), PickLangText(QStringLiteral("No|Hayır"))});
     if (answer == platform::kTaskDialogFirstButton) {
-        if (services::CloudDoMemberActivationRemovedSelf())
-            RefreshProjectList();
+        if (!services::CloudDoMemberActivationRemovedSelf())
+            return;
+        // The screens the left project still shows go with it.
+        if (const host::TMrvApp *app = host::MrvApp();
+            app && app->Project_GUID == services::ActiveProjectGUID && AccountHooks().EndRunningProject)
+            AccountHooks().EndRunningProject();
+        RefreshProjectList();
     } else if (answer == platform::kTaskDialogFirstButton + 1) {
         RefreshProjectList();
     }
@@ -371,10 +401,7 @@ void TFrmProjectList::FormCloseQuery(QObject *, bool &CanClose)
         return;
     }
     CanClose = true;
-    if (toolkit::TCommonCustomForm *mainForm = toolkit::Application()->MainForm())
-        mainForm->Close();
-    else if (TFrmMain *main = FrmMain())
-        main->Close();
+    CloseMainForm();
 }
 
 void TFrmProjectList::RecCurtainPaint()

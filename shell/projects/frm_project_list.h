@@ -66,6 +66,9 @@ public:
     QPointer<host::controls::TMvProButton> BtnJoinProject;
     QPointer<toolkit::TLayout> LytBody;
     QPointer<host::TMvProListView> ListProjects;
+    // Over the empty grid: why no tile shows (no project yet, or none
+    // matches the search).
+    QPointer<toolkit::TLabel> LblEmptyList;
     QPointer<host::TMvProListViewDesignerPanel> ItemCartDesign;
     QPointer<host::controls::TMvProImage> ImgProjectIcon;
     QPointer<host::controls::TMvProLabel> LblProjectName;
@@ -123,6 +126,7 @@ private:
     // A right-click on a tile, the desktop's form of the long tap.
     void rowsContextMenuRequested(const QPoint &onRows);
     void loadTheme();
+    void showWhyNoTile();
 };
 
 // The project list while one exists.

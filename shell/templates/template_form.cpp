@@ -26,6 +26,7 @@
 #include "services/selected_info.h"
 #include "services/session_globals.h"
 #include "services/template_kinds.h"
+#include "shell/frm_main.h"
 #include "shell/loading/theme_style.h"
 #include "shell/projects/frm_project_list.h"
 #include "host/forms/screen_form_text.h"
@@ -287,6 +288,9 @@ void T_FrmBaseTemplateForm::FormCreate()
         projects && projects->AppSingleProject && !firstTemplateForm()) {
         firstTemplateForm() = this;
         ThisFormIsFirst = true;
+        // The home screen refuses to close; its window's close button ends
+        // the run instead, as the profile's exit does.
+        EndRunOnWindowClose(*window());
         BtnGoBack->SetText(QStringLiteral("☺"));
         host::ui::ShowScreenIcon(*BtnGoBack, host::ui::TScreenIcon::Avatar);
     }

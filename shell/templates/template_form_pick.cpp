@@ -306,16 +306,19 @@ void T_FrmBaseTemplateForm::BtnGoBackClick(QObject *)
 {
     if (TemplateScreens().FreeMenuRight)
         TemplateScreens().FreeMenuRight();
-    if (BackForm && scriptClassName(*BackForm) == QStringLiteral("TAppMainForm")) {
-        TFrmProjectList *projects = FrmProjectList();
-        if (projects && projects->AppSingleProject && ThisFormIsFirst) {
-            if (ShellScreens().ShowProfile)
-                ShellScreens().ShowProfile();
-        } else {
-            if (projects)
-                projects->Show();
-            Hide();
-        }
+    TFrmProjectList *projects = FrmProjectList();
+    if (projects && projects->AppSingleProject && ThisFormIsFirst) {
+        // The home screen's avatar: the profile, on this screen, which runs
+        // modally (the project list behind it takes no input). Whatever
+        // screen was active when it opened, it never hides: nothing would be
+        // left to go back to.
+        projects->AppSingleProjectForm = this;
+        if (ShellScreens().ShowProfile)
+            ShellScreens().ShowProfile();
+    } else if (BackForm && scriptClassName(*BackForm) == QStringLiteral("TAppMainForm")) {
+        if (projects)
+            projects->Show();
+        Hide();
     } else {
         clearLists();
         Hide();

@@ -19,7 +19,15 @@
 #include "shell/loading/frm_loading_screen.h"
 #include "shell/login/frm_base_login.h"
 #include "shell/projects/frm_project_list.h"
+#include "host/controls/wrappers/float_animation.h"
+#include "shell/templates/detail/add_new_record.h"
+#include "shell/templates/detail/frm_template_detail.h"
+#include "shell/templates/detail/frm_thread.h"
 #include "shell/templates/template_form.h"
+#include "toolkit/controls/combo_box.h"
+#include "toolkit/controls/list_view.h"
+#include "toolkit/controls/list_widget.h"
+#include "toolkit/data/strings.h"
 #include "shell/tray_menu.h"
 #include "toolkit/controls/button.h"
 #include "toolkit/controls/edit.h"
@@ -112,6 +120,32 @@ void closeWhatTheEndOfTheRunCloses()
         if (form->window()->isModal())
             form->Release();
     QCoreApplication::processEvents();
+}
+
+// A row of a template list, at a point given from the row's right edge
+// (the row's Edit sits at its right end) or its centre.
+void clickListRow(T_FrmBaseTemplateForm &list, int row, int fromRightEdge = -1)
+{
+    auto *rows = list.FormListView->listWidget();
+    const QRect box = rows->visualRect(rows->model()->index(row, 0));
+    const QPoint spot = fromRightEdge < 0 ? box.center() : QPoint(box.right() - fromRightEdge, box.center().y());
+    UserRoad::clickAt(rows->viewport(), spot);
+}
+
+QStringList listNames(const T_FrmBaseTemplateForm &list)
+{
+    QStringList names;
+    for (int i = 0; i < list.FormListView->Items()->Count(); ++i)
+        names << list.FormListView->Items()->Item(i)->Data(QStringLiteral("MAIN_TEXT")).toString();
+    return names;
+}
+
+// A user takes more than the second in which a list ignores a further click
+// on its rows.
+void letTheClickGuardGo(T_FrmBaseTemplateForm &list)
+{
+    for (int tick = 0; tick < 10 && list.ClickGuardTimer(); ++tick)
+        list.ClickGuardTimer()->OnTimer.fire(list.ClickGuardTimer());
 }
 
 class SingleProjectRoads : public UserRoad {
@@ -478,6 +512,88 @@ TEST_F(SingleProjectRoads, TheLoadingScreenShowsNoBarBesideThePicture)
     });
     then(QStringLiteral("the blank project's opening is over"),
          [this] { return !dialogs.messages().isEmpty() && projectListUsable(); });
+    drive();
+}
+
+// The sample seed's Stock, the project scripts/try-signing-in offers: every
+// template road can be tried there, and a record's edited name shows in the
+// list once it is posted.
+TEST_F(SingleProjectRoads, TheSampleStockProjectTakesEveryTemplateRoad)
+{
+    using shell::templates::detail::CurrentTemplateDetail;
+    using shell::templates::detail::CurrentThreadForm;
+    const auto threadsStored = [this] { return cloud.control("GET", QStringLiteral("tables/rec_threads")).size(); };
+    const std::size_t threadsBefore = threadsStored();
+    startProgram();
+    signInThroughForm(shelltest::kAnaMail, shelltest::kAnaPassword);
+    then(QStringLiteral("the project list is on screen"), projectListUsable,
+         [] { clickProject(*FrmProjectList(), QStringLiteral("Stock")); });
+    QPointer<T_FrmBaseTemplateForm> items;
+    then(QStringLiteral("a record's Edit is clicked"), [] { return usable(shownTemplateList()); }, [&] {
+        items = shownTemplateList();
+        EXPECT_TRUE(items->BtnAddNewRecord->Visible()) << "no quick-add";
+        ASSERT_EQ(items->CmbUserActionList->Items()->Count(), 1) << "no user action for the basket";
+        EXPECT_TRUE(items->BtnUserActions->Visible());
+        EXPECT_EQ(listNames(*items), (QStringList{QStringLiteral("Apple"), QStringLiteral("Pear"),
+                                                 QStringLiteral("Quince")}));
+        clickListRow(*items, 1, 40);
+    });
+    then(QStringLiteral("the record's new name is posted"),
+         [] { return CurrentTemplateDetail() && CurrentTemplateDetail()->Visible(); }, [] {
+             auto &detail = *CurrentTemplateDetail();
+             auto *name = qobject_cast<toolkit::TControl *>(detail.FindComponent(QStringLiteral("Item_Name")));
+             ASSERT_NE(name, nullptr);
+             type(*name, QStringLiteral(" Williams"));
+             click(*detail.BtnPostDetail);
+         });
+    then(QStringLiteral("the list shows the new name"),
+         [&] { return usable(items) && listNames(*items).contains(QStringLiteral("Pear Williams")); }, [&] {
+             letTheClickGuardGo(*items);
+             clickListRow(*items, 0);
+         });
+    then(QStringLiteral("the picked record's thread form takes a quantity and is posted"),
+         [] { return CurrentThreadForm() && CurrentThreadForm()->Visible(); }, [] {
+             auto &thread = *CurrentThreadForm();
+             EXPECT_TRUE(thread.BtnPostThread->Visible()) << "a thread form without Post";
+             ASSERT_NE(thread.Edit(QStringLiteral("Thread_Quantity")), nullptr);
+             ASSERT_TRUE(thread.Edit(QStringLiteral("Thread_Quantity"))->Visible()) << "a thread form without fields";
+             type(*thread.Edit(QStringLiteral("Thread_Quantity")), QStringLiteral("4"));
+             click(*thread.BtnPostThread);
+         });
+    then(QStringLiteral("the thread is in the cloud; the quick-add takes a new item"),
+         [&] { return threadsStored() == threadsBefore + 1 && usable(items); }, [&] {
+             click(*items->BtnAddNewRecord);
+             auto *quickAdd = items->findChild<shell::templates::detail::TFrmAddNewRecord *>();
+             ASSERT_NE(quickAdd, nullptr) << "\"+\" opened no quick-add";
+             quickAdd->FloatContainerAnimation->Stop();
+             type(*quickAdd->Record_Name, QStringLiteral("Plum"));
+             click(*quickAdd->BtnPostNewRecord);
+             // It slides out in a tenth of a second, which a user waits for.
+             quickAdd->FloatContainerAnimation->Stop();
+         });
+    then(QStringLiteral("the new item is listed; the basket's user action is run"), [&] {
+        const auto *quickAdd = items ? items->findChild<shell::templates::detail::TFrmAddNewRecord *>() : nullptr;
+        return usable(items) && listNames(*items).contains(QStringLiteral("Plum")) && quickAdd && !quickAdd->Visible();
+    },
+         [&] { click(*items->BtnUserActions); });
+    // The basket is the template list over the item list.
+    const auto shownBasket = [&]() -> T_FrmBaseTemplateForm * {
+        for (toolkit::TCommonCustomForm *form : toolkit::TCommonCustomForm::allForms())
+            if (auto *list = qobject_cast<T_FrmBaseTemplateForm *>(form); list && list != items && list->Visible())
+                return list;
+        return nullptr;
+    };
+    then(QStringLiteral("the basket lists the items with their entries"), [&] {
+        T_FrmBaseTemplateForm *basket = shownBasket();
+        return usable(basket) && basket->FormListBasket->Visible();
+    }, [&] {
+        T_FrmBaseTemplateForm &basket = *shownBasket();
+        EXPECT_EQ(basket.FormListBasket->Count(), 4);
+        EXPECT_TRUE(basket.BtnPost->Visible());
+        closeWindow(basket);
+    });
+    then(QStringLiteral("back on the item list"), [&] { return usable(items); }, [&] { closeWindow(*items); });
+    then(QStringLiteral("back on the project list"), projectListUsable);
     drive();
 }
 

@@ -7,15 +7,61 @@
 #include "engine/registry/handles.h"
 #include "engine/vm/virtual_machine.h"
 
+#include <QCoreApplication>
 #include <QScopeGuard>
+
+#include <memory>
+
+namespace {
+
+// Removes the copy from its scripter's scripts from the event loop, once no
+// code of it runs; nothing when the scripter has freed it by then.
+void removeFromEventLoop(TseScript &script, const std::shared_ptr<bool> &alive)
+{
+    QCoreApplication *application = QCoreApplication::instance();
+    if (!application)
+        return;
+    QMetaObject::invokeMethod(
+        application,
+        [alive, copy = &script] {
+            if (!*alive)
+                return;
+            auto *machine = static_cast<TseVirtualMachine *>(copy->VirtualMachine());
+            // Running again: the end of that run posts the removal anew.
+            if (!machine || !machine->Running())
+                copy->Collection().Remove(copy);
+        },
+        Qt::QueuedConnection);
+}
+
+// The copy of an object that is gone. Code of the copy may be running (a
+// method freeing its own object): it keeps running on the copy, which goes
+// once that run has ended, so that no call returns into a freed script.
+// Without an event loop the scripter frees it with its other scripts.
+void releaseCopy(TseScript &script)
+{
+    auto *machine = static_cast<TseVirtualMachine *>(script.VirtualMachine());
+    if (!machine || !machine->Running()) {
+        script.OnDestroy = nullptr;
+        script.Collection().Remove(&script);
+        return;
+    }
+    auto alive = std::make_shared<bool>(true);
+    script.OnDestroy = [alive](TseScript &) { *alive = false; };
+    machine->OnRunningChanged = [alive](TseVirtualMachine &vm) {
+        if (!vm.Running())
+            removeFromEventLoop(vm.Script(), alive);
+    };
+}
+
+} // namespace
 
 TScriptBaseObject::~TScriptBaseObject()
 {
     destroying_ = true;
     if (TseScript *script = runScript_) {
         runScript_ = nullptr;
-        script->OnDestroy = nullptr;
-        script->Collection().Remove(script);
+        releaseCopy(*script);
     }
 }
 
@@ -28,8 +74,12 @@ void TScriptBaseObject::CreateFromScript(TseVirtualMachine &machine)
         machine.RuntimeError(QStringLiteral("Cannot create script-based object: BaseScript not assigned."));
     TseScript &script = MakeInstanceScript(machine, *entry, this);
     runScript_ = &script;
-    // The scripter may go first; then the object has no script any more.
-    script.OnDestroy = [this](TseScript &) { runScript_ = nullptr; };
+    // The scripter frees its scripts last: an object the scripts never freed
+    // goes with its copy.
+    script.OnDestroy = [this](TseScript &) {
+        runScript_ = nullptr;
+        delete this;
+    };
     script.ScriptInfo().Behavior = sbClass;
     static_cast<TseVirtualMachine *>(script.VirtualMachine())->Execute();
 }
@@ -62,6 +112,16 @@ TseScript &MakeInstanceScript(TseVirtualMachine &machine, TseClass &entry, QObje
 
 std::unique_ptr<TScriptBaseObject> MakeScriptBaseObject() { return std::make_unique<TScriptBaseObject>(); }
 
+namespace {
+
+// Free: a nil or freed object frees nothing, as everywhere in scripts.
+void freeScriptObject(engine::THostCall &call)
+{
+    delete qobject_cast<TScriptBaseObject *>(call.CurrentObject().qobject());
+}
+
+} // namespace
+
 TseClass *DefineScriptBaseObjectClass(TseClasses &classes, TScriptBaseObjectFactory factory)
 {
     TseClass *entry = classes.DefineClass(&TScriptBaseObject::staticMetaObject);
@@ -74,5 +134,6 @@ TseClass *DefineScriptBaseObjectClass(TseClasses &classes, TScriptBaseObjectFact
             machine.ReturnOutputArg(engine::ObjectToVariant(object.release()));
         },
         true);
+    entry->DefineMethod(QStringLiteral("Free"), 0, engine::tkNone, nullptr, engine::MakeHostProc(freeScriptObject));
     return entry;
 }

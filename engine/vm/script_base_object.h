@@ -6,7 +6,15 @@
 // copy of that script: the copy's globals are the object's fields, its
 // routines the object's methods, and "Self" in it yields the object. The copy
 // is made from the base script's compiled image and its main block runs once
-// to initialise the fields. Freeing the object frees its script.
+// to initialise the fields.
+//
+// A script frees an object with Free (a nil or freed one frees nothing); its
+// object values then read as nil, so using it again is the engine's error
+// for a missing object. The scripter whose scripts hold the object's copy
+// owns the object: a script that never frees it leaves it to the scripter,
+// which frees it with the copy. Freeing the object frees its copy, at once
+// or, while the copy's code runs (a method that frees its own object), as
+// soon as that code has returned.
 
 #include <QObject>
 
@@ -31,7 +39,7 @@ class TScriptBaseObject : public QObject, public IScriptBasedObject {
 
 public:
     explicit TScriptBaseObject(QObject *owner = nullptr) : QObject(owner) {}
-    // Frees the object's script.
+    // Frees the object's script (see above).
     ~TScriptBaseObject() override;
 
     // Makes the object's script from the base script of the calling machine's
@@ -61,5 +69,5 @@ std::unique_ptr<TScriptBaseObject> MakeScriptBaseObject();
 
 // Registers TScriptBaseObject with its class method "Create", which makes an
 // object with the factory (MakeScriptBaseObject by default) for the class
-// named in the call. Returns the entry.
+// named in the call, and its method "Free". Returns the entry.
 TseClass *DefineScriptBaseObjectClass(TseClasses &classes, TScriptBaseObjectFactory factory = &MakeScriptBaseObject);

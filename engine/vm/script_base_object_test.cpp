@@ -7,6 +7,8 @@
 #include "engine/vm/script_base_object.h"
 #include "engine/vm/testsupport/machine_fixture.h"
 
+#include <QPointer>
+
 using namespace vmtest;
 using engine::Value;
 
@@ -99,9 +101,34 @@ TEST_F(ScriptObjects, AClassWithoutBaseScriptMakesNoObject)
               QStringLiteral("Cannot create script-based object: BaseScript not assigned."));
 }
 
-TEST_F(ScriptObjects, AnObjectOutlivingItsScripterHasNoScript)
+TEST_F(ScriptObjects, AnObjectNobodyFreedGoesWithItsScripter)
 {
-    std::unique_ptr<QObject> object(engine::VariantToObject(create(*counter)));
+    const Value value = create(*counter);
+    QPointer<QObject> object(engine::VariantToObject(value));
+    ASSERT_TRUE(object);
     scripter.reset();
-    EXPECT_EQ(qobject_cast<TScriptBaseObject *>(object.get())->Script(), nullptr);
+    EXPECT_FALSE(object);
+    EXPECT_EQ(engine::VariantToObject(value), nullptr);
+}
+
+TEST_F(ScriptObjects, FreeFreesTheObjectAndItsScriptAndANilOneFreesNothing)
+{
+    const int scripts = scripter->Scripts().Count();
+    const Value value = create(*counter);
+    ASSERT_NE(engine::VariantToObject(value), nullptr);
+    ASSERT_EQ(scripter->Scripts().Count(), scripts + 1);
+    const TseMethod *free = counter->MethodByName(QStringLiteral("Free"));
+    ASSERT_NE(free, nullptr);
+    const auto callFree = [&](const Value &object) {
+        regtest::FakeHostCall call;
+        call.object = engine::VariantToObjectRef(object);
+        call.run(free->Proc);
+    };
+    callFree(value);
+    EXPECT_EQ(engine::VariantToObject(value), nullptr);
+    EXPECT_EQ(scripter->Scripts().Count(), scripts);
+    // Again, and on nil: nothing.
+    callFree(value);
+    callFree(Value());
+    EXPECT_EQ(scripter->Scripts().Count(), scripts);
 }

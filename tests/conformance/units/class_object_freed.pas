@@ -1,0 +1,14 @@
+// hand-checked
+// script-run: --units lib
+// An object of a script unit's class read after it was freed: the run ends
+// with the error of a missing object, where the read stands.
+uses Tally;
+var
+  a: TTally;
+begin
+  a := TTally.Create;
+  a.Add(1);
+  Emit(a.Total);
+  a.Free;
+  Emit(a.Total);
+end.

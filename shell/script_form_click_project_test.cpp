@@ -1,8 +1,8 @@
 // An offline project whose main script is a script form: the button's click
 // is bound by the form text's own event line, and a click through the
 // window runs the script's routine. Scripts do not rebind control events
-// themselves: an assignment to the button's OnClick is a script error and
-// the form text's binding stays; the button freed in its own click takes
+// themselves: an assignment to the button's OnClick finds no event adapter,
+// a script error, and the form text's binding stays; the button freed in its own click takes
 // its binding along, and so does the form.
 
 #include "engine/events/event_broker.h"
@@ -103,13 +103,14 @@ protected:
     ScriptFormClickProject() : InProcessOfflineRun({QStringLiteral("ClickForm")}) {}
 
     // The messages shown so far, joined by "|"; a refusal reads "refused"
-    // when it names the event property the script tried to write.
+    // when it is the missing adapter of the event property the script tried
+    // to write.
     std::string shownSoFar() const
     {
         QStringList shown;
         for (const QString &message : dialogs.messages())
             shown << (message.startsWith(QLatin1String("refused: "))
-                              && message.contains(QLatin1String("Unknown property: 'OnClick'"))
+                              && message.contains(QLatin1String("Event adapter not defined for 'OnClick' property (TNotifyEvent)"))
                           ? QStringLiteral("refused")
                           : message);
         return shown.join(u'|').toStdString();

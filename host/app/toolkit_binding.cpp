@@ -1,5 +1,6 @@
 #include "host/app/toolkit_binding.h"
 
+#include "host/app/script_event_properties.h"
 #include "host/app/toolkit_data_binding.h"
 
 #include "engine/compiler/script.h"
@@ -107,6 +108,7 @@ void BindToolkit()
         .indexedProperty("Strings", &TStrings::Strings, &TStrings::SetStrings)
         .defaultProperty("Strings");
     BindToolkitData();
+    host::BindScriptEventProperties();
 }
 
 namespace {

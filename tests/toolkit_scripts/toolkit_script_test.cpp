@@ -176,4 +176,49 @@ end.)")),
               QStringLiteral("The application object cannot be freed"));
 }
 
+
+TEST_F(ToolkitScript, AssigningAControlEventIsTheMissingEventAdapterError)
+{
+    // Control events reach scripts through the script forms' event table: an
+    // assignment of a routine, or of nothing (which binds an empty
+    // dispatcher), finds no event adapter, through a typed variable or a
+    // late-bound one, in either language; a read names the handler there.
+    const struct {
+        const char *name;
+        QString source;
+        QString error;
+    } cases[] = {
+        {"a routine name, typed", QStringLiteral("var B: TButton; begin B := TButton.Create(nil); try B.OnClick := 'Clicked'; finally B.Free; end; end."),
+         QStringLiteral("Event adapter not defined for 'OnClick' property (TNotifyEvent)")},
+        {"a routine name, late bound", QStringLiteral("var B; begin B := TButton.Create(nil); try B.OnClick := 'Clicked'; finally B.Free; end; end."),
+         QStringLiteral("Event adapter not defined for 'OnClick' property (TNotifyEvent)")},
+        {"an empty text", QStringLiteral("var E; begin E := TEdit.Create(nil); try E.OnChange := ''; finally E.Free; end; end."),
+         QStringLiteral("Event adapter not defined for 'OnChange' property (TNotifyEvent)")},
+        {"the integer 0", QStringLiteral("var E; begin E := TEdit.Create(nil); try E.OnKeyDown := 0; finally E.Free; end; end."),
+         QStringLiteral("Event adapter not defined for 'OnKeyDown' property (TKeyEvent)")},
+        {"a form's event", QStringLiteral("var F: TForm; begin F := TForm.Create(nil); try F.OnCloseQuery := 'CanClose'; finally F.Free; end; end."),
+         QStringLiteral("Event adapter not defined for 'OnCloseQuery' property (TCloseQueryEvent)")},
+    };
+    for (const auto &c : cases)
+        EXPECT_EQ(failure(c.source), c.error) << c.name;
+    EXPECT_EQ(engine::VariantToStr(run(QStringLiteral(
+                  "var B; begin B := TButton.Create(nil); try Result := B.OnClick; finally B.Free; end; end."))),
+              QStringLiteral("@0000-0000"));
+
+    KSTScripter kestrel(slKestrel);
+    toolkit_binding::DefineToolkit(kestrel);
+    kestrel.CurrentScript->SetSourceText(
+        QStringLiteral("var B: TButton;\r\n{\r\n  B = TButton.Create(nil);\r\n  try\r\n    B.OnClick = 'Clicked';\r\n"
+                       "  finally\r\n    B.Free;\r\n  }\r\n}"));
+    kestrel.CurrentScript->Compile();
+    try {
+        kestrel.Execute();
+        ADD_FAILURE() << "the Kestrel assignment ran";
+    } catch (const EseScripterRuntime &e) {
+        EXPECT_TRUE(e.OriginalMessage.startsWith(
+            QStringLiteral("Event adapter not defined for 'OnClick' property (TNotifyEvent)")))
+            << e.OriginalMessage.toStdString();
+    }
+}
+
 } // namespace

@@ -11,8 +11,10 @@
 // and have no adapter: binding one is the broker's "Event adapter not
 // defined" error.
 //
-// These properties are not script members: scripts still reach control
-// events only through the form's event table.
+// These properties are the form loader's own: the script properties of the
+// same events (app/script_event_properties.h) have method types without
+// adapters, so scripts reach control events only through the form's event
+// table.
 
 #include <QString>
 

@@ -107,6 +107,112 @@ TEST(OfflineRun, TheScreenshotIsTheFirstFormTheProjectShows)
     EXPECT_EQ(image.size(), QSize(320, 240));
 }
 
+// A class unit of the project's library: registered through the library
+// lookup ("KESTREL" units), its type header skipped, its class used by the
+// main script of either language.
+const QString kShapeUnit = QStringLiteral(R"(type
+  TSquare = class
+var
+  Side: Integer;
+
+procedure Grow(by: Integer);
+begin
+  Side := Side + by;
+end;
+
+function Area: Integer;
+begin
+  Result := Side * Side;
+end;
+
+begin
+  Side := 2;
+end.)");
+
+const QString kBaseShapes = QStringLiteral(R"(uses ShapeUnit;
+var
+  S, Kept: TSquare;
+  R: string;
+begin
+  S := TSquare.Create;
+  try
+    S.Grow(3);
+    R := IntToStr(S.Area);
+  finally
+    S.Free;
+  end;
+  if not Assigned(S) then R := R + ' freed';
+  Kept := TSquare.Create;
+  R := R + ' ' + IntToStr(Kept.Area);
+  mvSaveToFile(Morvane.AppFilesPath + 'ran.txt', R);
+end.)");
+
+const QString kKestrelShapes = QStringLiteral(R"(uses ShapeUnit;
+var
+  S, Kept: TSquare;
+  R: string;
+{
+  S = TSquare.Create;
+  try
+    S.Grow(3);
+    R = IntToStr(S.Area);
+  finally
+    S.Free;
+  }
+  if (not Assigned(S)) R = R + ' freed';
+  Kept = TSquare.Create;
+  R = R + ' ' + IntToStr(Kept.Area);
+  mvSaveToFile(Morvane.AppFilesPath + 'ran.txt', R);
+}
+)");
+
+const QString kShapeReadAfterFree = QStringLiteral(R"(uses ShapeUnit;
+var
+  S: TSquare;
+begin
+  S := TSquare.Create;
+  S.Free;
+  mvSaveToFile(Morvane.AppFilesPath + 'ran.txt', IntToStr(S.Area));
+end.)");
+
+// The unit as the project keeps it, and the main script.
+std::vector<TParameter> shapesProject(const QString &main)
+{
+    return {{QStringLiteral("PROJECT.SCRIPT.UNIT"), QStringLiteral("ShapeUnit"), kShapeUnit, QStringLiteral("KESTREL")},
+            mainScript(main)};
+}
+
+TEST(OfflineRun, AClassUnitOfTheLibraryServesTheMainScriptOfEitherLanguage)
+{
+    // An object is freed with Free in a finally part and is nil afterwards;
+    // one the script keeps goes with the scripter when the run ends (the
+    // leak checker of the test build would fail the run otherwise).
+    const struct {
+        const char *name;
+        QString main;
+        int exitCode;
+        QString ran;
+        QString says;
+    } cases[] = {
+        {"base language", kBaseShapes, shell::kExitOk, QStringLiteral("25 freed 4"), QString()},
+        {"Kestrel", kKestrelShapes, shell::kExitOk, QStringLiteral("25 freed 4"), QString()},
+        {"read after Free", kShapeReadAfterFree, shell::kExitScriptFailed, QString(),
+         QStringLiteral("Access Violation: Object reference in null (line 7, column 65 of the main script)")},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        TProjectFolder folder;
+        folder.write(folder.projectPath(QStringLiteral("project.json")), ProjectFileText(shapesProject(c.main)));
+        folder.write(folder.projectPath(QStringLiteral("run.cfg")),
+                     ConfigLine(kFirmGuid, kProjectGuid, QStringLiteral("project.json")));
+        const TProgramRun run = folder.run(MorvaneProgram(), {QStringLiteral("--offline-config"),
+                                                              folder.projectPath(QStringLiteral("run.cfg"))});
+        EXPECT_EQ(run.exitCode, c.exitCode) << run.errors.toStdString();
+        EXPECT_EQ(readText(ranFile(folder)), c.ran) << run.errors.toStdString();
+        EXPECT_TRUE(run.errors.contains(c.says)) << run.errors.toStdString();
+    }
+}
+
 struct BadInputCase {
     const char *name;
     // The configuration file's text; nullptr: none is written.

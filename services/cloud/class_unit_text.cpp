@@ -8,6 +8,13 @@ namespace services {
 
 namespace {
 
+// The lines from `first` to `last` turned into line comments.
+void commentOut(QStringList &lines, qsizetype first, qsizetype last)
+{
+    for (qsizetype i = first; i <= last; ++i)
+        lines[i].prepend(QStringLiteral("//"));
+}
+
 QString joinedWithDirective(const QString &className, const QStringList &lines)
 {
     QString result = QStringLiteral("{$CLASS ") + className + u'}';
@@ -39,12 +46,10 @@ QString ConvertClassUnitText(const QString &unitText)
     if (typeLine == classLine) {
         const qsizetype type = beforeEquals.indexOf(QStringLiteral("TYPE"));
         className = (type >= 0 ? beforeEquals.mid(type + 4) : beforeEquals).trimmed();
-        lines[classLine] = u'{' + lines[classLine] + u'}';
     } else {
         className = beforeEquals.trimmed();
-        lines[typeLine] = u'{' + lines[typeLine];
-        lines[classLine] += u'}';
     }
+    commentOut(lines, typeLine, classLine);
     if (className.isEmpty())
         return unitText;
     return joinedWithDirective(className, lines);

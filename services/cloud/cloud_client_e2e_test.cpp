@@ -209,7 +209,7 @@ TEST_F(CloudClientEndToEnd, ParametersAndLibraryUnits)
     GetProjectParam(QStringLiteral("PROJECT.SCRIPT.UNIT"), QStringLiteral("KSLIBRARY"));
     ASSERT_EQ(host.units.size(), 1u);
     EXPECT_EQ(host.units[0].first, QStringLiteral("UnitOne"));
-    EXPECT_EQ(host.units[0].second, QStringLiteral("{$CLASS TONE}{type\r\n  TOne = class}\r\n  end;\r\n"));
+    EXPECT_EQ(host.units[0].second, QStringLiteral("{$CLASS TONE}//type\r\n//  TOne = class\r\n  end;\r\n"));
 
     EXPECT_EQ(LoadProjectParams(QStringLiteral("PROJECT.SCRIPT"), QStringLiteral("MAIN")),
               QStringLiteral("var a = [1, 2]; // [main]"));

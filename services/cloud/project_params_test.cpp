@@ -152,7 +152,7 @@ TEST_F(ProjectParamsTest, LibraryLookupRegistersKestrelUnitsUntilThePairItself)
     EXPECT_EQ(found.Value_Text, QStringLiteral("lib"));
     ASSERT_EQ(host.units.size(), 1u);
     EXPECT_EQ(host.units[0].first, QStringLiteral("UnitOne"));
-    EXPECT_EQ(host.units[0].second, QStringLiteral("{$CLASS TONE}{type TOne = class end;}\r\n"));
+    EXPECT_EQ(host.units[0].second, QStringLiteral("{$CLASS TONE}//type TOne = class end;\r\n"));
 
     // Other lookups register nothing.
     host.units.clear();

@@ -25,6 +25,8 @@
 
 #include <QDir>
 
+#include <utility>
+
 namespace host {
 
 namespace {
@@ -100,9 +102,11 @@ TMrvApp::~TMrvApp()
     ownedScripters_.clear();
     mainScripter_.reset();
     // The queries handed out run on the connections: they go first.
-    for (const QPointer<QObject> &result : ownedResults_)
-        delete result.data();
-    ownedResults_.clear();
+    const std::set<QObject *> results = std::exchange(ownedResults_, {});
+    for (QObject *result : results) {
+        disconnect(result, &QObject::destroyed, this, nullptr);
+        delete result;
+    }
     sqlServerQuery_.reset();
     sqliteQuery_.reset();
     if (services::SelectedInfo == selectedInfo_.get())
@@ -172,11 +176,9 @@ void TMrvApp::assignMadeDataSet(QPointer<services::TMvJSONQuery> &slot, std::uni
 QObject *TMrvApp::keepOwnedResult(QObject *result)
 {
     result->setParent(this);
-    ownedResults_.emplace_back(result);
-    while (ownedResults_.size() > kOwnedResultLimit) {
-        delete ownedResults_.front().data();
-        ownedResults_.pop_front();
-    }
+    ownedResults_.insert(result);
+    // A script that frees a result takes it off the list.
+    connect(result, &QObject::destroyed, this, [this, result] { ownedResults_.erase(result); });
     return result;
 }
 

@@ -30,7 +30,7 @@
 #include <QDateTime>
 #include <QPointer>
 
-#include <deque>
+#include <set>
 #include <functional>
 #include <memory>
 #include <vector>
@@ -274,6 +274,8 @@ public:
     void ReleaseScripter(KSTScripter *scripter);
     // How many scripters this object made are alive now.
     int OwnedScripterCount() const { return int(ownedScripters_.size()); }
+    // How many results made for scripts this object still owns.
+    int OwnedResultCount() const { return int(ownedResults_.size()); }
     // Whether a form of this object's project still needs it: a form it
     // prepared a scripter for that is still there, a form its main form
     // owns that is shown, or one of its scripters running.
@@ -395,11 +397,9 @@ private:
     // DBCloudPostQuery and DBCloudPostJSON (host/app/api/cloud_data_api.cpp).
     bool postRecords(int kind, const QString &json, const QString &caller);
     // Results this object owns for the scripts that asked (the connections'
-    // queries, empty answers): the newest kOwnedResultLimit stay, and each
-    // new one releases the oldest beyond that, so calls in a loop cannot
-    // fill memory. A released one reads as nil in scripts.
+    // queries, empty answers): each lives until a script frees it or this
+    // object goes with its project, however many a script holds.
     QObject *keepOwnedResult(QObject *result);
-    static constexpr std::size_t kOwnedResultLimit = 64;
     // An empty dataset owned by this object (a part: scripts cannot free it).
     services::TMvJSONQuery *emptyAnswer();
     // Puts `value` in a dataset slot, releasing the one there when this
@@ -416,7 +416,7 @@ private:
     std::unique_ptr<TMvSQLiteQuery> sqliteQuery_;
     toolkit::TStringList *globalVariableStringList_ = nullptr;
     toolkit::TStringList *commonResultJSON_ = nullptr;
-    std::deque<QPointer<QObject>> ownedResults_;
+    std::set<QObject *> ownedResults_;
 
     std::unique_ptr<services::TPSelectedInfo> selectedInfo_;
     toolkit::TTimer *projectTimer_ = nullptr;

@@ -208,11 +208,15 @@ TEST_F(ScriptFreeProbes, ReplacedDatasetsAndEmptyAnswersAreReleased)
                                  "Result := IntToStr(D.RecordCount);\r\n"
                                  "D.Free;")),
               QStringLiteral("1"));
-    // The empty answers belong to the application object: the newest stay.
+    // The empty answers belong to the application object, each of them
+    // until the object goes with its project: the first of many still reads.
     EXPECT_EQ(errorOf(QStringLiteral("for I := 1 to 500 do\r\n  E := Morvane.DBCloudQueryWith(13, '', '');\r\nE.Free;")),
               QStringLiteral("Cannot free TMvJSONQuery: it is a part of TMrvApp"));
-    // The application object keeps the newest 64.
-    EXPECT_EQ(datasetsOfTheApp(), before + 4 + 64);
+    EXPECT_EQ(run(QStringLiteral("F := Morvane.DBCloudQueryWith(13, '', '');\r\n"
+                                 "for I := 1 to 100 do\r\n  E := Morvane.DBCloudQueryWith(13, '', '');\r\n"
+                                 "Result := IntToStr(F.RecordCount) + ' ' + IntToStr(F.FieldCount);")),
+              QStringLiteral("0 0"));
+    EXPECT_EQ(datasetsOfTheApp(), before + 4 + 601);
 }
 
 TEST_F(ScriptFreeProbes, TenThousandReplacedDatasetsKeepMemoryFlat)

@@ -160,6 +160,31 @@ TEST_F(LocalDatabase, ALockedDatabaseFailsTheQueryWithAClearError)
               QStringLiteral("1"));
 }
 
+TEST_F(LocalDatabase, HeldQueriesStayWhateverTheirNumberUntilTheScriptFreesThem)
+{
+    ASSERT_EQ(connect("many.db", ""), QStringLiteral("yes"));
+    const int before = app().OwnedResultCount();
+    // The oldest of a hundred held queries reads as the first made; freeing
+    // them leaves nothing of them behind.
+    EXPECT_EQ(script(QStringLiteral(
+                  "var Q: array[0..99] of TMvSQLiteQuery; i: Integer;\r\nbegin\r\n"
+                  "  for i := 0 to 99 do Q[i] := Morvane.DBSQLiteQueryWith('SELECT ' + IntToStr(i) + ' AS n');\r\n"
+                  "  Result := Q[0].FieldByName('n').AsString + ',' + Q[99].FieldByName('n').AsString;\r\n"
+                  "end;")),
+              QStringLiteral("0,99"));
+    EXPECT_EQ(app().OwnedResultCount(), before + 100);
+    EXPECT_EQ(script(QStringLiteral(
+                  "var Q: TMvSQLiteQuery; i: Integer;\r\nbegin\r\n"
+                  "  for i := 1 to 100 do begin\r\n"
+                  "    Q := Morvane.DBSQLiteQueryWith('SELECT 1');\r\n"
+                  "    Q.Free;\r\n"
+                  "  end;\r\n"
+                  "  Result := 'done';\r\n"
+                  "end;")),
+              QStringLiteral("done"));
+    EXPECT_EQ(app().OwnedResultCount(), before + 100);
+}
+
 TEST_F(LocalDatabase, QueriesBeforeAnyConnectAnswerNilWithAMessage)
 {
     EXPECT_EQ(run(QStringLiteral("if Morvane.DBSQLiteQueryWith('SELECT 1') = nil then Result := 'nil';")),

@@ -234,6 +234,16 @@ protected:
     std::unique_ptr<shell::TFrmReport> form;
 };
 
+TEST_F(Report, TheUserActionsCaptionIsEnglishInBothLanguages)
+{
+    for (const char *language : {"en", "tr"}) {
+        SCOPED_TRACE(language);
+        services::ScopedUILanguage ui{QLatin1String(language)};
+        shell::TFrmReport report(nullptr);
+        EXPECT_EQ(report.BtnUserActions->Text(), QStringLiteral("Run User Actions"));
+    }
+}
+
 TEST_F(Report, ShowsTheCloudsPageAsHTMLOrTheBlankReport)
 {
     const struct {

@@ -2,7 +2,6 @@
 
 #include "rtl/exception.h"
 #include "services/cloud/cloud_procedures.h"
-#include "services/lang_texts.h"
 #include "shell/account/account_messages.h"
 #include "host/forms/screen_form_text.h"
 #include "shell/window_placement.h"
@@ -41,8 +40,8 @@ TFrmReport::TFrmReport(toolkit::TComponent *AOwner) : TForm(AOwner)
     CmbUserActionList = FormPart<toolkit::TComboBox>(this, QStringLiteral("CmbUserActionList"));
     BtnUserActions = FormPart<toolkit::TButton>(this, QStringLiteral("BtnUserActions"));
     ReportBrowser = FormPart<toolkit::TWebBrowser>(this, QStringLiteral("ReportBrowser"));
-    // Designed without behaviour.
-    BtnUserActions->SetText(services::PickLangText(BtnUserActions->Text()));
+    // Designed without behaviour; its caption is English in both languages,
+    // as on the template list and the thread form.
     // The top row's two buttons and a usable choice between them, and some
     // of the page below.
     KeepMinimumClientSize(*this, QSize(380, 240));

@@ -296,7 +296,6 @@ void T_FrmBaseTemplateForm::FormCreate()
     }
     hookListViewSearchBox();
     BtnPost->SetText(PickLangText(QStringLiteral("Post|Gönder")));
-    BtnUserActions->SetText(PickLangText(QStringLiteral("Run User Actions|Kullanıcı Eylemlerini Çalıştır")));
     childNamed<host::controls::TMvProButton>(this, "BTN_EDIT")->SetCaption(PickLangText(QStringLiteral("Edit|Düzenle")));
     setVisible({BtnAddNewRecord, FormProgress}, false);
     SetCaption(Name() + u'>' + Caption() + u'>' + (app() ? app()->fAppUserDisplayName : QString()));

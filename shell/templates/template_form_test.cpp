@@ -518,13 +518,13 @@ TEST_F(TemplateList, ItsTextsSpeakTheUsersLanguage)
         QString search;
         QString edit;
         QString total;
-        QString userActions;
+        QString userActions;  // English in both languages, as on the thread form and the report
         QString sortByCode;  // a caption the project gives in both languages
     } cases[] = {
         {"en", QStringLiteral("Search Something ..."), QStringLiteral("Edit"), QStringLiteral("Total : 7"),
          QStringLiteral("Run User Actions"), QStringLiteral("Code")},
         {"tr", QStringLiteral("Bir Şey Ara..."), QStringLiteral("Düzenle"), QStringLiteral("Toplam : 7"),
-         QStringLiteral("Kullanıcı Eylemlerini Çalıştır"), QStringLiteral("Kod")},
+         QStringLiteral("Run User Actions"), QStringLiteral("Kod")},
     };
     for (const auto &c : cases) {
         SCOPED_TRACE(c.language);

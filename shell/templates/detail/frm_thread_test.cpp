@@ -389,6 +389,8 @@ TEST_F(ThreadForm, ItsTextsAndQuestionsSpeakTheUsersLanguage)
         services::ScopedUILanguage ui(QLatin1String(c.language));
         TFrmThread *form = open();
         EXPECT_EQ(form->Caption(), c.caption);
+        // The user actions' caption is English in both languages.
+        EXPECT_EQ(form->BtnUserActions->Text(), QStringLiteral("Run User Actions"));
 
         form->Navigate(QStringLiteral("LAST_REC"));
         dialogs.answerYes();

@@ -54,6 +54,10 @@ IconNames namesOf(TScreenIcon role)
         return {"camera-photo", QStyle::SP_DriveCDIcon};
     case TScreenIcon::Delete:
         return {"edit-delete", QStyle::SP_TrashIcon};
+    case TScreenIcon::Logout:
+        return {"system-log-out", QStyle::SP_DialogCancelButton};
+    case TScreenIcon::Exit:
+        return {"application-exit", QStyle::SP_TitleBarCloseButton};
     }
     return {"", QStyle::SP_CustomBase};
 }

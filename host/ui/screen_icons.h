@@ -28,6 +28,8 @@ enum class TScreenIcon {
     PictureFile,
     Camera,
     Delete,
+    Logout,
+    Exit,
 };
 
 // The icon of the role: the set's when it has one, else the standard one.

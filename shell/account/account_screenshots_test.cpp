@@ -13,6 +13,7 @@
 #include "shell/shell_screens.h"
 #include "toolkit/controls/button.h"
 #include "toolkit/controls/edit.h"
+#include "toolkit/controls/image.h"
 #include "toolkit/controls/label.h"
 #include "toolkit/controls/shapes.h"
 
@@ -94,6 +95,18 @@ TEST_F(AccountPictures, TheProfileFrameInBothLanguages)
         const QColor veil = picture.pixelColor(picture.width() - 20, picture.height() / 2);
         EXPECT_LT(veil.lightness(), 90);
         EXPECT_NE(picture.pixelColor(centreOf(frame->RecLogout, list.window())), QColor(Qt::white));
+        // The avatar and each entry show a picture: more than their
+        // background in their place.
+        for (toolkit::TImage *image : {frame->ImgAvatar.data(), frame->ImgDeleteAccount.data(),
+                                       frame->ImgLogout.data(), frame->ImgExit.data()}) {
+            const QRect area(image->view()->mapTo(list.window(), QPoint(0, 0)), image->view()->size());
+            const QColor background = picture.pixelColor(area.topLeft());
+            int drawn = 0;
+            for (int x = area.left(); x <= area.right(); ++x)
+                for (int y = area.top(); y <= area.bottom(); ++y)
+                    drawn += picture.pixelColor(x, y) != background;
+            EXPECT_GT(drawn, area.width() * area.height() / 10) << image->Name().toStdString();
+        }
     }
 }
 

@@ -4,6 +4,7 @@
 #include "host/app/mrv_app.h"
 #include "host/app/script_host.h"
 #include "host/export/clipboard.h"
+#include "host/ui/screen_icons.h"
 #include "platform/dialogs.h"
 #include "services/cloud/cloud_procedures.h"
 #include "services/cloud/query_result.h"
@@ -17,16 +18,20 @@
 #include "shell/account/slide_animation.h"
 #include "shell/frm_main.h"
 #include "shell/login/sign_in_road.h"
+#include "toolkit/controls/image.h"
 #include "toolkit/controls/label.h"
 #include "toolkit/controls/shapes.h"
 #include "toolkit/forms/application.h"
+#include "toolkit/graphics/bitmap.h"
 #include "toolkit/graphics/font.h"
 #include "toolkit/streaming/form_parts.h"
 
 #include <QFontMetricsF>
 #include <QPointer>
 
+#include <algorithm>
 #include <cstdio>
+#include <utility>
 
 namespace shell {
 
@@ -122,6 +127,7 @@ TFrameProfile::TFrameProfile(toolkit::TComponent *AOwner) : TLayout(AOwner)
 {
     host::ReadScreenFormText(this, QStringLiteral(":/shell/account/frame_profile.form"));
     findParts();
+    showPictures();
     FloatContainerAnimation = new TSlideAnimation(RecProfileContainer, kSlideMs, this);
     for (toolkit::TLabel *label : {LblDeleteAccount, LblLogout, LblExit})
         label->SetText(PickLangText(label->Text()));
@@ -137,7 +143,7 @@ void TFrameProfile::findParts()
     RecBody = FormPart<toolkit::TRectangle>(this, QStringLiteral("RecBody"));
     RecProfileContainer = FormPart<toolkit::TRectangle>(this, QStringLiteral("RecProfileContainer"));
     RecProfileAvatar = FormPart<toolkit::TRectangle>(this, QStringLiteral("RecProfileAvatar"));
-    ImgAvatar = FormPart<toolkit::TLabel>(this, QStringLiteral("ImgAvatar"));
+    ImgAvatar = FormPart<toolkit::TImage>(this, QStringLiteral("ImgAvatar"));
     LblUserID = FormPart<toolkit::TLabel>(this, QStringLiteral("LblUserID"));
     RecUserFullName = FormPart<toolkit::TRectangle>(this, QStringLiteral("RecUserFullName"));
     LblDisplayName = FormPart<toolkit::TLabel>(this, QStringLiteral("LblDisplayName"));
@@ -145,19 +151,33 @@ void TFrameProfile::findParts()
     BtLabel1 = FormPart<toolkit::TLabel>(this, QStringLiteral("BtLabel1"));
     RecDeleteAccount = FormPart<toolkit::TRectangle>(this, QStringLiteral("RecDeleteAccount"));
     LblDeleteAccount = FormPart<toolkit::TLabel>(this, QStringLiteral("LblDeleteAccount"));
+    ImgDeleteAccount = FormPart<toolkit::TImage>(this, QStringLiteral("ImgDeleteAccount"));
     RecLogout = FormPart<toolkit::TRectangle>(this, QStringLiteral("RecLogout"));
     LblLogout = FormPart<toolkit::TLabel>(this, QStringLiteral("LblLogout"));
+    ImgLogout = FormPart<toolkit::TImage>(this, QStringLiteral("ImgLogout"));
     RecExit = FormPart<toolkit::TRectangle>(this, QStringLiteral("RecExit"));
     LblExit = FormPart<toolkit::TLabel>(this, QStringLiteral("LblExit"));
+    ImgExit = FormPart<toolkit::TImage>(this, QStringLiteral("ImgExit"));
     LblVersion = FormPart<toolkit::TLabel>(this, QStringLiteral("LblVersion"));
     mvRcQRPanel = FormPart<toolkit::TRectangle>(this, QStringLiteral("mvRcQRPanel"));
+}
+
+void TFrameProfile::showPictures()
+{
+    using host::ui::TScreenIcon;
+    const std::pair<toolkit::TImage *, TScreenIcon> pictures[] = {{ImgAvatar, TScreenIcon::Avatar},
+                                                                  {ImgDeleteAccount, TScreenIcon::Delete},
+                                                                  {ImgLogout, TScreenIcon::Logout},
+                                                                  {ImgExit, TScreenIcon::Exit}};
+    // Drawn at twice the size they are shown at, for sharp edges when scaled.
+    for (const auto &[image, role] : pictures)
+        image->Bitmap()->setImage(host::ui::ScreenIconImage(role, 2 * int(std::max(image->Width(), image->Height()))));
 }
 
 void TFrameProfile::Open()
 {
     LblDisplayName->SetText(services::UserInfo.userDisplayName.isEmpty() ? QStringLiteral("User")
                                                                         : services::UserInfo.userDisplayName);
-    ImgAvatar->SetText(LblDisplayName->Text().left(1).toUpper());
     LblUserID->SetText(QString());
     if (const TFrmProjectList *list = FrmProjectList(); list && list->AppSingleProject)
         if (host::TMrvApp *app = host::MrvApp())

@@ -11,6 +11,7 @@
 
 namespace toolkit {
 class TForm;
+class TImage;
 class TLabel;
 class TRectangle;
 } // namespace toolkit
@@ -34,7 +35,7 @@ public:
     QPointer<toolkit::TRectangle> RecBody;
     QPointer<toolkit::TRectangle> RecProfileContainer;
     QPointer<toolkit::TRectangle> RecProfileAvatar;
-    QPointer<toolkit::TLabel> ImgAvatar;
+    QPointer<toolkit::TImage> ImgAvatar;
     QPointer<toolkit::TLabel> LblUserID;
     QPointer<toolkit::TRectangle> RecUserFullName;
     QPointer<toolkit::TLabel> LblDisplayName;
@@ -42,10 +43,13 @@ public:
     QPointer<toolkit::TLabel> BtLabel1;
     QPointer<toolkit::TRectangle> RecDeleteAccount;
     QPointer<toolkit::TLabel> LblDeleteAccount;
+    QPointer<toolkit::TImage> ImgDeleteAccount;
     QPointer<toolkit::TRectangle> RecLogout;
     QPointer<toolkit::TLabel> LblLogout;
+    QPointer<toolkit::TImage> ImgLogout;
     QPointer<toolkit::TRectangle> RecExit;
     QPointer<toolkit::TLabel> LblExit;
+    QPointer<toolkit::TImage> ImgExit;
     QPointer<toolkit::TLabel> LblVersion;
     QPointer<toolkit::TRectangle> mvRcQRPanel;
     // The question asked; its Tag tells which (TQuestion).
@@ -68,6 +72,7 @@ public:
 
 private:
     void findParts();
+    void showPictures();
     void PrepareConfirmDialog();
     void ask(const QString &question);
     void deleteAccount();

@@ -25,10 +25,13 @@
 #include "shell/shell_screens.h"
 #include "toolkit/controls/button.h"
 #include "toolkit/controls/combo_box.h"
+#include "toolkit/controls/image.h"
 #include "toolkit/controls/label.h"
 #include "toolkit/controls/shapes.h"
 #include "toolkit/controls/web_browser.h"
 #include "toolkit/forms/application.h"
+#include "toolkit/graphics/bitmap.h"
+#include "toolkit/testsupport/window_input.h"
 
 #include <QClipboard>
 #include <QCoreApplication>
@@ -130,6 +133,10 @@ TEST_F(Profile, InSingleProjectModeItShowsTheUserIDToCopy)
     frame->LblUserID->Click();
     EXPECT_EQ(QGuiApplication::clipboard()->text(), shelltest::kAna);
     EXPECT_EQ(dialogs.messages(), QStringList{PickLangText(QStringLiteral("Copied|Kopyalandı"))});
+    // The avatar's picture copies it too.
+    QGuiApplication::clipboard()->clear();
+    frame->ImgAvatar->Click();
+    EXPECT_EQ(QGuiApplication::clipboard()->text(), shelltest::kAna);
     host::ReleaseScriptHost();
 }
 
@@ -140,6 +147,37 @@ TEST_F(Profile, ExitEndsTheProgramWithoutAsking)
     EXPECT_EQ(mainClosed, 1);
     EXPECT_TRUE(dialogs.shown().empty());
     EXPECT_EQ(projectsEnded, 0);
+}
+
+TEST_F(Profile, EachEntrysPictureDoesWhatItsEntryDoes)
+{
+    shell::TFrameProfile *frame = open();
+    QCoreApplication::processEvents();
+    for (toolkit::TImage *image : {frame->ImgAvatar.data(), frame->ImgDeleteAccount.data(), frame->ImgLogout.data(),
+                                   frame->ImgExit.data()}) {
+        ASSERT_NE(image, nullptr);
+        EXPECT_TRUE(image->Visible());
+        EXPECT_FALSE(image->Bitmap()->IsEmpty()) << image->Name().toStdString();
+    }
+    EXPECT_EQ(frame->ImgAvatar->Parent(), frame->RecProfileAvatar.data());
+    EXPECT_EQ(frame->ImgDeleteAccount->Parent(), frame->RecDeleteAccount.data());
+    EXPECT_EQ(frame->ImgLogout->Parent(), frame->RecLogout.data());
+    EXPECT_EQ(frame->ImgExit->Parent(), frame->RecExit.data());
+
+    dialogs.answerTask(platform::kTaskDialogFirstButton + 1);
+    windowinput::Click(*frame->ImgDeleteAccount);
+    dialogs.answerTask(platform::kTaskDialogFirstButton + 1);
+    windowinput::Click(*frame->ImgLogout);
+    ASSERT_EQ(dialogs.shown().size(), 2u);
+    EXPECT_EQ(dialogs.shown()[0].text,
+              PickLangText(QStringLiteral("Are you sure you want to delete your user account?|Kullanıcı Hesabınızı "
+                                          "Silmek İstediğinizden Emin Misiniz?")));
+    EXPECT_EQ(dialogs.shown()[1].text,
+              PickLangText(QStringLiteral("Are you sure you want to Logout ?|Oturumu Kapatmak İstediğinizden Emin Misiniz?")));
+    EXPECT_EQ(projectsEnded, 0);
+    windowinput::Click(*frame->ImgExit);
+    EXPECT_EQ(mainClosed, 1);
+    EXPECT_EQ(dialogs.shown().size(), 2u);
 }
 
 TEST_F(Profile, LogoutAsksThenEndsTheProjectAndForgetsTheSession)

@@ -26,6 +26,7 @@
 #include "shell/tray_menu.h"
 #include "shell/tab_chain.h"
 #include "shell/window_placement.h"
+#include "toolkit/controls/image.h"
 #include "toolkit/controls/label.h"
 #include "toolkit/controls/layout.h"
 #include "toolkit/controls/shapes.h"
@@ -125,6 +126,7 @@ void TFrmProjectList::findParts()
     LytTopBar = FormPart<toolkit::TLayout>(this, QStringLiteral("LytTopBar"));
     ImgMenu = FormPart<host::controls::TMvProImage>(this, QStringLiteral("ImgMenu"));
     LblVersion = FormPart<toolkit::TLabel>(this, QStringLiteral("LblVersion"));
+    ImgAvatar = FormPart<toolkit::TImage>(this, QStringLiteral("ImgAvatar"));
     LytSearch = FormPart<toolkit::TLayout>(this, QStringLiteral("LytSearch"));
     EdtSearch = FormPart<host::controls::TMvProSearchEdit>(this, QStringLiteral("EdtSearch"));
     BtnJoinProject = FormPart<host::controls::TMvProButton>(this, QStringLiteral("BtnJoinProject"));

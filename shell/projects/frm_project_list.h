@@ -28,6 +28,7 @@ class TMvProSearchEdit;
 } // namespace host
 
 namespace toolkit {
+class TImage;
 class TLabel;
 class TLayout;
 class TRectangle;
@@ -61,6 +62,8 @@ public:
     QPointer<toolkit::TLayout> LytTopBar;
     QPointer<host::controls::TMvProImage> ImgMenu;
     QPointer<toolkit::TLabel> LblVersion;
+    // Hidden: the menu image opens the profile.
+    QPointer<toolkit::TImage> ImgAvatar;
     QPointer<toolkit::TLayout> LytSearch;
     QPointer<host::controls::TMvProSearchEdit> EdtSearch;
     QPointer<host::controls::TMvProButton> BtnJoinProject;

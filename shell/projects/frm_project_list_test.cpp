@@ -14,6 +14,7 @@
 #include "shell/projects/project_search.h"
 #include "shell/shell_screens.h"
 #include "shell/testsupport/shell_standin.h"
+#include "toolkit/controls/image.h"
 #include "toolkit/controls/label.h"
 #include "toolkit/controls/layout.h"
 #include "toolkit/controls/shapes.h"
@@ -25,6 +26,7 @@
 #include <QDir>
 #include <QIcon>
 #include <QImage>
+#include <QScrollBar>
 #include <QSet>
 #include <QTest>
 
@@ -217,6 +219,46 @@ TEST_F(ProjectList, PullingTheListDownReloadsTheProjects)
     EXPECT_EQ(captions().size(), 4);
     EXPECT_EQ(form->ListProjects->pullState(), host::TSkinFMXListView::TPullState::Idle);
     EXPECT_TRUE(clicked.isEmpty());
+}
+
+TEST_F(ProjectList, PullingTheListUpAtItsEndShowsLoadingUnderTheLastTile)
+{
+    openAs(kAnaMail, kAnaPassword);
+    EXPECT_EQ(form->ListProjects->PullUpLoadMorePanel()->UnDecidedCaption(), QStringLiteral("Loading ..."));
+    EXPECT_EQ(form->ListProjects->PullUpLoadMorePanel()->DecidedCaption(), QStringLiteral("Loading ..."));
+    // Scrolled to its end first, as a user who pulls up there has.
+    QScrollBar *scrolling = form->ListProjects->listWidget()->verticalScrollBar();
+    scrolling->setValue(scrolling->maximum());
+    QWidget *rows = form->ListProjects->listWidget()->viewport();
+    QWindow *window = rows->window()->windowHandle();
+    const QPoint from(rows->width() / 2, rows->height() - 20);
+    const auto bandColourAtTheFoot = [rows] {
+        return rows->grab().toImage().pixelColor(2, rows->height() - 3);
+    };
+    const QColor before = bandColourAtTheFoot();
+    ASSERT_NE(before, QColor(0xF0, 0xF0, 0xF0));
+    QTest::mousePress(window, Qt::LeftButton, {}, rows->mapTo(rows->window(), from));
+    for (int step = 1; step <= 5; ++step)
+        QTest::mouseMove(window, rows->mapTo(rows->window(), from - QPoint(0, 16 * step)));
+    // Held up: the band of the panel stands at the foot of the list.
+    EXPECT_EQ(bandColourAtTheFoot(), QColor(0xF0, 0xF0, 0xF0));
+    QTest::mouseRelease(window, Qt::LeftButton, {}, rows->mapTo(rows->window(), from - QPoint(0, 80)));
+    EXPECT_EQ(bandColourAtTheFoot(), before);
+    // Nothing was clicked, nothing reloaded.
+    EXPECT_TRUE(clicked.isEmpty());
+    EXPECT_EQ(form->ListProjects->pullState(), host::TSkinFMXListView::TPullState::Idle);
+}
+
+TEST_F(ProjectList, TheHiddenAvatarOpensTheProfileAsTheMenuDoes)
+{
+    int profiles = 0;
+    shell::ShellScreens().ShowProfile = [&] { ++profiles; };
+    openAs(kAnaMail, kAnaPassword);
+    ASSERT_TRUE(form->ImgAvatar);
+    EXPECT_FALSE(form->ImgAvatar->Visible());
+    EXPECT_EQ(form->ImgAvatar->Parent(), form->LytTopBar.data());
+    form->ImgAvatar->Click();
+    EXPECT_EQ(profiles, 1);
 }
 
 TEST_F(ProjectList, ClosingAsksWhetherToExit)

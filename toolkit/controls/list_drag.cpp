@@ -5,15 +5,16 @@
 
 namespace toolkit {
 
-void TListDragTracker::press(QPointF at, bool atTop)
+void TListDragTracker::press(QPointF at, bool atTop, bool atBottom)
 {
     reset();
     pressed_ = true;
     atTop_ = atTop;
+    atBottom_ = atBottom;
     start_ = last_ = at;
 }
 
-TListDragTracker::TKind TListDragTracker::move(QPointF at, bool canPull, bool canSwipe)
+TListDragTracker::TKind TListDragTracker::move(QPointF at, bool canPull, bool canSwipe, bool canPullUp)
 {
     if (!pressed_)
         return kind_;
@@ -26,6 +27,8 @@ TListDragTracker::TKind TListDragTracker::move(QPointF at, bool canPull, bool ca
         return kind_;
     if (dy > 0 && dy >= std::abs(dx) && canPull && atTop_)
         kind_ = TKind::Pull;
+    else if (dy < 0 && -dy >= std::abs(dx) && canPullUp && atBottom_)
+        kind_ = TKind::PullUp;
     else if (dx < 0 && -dx > std::abs(dy) && canSwipe)
         kind_ = TKind::Swipe;
     else
@@ -43,6 +46,11 @@ TListDragTracker::TKind TListDragTracker::release(QPointF at)
 float TListDragTracker::pullDistance() const
 {
     return kind_ == TKind::Pull ? float(std::max(0.0, last_.y() - start_.y())) : 0;
+}
+
+float TListDragTracker::pullUpDistance() const
+{
+    return kind_ == TKind::PullUp ? float(std::max(0.0, start_.y() - last_.y())) : 0;
 }
 
 float TListDragTracker::swipeDistance() const

@@ -1,9 +1,10 @@
 #pragma once
 // What a drag on a list turns into. A press followed by a move past a
 // small slop is decided once, by its first direction: straight down while
-// the list sits at its top is a pull (to refresh), right to left on a row
-// is a swipe (to reveal the row's button), anything else is left to the
-// list (scrolling, selecting). The two list views feed it their mouse
+// the list sits at its top is a pull (to refresh), straight up while it
+// sits at its end a pull up (past the last item), right to left on a row is
+// a swipe (to reveal the row's button), anything else is left to the list
+// (scrolling, selecting). The two list views feed it their mouse
 // events and draw from its distances.
 
 #include <QPointF>
@@ -19,13 +20,14 @@ inline constexpr float kSwipeRevealDistance = 40;
 
 class TListDragTracker {
 public:
-    enum class TKind { Undecided, Pull, Swipe, Other };
+    enum class TKind { Undecided, Pull, Swipe, Other, PullUp };
 
     // A press at `at`; `atTop`: the list's scroll position is at or above
-    // its top, so a pull may begin.
-    void press(QPointF at, bool atTop);
+    // its top, so a pull may begin; `atBottom`: at or below its end, so a
+    // pull up may.
+    void press(QPointF at, bool atTop, bool atBottom = false);
     // A move with the button held; decides the kind once past the slop.
-    TKind move(QPointF at, bool canPull, bool canSwipe);
+    TKind move(QPointF at, bool canPull, bool canSwipe, bool canPullUp = false);
     // Ends the drag; answers what it was.
     TKind release(QPointF at);
     void reset() { *this = TListDragTracker(); }
@@ -36,6 +38,8 @@ public:
     // How far the pull went down, and whether that refreshes.
     float pullDistance() const;
     bool pullReachesRefresh() const { return kind_ == TKind::Pull && pullDistance() >= kPullRefreshDistance; }
+    // How far the pull up went up.
+    float pullUpDistance() const;
     // How far the swipe went left, and whether that reveals the button.
     float swipeDistance() const;
     bool swipeReachesReveal() const { return kind_ == TKind::Swipe && swipeDistance() >= kSwipeRevealDistance; }
@@ -43,6 +47,7 @@ public:
 private:
     bool pressed_ = false;
     bool atTop_ = false;
+    bool atBottom_ = false;
     QPointF start_;
     QPointF last_;
     TKind kind_ = TKind::Undecided;

@@ -42,6 +42,16 @@ public:
     // The pull was let go, far enough to refresh or not.
     virtual void pullReleased(bool farEnough) = 0;
 
+    // ---- a pull up while the list sits at its end ----
+    virtual bool canPullUp() const { return false; }
+    // Drawn over the items while the list is pulled up `pulled` pixels.
+    virtual void paintPullUp(QPainter &painter, const QRectF &viewport, float pulled)
+    {
+        Q_UNUSED(painter);
+        Q_UNUSED(viewport);
+        Q_UNUSED(pulled);
+    }
+
     // ---- a swipe to the left on a row ----
     virtual bool canSwipe() const { return false; }
     // The row whose delete button is revealed, or -1.

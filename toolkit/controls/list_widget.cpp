@@ -215,6 +215,8 @@ void TListViewWidget::paintEvent(QPaintEvent *)
     }
     painter.restore();
     layout_->paintPull(painter, area, pulled, drag_.pullReachesRefresh());
+    if (const float pulledUp = drag_.pullUpDistance(); pulledUp > 0)
+        layout_->paintPullUp(painter, area, pulledUp);
 }
 
 void TListViewWidget::resizeEvent(QResizeEvent *event)
@@ -262,7 +264,8 @@ void TListViewWidget::mousePressEvent(QMouseEvent *event)
     }
     // The item view hears of the press only once the release shows it was
     // a click: a swipe or a pull selects nothing.
-    drag_.press(event->position(), verticalScrollBar()->value() <= 0);
+    drag_.press(event->position(), verticalScrollBar()->value() <= 0,
+                verticalScrollBar()->value() >= verticalScrollBar()->maximum());
     pressOverRevealed_ = layout_->swipedRow() >= 0;
 }
 
@@ -278,8 +281,11 @@ void TListViewWidget::mouseMoveEvent(QMouseEvent *event)
     }
     // Held down, the mouse drags rather than selects: nothing goes to the
     // item view until the button is let go.
-    if (drag_.move(event->position(), layout_->canPull(), layout_->canSwipe()) == TListDragTracker::TKind::Pull) {
+    const auto kind = drag_.move(event->position(), layout_->canPull(), layout_->canSwipe(), layout_->canPullUp());
+    if (kind == TListDragTracker::TKind::Pull) {
         layout_->pullMoved(drag_.pullReachesRefresh());
+        viewport()->update();
+    } else if (kind == TListDragTracker::TKind::PullUp) {
         viewport()->update();
     }
 }
@@ -324,6 +330,10 @@ void TListViewWidget::mouseReleaseEvent(QMouseEvent *event)
         layout_->pullReleased(pulled);
         if (alive)
             viewport()->update();
+        break;
+    case TListDragTracker::TKind::PullUp:
+        // The panel goes with the pull.
+        viewport()->update();
         break;
     case TListDragTracker::TKind::Swipe:
         if (swiped && pressedIndex.isValid())

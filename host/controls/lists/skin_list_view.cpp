@@ -248,8 +248,11 @@ void TSkinPullLoadPanel::setCaptions(const QString &all)
 TSkinFMXListView::TSkinFMXListView(toolkit::TComponent *AOwner)
     : TStyledControl(AOwner), material_(std::make_unique<controls::TSkinMaterial>(this, [this] { repaintItems(); })),
       pullPanel_(std::make_unique<TSkinPullLoadPanel>(this, [this] { repaintItems(); })),
+      pullUpPanel_(std::make_unique<TSkinPullLoadPanel>(this, [this] { repaintItems(); })),
       model_(std::make_unique<TSkinListModel>(this))
 {
+    pullUpPanel_->SetUnDecidedCaption(QStringLiteral("Pull up to load more"));
+    pullUpPanel_->SetDecidedCaption(QStringLiteral("Release to load more"));
     SetBounds(0, 0, 200, 300);
     SetCanFocus(true);
 }
@@ -522,6 +525,17 @@ void TSkinFMXListView::paintPull(QPainter &painter, const QRectF &viewport, floa
     painter.fillRect(band, QColor(0xF0, 0xF0, 0xF0));
     painter.setPen(QColor(0x50, 0x50, 0x50));
     painter.drawText(band, Qt::AlignCenter, pullCaption());
+}
+
+void TSkinFMXListView::paintPullUp(QPainter &painter, const QRectF &viewport, float pulled)
+{
+    const float height = std::min(pulled, kSkinPullPanelHeight);
+    const QRectF band(0, viewport.height() - height, viewport.width(), height);
+    painter.fillRect(band, QColor(0xF0, 0xF0, 0xF0));
+    painter.setPen(QColor(0x50, 0x50, 0x50));
+    painter.drawText(band, Qt::AlignCenter,
+                     pulled >= toolkit::kPullRefreshDistance ? pullUpPanel_->DecidedCaption()
+                                                            : pullUpPanel_->UnDecidedCaption());
 }
 
 QString TSkinFMXListView::pullCaption() const

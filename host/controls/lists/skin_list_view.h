@@ -8,7 +8,8 @@
 // draws only the items in sight, so tens of thousands of items scroll
 // smoothly; this list plugs in its three layouts. A click tells which control
 // of the panel it hit; a pull down at the top shows the pull-down refresh
-// panel and, let go far enough, asks for a refresh.
+// panel and, let go far enough, asks for a refresh; a pull up at the end
+// shows the pull-up panel under the last item while it lasts.
 
 #include "host/controls/control_types.h"
 #include "host/controls/lists/skin_list_layout.h"
@@ -146,9 +147,9 @@ using TSkinItemEvent = toolkit::THandler<QObject *, TSkinItem *>;
 using TSkinItemDesignerPanelChildEvent =
     toolkit::THandler<QObject *, TSkinItem *, TSkinFMXItemDesignerPanel *, toolkit::TFmxObject *>;
 
-// The panel shown above the items while the list is pulled down: one
-// caption while the pull is too short to refresh, one once it is far
-// enough, one while the refresh runs.
+// The panel shown above the items while the list is pulled down (or under
+// them while it is pulled up): one caption while the pull is too short to
+// count, one once it is far enough, one while what it asked for runs.
 class TSkinPullLoadPanel : public toolkit::TOwnedPersistent {
     Q_OBJECT
     Q_PROPERTY(QString UnDecidedCaption READ UnDecidedCaption WRITE SetUnDecidedCaption)
@@ -185,6 +186,7 @@ class TSkinFMXListView : public toolkit::TStyledControl, public toolkit::TListIt
     Q_PROPERTY(host::TSkinFMXItemDesignerPanel *ItemDesignerPanel READ ItemDesignerPanel WRITE SetItemDesignerPanel)
     Q_PROPERTY(host::controls::TSkinMaterial *SelfOwnMaterial READ SelfOwnMaterial)
     Q_PROPERTY(host::TSkinPullLoadPanel *PullDownRefreshPanel READ PullDownRefreshPanel)
+    Q_PROPERTY(host::TSkinPullLoadPanel *PullUpLoadMorePanel READ PullUpLoadMorePanel)
 
 public:
     Q_INVOKABLE explicit TSkinFMXListView(toolkit::TComponent *AOwner = nullptr);
@@ -224,6 +226,10 @@ public:
     controls::TSkinMaterial *SelfOwnMaterial() const { return material_.get(); }
 
     TSkinPullLoadPanel *PullDownRefreshPanel() const { return pullPanel_.get(); }
+    // Shown under the last item while the list is pulled up at its end: its
+    // undecided caption while the pull is short, its decided one once it
+    // is far.
+    TSkinPullLoadPanel *PullUpLoadMorePanel() const { return pullUpPanel_.get(); }
     // Ends the refresh a pull started: the panel goes.
     Q_INVOKABLE void StopPullDownRefresh();
     enum class TPullState { Idle, UnDecided, Decided, Loading };
@@ -253,6 +259,8 @@ public:
     // The pull: under way (decided or not), or let go far enough.
     void pullMoved(bool farEnough) override;
     void pullReleased(bool farEnough) override;
+    bool canPullUp() const override { return true; }
+    void paintPullUp(QPainter &painter, const QRectF &viewport, float pulled) override;
     // A click at `at` (view pixels) on the item in `row`.
     void itemClicked(int row, QPointF at) override;
     void currentRowChanged(int row) override;
@@ -266,6 +274,7 @@ private:
 
     std::unique_ptr<controls::TSkinMaterial> material_;
     std::unique_ptr<TSkinPullLoadPanel> pullPanel_;
+    std::unique_ptr<TSkinPullLoadPanel> pullUpPanel_;
     TPullState pullState_ = TPullState::Idle;
     std::vector<std::unique_ptr<TSkinItem>> items_;
     std::unique_ptr<TSkinListModel> model_;

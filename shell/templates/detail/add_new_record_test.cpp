@@ -312,6 +312,10 @@ TEST_F(QuickAdd, PicturesAreUploadedWithTheQuickAddTagAndARefusedOneHoldsThePost
     options.ParamAddNewImageIsActive = true;
     TFrmAddNewRecord *frame = open(options);
     ASSERT_TRUE(frame->NewImgList->Visible());
+    // A square viewer of 70, in the middle of the panel's height.
+    EXPECT_FLOAT_EQ(frame->NewImgList->Width(), 70);
+    EXPECT_FLOAT_EQ(frame->NewImgList->Height(), 70);
+    EXPECT_FLOAT_EQ(frame->NewImgList->Position()->Y(), (frame->RecMenuContainer->Height() - 70) / 2);
     frame->ImgList->Clear();
     frame->ImgStringList->Clear();
     toolkit::TBitmap kept(4, 4);

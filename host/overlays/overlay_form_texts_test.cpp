@@ -1,8 +1,10 @@
-// The ready-made screens read from form texts pass the checks every fixed
+// The ready-made screens read from form texts (and the base form of script
+// forms, whose text the syntax form's inherits) pass the checks every fixed
 // screen passes: their handlers are their methods by name, their texts read
 // in and write back unchanged, and every text host/ embeds is one of them.
 
 #include "host/app/testsupport/script_host_fixture.h"
+#include "host/forms/basis/basis_form.h"
 #include "host/overlays/console_window.h"
 #include "host/overlays/image_chooser.h"
 #include "host/overlays/overlay_frames.h"
@@ -28,6 +30,8 @@ const std::vector<formtexttest::FixedScreen> &overlayScreens()
          [](TForm &) { return new host::TmvSyntaxForm(nullptr); }},
         {"console window", QStringLiteral(":/host/overlays/console_window.form"),
          [](TForm &) { return new host::TFrmmvConsole(nullptr); }},
+        {"script forms' base form", QStringLiteral(":/host/forms/basis/basis_form.form"),
+         [](TForm &) { return new host::TFrmMorvaneBasisForm(nullptr); }},
     };
     return screens;
 }

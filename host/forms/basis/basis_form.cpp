@@ -2,7 +2,7 @@
 // event texts and the event handlers.
 
 #include "host/forms/basis/basis_form.h"
-#include "host/forms/named_part.h"
+#include "host/forms/screen_form_text.h"
 #include "host/forms/unique_form_name.h"
 
 #include "host/app/delayed_calls.h"
@@ -35,6 +35,7 @@
 #include "toolkit/data/string_list.h"
 #include "toolkit/errors.h"
 #include "toolkit/graphics/bitmap.h"
+#include "toolkit/streaming/form_parts.h"
 
 #include <QScopeGuard>
 
@@ -51,21 +52,6 @@ QString nameOf(const QObject *object)
     if (const auto *component = qobject_cast<const toolkit::TComponent *>(object))
         return component->Name();
     return object ? object->objectName() : QString();
-}
-
-controls::TSkinFMXButton *topBarButton(toolkit::TComponent *owner, toolkit::TControl *bar, const QString &name,
-                                       const QString &hint, ui::TScreenIcon icon)
-{
-    auto *button = new controls::TSkinFMXButton(owner);
-    button->SetName(name);
-    button->SetParent(bar);
-    button->SetAlign(toolkit::TAlignLayout::Left);
-    button->SetWidth(50);
-    button->SetHint(hint);
-    controls::CentreSkinParts(*button->SelfOwnMaterial());
-    button->SelfOwnMaterial()->DrawPicParam()->SetIsAutoFit(false);
-    button->NormalPicture()->setImage(ui::ScreenIconImage(icon, 28));
-    return button;
 }
 
 } // namespace
@@ -89,8 +75,17 @@ ISideMenu::~ISideMenu() = default;
 TFrmMorvaneBasisForm::TFrmMorvaneBasisForm(toolkit::TComponent *AOwner) : TForm(AOwner)
 {
     SetName(UniqueFormName(AOwner, QStringLiteral("FrmMorvaneBasisForm")));
-    createComponents();
-    hookFormEvents();
+    ReadScreenFormText(this, QStringLiteral(":/host/forms/basis/basis_form.form"),
+                       {&controls::TMvRecTangle::staticMetaObject, &controls::TSkinFMXButton::staticMetaObject,
+                        &toolkit::TUxWaitingIndicator::staticMetaObject, &TMvListView::staticMetaObject,
+                        &toolkit::TImage::staticMetaObject, &toolkit::TStyleBook::staticMetaObject,
+                        &toolkit::TComponent::staticMetaObject, &TShareSheetAction::staticMetaObject,
+                        &TBasisAction::staticMetaObject, &TTakePhotoAction::staticMetaObject,
+                        &toolkit::TBindSourceDB::staticMetaObject, &toolkit::TBindingsList::staticMetaObject,
+                        &toolkit::TOrientationSensor::staticMetaObject});
+    findParts();
+    dressParts();
+    hookEvents();
     FormCreate(this);
 }
 
@@ -105,37 +100,34 @@ TFrmMorvaneBasisForm::~TFrmMorvaneBasisForm()
     }
 }
 
-void TFrmMorvaneBasisForm::createComponents()
+void TFrmMorvaneBasisForm::findParts()
 {
-    LytTopBar = NamedPart<controls::TMvRecTangle>(this, "LytTopBar");
-    LytTopBar->SetParent(this);
-    LytTopBar->SetAlign(toolkit::TAlignLayout::MostTop);
-    LytTopBar->SetHeight(50);
-    BtnGoBack = topBarButton(this, LytTopBar, QStringLiteral("BtnGoBack"), QStringLiteral("Back"),
-                             ui::TScreenIcon::Back);
-    BtnGoBack->OnClick = toolkit::TNotifyEvent([this](QObject *sender) { BtnGoBackClick(sender); }, this,
-                                               QStringLiteral("BtnGoBackClick"));
-    BtnFormMenu = topBarButton(this, LytTopBar, QStringLiteral("BtnFormMenu"), QStringLiteral("Menu"),
-                               ui::TScreenIcon::Menu);
-    BtnFormMenu->OnClick = toolkit::TNotifyEvent([this](QObject *sender) { BtnFormMenuClick(sender); }, this,
-                                                 QStringLiteral("BtnFormMenuClick"));
-    BtnFormPictureShare = topBarButton(this, LytTopBar, QStringLiteral("BtnFormPictureShare"), QString(),
-                                       ui::TScreenIcon::Share);
-    BtnFormPictureShare->OnClick = toolkit::TNotifyEvent(
-        [this](QObject *) {
-            if (ShowShareSheet)
-                ShowShareSheet->Execute();
-        },
-        this, QStringLiteral("ShowShareSheet"));
-    FormWaiting = NamedPart<toolkit::TUxWaitingIndicator>(this, "FormWaiting");
-    FormWaiting->SetParent(LytTopBar);
-    FormWaiting->SetAlign(toolkit::TAlignLayout::Right);
-    FormWaiting->SetWidth(50);
-    FormWaiting->SetVisible(false);
+    using toolkit::FormPart;
+    LytTopBar = FormPart<controls::TMvRecTangle>(this, QStringLiteral("LytTopBar"));
+    BtnGoBack = FormPart<controls::TSkinFMXButton>(this, QStringLiteral("BtnGoBack"));
+    BtnFormMenu = FormPart<controls::TSkinFMXButton>(this, QStringLiteral("BtnFormMenu"));
+    BtnFormPictureShare = FormPart<controls::TSkinFMXButton>(this, QStringLiteral("BtnFormPictureShare"));
+    FormWaiting = FormPart<toolkit::TUxWaitingIndicator>(this, QStringLiteral("FormWaiting"));
+    FormMvListView = FormPart<TMvListView>(this, QStringLiteral("FormMvListView"));
+    FormPicture = FormPart<toolkit::TImage>(this, QStringLiteral("FormPicture"));
+    StyleBook1 = FormPart<toolkit::TStyleBook>(this, QStringLiteral("StyleBook1"));
+    FormActionList = FormPart<toolkit::TComponent>(this, QStringLiteral("FormActionList"));
+    ShowShareSheet = FormPart<TShareSheetAction>(this, QStringLiteral("ShowShareSheet"));
+    AnAction = FormPart<TBasisAction>(this, QStringLiteral("AnAction"));
+    TakePhotoFromCamera = FormPart<TTakePhotoAction>(this, QStringLiteral("TakePhotoFromCamera"));
+    FormBindSourceDB = FormPart<toolkit::TBindSourceDB>(this, QStringLiteral("FormBindSourceDB"));
+    FormBindingsList = FormPart<toolkit::TBindingsList>(this, QStringLiteral("FormBindingsList"));
+    FormOrientationSensor = FormPart<toolkit::TOrientationSensor>(this, QStringLiteral("FormOrientationSensor"));
+}
 
-    FormMvListView = NamedPart<TMvListView>(this, "FormMvListView");
-    FormMvListView->SetParent(this);
-    FormMvListView->SetAlign(toolkit::TAlignLayout::Client);
+void TFrmMorvaneBasisForm::dressParts()
+{
+    const std::pair<controls::TSkinFMXButton *, ui::TScreenIcon> icons[] = {
+        {BtnGoBack, ui::TScreenIcon::Back}, {BtnFormMenu, ui::TScreenIcon::Menu},
+        {BtnFormPictureShare, ui::TScreenIcon::Share}};
+    for (const auto &[button, icon] : icons)
+        button->NormalPicture()->setImage(ui::ScreenIconImage(icon, 28));
+
     FormMvListView->ItemAppearance()->SetItemAppearance(QStringLiteral("DynamicAppearance"));
     toolkit::TItemAppearanceObjects *objects = FormMvListView->ItemAppearanceObjects()->ItemObjects();
     // The appearance's standard objects stay unused; the form's own follow.
@@ -148,70 +140,26 @@ void TFrmMorvaneBasisForm::createComponents()
     objects->AddText(QStringLiteral("FOOTER_TEXT"));
     objects->AddTextButton(QStringLiteral("BTN_EDIT"));
     objects->AddAccessory(QStringLiteral("CheckItem"))->SetVisible(false);
-    FormMvListView->OnItemClick = toolkit::TListViewItemEvent(
-        [this](QObject *sender, toolkit::TListViewItem *item) { FormMvListViewItemClick(sender, item); }, this,
-        QStringLiteral("FormMvListViewItemClick"));
-
-    FormPicture = NamedPart<toolkit::TImage>(this, "FormPicture");
-    FormPicture->SetParent(this);
-    FormPicture->SetVisible(false);
-    StyleBook1 = NamedPart<toolkit::TStyleBook>(this, "StyleBook1");
-    FormActionList = NamedPart<toolkit::TComponent>(this, "FormActionList");
-    ShowShareSheet = NamedPart<TShareSheetAction>(this, "ShowShareSheet");
-    ShowShareSheet->OnBeforeExecute = toolkit::TNotifyEvent(
-        [this](QObject *sender) { ShowShareSheetBeforeExecute(sender); }, this,
-        QStringLiteral("ShowShareSheetBeforeExecute"));
-    AnAction = NamedPart<TBasisAction>(this, "AnAction");
-    TakePhotoFromCamera = NamedPart<TTakePhotoAction>(this, "TakePhotoFromCamera");
-    FormBindSourceDB = NamedPart<toolkit::TBindSourceDB>(this, "FormBindSourceDB");
-    FormBindingsList = NamedPart<toolkit::TBindingsList>(this, "FormBindingsList");
-    FormOrientationSensor = NamedPart<toolkit::TOrientationSensor>(this, "FormOrientationSensor");
-    FormOrientationSensor->OnSensorChoosing = toolkit::TSensorChoosingEvent(
-        [this](QObject *sender, int count, int &index) { FormOrientationSensorSensorChoosing(sender, count, index); },
-        this, QStringLiteral("FormOrientationSensorSensorChoosing"));
 }
 
-void TFrmMorvaneBasisForm::hookFormEvents()
+// The handlers a form text cannot name (their events pass records or
+// answers back) are bound here, by their names too.
+void TFrmMorvaneBasisForm::hookEvents()
 {
-    const auto notify = [this](void (TFrmMorvaneBasisForm::*method)(QObject *), const char *name) {
-        return toolkit::TNotifyEvent([this, method](QObject *sender) { (this->*method)(sender); }, this,
-                                     QLatin1String(name));
-    };
-    OnActivate = notify(&TFrmMorvaneBasisForm::FormActivate, "FormActivate");
-    OnDeactivate = notify(&TFrmMorvaneBasisForm::FormDeactivate, "FormDeactivate");
-    OnShow = notify(&TFrmMorvaneBasisForm::FormShow, "FormShow");
-    OnHide = notify(&TFrmMorvaneBasisForm::FormHide, "FormHide");
-    OnResize = notify(&TFrmMorvaneBasisForm::FormResize, "FormResize");
-    OnClose = toolkit::TCloseEvent(
-        [this](QObject *sender, toolkit::TCloseAction &action) { FormClose(sender, action); }, this,
-        QStringLiteral("FormClose"));
-    OnCloseQuery = toolkit::TCloseQueryEvent(
-        [this](QObject *sender, bool &canClose) { FormCloseQuery(sender, canClose); }, this,
-        QStringLiteral("FormCloseQuery"));
-    OnKeyDown = toolkit::TKeyEvent([this](QObject *sender, quint16 &key, QChar &keyChar,
-                                          toolkit::TShiftState shift) { FormKeyDown(sender, key, keyChar, shift); },
-                                   this, QStringLiteral("FormKeyDown"));
-    OnKeyUp = toolkit::TKeyEvent([this](QObject *sender, quint16 &key, QChar &keyChar,
-                                        toolkit::TShiftState shift) { FormKeyUp(sender, key, keyChar, shift); },
-                                 this, QStringLiteral("FormKeyUp"));
-    OnMouseDown = toolkit::TMouseEvent(
-        [this](QObject *sender, toolkit::TMouseButton button, toolkit::TShiftState shift, float x, float y) {
-            FormMouseDown(sender, button, shift, x, y);
-        },
-        this, QStringLiteral("FormMouseDown"));
-    OnMouseMove = toolkit::TMouseMoveEvent(
-        [this](QObject *sender, toolkit::TShiftState shift, float x, float y) { FormMouseMove(sender, shift, x, y); },
-        this, QStringLiteral("FormMouseMove"));
-    OnMouseUp = toolkit::TMouseEvent(
-        [this](QObject *sender, toolkit::TMouseButton button, toolkit::TShiftState shift, float x, float y) {
-            FormMouseUp(sender, button, shift, x, y);
-        },
-        this, QStringLiteral("FormMouseUp"));
-    OnGesture = toolkit::TGestureEvent(
-        [this](QObject *sender, const toolkit::TGestureEventInfo &info, bool &handled) {
-            FormGesture(sender, info, handled);
-        },
-        this, QStringLiteral("FormGesture"));
+    using toolkit::MethodHandler;
+    using Self = TFrmMorvaneBasisForm;
+    FormMvListView->OnItemClick = MethodHandler<toolkit::TListViewItemEvent>(this, &Self::FormMvListViewItemClick,
+                                                                              QStringLiteral("FormMvListViewItemClick"));
+    FormOrientationSensor->OnSensorChoosing = MethodHandler<toolkit::TSensorChoosingEvent>(
+        this, &Self::FormOrientationSensorSensorChoosing, QStringLiteral("FormOrientationSensorSensorChoosing"));
+    OnClose = MethodHandler<toolkit::TCloseEvent>(this, &Self::FormClose, QStringLiteral("FormClose"));
+    OnCloseQuery = MethodHandler<toolkit::TCloseQueryEvent>(this, &Self::FormCloseQuery, QStringLiteral("FormCloseQuery"));
+    OnKeyDown = MethodHandler<toolkit::TKeyEvent>(this, &Self::FormKeyDown, QStringLiteral("FormKeyDown"));
+    OnKeyUp = MethodHandler<toolkit::TKeyEvent>(this, &Self::FormKeyUp, QStringLiteral("FormKeyUp"));
+    OnMouseDown = MethodHandler<toolkit::TMouseEvent>(this, &Self::FormMouseDown, QStringLiteral("FormMouseDown"));
+    OnMouseMove = MethodHandler<toolkit::TMouseMoveEvent>(this, &Self::FormMouseMove, QStringLiteral("FormMouseMove"));
+    OnMouseUp = MethodHandler<toolkit::TMouseEvent>(this, &Self::FormMouseUp, QStringLiteral("FormMouseUp"));
+    OnGesture = MethodHandler<toolkit::TGestureEvent>(this, &Self::FormGesture, QStringLiteral("FormGesture"));
     connect(&VirtualKeyboard(), &TVirtualKeyboardNotifier::Shown, this,
             [this](bool visible, const toolkit::TRectF &bounds) {
                 toolkit::DispatchGuarded([&] { FormVirtualKeyboardShown(this, visible, bounds); });
@@ -701,6 +649,12 @@ void TFrmMorvaneBasisForm::FormVirtualKeyboardHidden(QObject *Sender, bool Keybo
 }
 
 // ---- the top bar ---------------------------------------------------------------------------
+
+void TFrmMorvaneBasisForm::BtnFormPictureShareClick(QObject *)
+{
+    if (ShowShareSheet)
+        ShowShareSheet->Execute();
+}
 
 void TFrmMorvaneBasisForm::BtnGoBackClick(QObject *)
 {

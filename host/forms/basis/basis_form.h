@@ -18,6 +18,7 @@
 #include "host/forms/basis/basis_event.h"
 #include "host/forms/basis/event_table.h"
 #include "platform/installed_hook.h"
+#include "toolkit/controls/list_view_item.h"
 #include "toolkit/forms/form.h"
 #include "toolkit/records.h"
 
@@ -155,27 +156,31 @@ public:
     void TBasisEventOnProGridCellClick(toolkit::TColumn *Column, int Row);
     void TBasisEventOnProGridCellDblClick(toolkit::TColumn *Column, int Row);
     void TBasisEventOnProListViewItemClick(QObject *Sender, QObject *Item);
-    void FormMvListViewItemClick(QObject *Sender, toolkit::TListViewItem *Item);
-    void FormOrientationSensorSensorChoosing(QObject *Sender, int SensorCount, int &ChoseSensorIndex);
+    Q_INVOKABLE void FormMvListViewItemClick(QObject *Sender, toolkit::TListViewItem *Item);
+    Q_INVOKABLE void FormOrientationSensorSensorChoosing(QObject *Sender, int SensorCount, int &ChoseSensorIndex);
 
     // ---- form event handlers ----
+    // The form text binds the notify events by name; the others pass
+    // records or answers back and are bound in code, by their names too.
     void FormCreate(QObject *Sender);
-    void FormActivate(QObject *Sender);
-    void FormDeactivate(QObject *Sender);
-    void FormShow(QObject *Sender);
-    void FormHide(QObject *Sender);
-    void FormResize(QObject *Sender);
-    void FormClose(QObject *Sender, toolkit::TCloseAction &Action);
-    void FormCloseQuery(QObject *Sender, bool &CanClose);
-    void FormKeyDown(QObject *Sender, quint16 &Key, QChar &KeyChar, toolkit::TShiftState Shift);
-    void FormKeyUp(QObject *Sender, quint16 &Key, QChar &KeyChar, toolkit::TShiftState Shift);
-    void FormMouseDown(QObject *Sender, toolkit::TMouseButton Button, toolkit::TShiftState Shift, float X, float Y);
-    void FormMouseMove(QObject *Sender, toolkit::TShiftState Shift, float X, float Y);
-    void FormMouseUp(QObject *Sender, toolkit::TMouseButton Button, toolkit::TShiftState Shift, float X, float Y);
-    void FormGesture(QObject *Sender, const toolkit::TGestureEventInfo &EventInfo, bool &Handled);
+    Q_INVOKABLE void FormActivate(QObject *Sender);
+    Q_INVOKABLE void FormDeactivate(QObject *Sender);
+    Q_INVOKABLE void FormShow(QObject *Sender);
+    Q_INVOKABLE void FormHide(QObject *Sender);
+    Q_INVOKABLE void FormResize(QObject *Sender);
+    Q_INVOKABLE void FormClose(QObject *Sender, toolkit::TCloseAction &Action);
+    Q_INVOKABLE void FormCloseQuery(QObject *Sender, bool &CanClose);
+    Q_INVOKABLE void FormKeyDown(QObject *Sender, quint16 &Key, QChar &KeyChar, toolkit::TShiftState Shift);
+    Q_INVOKABLE void FormKeyUp(QObject *Sender, quint16 &Key, QChar &KeyChar, toolkit::TShiftState Shift);
+    Q_INVOKABLE void FormMouseDown(QObject *Sender, toolkit::TMouseButton Button, toolkit::TShiftState Shift, float X, float Y);
+    Q_INVOKABLE void FormMouseMove(QObject *Sender, toolkit::TShiftState Shift, float X, float Y);
+    Q_INVOKABLE void FormMouseUp(QObject *Sender, toolkit::TMouseButton Button, toolkit::TShiftState Shift, float X, float Y);
+    Q_INVOKABLE void FormGesture(QObject *Sender, const toolkit::TGestureEventInfo &EventInfo, bool &Handled);
     void FormVirtualKeyboardShown(QObject *Sender, bool KeyboardVisible, const toolkit::TRectF &Bounds);
     void FormVirtualKeyboardHidden(QObject *Sender, bool KeyboardVisible, const toolkit::TRectF &Bounds);
     Q_INVOKABLE void BtnGoBackClick(QObject *Sender);
+    // Runs the share action.
+    Q_INVOKABLE void BtnFormPictureShareClick(QObject *Sender);
     Q_INVOKABLE void BtnFormMenuClick(QObject *Sender);
     Q_INVOKABLE void ShowShareSheetBeforeExecute(QObject *Sender);
 
@@ -341,8 +346,9 @@ protected:
     void freeObject() override;
 
 private:
-    void createComponents();
-    void hookFormEvents();
+    void findParts();
+    void dressParts();
+    void hookEvents();
     // Step 4 of every handler: the text under (reporter's name, kind), run
     // when there is one; false when there is none.
     bool runEventText(QObject *reporter, TBasisEvent kind);

@@ -1,5 +1,6 @@
 #include "toolkit/property_path.h"
 
+#include "rtl/exception.h"
 #include "toolkit/streaming/property_values.h"
 
 #include <QObject>
@@ -44,6 +45,15 @@ TPropertyPathEnd ResolvePropertyPath(QObject *root, const QString &path)
 bool WritePropertyValue(QObject *object, const QMetaProperty &property, const QVariant &value)
 {
     QVariant converted = value;
+    // A text reads as a property text does ("0.25", "Client", "claRed").
+    if (value.typeId() == QMetaType::QString) {
+        try {
+            converted = PropertyValueFromText(value.toString(), property);
+        } catch (const rtl::EConvertError &) {
+            return false;
+        }
+        return converted.isValid() && property.write(object, converted);
+    }
     return converted.convert(property.metaType()) && property.write(object, converted);
 }
 

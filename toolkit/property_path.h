@@ -26,8 +26,9 @@ struct TPropertyPathEnd {
 TPropertyPathEnd ResolvePropertyPath(QObject *root, const QString &path);
 
 // Writes a value to a property, converted to the property's type (a double
-// to a float or an integer property, a number to a text...); false when it
-// does not convert or the property refuses it.
+// to a float or an integer property, a number to a text...); a text reads
+// as every property text does (PropertyValueFromText). False when it does
+// not convert or the property refuses it.
 bool WritePropertyValue(QObject *object, const QMetaProperty &property, const QVariant &value);
 
 // The object a whole path selects (its last name an object property too),

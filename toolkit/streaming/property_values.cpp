@@ -1,9 +1,13 @@
 #include "toolkit/streaming/property_values.h"
 
+#include "rtl/conversions.h"
+#include "rtl/exception.h"
 #include "toolkit/graphics/alpha_color.h"
 #include "toolkit/types.h"
 
+#include <QLocale>
 #include <QMetaEnum>
+#include <QStringList>
 
 #include <cstring>
 
@@ -114,82 +118,117 @@ QMetaProperty FindPublishedProperty(const QObject *object, const QString &name)
     return QMetaProperty();
 }
 
-QVariant PropertyValueOf(const TFormValue &value, const QMetaProperty &property)
+QVariant PropertyValueFromText(const QString &text, const QMetaProperty &property)
 {
-    using Kind = TFormValue::Kind;
     const QMetaType type = property.metaType();
     if (property.isEnumType()) {
         const QMetaEnum enumeration = property.enumerator();
-        if (value.kind == Kind::Integer)
-            return ordinalOf(property, value.integer);
-        if (!enumeration.isFlag() && value.kind == Kind::Identifier) {
-            if (auto key = enumKey(enumeration, value.text))
-                return ordinalOf(property, *key);
-            return QVariant();
+        const auto ordinalOfName = [&](const QString &name) -> qint64 {
+            if (auto key = enumKey(enumeration, name))
+                return *key;
+            throw rtl::EConvertError(
+                QStringLiteral("'%1' is not a value of %2").arg(name, QLatin1String(enumeration.name())));
+        };
+        if (!enumeration.isFlag()) {
+            qint64 number = 0;
+            return ordinalOf(property, rtl::TryStrToInt64(text, number) ? number : ordinalOfName(text));
         }
-        if (enumeration.isFlag() && value.kind == Kind::Set) {
-            qint64 mask = 0;
-            for (const TFormValue &element : value.elements) {
-                auto key = enumKey(enumeration, element.text);
-                if (!key)
-                    return QVariant();
-                mask |= *key;
-            }
-            return ordinalOf(property, mask);
-        }
-        return QVariant();
+        qint64 mask = 0;
+        if (text.size() >= 3)
+            for (const QString &element : text.mid(1, text.size() - 2).split(u','))
+                mask |= ordinalOfName(element);
+        return ordinalOf(property, mask);
     }
     switch (type.id()) {
-    case QMetaType::Bool:
-        if (value.kind == Kind::Identifier) {
-            if (value.text.compare(QLatin1String("True"), Qt::CaseInsensitive) == 0)
-                return QVariant(true);
-            if (value.text.compare(QLatin1String("False"), Qt::CaseInsensitive) == 0)
-                return QVariant(false);
-        }
-        return QVariant();
+    case QMetaType::Bool: {
+        if (text.compare(QLatin1String("True"), Qt::CaseInsensitive) == 0)
+            return QVariant(true);
+        if (text.compare(QLatin1String("False"), Qt::CaseInsensitive) == 0)
+            return QVariant(false);
+        qint64 number = 0;
+        if (rtl::TryStrToInt64(text, number))
+            return QVariant(number != 0);
+        throw rtl::EConvertError(QStringLiteral("'%1' is not a value of Boolean").arg(text));
+    }
     case QMetaType::Float:
     case QMetaType::Double: {
-        double number = 0;
-        if (value.kind == Kind::Float)
-            number = value.number;
-        else if (value.kind == Kind::Integer)
-            number = double(value.integer);
-        else
-            return QVariant();
+        bool plain = false;
+        double number = QLocale::c().toDouble(text, &plain);
+        if (!plain)
+            number = rtl::StrToFloat(text);
         return type.id() == QMetaType::Float ? QVariant(float(number)) : QVariant(number);
     }
     case QMetaType::QString:
-        if (value.kind == Kind::String)
-            return QVariant(value.text);
-        return QVariant();
+    case QMetaType::QVariant:
+        return QVariant(text);
     default:
         break;
     }
     if (!isIntegerType(type.id()))
         return QVariant();
-    std::optional<qint64> number;
-    if (value.kind == Kind::Integer) {
-        number = value.integer;
-    } else if (value.kind == Kind::Identifier) {
-        if (IsColorProperty(property)) {
-            if (auto color = IdentToAlphaColor(value.text))
-                number = qint64(*color);
-        } else if (isCursorProperty(property)) {
-            number = named(cursorNames, value.text);
-        } else if (isModalResultProperty(property)) {
-            number = named(modalResultNames, value.text);
-        }
+    std::optional<qint64> named;
+    if (IsColorProperty(property)) {
+        if (auto color = IdentToAlphaColor(text))
+            named = qint64(*color);
+    } else if (isCursorProperty(property)) {
+        named = toolkit::named(cursorNames, text);
+    } else if (isModalResultProperty(property)) {
+        named = toolkit::named(modalResultNames, text);
     }
-    if (!number)
-        return QVariant();
+    const qint64 number = named ? *named : type.sizeOf() < 8 && type.id() != QMetaType::UInt ? rtl::StrToInt(text)
+                                                                                             : rtl::StrToInt64(text);
     // Colours are written signed by some tools: keep the 32 bits.
     if (type.id() == QMetaType::UInt)
-        return QVariant(quint32(*number));
-    QVariant result = QVariant::fromValue(qlonglong(*number));
+        return QVariant(quint32(number));
+    QVariant result = QVariant::fromValue(qlonglong(number));
     if (!result.convert(type))
-        return QVariant();
+        throw rtl::EConvertError(QStringLiteral("'%1' is not a valid integer value").arg(text));
     return result;
+}
+
+namespace {
+
+// A token in the text form PropertyValueFromText reads, when the token's
+// kind suits the property: strings only for strings, sets only for sets.
+std::optional<QString> tokenText(const TFormValue &value, const QMetaProperty &property)
+{
+    using Kind = TFormValue::Kind;
+    const bool stringProperty = property.metaType().id() == QMetaType::QString;
+    const bool setProperty = property.isEnumType() && property.enumerator().isFlag();
+    switch (value.kind) {
+    case Kind::String:
+        return stringProperty ? std::optional(value.text) : std::nullopt;
+    case Kind::Integer:
+        return stringProperty || setProperty ? std::nullopt : std::optional(QString::number(value.integer));
+    case Kind::Float:
+        return stringProperty || setProperty ? std::nullopt : std::optional(QString::number(value.number, 'g', 17));
+    case Kind::Identifier:
+        return stringProperty || setProperty ? std::nullopt : std::optional(value.text);
+    case Kind::Set: {
+        if (!setProperty)
+            return std::nullopt;
+        QStringList names;
+        for (const TFormValue &element : value.elements)
+            names << element.text;
+        return u'[' + names.join(u',') + u']';
+    }
+    default:
+        return std::nullopt;
+    }
+}
+
+} // namespace
+
+QVariant PropertyValueOf(const TFormValue &value, const QMetaProperty &property)
+{
+    const std::optional<QString> text = tokenText(value, property);
+    if (!text)
+        return QVariant();
+    try {
+        return PropertyValueFromText(*text, property);
+    } catch (const rtl::EConvertError &) {
+        return QVariant();
+    }
 }
 
 std::optional<TFormValue> FormValueOf(const QVariant &value, const QMetaProperty &property)

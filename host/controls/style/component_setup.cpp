@@ -7,6 +7,7 @@
 #include "host/controls/styled/pro_controls.h"
 #include "host/controls/styled/pro_edit.h"
 #include "rtl/string_routines.h"
+#include "toolkit/property_path.h"
 
 #include <vector>
 
@@ -125,9 +126,38 @@ void loadPicture(const Target &target, const QString &url)
     }
 }
 
+// The published property a whole-number key sets on the control itself, by
+// its path; nullptr for the keys that do more than set one property.
+const char *plainPropertyPath(Key key)
+{
+    switch (key) {
+    case Key::Width: return "Width";
+    case Key::Height: return "Height";
+    case Key::PositionX: return "Position.X";
+    case Key::PositionY: return "Position.Y";
+    case Key::MarginTop: return "Margins.Top";
+    case Key::MarginBottom: return "Margins.Bottom";
+    case Key::MarginRight: return "Margins.Right";
+    case Key::MarginLeft: return "Margins.Left";
+    case Key::ItemSpace: return "ItemSpace";
+    case Key::ItemHeight: return "ItemHeight";
+    case Key::ItemWidth: return "ItemWidth";
+    case Key::ItemColumnCount: return "ColCount";
+    default: return nullptr;
+    }
+}
+
 void applyKey(const Target &target, Key key, const TStyleText &style)
 {
     const QString name = QString::fromUtf16(keyName(key));
+    if (const char *path = plainPropertyPath(key)) {
+        // Read as a whole number, as every style number is, and written as
+        // every property text is.
+        const toolkit::TPropertyPathEnd end = toolkit::ResolvePropertyPath(target.control, QLatin1String(path));
+        if (end.object && end.property.isValid())
+            toolkit::WritePropertyValue(end.object, end.property, QString::number(style.integer(name)));
+        return;
+    }
     toolkit::TControl &control = *target.control;
     TSkinMaterial *material = target.material;
     TSkinRectParam *back = material ? material->BackColor() : nullptr;
@@ -143,18 +173,6 @@ void applyKey(const Target &target, Key key, const TStyleText &style)
             target.label->SetCaption(word());
         else if (target.button)
             target.button->SetCaption(word());
-        break;
-    case Key::Width:
-        control.SetWidth(number());
-        break;
-    case Key::Height:
-        control.SetHeight(number());
-        break;
-    case Key::PositionX:
-        control.Position()->SetX(number());
-        break;
-    case Key::PositionY:
-        control.Position()->SetY(number());
         break;
     case Key::Align:
         control.SetAlign(StyleAlignWord(word()));
@@ -189,18 +207,6 @@ void applyKey(const Target &target, Key key, const TStyleText &style)
     case Key::TextBold:
         if (word() == u"yes")
             text->SetFontStyle(toolkit::fsBold);
-        break;
-    case Key::MarginTop:
-        control.Margins()->SetTop(number());
-        break;
-    case Key::MarginBottom:
-        control.Margins()->SetBottom(number());
-        break;
-    case Key::MarginRight:
-        control.Margins()->SetRight(number());
-        break;
-    case Key::MarginLeft:
-        control.Margins()->SetLeft(number());
         break;
     case Key::RoundHeight:
         back->SetRoundHeight(int(number()));
@@ -245,20 +251,11 @@ void applyKey(const Target &target, Key key, const TStyleText &style)
     case Key::PromptText:
         target.edit->SetTextPrompt(word());
         break;
-    case Key::ItemSpace:
-        target.list->SetItemSpace(int(number()));
-        break;
-    case Key::ItemHeight:
-        target.list->SetItemHeight(int(number()));
-        break;
-    case Key::ItemWidth:
-        target.list->SetItemWidth(int(number()));
-        break;
-    case Key::ItemColumnCount:
-        target.list->SetColCount(int(number()));
-        break;
     case Key::ListType:
         target.list->SetViewType(StyleListTypeWord(word()));
+        break;
+    default:
+        // The plain property keys, written above.
         break;
     }
 }

@@ -143,7 +143,10 @@ TEST_F(Host, ErrorOfAHostRoutineIsDecoratedWithInstructionStackAndPosition)
         FAIL() << "no error";
     } catch (const EseScripterRuntime &error) {
         const QString &text = error.OriginalMessage;
-        EXPECT_TRUE(text.startsWith(QStringLiteral("bad input when evaluating instruction CallProc ($0,$1,")))
+        // The operands as compiled: the member reference, not the callback's
+        // address, which would change from run to run.
+        EXPECT_TRUE(text.startsWith(QStringLiteral("bad input when evaluating instruction CallProc ($0,$1,$0,$%1,'Fail')")
+                                        .arg(QString::number(std::uint32_t(fail), 16).toUpper())))
             << text.toStdString();
         EXPECT_TRUE(text.contains(QStringLiteral("'Fail').\r\nStack content is: [Integer:4,Integer:3,"
                                                  "UnicodeString:two,UnicodeString:one]")))

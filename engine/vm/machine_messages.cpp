@@ -97,9 +97,14 @@ QString DecoratedError(const QString &message, const TSimplifiedCode &code, cons
     QString content = shown.join(QLatin1Char(','));
     if (stackTop > 4)
         content += QStringLiteral("...");
+    // A solved call holds its callback where the compiler put the member
+    // reference; the operands shown are the compiled ones, not an address
+    // that changes from run to run.
+    const bool call = code.OpCode == inCallProc || code.OpCode == inCallClassProc;
     return QStringLiteral("%1 when evaluating instruction %2 ($%3,$%4,$%5,$%6,'%7').\r\nStack content is: [%8]")
                .arg(message, InstructionShortName(code.OpCode), hex32(code.vInteger), hex32(code.vByte),
-                    hex32(code.vInteger2), hex32(code.vInteger3), code.vString, content)
+                    hex32(call ? 0 : code.vInteger2), hex32(call ? code.vMemberReference : code.vInteger3),
+                    code.vString, content)
         + SourcePositionSuffix(&code);
 }
 

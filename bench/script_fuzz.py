@@ -135,13 +135,34 @@ def make_case(seeds, seed, number):
     return name, suffix, mutate(text, suffix, rng, seeds)
 
 
-def environment():
+def environment(leaks=True):
+    """The environment of a run; leaks=False spares the leak check at the
+    end of each run, a third of a short run's time in a sanitizer build."""
     env = dict(os.environ)
-    extra = f"allocator_may_return_null=1:max_allocation_size_mb={MEMORY_MB // 4}:detect_leaks=1"
+    extra = f"allocator_may_return_null=1:max_allocation_size_mb={MEMORY_MB // 4}:detect_leaks={int(leaks)}"
     env["ASAN_OPTIONS"] = ":".join(filter(None, [env.get("ASAN_OPTIONS", ""), extra]))
     env["UBSAN_OPTIONS"] = "print_stacktrace=1:halt_on_error=1"
     env.setdefault("QT_QPA_PLATFORM", "offscreen")
     return env
+
+
+def run_script(runner, path, options=(), seconds=RUN_SECONDS, leaks=True):
+    """Runs one script file with script-run in the file's folder, limited to
+    `seconds` of run time (script-run halts it, status 3) and MEMORY_MB of
+    memory: (status, standard output, standard error), or None when the
+    process did not end within PROCESS_SECONDS."""
+    try:
+        run = subprocess.run([runner, "--timeout", str(seconds), "--memory-limit", str(MEMORY_MB), *options, str(path)],
+                             capture_output=True, timeout=PROCESS_SECONDS, cwd=pathlib.Path(path).parent,
+                             env=environment(leaks))
+    except subprocess.TimeoutExpired:
+        return None
+    return run.returncode, run.stdout.decode("utf-8", "replace"), run.stderr.decode("utf-8", "replace")
+
+
+def sanitizer_report(stderr):
+    """The sanitizer's mark when standard error holds one of its reports."""
+    return next((mark for mark in SANITIZER_MARKS if mark in stderr), None)
 
 
 def run_case(runner, suffix, program):
@@ -149,18 +170,43 @@ def run_case(runner, suffix, program):
     with tempfile.TemporaryDirectory() as folder:
         path = pathlib.Path(folder) / f"case{suffix}"
         path.write_text(program, encoding="utf-8")
-        try:
-            run = subprocess.run([runner, "--timeout", str(RUN_SECONDS), "--memory-limit", str(MEMORY_MB), str(path)],
-                                 capture_output=True, timeout=PROCESS_SECONDS, cwd=folder, env=environment())
-        except subprocess.TimeoutExpired:
-            return f"no end within {PROCESS_SECONDS} s", ""
-    stderr = run.stderr.decode("utf-8", "replace")
-    if run.returncode not in (0, 1, 3):
-        return f"status {run.returncode}", stderr
-    for mark in SANITIZER_MARKS:
-        if mark in stderr:
-            return f"sanitizer report ({mark})", stderr
+        run = run_script(runner, path)
+    if run is None:
+        return f"no end within {PROCESS_SECONDS} s", ""
+    status, _, stderr = run
+    if status not in (0, 1, 3):
+        return f"status {status}", stderr
+    mark = sanitizer_report(stderr)
+    if mark:
+        return f"sanitizer report ({mark})", stderr
     return None
+
+
+def campaign(work, jobs, cases=None, seconds=None):
+    """Runs work(number) for the case numbers 0, 1, ... on `jobs` threads
+    until `cases` cases or `seconds` have passed, and yields the results in
+    the order they are done."""
+    start = time.monotonic()
+
+    def numbers():
+        number = 0
+        while (cases is None or number < cases) and (seconds is None or time.monotonic() - start < seconds):
+            yield number
+            number += 1
+
+    with concurrent.futures.ThreadPoolExecutor(max_workers=jobs) as pool:
+        pending = set()
+        source = numbers()
+        while True:
+            for number in source:
+                pending.add(pool.submit(work, number))
+                if len(pending) >= jobs * 2:
+                    break
+            if not pending:
+                break
+            done, pending = concurrent.futures.wait(pending, return_when=concurrent.futures.FIRST_COMPLETED)
+            for future in done:
+                yield future.result()
 
 
 def main():
@@ -184,40 +230,21 @@ def main():
     count = 0
     findings = []
 
-    def cases():
-        number = 0
-        while (options.cases is None or number < options.cases) and (
-                options.seconds is None or time.monotonic() - start < options.seconds):
-            yield number
-            number += 1
-
     def work(number):
         name, suffix, program = make_case(seeds, options.seed, number)
         return number, name, suffix, program, run_case(runner, suffix, program)
 
-    with concurrent.futures.ThreadPoolExecutor(max_workers=options.jobs) as pool:
-        pending = set()
-        numbers = cases()
-        while True:
-            for number in numbers:
-                pending.add(pool.submit(work, number))
-                if len(pending) >= options.jobs * 2:
-                    break
-            if not pending:
-                break
-            done, pending = concurrent.futures.wait(pending, return_when=concurrent.futures.FIRST_COMPLETED)
-            for future in done:
-                number, name, suffix, program, outcome = future.result()
-                count += 1
-                if outcome is None:
-                    continue
-                what, stderr = outcome
-                findings.append(f"case {number} (from {name}): {what}")
-                print(f"FINDING case {number} (from {name}, seed {options.seed}): {what}")
-                print("  " + "\n  ".join(stderr.strip().splitlines()[-12:]))
-                if findings_dir:
-                    (findings_dir / f"case{number}{suffix}").write_text(program, encoding="utf-8")
-                    (findings_dir / f"case{number}.stderr").write_text(stderr, encoding="utf-8")
+    for number, name, suffix, program, outcome in campaign(work, options.jobs, options.cases, options.seconds):
+        count += 1
+        if outcome is None:
+            continue
+        what, stderr = outcome
+        findings.append(f"case {number} (from {name}): {what}")
+        print(f"FINDING case {number} (from {name}, seed {options.seed}): {what}")
+        print("  " + "\n  ".join(stderr.strip().splitlines()[-12:]))
+        if findings_dir:
+            (findings_dir / f"case{number}{suffix}").write_text(program, encoding="utf-8")
+            (findings_dir / f"case{number}.stderr").write_text(stderr, encoding="utf-8")
     elapsed = time.monotonic() - start
     print(f"{count} cases from {len(seeds)} seeds (seed {options.seed}) in {elapsed:.1f} s, "
           f"{len(findings)} findings")

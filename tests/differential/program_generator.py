@@ -387,12 +387,18 @@ class Generator:
             span = (low, high)
         loop = Loop("for", counter, direction, True, big, span=span)
         scope.loops.append(loop)
-        scope.protected.add(counter)
+        # The limit in a variable is changed only by the assignment made
+        # below: a loop inside would otherwise take it as its own counter or
+        # limit, and that assignment, put anywhere in the body, could then
+        # stand between the inner loop's setting and its start.
+        limit_name = stop[1] if stop[0] == "var" else None
+        guarded = {counter, limit_name} - scope.protected - {None}
+        scope.protected |= guarded
         body = self.block(scope, depth + 1, 1, 4)
-        if isinstance(stop, tuple) and stop[0] == "var" and self.chance(0.5):
+        if limit_name and self.chance(0.5):
             body.insert(self.rng.randint(0, len(body)), ("assign", stop, self.number(scope, 1)))
         scope.loops.pop()
-        scope.protected.discard(counter)
+        scope.protected -= guarded
         return self.wrap(prologue, ("for", counter, start_expr, stop, downto, step, body))
 
     @staticmethod

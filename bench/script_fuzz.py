@@ -209,14 +209,21 @@ def campaign(work, jobs, cases=None, seconds=None):
                 yield future.result()
 
 
-def main():
-    parser = argparse.ArgumentParser(description=__doc__, formatter_class=argparse.RawDescriptionHelpFormatter)
+def campaign_parser(description):
+    """The options every campaign takes: script-run, how many cases or how
+    long, the seed, the jobs and the folder for findings."""
+    parser = argparse.ArgumentParser(description=description, formatter_class=argparse.RawDescriptionHelpFormatter)
     parser.add_argument("runner")
     parser.add_argument("--cases", type=int)
     parser.add_argument("--seconds", type=float)
     parser.add_argument("--seed", type=int, default=1)
     parser.add_argument("--jobs", type=int, default=2)
     parser.add_argument("--findings")
+    return parser
+
+
+def main():
+    parser = campaign_parser(__doc__)
     options = parser.parse_args()
     if (options.cases is None) == (options.seconds is None):
         parser.error("give --cases or --seconds")

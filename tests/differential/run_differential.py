@@ -32,7 +32,6 @@ as long as the finding stays.
 Prints each finding as it comes and a closing line with how many programs
 were compared; the exit status is 1 when there were findings.
 """
-import argparse
 import os
 import pathlib
 import random
@@ -235,13 +234,7 @@ class Finding:
 
 
 def main():
-    parser = argparse.ArgumentParser(description=__doc__, formatter_class=argparse.RawDescriptionHelpFormatter)
-    parser.add_argument("runner")
-    parser.add_argument("--cases", type=int)
-    parser.add_argument("--seconds", type=float)
-    parser.add_argument("--seed", type=int, default=1)
-    parser.add_argument("--jobs", type=int, default=2)
-    parser.add_argument("--findings")
+    parser = script_fuzz.campaign_parser(__doc__)
     parser.add_argument("--fpc-every", type=int, default=0)
     parser.add_argument("--reduce", type=float, default=0)
     parser.add_argument("--no-runaway-recursion", dest="runaway", action="store_false")

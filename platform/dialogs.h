@@ -24,10 +24,13 @@ public:
     // The same with the error icon: something the user asked for failed.
     // A service without one shows a message.
     virtual void showError(const QString &text);
-    // A confirmation with the buttons Yes and No, neither of them default;
-    // true for Yes.
+    // A confirmation with the buttons Yes and No; true for Yes. What is
+    // confirmed may not be undone: No is the default button, and Escape and
+    // closing the box answer No.
     virtual bool askYesNo(const QString &question) = 0;
     // A task dialog whose custom buttons get the identifiers 100, 101, ...
+    // The first one says Yes to what is asked: with more than one, the last
+    // is the default button; Escape and closing answer kTaskDialogCancel.
     virtual int taskDialog(const QString &title, const QString &text, const QStringList &buttons) = 0;
     // A line input prefilled with `value`; false when cancelled (value kept).
     virtual bool inputQuery(const QString &caption, const QString &prompt, QString &value) = 0;

@@ -21,7 +21,9 @@ bool WindowDialogs::askYesNo(const QString &question)
 {
     QMessageBox box(QMessageBox::Question, QGuiApplication::applicationDisplayName(), question,
                     QMessageBox::Yes | QMessageBox::No);
-    box.setDefaultButton(QMessageBox::NoButton);
+    // Questions confirm what may not be undone: Enter and Escape say No.
+    box.setDefaultButton(QMessageBox::No);
+    box.setEscapeButton(QMessageBox::No);
     return box.exec() == QMessageBox::Yes;
 }
 
@@ -36,6 +38,10 @@ int WindowDialogs::taskDialog(const QString &title, const QString &text, const Q
     QPushButton *closing = box.addButton(QMessageBox::Cancel);
     closing->hide();
     box.setEscapeButton(closing);
+    // The first button says Yes to what is asked, which may not be undone:
+    // Enter takes the last one (No).
+    if (made.size() > 1)
+        box.setDefaultButton(made.back());
     box.exec();
     for (std::size_t i = 0; i < made.size(); ++i)
         if (box.clickedButton() == made[i])

@@ -30,6 +30,7 @@
 #include <QSlider>
 #include <QTest>
 #include <QTimer>
+#include <QWindow>
 
 namespace toolkit {
 namespace {
@@ -208,6 +209,50 @@ TEST(Buttons, ModalResultDefaultAndCancel)
     s2->Click();
     EXPECT_FALSE(s1->IsPressed());
     EXPECT_TRUE(s2->IsPressed());
+}
+
+// Return and Escape go to the default and cancel buttons of the nearest
+// container around the focus: a frame laid over the form answers with its
+// own buttons, though the form's come first in the form's child list.
+TEST(Buttons, ReturnAndEscapeGoToTheNearestContainerAroundTheFocus)
+{
+    TForm form;
+    QStringList clicked;
+    const auto button = [&clicked](TFmxObject &parent, const char *name, bool isDefault) {
+        auto *b = addTo<TButton>(parent, 0, 0, 80, 22);
+        b->SetName(QLatin1String(name));
+        if (isDefault)
+            b->SetDefault(true);
+        else
+            b->SetCancel(true);
+        b->OnClick = TNotifyEvent([&clicked, name](QObject *) { clicked << QLatin1String(name); });
+    };
+    button(form, "FormDefault", true);
+    button(form, "FormCancel", false);
+    auto *onForm = addTo<TEdit>(form, 0, 60, 80, 22);
+    auto *frame = addTo<TLayout>(form, 100, 0, 200, 200);
+    auto *inFrame = addTo<TEdit>(*frame, 0, 60, 80, 22);
+    button(*frame, "FrameDefault", true);
+    button(*frame, "FrameCancel", false);
+    form.Show();
+    QApplication::setActiveWindow(form.window());
+    const struct {
+        TEdit *focus;
+        Qt::Key key;
+        const char *clicks;
+    } rows[] = {
+        {inFrame, Qt::Key_Return, "FrameDefault"},
+        {inFrame, Qt::Key_Escape, "FrameCancel"},
+        {onForm, Qt::Key_Return, "FormDefault"},
+        {onForm, Qt::Key_Escape, "FormCancel"},
+    };
+    for (const auto &row : rows) {
+        SCOPED_TRACE(row.clicks);
+        clicked.clear();
+        row.focus->SetFocus();
+        QTest::keyClick(form.window()->windowHandle(), row.key);
+        EXPECT_EQ(clicked, QStringList{QLatin1String(row.clicks)});
+    }
 }
 
 TEST(ScrollBox, ContentGrowsWithItsChildrenAndTheViewportScrolls)

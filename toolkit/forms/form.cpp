@@ -476,21 +476,48 @@ void TCommonCustomForm::childFocusChanged(TControl *control, bool focused)
         focused_ = nullptr;
 }
 
+bool TCommonCustomForm::focusContainersTakeDialogKey(quint16 key)
+{
+    // The nearest container around the focus answers first: Return in a
+    // frame laid over the form clicks that frame's default button, not one
+    // of the form behind it; Escape closes the frame, not the form.
+    QPointer<TCommonCustomForm> alive(this);
+    for (auto *around = qobject_cast<TControl *>(focused_.data()); around && alive;
+         around = qobject_cast<TControl *>(around->Parent()))
+        if (around->Visible() && around->Enabled() && around->DialogKey(key))
+            return true;
+    return false;
+}
+
 void TCommonCustomForm::previewKey(bool down, quint16 &key, QChar &keyChar, TShiftState shift)
 {
     QPointer<TCommonCustomForm> alive(this);
+    const bool dialogKey = down && (key == 13 || key == 27);
+    if (dialogKey && focusContainersTakeDialogKey(key)) {
+        key = 0;
+        keyChar = QChar();
+        return;
+    }
+    if (!alive)
+        return;
     (down ? OnKeyDown : OnKeyUp).fire(this, key, keyChar, shift);
     if (!alive || !down || (key != 13 && key != 27))
         return;
     // Return and Escape the form's handler left go to the default and
-    // cancel buttons.
+    // cancel buttons anywhere on the form.
+    if (OfferDialogKey(key)) {
+        key = 0;
+        keyChar = QChar();
+    }
+}
+
+bool TCommonCustomForm::OfferDialogKey(quint16 key)
+{
     for (TFmxObject *child : children())
         if (auto *control = qobject_cast<TControl *>(child); control && control->Visible() && control->Enabled()
-                                                             && control->DialogKey(key)) {
-            key = 0;
-            keyChar = QChar();
-            return;
-        }
+                                                             && control->DialogKey(key))
+            return true;
+    return false;
 }
 
 void TCommonCustomForm::windowKey(QKeyEvent *event, bool down)

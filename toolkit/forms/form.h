@@ -134,6 +134,11 @@ public:
     QWidget *childViewContainer() override;
     void childFocusChanged(TControl *control, bool focused) override;
     void previewKey(bool down, quint16 &key, QChar &keyChar, TShiftState shift) override;
+    // Offers Return (13) or Escape (27) to the form's controls: a default or
+    // cancel button clicks, a frame laid over the form closes; true when one
+    // took it. A form whose own handler takes Escape asks this first, so
+    // that what lies over it closes before the form goes.
+    bool OfferDialogKey(quint16 key);
     bool isUpdating() const override { return IsLoading(); }
     void Notification(TComponent *AComponent, TOperation Operation) override;
 
@@ -159,6 +164,10 @@ private:
     void windowActivationChanged(bool active);
     void windowCloseRequested();
     void windowKey(QKeyEvent *event, bool down);
+    // Return or Escape offered to the focused control and the containers
+    // around it, nearest first, up to the form (not included); true when one
+    // took it.
+    bool focusContainersTakeDialogKey(quint16 key);
 
     QString caption_;
     int left_ = 0;

@@ -99,8 +99,39 @@ void TFrmPollexAnswers::FormKeyDown(QObject *, quint16 &Key, QChar &, toolkit::T
 {
     if (Key != 27 || !Visible())
         return;
+    if (!OfferDialogKey(Key))
+        BtnGoBackClick();
     Key = 0;
-    BtnGoBackClick();
+}
+
+void TFrmPollexAnswers::FormCloseQuery(QObject *, bool &CanClose) { CanClose = mayLeaveAnswers(); }
+
+void TFrmPollexAnswers::notePageAnswers()
+{
+    if (!buildingPage_ && pageEntries_.Changed(*this))
+        runAnswered_ = true;
+}
+
+void TFrmPollexAnswers::rememberPage()
+{
+    if (!buildingPage_)
+        pageEntries_.Remember(*this);
+}
+
+bool TFrmPollexAnswers::HoldsTypedEntries() const
+{
+    return !answersSent_ && (runAnswered_ || (!buildingPage_ && pageEntries_.Changed(*this)));
+}
+
+bool TFrmPollexAnswers::mayLeaveAnswers()
+{
+    if (!Visible() || !HoldsTypedEntries())
+        return true;
+    if (!MayDiscardTypedEntries())
+        return false;
+    runAnswered_ = false;
+    rememberPage();
+    return true;
 }
 
 // ---- opening --------------------------------------------------------------------------------------------
@@ -142,6 +173,7 @@ void TFrmPollexAnswers::NewAnswersDataset() { QuestionAnswers.clear(); }
 
 void TFrmPollexAnswers::ShowLayout(TLayoutKind kind)
 {
+    notePageAnswers();
     for (auto *layout : {LytStartSurvey, LytSurveyBody, LytFinishSurvey, LytGridBody})
         layout->SetVisible(false);
     shown_ = kind;
@@ -168,6 +200,7 @@ void TFrmPollexAnswers::ShowLayout(TLayoutKind kind)
                                     : QString());
     }
     keyboardToPage();
+    rememberPage();
 }
 
 void TFrmPollexAnswers::keyboardToPage()
@@ -282,10 +315,17 @@ void TFrmPollexAnswers::DisplayQuestion(const QString &WhichQ)
 {
     // Whichever way the page ends up (plain, matrix, none), Tab and the
     // keyboard follow its new controls.
+    notePageAnswers();
     struct KeyboardToPage {
         TFrmPollexAnswers *form;
-        ~KeyboardToPage() { form->keyboardToPage(); }
+        ~KeyboardToPage()
+        {
+            form->buildingPage_ = false;
+            form->keyboardToPage();
+            form->rememberPage();
+        }
     } keyboardToPage{this};
+    buildingPage_ = true;
     ShowLayout(lkBody);
     for (const auto &layout : choiceLayouts_)
         delete layout.data();
@@ -619,6 +659,8 @@ void TFrmPollexAnswers::storeAndSend(bool fromQuickButton)
 
 void TFrmPollexAnswers::BtnGoBackClick(QObject *)
 {
+    if (!mayLeaveAnswers())
+        return;
     Hide();
     if (BackForm)
         BackForm->Activate();

@@ -9,6 +9,7 @@
 // the current question, -2 at the last question, -3 sent.
 
 #include "shell/pollex/pollex_model.h"
+#include "shell/typed_entries.h"
 #include "toolkit/forms/form.h"
 
 #include <QPointer>
@@ -153,8 +154,15 @@ public:
     Q_INVOKABLE void BtnSendSurveyClick(QObject *Sender = nullptr);
     Q_INVOKABLE void BtnPreviousClick(QObject *Sender = nullptr);
     Q_INVOKABLE void FormHide(QObject *Sender = nullptr);
-    // Escape goes back as the back button does.
+    // Escape closes what lies over the page, else it goes back as the back
+    // button does.
     Q_INVOKABLE void FormKeyDown(QObject *Sender, quint16 &Key, QChar &KeyChar, toolkit::TShiftState Shift);
+    // The window's close, like the back button, asks before answers given
+    // and not sent are lost.
+    Q_INVOKABLE void FormCloseQuery(QObject *Sender, bool &CanClose);
+    // Answers ticked or typed on this run's pages (not the ones restored
+    // from the cloud) and not sent yet.
+    bool HoldsTypedEntries() const;
 
     // A choice row of the plain page: its control and its entry field.
     struct TChoiceRow {
@@ -217,6 +225,13 @@ private:
     void postSucceeded();
     void postFailed();
     void hideAfterPost();
+    // A page is left: what the user changed on it belongs to the run.
+    void notePageAnswers();
+    // A page is shown as built: nothing changed on it yet.
+    void rememberPage();
+    // Whether the form may go: answers not sent are lost only when the user
+    // says so.
+    bool mayLeaveAnswers();
 
     TLayoutKind shown_ = lkStart;
     bool postInFlight_ = false;
@@ -225,6 +240,11 @@ private:
     // The keys made for the run's new answers, by question and choice
     // ("QUESTION;CHOICE", upper case): an answer sent again keeps its key.
     std::map<QString, QString> answerKeys_;
+    TTypedEntries pageEntries_;
+    // A page is being built: its controls come and go.
+    bool buildingPage_ = false;
+    bool runAnswered_ = false;
+    bool answersSent_ = false;
     // The theme's main colour: the border of the entry fields.
     quint32 themeColor_ = 0;
     int choiceRowCounter_ = -1;

@@ -128,6 +128,7 @@ void TFrmPollexAnswers::DoPollexPost(const QString &AnswJSonStr)
 
 void TFrmPollexAnswers::postSucceeded()
 {
+    answersSent_ = true;
     host::ShowSuccessfulFrame(this, PollexAnswerSuccessScreen,
                               services::PickLangText(QStringLiteral("Successfuly|Başarılı")));
     pollex::RunInActiveScripter(OnCompletedScript);

@@ -758,7 +758,11 @@ TEST_F(PollexForm, TheKeyboardAnswersAPageAndEscapeGoesBack)
     ASSERT_EQ(form->QuestionAnswers.size(), 1u);
     EXPECT_EQ(form->QuestionAnswers[0].Answer_Choice_GUID, QStringLiteral("P3Q1C2"));
     EXPECT_EQ(tabwalk::FocusedControlName(*form), QStringLiteral("SelectionChoice_0")) << "the next page's first choice";
+    // An answer given and not sent: Escape asks before it goes.
+    dialogs.answerYes();
     tabwalk::PressKey(*form->BtnGoBack, Qt::Key_Escape);
+    ASSERT_FALSE(dialogs.shown().empty());
+    EXPECT_EQ(dialogs.shown().back().text, services::PickLangText(shell::kDiscardEntriesQuestion));
     EXPECT_FALSE(form->Visible());
     list.Hide();
 }

@@ -226,12 +226,31 @@ void T_FrmBaseTemplateForm::bindStyledListDesigner()
 
 void T_FrmBaseTemplateForm::FormKeyDown(QObject *, quint16 &Key, QChar &, toolkit::TShiftState)
 {
-    // Escape goes back as the back button does; not on the home screen of
-    // a single-project run, where that button opens the profile instead.
-    if (Key != 27 || !Visible() || ThisFormIsFirst)
+    if (Key != 27 || !Visible())
+        return;
+    // What lies over the list (its side menu, the quick-add frame) closes
+    // first.
+    if (OfferDialogKey(Key)) {
+        Key = 0;
+        return;
+    }
+    // Then Escape goes back as the back button does; not on the home screen
+    // of a single-project run, where that button opens the profile instead.
+    if (ThisFormIsFirst)
         return;
     Key = 0;
     BtnGoBackClick();
+}
+
+bool T_FrmBaseTemplateForm::mayLeaveEntries()
+{
+    if (entriesDropped_ || (!basketEntries_.Changed(*FormListBasket) && !VisiblePartHoldsEntries(*this)))
+        return true;
+    if (!MayDiscardTypedEntries())
+        return false;
+    // Asked once: the back button's close asks no more.
+    entriesDropped_ = true;
+    return true;
 }
 
 void T_FrmBaseTemplateForm::keyboardToBasket()

@@ -18,6 +18,7 @@
 #include "services/json_query.h"
 #include "host/controls/lists/skin_list_view.h"
 #include "shell/templates/template_rows.h"
+#include "shell/typed_entries.h"
 #include "toolkit/controls/list_view.h"
 #include "toolkit/forms/form.h"
 #include "toolkit/geometry.h"
@@ -216,6 +217,12 @@ private:
     // Tab order and the keyboard's first place for the basket's rows, made
     // again whenever its rows are.
     void keyboardToBasket();
+    // The rows are in place: the keyboard goes to the basket, and its
+    // amounts are what the user has typed nothing into yet.
+    void listsFilled();
+    // Whether the form may go: amounts typed into the basket and not posted
+    // are thrown away only when the user says so.
+    bool mayLeaveEntries();
 
     void clearLists();
     void addRow(const TPListViewInfo &row);
@@ -254,6 +261,9 @@ private:
     bool FormInSetupProgress = false;
     bool wasFormItemClicked = false;
     bool closingFromHide_ = false;
+    TTypedEntries basketEntries_;
+    // The user let this filling's entries go.
+    bool entriesDropped_ = false;
 };
 
 } // namespace shell::templates

@@ -304,6 +304,10 @@ void T_FrmBaseTemplateForm::BtnUserActionsClick(QObject *)
 
 void T_FrmBaseTemplateForm::BtnGoBackClick(QObject *)
 {
+    // Typed amounts are lost only when the form goes (not from the home
+    // screen of a single-project run, which stays).
+    if (!ThisFormIsFirst && !mayLeaveEntries())
+        return;
     if (TemplateScreens().FreeMenuRight)
         TemplateScreens().FreeMenuRight();
     TFrmProjectList *projects = FrmProjectList();
@@ -336,7 +340,10 @@ void T_FrmBaseTemplateForm::BtnFormMenuClick(QObject *)
         TemplateScreens().ShowMenuRight(*this);
 }
 
-void T_FrmBaseTemplateForm::FormCloseQuery(QObject *, bool &CanClose) { CanClose = !ThisFormIsFirst; }
+void T_FrmBaseTemplateForm::FormCloseQuery(QObject *, bool &CanClose)
+{
+    CanClose = !ThisFormIsFirst && mayLeaveEntries();
+}
 
 void T_FrmBaseTemplateForm::FormClose(QObject *, toolkit::TCloseAction &)
 {

@@ -82,7 +82,7 @@ void T_FrmBaseTemplateForm::FillDataToLists()
     FormListView->SetEditMode(false);
     FormListView->SetCanSwipeDelete(ParamEditRecordIsActive);
     if (!loadFormDataQry_ || !loadFormDataQry_->active()) {
-        keyboardToBasket();
+        listsFilled();
         return;
     }
     services::TMvJSONQuery &rows = *loadFormDataQry_;
@@ -104,7 +104,14 @@ void T_FrmBaseTemplateForm::FillDataToLists()
     }
     FormProlistView->EndUpdate();
     FormListBasket->EndUpdate();
+    listsFilled();
+}
+
+void T_FrmBaseTemplateForm::listsFilled()
+{
     keyboardToBasket();
+    basketEntries_.Remember(*FormListBasket);
+    entriesDropped_ = false;
 }
 
 void T_FrmBaseTemplateForm::addRow(const TPListViewInfo &row)

@@ -741,9 +741,19 @@ TEST_P(TemplateBasket, TheKeyboardWalksTheRowsAndEscapeGoesBack)
     tabwalk::TypeHere(*f.BtnPost, QStringLiteral("2"));
     EXPECT_EQ(f.LblTotal->Text().toStdString(), "Total : 6");
 
+    // An amount typed and not posted: Escape asks first; No keeps the
+    // basket and the amount.
+    dialogs.answerNo();
+    tabwalk::PressKey(*f.BtnPost, Qt::Key_Escape);
+    ASSERT_FALSE(dialogs.shown().empty());
+    EXPECT_EQ(dialogs.shown().back().text, services::PickLangText(shell::kDiscardEntriesQuestion));
+    EXPECT_TRUE(f.Visible());
+    EXPECT_EQ(f.LblTotal->Text().toStdString(), "Total : 6");
+    dialogs.answerYes();
     tabwalk::PressKey(*f.BtnPost, Qt::Key_Escape);
     EXPECT_FALSE(f.Visible());
     EXPECT_EQ(f.FormListBasket->Count(), 0);
+    EXPECT_EQ(dialogs.unusedAnswers(), 0);
     caller.Hide();
 }
 

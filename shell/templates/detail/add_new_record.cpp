@@ -141,15 +141,32 @@ void TFrmAddNewRecord::Show()
     DefaultImage->Bitmap()->Clear(0x00000000);
     ImgList->Add(DefaultImage->Bitmap());
     NewImgList->SetItemIndex(0);
+    entries_.Remember(*this);
 }
 
 void TFrmAddNewRecord::RecBodyClick(QObject *)
+{
+    if (isOnClose || !mayCloseWithEntries())
+        return;
+    slideOut();
+}
+
+void TFrmAddNewRecord::slideOut()
 {
     if (isOnClose)
         return;
     isOnClose = true;
     slideBetween(LytBottomReference->Position()->Y() / 2 - RecMenuContainer->Height(), LayoutStartPosition);
 }
+
+bool TFrmAddNewRecord::HoldsTypedEntries() const
+{
+    if (!Visible() || isOnClose)
+        return false;
+    return (ImgStringList && ImgStringList->Count() > 0) || entries_.Changed(*this);
+}
+
+bool TFrmAddNewRecord::mayCloseWithEntries() { return !HoldsTypedEntries() || MayDiscardTypedEntries(); }
 
 bool TFrmAddNewRecord::DialogKey(quint16 key)
 {
@@ -233,7 +250,7 @@ void TFrmAddNewRecord::BtnPostNewRecordClick(QObject *)
     Record_Name->SetText(QString());
     if (ReloadCaller)
         ReloadCaller(FrmRecordOptions.CallDisplayType);
-    RecBodyClick();
+    slideOut();
 }
 
 TFrmAddNewRecord *AddNewRecord(toolkit::TForm *listForm, const TRecordOptions &options,

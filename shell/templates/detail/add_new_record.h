@@ -9,6 +9,7 @@
 // another try. A refused insert keeps the entries too.
 
 #include "services/selected_info.h"
+#include "shell/typed_entries.h"
 #include "toolkit/controls/layout.h"
 #include "toolkit/forms/form.h"
 
@@ -55,7 +56,7 @@ struct TRecordOptions {
 QString QuickAddRecordJSON(const TRecordOptions &options, const QString &code, const QString &name,
                            const QString &pictureList, const QString &location, const QString &key);
 
-class TFrmAddNewRecord final : public toolkit::TLayout {
+class TFrmAddNewRecord final : public toolkit::TLayout, public TEntryHolder {
     Q_OBJECT
     Q_CLASSINFO("ScriptName", "TFrmAddNewRecord")
 
@@ -65,6 +66,9 @@ public:
 
     void Show();
     bool DialogKey(quint16 key) override;
+    // A code or name other than shown at the opening, or pictures taken,
+    // while the frame is up.
+    bool HoldsTypedEntries() const override;
     Q_INVOKABLE void BtnAfterOkeyClick();
     Q_INVOKABLE void BtnPostNewRecordClick(QObject *Sender = nullptr);
     Q_INVOKABLE void BtnTakeImgClick(QObject *Sender = nullptr);
@@ -105,11 +109,17 @@ private:
     // The ids of the pictures, separated by ",", once all are in the cloud.
     QString pictureList() const;
     void slideBetween(float from, float to);
+    // Slides the frame out, whatever it holds.
+    void slideOut();
+    // A tap beside the frame or Escape: what was typed or chosen and not
+    // posted goes only when the user says so.
+    bool mayCloseWithEntries();
 
     std::unique_ptr<toolkit::TStringList> imgStringList_;
     // The key the record on the frame is posted under: made when the frame
     // shows, kept while its post is tried again.
     QString entryKey_;
+    TTypedEntries entries_;
 };
 
 // Frees the frame of the previous opening, makes a new one on the list

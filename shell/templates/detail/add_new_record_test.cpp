@@ -233,14 +233,24 @@ TEST_F(QuickAdd, TheKeyboardGoesDownTheEntriesReturnPostsAndEscapeCloses)
     ASSERT_EQ(postedRecords().size(), 1) << "Return posts";
     EXPECT_TRUE(postedRecords()[0].contains(QStringLiteral("\"Item_Name\":\"Lime\"")));
 
+    // A name typed and not posted: Escape asks first; No keeps the frame and
+    // the name, Yes closes it.
     clearRequests();
     frame = open();
     windowinput::Type(*frame->Record_Name, QStringLiteral("Kept back"));
+    dialogs.answerNo();
+    tabwalk::PressKey(*frame->Record_Name, Qt::Key_Escape);
+    ASSERT_FALSE(dialogs.shown().empty());
+    EXPECT_EQ(dialogs.shown().back().text, services::PickLangText(shell::kDiscardEntriesQuestion));
+    EXPECT_FALSE(frame->isOnClose);
+    EXPECT_EQ(frame->Record_Name->Text(), QStringLiteral("Kept back"));
+    dialogs.answerYes();
     tabwalk::PressKey(*frame->Record_Name, Qt::Key_Escape);
     EXPECT_TRUE(frame->isOnClose);
     endSlide(frame);
     EXPECT_FALSE(frame->Visible());
     EXPECT_TRUE(postedRecords().isEmpty()) << "Escape posts nothing";
+    EXPECT_EQ(dialogs.unusedAnswers(), 0);
     listForm.Hide();
 }
 

@@ -137,8 +137,32 @@ void T_FrmBaseTemplateXDetail::FormKeyDown(QObject *, quint16 &Key, QChar &, too
 {
     if (Key != 27 || !Visible())
         return;
+    if (!OfferDialogKey(Key))
+        BtnGoBackClick();
     Key = 0;
-    BtnGoBackClick();
+}
+
+void T_FrmBaseTemplateXDetail::FormCloseQuery(QObject *, bool &CanClose) { CanClose = mayLeaveEntries(); }
+
+void T_FrmBaseTemplateXDetail::RememberEntries()
+{
+    entries_.Remember(*this);
+    rememberedPicture_ = Record_Image->Bitmap()->image();
+}
+
+bool T_FrmBaseTemplateXDetail::HoldsTypedEntries() const
+{
+    return Record_Image->Bitmap()->image() != rememberedPicture_ || entries_.Changed(*this);
+}
+
+bool T_FrmBaseTemplateXDetail::mayLeaveEntries()
+{
+    if (!HoldsTypedEntries())
+        return true;
+    if (!MayDiscardTypedEntries())
+        return false;
+    RememberEntries();
+    return true;
 }
 
 // ---- pages and fields: one page per kind, made from the pages table ----------------------
@@ -454,12 +478,14 @@ void T_FrmBaseTemplateXDetail::StringGridDetailCellClick(int row)
     if (auto *guid = qobject_cast<toolkit::TEdit *>(FindComponent(QStringLiteral("Detail_GUID"))))
         guid->SetText(GridDataQry->textAt(row, 0));
     host::DataSetToFormControls(*this, *GridDataQry);
+    RememberEntries();
 }
 
 void T_FrmBaseTemplateXDetail::BtnAddNewRecordClick(QObject *)
 {
     host::ClearInputControls(*this);
     entryKey_ = NewEntryKey();
+    RememberEntries();
 }
 
 void T_FrmBaseTemplateXDetail::Record_ImageClick(QObject *)
@@ -469,7 +495,11 @@ void T_FrmBaseTemplateXDetail::Record_ImageClick(QObject *)
     host::ShowImageChooser(this, Record_Image);
 }
 
-void T_FrmBaseTemplateXDetail::BtnGoBackClick(QObject *) { Hide(); }
+void T_FrmBaseTemplateXDetail::BtnGoBackClick(QObject *)
+{
+    if (mayLeaveEntries())
+        Hide();
+}
 
 void T_FrmBaseTemplateXDetail::goBack()
 {
@@ -805,6 +835,7 @@ T_FrmBaseTemplateXDetail *ShowTemplateDetail(const TDetailCaller &caller)
     form->SetBarcodeButton();
     ChainTabsInReadingOrder(*form);
     FocusFirstField(*form);
+    form->RememberEntries();
     return form;
 }
 

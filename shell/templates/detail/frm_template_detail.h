@@ -12,6 +12,7 @@
 
 #include "shell/templates/detail/detail_caller.h"
 #include "shell/templates/detail/detail_pages.h"
+#include "shell/typed_entries.h"
 #include "toolkit/controls/grid.h"
 #include "toolkit/forms/form.h"
 
@@ -78,8 +79,17 @@ public:
     Q_INVOKABLE void Record_ImageClick(QObject *Sender = nullptr);
     Q_INVOKABLE void StringGridDetailCellClick(toolkit::TColumn *Column, int Row);
     void StringGridDetailCellClick(int row);
-    // Escape goes back as the back button does.
+    // Escape closes what lies over the page (the picture chooser), else it
+    // goes back as the back button does.
     Q_INVOKABLE void FormKeyDown(QObject *Sender, quint16 &Key, QChar &KeyChar, toolkit::TShiftState Shift);
+    // The window's close, like the back button, asks before entries typed
+    // and not posted are lost.
+    Q_INVOKABLE void FormCloseQuery(QObject *Sender, bool &CanClose);
+    // What the page shows now is what it was given (a record loaded, a new
+    // one cleared): nothing typed yet.
+    void RememberEntries();
+    // Entries typed or a picture chosen since, and not posted.
+    bool HoldsTypedEntries() const;
 
     // The table word W of the shown kind.
     QString TemplateWord() const;
@@ -155,6 +165,9 @@ private:
     // form stays on the stored record with the picture for another post.
     void keepForThePicture();
     void goBack();
+    // Whether the form may go: typed entries are lost only when the user
+    // says so.
+    bool mayLeaveEntries();
     void loadThreadDetails();
 
     std::map<int, toolkit::TTabItem *> pages_;
@@ -165,6 +178,8 @@ private:
     // picture that differs from the one shown when it opened is new.
     QImage pictureBeforeChooser_;
     bool chooserOpened_ = false;
+    TTypedEntries entries_;
+    QImage rememberedPicture_;
 };
 
 // Creates, fills and shows a new detail form for the caller, owned by the

@@ -419,6 +419,21 @@ TEST_F(TemplateDetail, TheKeyboardReadsTheFormFromTheTopAndEscapeGoesBack)
                             QStringLiteral("Item_GUID"),     QStringLiteral("Item_Code")};
     const QStringList walked = tabwalk::WalkTab(*form->BtnGoBack, *form, int(order.size()));
     EXPECT_EQ(walked, order) << walked.join(u',').toStdString();
+    // Walking changes nothing: Escape goes back at once. A code typed and
+    // not posted is asked for first.
+    const std::size_t shownBefore = dialogs.shown().size();
+    tabwalk::PressKey(*form->BtnGoBack, Qt::Key_Escape);
+    EXPECT_FALSE(form->Visible());
+    EXPECT_EQ(dialogs.shown().size(), shownBefore) << "asked with nothing typed";
+    form = ShowTemplateDetail(caller);
+    ASSERT_EQ(tabwalk::FocusedControlName(*form), QStringLiteral("Item_Code"));
+    tabwalk::TypeHere(*form->BtnGoBack, QStringLiteral("9"));
+    dialogs.answerNo();
+    tabwalk::PressKey(*form->BtnGoBack, Qt::Key_Escape);
+    ASSERT_FALSE(dialogs.shown().empty());
+    EXPECT_EQ(dialogs.shown().back().text, services::PickLangText(shell::kDiscardEntriesQuestion));
+    EXPECT_TRUE(form->Visible());
+    dialogs.answerYes();
     tabwalk::PressKey(*form->BtnGoBack, Qt::Key_Escape);
     EXPECT_FALSE(form->Visible());
     EXPECT_TRUE(postedRecords().isEmpty()) << "Escape posts nothing";

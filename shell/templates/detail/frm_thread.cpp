@@ -426,6 +426,7 @@ void TFrmThread::Navigate(const QString &command)
         return;
     // The inputs' change handlers load the thread's pictures.
     host::DataSetToFormControls(*this, *NavigateDataQry);
+    RememberEntries();
 }
 
 void TFrmThread::Rec_LocationChange(QObject *)
@@ -617,6 +618,8 @@ void TFrmThread::postFinished(bool posted)
     }
     // The entry is in; what is posted next is another thread.
     entryKey_ = NewEntryKey();
+    // Kept on screen by its script, the form shows what is posted.
+    RememberEntries();
     if (hide)
         Hide();
 }
@@ -637,13 +640,18 @@ void TFrmThread::BtnDeleteRecordClick(QObject *)
     } catch (const rtl::Exception &) {
         deleted = false;
     }
-    if (deleted)
+    if (deleted) {
         ClearForm(true);
-    else
+        RememberEntries();
+    } else
         services::BtMes(services::PickLangText(QStringLiteral("Failed|Başarsız")));
 }
 
-void TFrmThread::BtnAddNewRecordClick(QObject *) { ClearForm(true); }
+void TFrmThread::BtnAddNewRecordClick(QObject *)
+{
+    ClearForm(true);
+    RememberEntries();
+}
 
 void TFrmThread::BtnThreadDetailsClick(QObject *)
 {
@@ -677,18 +685,43 @@ void TFrmThread::BtnUserActionsClick(QObject *)
 
 void TFrmThread::FormKeyDown(QObject *, quint16 &Key, QChar &, toolkit::TShiftState)
 {
-    // Escape goes back as the back button does.
     if (Key != 27 || !Visible())
         return;
+    if (!OfferDialogKey(Key))
+        BtnGoBackClick();
     Key = 0;
-    BtnGoBackClick();
 }
 
 void TFrmThread::BtnGoBackClick(QObject *)
 {
+    if (!mayLeaveEntries())
+        return;
     Hide();
     if (BackForm)
         BackForm->Activate();
+}
+
+void TFrmThread::FormCloseQuery(QObject *, bool &CanClose) { CanClose = mayLeaveEntries(); }
+
+void TFrmThread::RememberEntries()
+{
+    entries_.Remember(*this);
+    rememberedPictures_ = FImageList->toStringList();
+}
+
+bool TFrmThread::HoldsTypedEntries() const
+{
+    return FImageList->toStringList() != rememberedPictures_ || entries_.Changed(*this);
+}
+
+bool TFrmThread::mayLeaveEntries()
+{
+    if (!Visible() || !HoldsTypedEntries())
+        return true;
+    if (!MayDiscardTypedEntries())
+        return false;
+    RememberEntries();
+    return true;
 }
 
 // ---- opening -------------------------------------------------------------------------------
@@ -737,6 +770,7 @@ TFrmThread *OpenThreadForm(const TThreadCaller *caller)
     // The shown fields change with every opening's parameters.
     ChainTabsInReadingOrder(*form);
     FocusFirstField(*form);
+    form->RememberEntries();
     return form;
 }
 

@@ -10,6 +10,7 @@
 // its pictures and the post button.
 
 #include "shell/templates/detail/thread_caller.h"
+#include "shell/typed_entries.h"
 #include "toolkit/types.h"
 
 #include <QList>
@@ -68,8 +69,18 @@ public:
     // ---- handlers: the form text binds its events to these by name.
     void FormCreate();
     void FormShow();
+    // Escape closes what lies over the fields (the picture chooser), else it
+    // goes back as the back button does.
     Q_INVOKABLE void FormKeyDown(QObject *Sender, quint16 &Key, QChar &KeyChar, toolkit::TShiftState Shift);
     Q_INVOKABLE void BtnGoBackClick(QObject *Sender = nullptr);
+    // The window's close, like the back button, asks before entries typed
+    // and not posted are lost.
+    Q_INVOKABLE void FormCloseQuery(QObject *Sender, bool &CanClose);
+    // What the fields show now is what the form was given (opened, cleared,
+    // a thread navigated to, a post done): nothing typed yet.
+    void RememberEntries();
+    // Entries typed, picked or pictures chosen since, and not posted.
+    bool HoldsTypedEntries() const;
     Q_INVOKABLE void Thread_GUIDChange(QObject *Sender = nullptr);
     Q_INVOKABLE void BtnFirstThreadClick(QObject *Sender = nullptr);
     Q_INVOKABLE void BtnPriorThreadClick(QObject *Sender = nullptr);
@@ -162,11 +173,16 @@ private:
     void postFinished(bool posted);
     void loadPictures();
     void resetPictures();
+    // Whether the form may go: typed entries are lost only when the user
+    // says so.
+    bool mayLeaveEntries();
 
     std::unique_ptr<toolkit::TStringList> imageList_;
     // The key a new thread of the entry on screen is posted under: made when
     // the entry is begun, kept while its post is tried again.
     QString entryKey_;
+    TTypedEntries entries_;
+    QStringList rememberedPictures_;
 };
 
 // Opens the one thread form (made on first use with the application's main

@@ -588,13 +588,22 @@ TEST_F(ThreadForm, TheKeyboardReadsTheFormFromTheTopAndEscapeGoesBack)
     const QStringList walked = tabwalk::WalkTab(*form->BtnGoBack, *form, int(order.size()));
     EXPECT_EQ(walked, order) << walked.join(u',').toStdString();
 
-    // Typing lands where the walk stopped; Escape then goes back.
+    // Typing lands where the walk stopped; Escape then asks before the
+    // typed quantity goes: No keeps it, Yes goes back.
     tabwalk::WalkTab(*form->BtnGoBack, *form, int(order.indexOf(QStringLiteral("Thread_Quantity"))) + 1);
     ASSERT_EQ(tabwalk::FocusedControlName(*form), QStringLiteral("Thread_Quantity"));
     tabwalk::TypeHere(*form->BtnGoBack, QStringLiteral("12"));
     EXPECT_EQ(text(form, "Thread_Quantity"), QStringLiteral("12"));
+    dialogs.answerNo();
+    tabwalk::PressKey(*form->BtnGoBack, Qt::Key_Escape);
+    ASSERT_FALSE(dialogs.shown().empty());
+    EXPECT_EQ(dialogs.shown().back().text, services::PickLangText(shell::kDiscardEntriesQuestion));
+    EXPECT_TRUE(form->Visible());
+    EXPECT_EQ(text(form, "Thread_Quantity"), QStringLiteral("12"));
+    dialogs.answerYes();
     tabwalk::PressKey(*form->BtnGoBack, Qt::Key_Escape);
     EXPECT_FALSE(form->Visible());
+    EXPECT_EQ(dialogs.unusedAnswers(), 0);
     listForm.Hide();
 }
 

@@ -12,7 +12,8 @@ class TCommonCustomForm;
 namespace shell {
 
 // Centres the form's window over `over`'s window when that one is on
-// screen; otherwise leaves the form where its own position puts it.
+// screen; otherwise leaves the form where its own position puts it. Shown,
+// the window is kept inside its screen's free area (toolkit forms).
 void CentreOverWindow(toolkit::TCommonCustomForm &form, const toolkit::TCommonCustomForm *over);
 
 // The window can no longer be made smaller than `client`.

@@ -14,6 +14,7 @@
 #include <QEventLoop>
 #include <QKeyEvent>
 #include <QScreen>
+#include <QWindow>
 
 #include <algorithm>
 #include <functional>
@@ -308,13 +309,90 @@ void TCommonCustomForm::placeOnFirstShow()
         SetLeft(left_);
         return;
     default:
-        // The window system places it.
-        return;
+        // A form of no other form (a script's TForm.Create(nil)) would come
+        // up wherever the window system puts it, often the screen's corner:
+        // it comes up in the middle of the screen the user works on. A form
+        // of another form is left to the window system.
+        if (qobject_cast<TCommonCustomForm *>(Owner()) || window_->testAttribute(Qt::WA_Moved))
+            return;
+        if (QScreen *screen = userScreen())
+            area = screen->availableGeometry();
+        break;
     }
     if (!area.isValid())
         return;
-    left_ = area.left() + (area.width() - clientWidth_) / 2;
-    SetTop(area.top() + (area.height() - clientHeight_) / 2);
+    // Left and Top place the frame: the whole window is centred.
+    const QMargins frame = frameMargins();
+    left_ = area.left() + (area.width() - clientWidth_ - frame.left() - frame.right()) / 2;
+    SetTop(area.top() + (area.height() - clientHeight_ - frame.top() - frame.bottom()) / 2);
+}
+
+QScreen *TCommonCustomForm::userScreen()
+{
+    if (QWidget *active = QApplication::activeWindow())
+        if (QScreen *screen = active->screen())
+            return screen;
+    return QGuiApplication::primaryScreen();
+}
+
+QMargins TCommonCustomForm::frameMargins() const
+{
+    // What the window system adds around the client area is known once a
+    // window was shown; before, another window on screen tells it (they
+    // share one window manager).
+    const auto marginsOf = [](const QWidget &window) {
+        const QRect outer = window.frameGeometry();
+        const QRect inner = window.geometry();
+        return QMargins(inner.left() - outer.left(), inner.top() - outer.top(), outer.right() - inner.right(),
+                        outer.bottom() - inner.bottom());
+    };
+    if (window_ && window_->testAttribute(Qt::WA_WState_Created) && window_->windowHandle()
+        && window_->windowHandle()->isExposed())
+        return marginsOf(*window_);
+    for (QWidget *other : QApplication::topLevelWidgets())
+        if (other != window_ && other->isVisible() && other->isWindow()
+            && (other->windowType() == Qt::Window || other->windowType() == Qt::Dialog))
+            return marginsOf(*other);
+    return {};
+}
+
+void TCommonCustomForm::keepOnScreen()
+{
+    if (windowState_ != TWindowState::wsNormal || formStyle_ == TFormStyle::Popup)
+        return;
+    const QMargins frame = frameMargins();
+    // Placed by Left and Top, or moved by its own code; else the window
+    // system places it.
+    const bool placed = placed_ || window_->testAttribute(Qt::WA_Moved);
+    const QPoint at = window_->testAttribute(Qt::WA_Moved) ? window_->pos() : QPoint(left_, top_);
+    const QRect outer(at, QSize(clientWidth_ + frame.left() + frame.right(),
+                                clientHeight_ + frame.top() + frame.bottom()));
+    QScreen *screen = QGuiApplication::screenAt(outer.center());
+    if (!screen)
+        screen = userScreen();
+    if (!screen)
+        return;
+    const QRect area = screen->availableGeometry();
+    // Too big for the screen: smaller, down to the least the window allows.
+    const QSize room = area.size().shrunkBy(frame);
+    const QSize least = window_->minimumSize();
+    const int width = clientWidth_ > room.width() ? std::max(room.width(), least.width()) : clientWidth_;
+    const int height = clientHeight_ > room.height() ? std::max(room.height(), least.height()) : clientHeight_;
+    if (width != clientWidth_ || height != clientHeight_)
+        setClientSize(width, height);
+    // Then wholly inside the screen's free area (where the window system
+    // places it, that is its own business); one still bigger keeps its top
+    // left corner, and its title bar, on the screen.
+    if (!placed)
+        return;
+    const int outerWidth = width + frame.left() + frame.right();
+    const int outerHeight = height + frame.top() + frame.bottom();
+    const int left = std::max(area.left(), std::min(at.x(), area.right() + 1 - outerWidth));
+    const int top = std::max(area.top(), std::min(at.y(), area.bottom() + 1 - outerHeight));
+    if (left != at.x() || top != at.y()) {
+        left_ = left;
+        SetTop(top);
+    }
 }
 
 void TCommonCustomForm::Show()
@@ -323,6 +401,7 @@ void TCommonCustomForm::Show()
         return;
     OnShow.fire(this);
     placeOnFirstShow();
+    keepOnScreen();
     visible_ = true;
     window_->show();
     window_->activateWindow();

@@ -20,6 +20,7 @@
 #include <memory>
 
 class QEventLoop;
+class QScreen;
 
 namespace toolkit {
 
@@ -158,6 +159,12 @@ private:
     void applyWindowFlags();
     void applyStyle();
     void placeOnFirstShow();
+    // The window fits the free area of its screen: made smaller down to its
+    // minimum size when it is too big, moved inside when it reaches out.
+    void keepOnScreen();
+    QMargins frameMargins() const;
+    // The screen the user works on: the active window's, else the primary.
+    static QScreen *userScreen();
     // The window system changed the window.
     void windowResized(int width, int height);
     void windowMoved(int left, int top);

@@ -562,10 +562,11 @@ TEST_F(ThreadForm, TheKeyboardReadsTheFormFromTheTopAndEscapeGoesBack)
 {
     setParams({{QStringLiteral("THREADS"), QStringLiteral("INPUTFIELDS"),
                 QStringLiteral("Thread_GUID,Thread_Item_GUID,Thread_Quantity,Thread_Value_Str")}});
+    // The list as tall as the form, both whole on the screen.
     listForm.SetLeft(200);
-    listForm.SetTop(150);
+    listForm.SetTop(16);
     listForm.SetClientWidth(600);
-    listForm.SetClientHeight(700);
+    listForm.SetClientHeight(760);
     listForm.Show();
     TFrmThread *form = open();
     ASSERT_TRUE(form->Visible());

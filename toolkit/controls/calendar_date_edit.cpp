@@ -6,27 +6,26 @@
 
 namespace toolkit {
 
-void TCalendarDateEdit::mousePressEvent(QMouseEvent *event)
+TCalendarDateEdit::TCalendarDateEdit(QWidget *parent) : QDateEdit(parent)
 {
-    QDateEdit::mousePressEvent(event);
-    showTodayWhenEmpty();
+    setCalendarPopup(true);
+    // The editor moves the calendar's page to the edit's date whenever it
+    // syncs the two, which it does without telling the edit: the calendar
+    // tells. Heard before the calendar is handed over, whose handing over
+    // syncs it the first time.
+    calendar_ = new QCalendarWidget(this);
+    connect(calendar_, &QCalendarWidget::currentPageChanged, this,
+            [this](int year, int month) { pageShown(year, month); });
+    setCalendarWidget(calendar_);
 }
 
-void TCalendarDateEdit::keyPressEvent(QKeyEvent *event)
+void TCalendarDateEdit::pageShown(int year, int month)
 {
-    QDateEdit::keyPressEvent(event);
-    showTodayWhenEmpty();
-}
-
-void TCalendarDateEdit::showTodayWhenEmpty()
-{
-    // The popup is made on first opening, as a child of the edit; looking it
-    // up (rather than asking for it) does not make one.
-    auto *calendar = findChild<QCalendarWidget *>();
-    if (!calendar || !calendar->isVisible() || date() != minimumDate())
+    const QDate earliest = minimumDate();
+    if (date() != earliest || year != earliest.year() || month != earliest.month())
         return;
     const QDate today = rtl::QDateTimeFromDateTime(rtl::Date()).date();
-    calendar->setCurrentPage(today.year(), today.month());
+    calendar_->setCurrentPage(today.year(), today.month());
 }
 
 } // namespace toolkit

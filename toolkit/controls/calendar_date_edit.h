@@ -2,23 +2,24 @@
 
 #include <QDateEdit>
 
+class QCalendarWidget;
+
 namespace toolkit {
 
-// The date editor of the date edits. An empty edit holds its earliest day
-// (September 1752), and its calendar would open there: a user would page
-// through centuries to reach a day worth picking. Opened on an empty edit,
-// the calendar shows today's month instead; nothing is picked until the
-// user picks.
+// The date editor of the date edits, with its calendar to drop down. An
+// empty edit holds its earliest day (September 1752), and its calendar
+// would show that month: a user would page through centuries to reach a day
+// worth picking. While the edit is empty its calendar shows today's month
+// instead, however often the editor puts the calendar back on its date
+// (each opening, a change of focus); nothing is picked until the user picks.
 class TCalendarDateEdit : public QDateEdit {
 public:
-    using QDateEdit::QDateEdit;
-
-protected:
-    void mousePressEvent(QMouseEvent *event) override;
-    void keyPressEvent(QKeyEvent *event) override;
+    explicit TCalendarDateEdit(QWidget *parent = nullptr);
 
 private:
-    void showTodayWhenEmpty();
+    void pageShown(int year, int month);
+
+    QCalendarWidget *calendar_ = nullptr;
 };
 
 } // namespace toolkit

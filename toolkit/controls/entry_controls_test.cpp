@@ -190,6 +190,18 @@ TEST(DateTimeEdit, TheCalendarOpensAtTodayWhenEmptyAndAtTheDateHeld)
         EXPECT_EQ(date.IsEmpty(), c.empty) << "opening the calendar picks nothing";
         calendar->window()->close();
     }
+    // A field emptied while its calendar is open (a script clears it): the
+    // editor puts the calendar back on the field's date, its earliest day;
+    // the calendar stays at today's month.
+    TDateEdit date;
+    date.SetDate(QDate(2024, 3, 9));
+    showEntryView(date);
+    QCalendarWidget *calendar = windowinput::OpenCalendarOf(date);
+    ASSERT_NE(calendar, nullptr);
+    date.SetIsEmpty(true);
+    EXPECT_EQ(calendar->yearShown(), today.year());
+    EXPECT_EQ(calendar->monthShown(), today.month());
+    calendar->window()->close();
 }
 
 TEST(DateTimeEdit, DatesAndTimesShowByTheirFormatAndReportChanges)

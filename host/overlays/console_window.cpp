@@ -19,6 +19,8 @@ namespace host {
 namespace {
 
 constexpr quint16 kConsoleKeyReturn = 13;
+// A highlighter name of no language: the memo colours nothing.
+const QString kNoHighlighting = QStringLiteral("Text");
 
 } // namespace
 
@@ -34,6 +36,9 @@ TFrmmvConsole::TFrmmvConsole(toolkit::TComponent *AOwner) : TForm(AOwner)
     MemConsole = FormPart<controls::TMvSyntaxMemo>(this, QStringLiteral("MemConsole"));
     MemConsoleBack = FormPart<toolkit::TMemo>(this, QStringLiteral("MemConsoleBack"));
     MemConsole->Font()->SetFamily(SourceFontFamily());
+    // The console shows messages and logs: a word of an error message is no
+    // keyword, a quote in it opens no string. Nothing is coloured as code.
+    MemConsole->SetHighlighter(kNoHighlighting);
 }
 
 QString TFrmmvConsole::OutputText() const

@@ -159,7 +159,7 @@ void TFrmBaseLogin::btnLoginClick(QObject *)
 {
     switch (SignIn(EditUsername->Text(), editPassword->Text(), CheckRemindMe->IsChecked())) {
     case TSignInOutcome::NoInternet:
-        platform::dialogs().showMessage(services::PickLangText(CloudUnreachableMessage()));
+        platform::dialogs().showError(services::PickLangText(CloudUnreachableMessage()));
         return;
     case TSignInOutcome::SignedIn:
         if (FrmMain)
@@ -167,7 +167,7 @@ void TFrmBaseLogin::btnLoginClick(QObject *)
         Hide();
         return;
     case TSignInOutcome::Refused:
-        platform::dialogs().showMessage(services::PickLangText(kCheckCredentialMessage));
+        platform::dialogs().showError(services::PickLangText(kCheckCredentialMessage));
         return;
     }
 }

@@ -20,6 +20,8 @@
 #include "toolkit/controls/label.h"
 #include "toolkit/controls/shapes.h"
 
+#include <algorithm>
+
 #include <QApplication>
 #include <QCoreApplication>
 #include <QTest>
@@ -196,18 +198,26 @@ TEST_F(SignInForm, ThePictureShowsTheLoginButtonFadedUntilConsent)
     faded.save(QStringLiteral(MORVANE_TEST_WORK "/screenshots/sign_in_form.png"));
     full.save(QStringLiteral(MORVANE_TEST_WORK "/screenshots/sign_in_form_consent.png"));
 
-    // Half opacity blends the button with the light background behind it.
+    // Half opacity blends the button's face with the light background
+    // behind it; its caption, disabled, is fainter still.
     const QPoint centre = form->btnLogin->view()->mapTo(form->window(), form->btnLogin->view()->rect().center());
     const QPoint edge = centre + QPoint(int(form->btnLogin->Width() / 2) - 6, 0);
     const QColor background = faded.pixelColor(QPoint(2, centre.y()));
-    for (const QPoint point : {centre, edge}) {
-        const QColor before = faded.pixelColor(point), after = full.pixelColor(point);
-        SCOPED_TRACE(QStringLiteral("%1,%2").arg(point.x()).arg(point.y()).toStdString());
-        // The faded pixel lies half way between the full one and the background.
-        EXPECT_NEAR(before.red(), (after.red() + background.red()) / 2.0, 3);
-        EXPECT_NEAR(before.green(), (after.green() + background.green()) / 2.0, 3);
-        EXPECT_NEAR(before.blue(), (after.blue() + background.blue()) / 2.0, 3);
-    }
+    const QColor before = faded.pixelColor(edge), after = full.pixelColor(edge);
+    // The faded pixel lies half way between the full one and the background.
+    EXPECT_NEAR(before.red(), (after.red() + background.red()) / 2.0, 3);
+    EXPECT_NEAR(before.green(), (after.green() + background.green()) / 2.0, 3);
+    EXPECT_NEAR(before.blue(), (after.blue() + background.blue()) / 2.0, 3);
+    // The darkest ink of the caption.
+    const auto ink = [&centre](const QImage &picture) {
+        int darkest = 255;
+        for (int dx = -20; dx <= 20; ++dx)
+            for (int dy = -6; dy <= 6; ++dy)
+                darkest = std::min(darkest, qGray(picture.pixel(centre + QPoint(dx, dy))));
+        return darkest;
+    };
+    const int halfWay = (ink(full) + qGray(background.rgb())) / 2;
+    EXPECT_GE(ink(faded), halfWay - 3) << "the caption is not faded with the button";
 }
 
 // The whole road: the main form shows the sign-in form, a sign-in brings the

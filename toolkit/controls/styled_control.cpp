@@ -70,8 +70,15 @@ void ApplyTextLook(QWidget *view, const QFont &font, TAlphaColor color)
     view->setFont(font);
     QPalette palette = view->palette();
     const QColor qcolor = ToQColor(color);
-    for (QPalette::ColorRole role : {QPalette::WindowText, QPalette::Text, QPalette::ButtonText})
-        palette.setColor(role, qcolor);
+    // A disabled control shows its text faded: in the text's own colour it
+    // would look as ready for a click as an enabled one.
+    QColor faded = qcolor;
+    faded.setAlphaF(qcolor.alphaF() * kDisabledTextOpacity);
+    for (QPalette::ColorRole role : {QPalette::WindowText, QPalette::Text, QPalette::ButtonText}) {
+        palette.setColor(QPalette::Active, role, qcolor);
+        palette.setColor(QPalette::Inactive, role, qcolor);
+        palette.setColor(QPalette::Disabled, role, faded);
+    }
     view->setPalette(palette);
 }
 

@@ -42,8 +42,10 @@ public:
     Q_INVOKABLE explicit TPresentedControl(toolkit::TComponent *AOwner = nullptr);
 };
 
-// Tells a native view the text look: font, colour (through its palette) and
-// nothing else.
+// How much of the text colour a disabled control keeps.
+inline constexpr double kDisabledTextOpacity = 0.4;
+// Tells a native view the text look: font, colour (through its palette, a
+// disabled view's faded) and nothing else.
 void ApplyTextLook(QWidget *view, const QFont &font, TAlphaColor color);
 
 constexpr TStyledSettings kAllStyledSettings = TStyledSetting::Family | TStyledSetting::Size | TStyledSetting::Style

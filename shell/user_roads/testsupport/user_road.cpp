@@ -53,9 +53,9 @@ QWidget *windowOf(toolkit::TControl &control)
 
 } // namespace
 
-UserRoad::UserRoad()
-    : ShellStandInTest(QStringLiteral(MORVANE_SOURCE_DIR "/tests/cloud/sample_seed.json")),
-      previousDir(QDir::currentPath())
+UserRoad::UserRoad() : UserRoad(QStringLiteral(MORVANE_SOURCE_DIR "/tests/cloud/sample_seed.json")) {}
+
+UserRoad::UserRoad(const QString &seedFile) : ShellStandInTest(seedFile), previousDir(QDir::currentPath())
 {
     // Projects keep their files under the folder the program starts in.
     QDir::setCurrent(dir.path());

@@ -63,6 +63,8 @@ public:
 
 protected:
     UserRoad();
+    // Against a seed of the road's own.
+    explicit UserRoad(const QString &seedFile);
     ~UserRoad() override;
 
     // The program's start: a main form made and shown as the program does.

@@ -4,6 +4,7 @@
 #include "host/controls/wrappers/syntax_memo.h"
 #include "host/forms/screen_form_text.h"
 #include "host/overlays/source_font.h"
+#include "services/cloud/exception_report.h"
 #include "toolkit/controls/button.h"
 #include "toolkit/controls/label.h"
 #include "toolkit/controls/memo.h"
@@ -13,14 +14,37 @@
 
 #include <QGuiApplication>
 #include <QScreen>
+#include <QTextBlock>
 
 namespace host {
 
 namespace {
 
 constexpr quint16 kConsoleKeyReturn = 13;
-// A highlighter name of no language: the memo colours nothing.
-const QString kNoHighlighting = QStringLiteral("Text");
+
+// The console holds exception reports, the query log and what scripts
+// write. A report opens with the failing script's source (or the routine's
+// name) and a rule line; the message and the build line follow, and a rule
+// closes it. Only the source is code: a word of an error message is no
+// keyword. So a line is source when the next rule below it opens a report,
+// that is when the line just above that rule is not the build line. The
+// look ahead ends at that rule, not at the top of the console: a report is
+// coloured in the time of its own lines however long the console grows.
+bool isRule(const QTextBlock &line)
+{
+    return line.length() == services::kReportRule.size() + 1 && line.text() == services::kReportRule;
+}
+
+bool isReportSource(const QTextBlock &line)
+{
+    if (isRule(line))
+        return false;
+    QTextBlock above = line;
+    for (QTextBlock later = line.next(); later.isValid(); above = later, later = later.next())
+        if (isRule(later))
+            return above.text() != services::kBuildLine;
+    return false;
+}
 
 } // namespace
 
@@ -36,9 +60,7 @@ TFrmmvConsole::TFrmmvConsole(toolkit::TComponent *AOwner) : TForm(AOwner)
     MemConsole = FormPart<controls::TMvSyntaxMemo>(this, QStringLiteral("MemConsole"));
     MemConsoleBack = FormPart<toolkit::TMemo>(this, QStringLiteral("MemConsoleBack"));
     MemConsole->Font()->SetFamily(SourceFontFamily());
-    // The console shows messages and logs: a word of an error message is no
-    // keyword, a quote in it opens no string. Nothing is coloured as code.
-    MemConsole->SetHighlighter(kNoHighlighting);
+    MemConsole->SetSourceLines(isReportSource);
 }
 
 QString TFrmmvConsole::OutputText() const

@@ -22,6 +22,7 @@
 #include "host/overlays/source_font.h"
 #include "host/overlays/syntax_form.h"
 #include "languages/app_scripter.h"
+#include "services/cloud/exception_report.h"
 #include "toolkit/controls/bitmap_list_animation.h"
 #include "toolkit/controls/button.h"
 #include "toolkit/controls/combo_box.h"
@@ -49,6 +50,7 @@
 #include <QPushButton>
 #include <QTest>
 #include <QTextBlock>
+#include <QTextDocument>
 #include <QTextLayout>
 #include <QWidget>
 #include <QWindow>
@@ -654,20 +656,32 @@ TEST(ConsoleWindow, ShowsTextInTheSourceFont)
     EXPECT_EQ(consoleOutputEditor(window).lineWrapMode(), QPlainTextEdit::NoWrap);
 }
 
-TEST(ConsoleWindow, ColoursTheScriptSourceItShows)
+// An exception report: the failing script's source is coloured as code,
+// its message (whose words include keywords) is not.
+TEST(ConsoleWindow, ColoursTheScriptSourceOfAReportButNotItsMessage)
 {
     host::TmvConsole console;
     console.CreateConsoleForm();
-    console.AddException(QStringLiteral("x := 1 div x;"));
-    const QTextBlock line = consoleOutputEditor(*console.ConsoleForm()).document()->firstBlock();
-    ASSERT_EQ(line.text(), QStringLiteral("x := 1 div x;"));
+    const QStringList report{QStringLiteral("x := 1 div x;"), services::kReportRule,
+                             QStringLiteral("Division by zero: not for this begin"), services::kBuildLine,
+                             services::kReportRule};
+    for (const QString &line : report)
+        console.AddException(line);
+    // What a script writes after it is no source either.
+    console.Text(QStringLiteral("begin of the log"));
     QStringList coloured;
-    for (const QTextLayout::FormatRange &range : line.layout()->formats())
-        coloured << QStringLiteral("%1:%2").arg(line.text().mid(range.start, range.length),
-                                                range.format.foreground().color().name());
+    QTextDocument &document = *consoleOutputEditor(*console.ConsoleForm()).document();
+    for (QTextBlock line = document.firstBlock(); line.isValid(); line = line.next())
+        for (const QTextLayout::FormatRange &range : line.layout()->formats())
+            coloured << QStringLiteral("%1:%2").arg(line.text().mid(range.start, range.length),
+                                                    range.format.foreground().color().name());
     const QString keyword =
         host::controls::TScriptHighlighter::colorOf(host::controls::TScriptHighlighter::Keyword).name();
-    EXPECT_TRUE(coloured.contains(QStringLiteral("div:") + keyword)) << coloured.join(u' ').toStdString();
+    const QString number =
+        host::controls::TScriptHighlighter::colorOf(host::controls::TScriptHighlighter::Number).name();
+    coloured.sort();
+    EXPECT_EQ(coloured, (QStringList{QStringLiteral("1:") + number, QStringLiteral("div:") + keyword}))
+        << coloured.join(u' ').toStdString();
 }
 
 TEST(ConsoleWindow, Screenshot)

@@ -11,6 +11,7 @@
 #include "host/app/mrv_app.h"
 #include "host/app/script_console.h"
 #include "host/app/script_host.h"
+#include "host/controls/lists/mv_pro_list_view.h"
 #include "host/controls/styled/pro_controls.h"
 #include "host/controls/wrappers/float_animation.h"
 #include "host/controls/wrappers/syntax_memo.h"
@@ -214,6 +215,15 @@ protected:
              [caption] { closeWindow(*shownList(caption)); });
         then(QStringLiteral("the project list is back"),
              [caption] { return shownList(caption) == nullptr && projectListUsable(); });
+    }
+    // The survey list's first record picked and its answering started.
+    void startTheSurvey()
+    {
+        openProject(QStringLiteral("Surveys"));
+        then(QStringLiteral("the survey list is on screen"), [] { return usable(surveyList()); },
+             [] { clickTemplateRow(*surveyList(), 0); });
+        then(QStringLiteral("the survey is on screen"), [] { return settled(shownSurvey()); },
+             [] { click(*shownSurvey()->BtnStartSurvey); });
     }
     bool stillAMember() const
     {
@@ -445,11 +455,7 @@ TEST_F(KeysRoads, TheBasketAsksBeforeTypedAmountsGo)
 // The survey: answers ticked and not sent.
 TEST_F(KeysRoads, TheSurveyAsksBeforeAnswersNotSentGo)
 {
-    openProject(QStringLiteral("Surveys"));
-    then(QStringLiteral("the survey list is on screen"), [] { return usable(surveyList()); },
-         [] { clickTemplateRow(*surveyList(), 0); });
-    then(QStringLiteral("the survey is on screen"), [] { return settled(shownSurvey()); },
-         [] { click(*shownSurvey()->BtnStartSurvey); });
+    startTheSurvey();
     then(QStringLiteral("the first question is on screen"),
          [] { return settled(shownSurvey()) && !shownSurvey()->ChoiceRows().empty(); },
          [this] {
@@ -631,11 +637,7 @@ TEST_F(KeysRoads, AnEmptyDatesCalendarOpensAtTodayAndEscapeClosesIt)
         QWidget *box = choice.view();
         clickAt(box, QPoint(8, box->height() / 2));
     };
-    openProject(QStringLiteral("Surveys"));
-    then(QStringLiteral("the survey list is on screen"), [] { return usable(surveyList()); },
-         [] { clickTemplateRow(*surveyList(), 0); });
-    then(QStringLiteral("the survey is on screen"), [] { return settled(shownSurvey()); },
-         [] { click(*shownSurvey()->BtnStartSurvey); });
+    startTheSurvey();
     then(QStringLiteral("the first question"),
          [] { return settled(shownSurvey()) && !shownSurvey()->ChoiceRows().empty(); },
          [tick] {
@@ -755,25 +757,61 @@ TEST_F(KeysRoads, AFailedSignInIsToldAsAnError)
     drive();
 }
 
-TEST_F(KeysRoads, TheConsoleShowsAnErrorMessageWithoutColouringItsWords)
+// The words of each console line coloured as code.
+QStringList colouredWords(host::TFrmmvConsole &window)
 {
-    openProject(QStringLiteral("Hello"));
-    then(QStringLiteral("the console shows the project's line"),
+    auto *output = qobject_cast<QPlainTextEdit *>(window.MemConsole->view());
+    QStringList coloured;
+    for (QTextBlock block = output->document()->begin(); block.isValid(); block = block.next())
+        for (const QTextLayout::FormatRange &range : block.layout()->formats())
+            coloured << block.text().mid(range.start, range.length);
+    return coloured;
+}
+
+// A failing script's report: its source is coloured as code, the error
+// message (whose words include keywords) is not; nor is a line a script
+// writes.
+TEST_F(KeysRoads, TheConsoleColoursNoWordOfAnErrorMessage)
+{
+    const auto consoleShows = [](const QString &text) {
+        host::TmvConsole *console = host::ScriptConsole();
+        return console && console->ConsoleForm() && console->ConsoleForm()->Visible() &&
+               console->ConsoleForm()->OutputText().contains(text);
+    };
+    startProgram();
+    signInThroughForm(shelltest::kAnaMail, shelltest::kAnaPassword);
+    then(QStringLiteral("the project list is on screen"), projectListUsable, [] {
+        // The last tile, below the others: scrolled into view first.
+        toolkit::TListViewWidget *rows = FrmProjectList()->ListProjects->listWidget();
+        rows->scrollTo(rows->model()->index(FrmProjectList()->ListProjects->ItemCount() - 1, 0));
+        clickProject(*FrmProjectList(), QStringLiteral("Faulty"));
+    });
+    then(QStringLiteral("the console shows the failing script's report"),
+         [consoleShows] { return consoleShows(QStringLiteral("begin again with a new one")); },
          [] {
-             host::TmvConsole *console = host::ScriptConsole();
-             return console && console->ConsoleForm() && console->ConsoleForm()->Visible() &&
-                    console->ConsoleForm()->OutputText().contains(QStringLiteral("not found"));
-         },
+             host::TFrmmvConsole &window = *host::ScriptConsole()->ConsoleForm();
+             savePicture(*window.window(), QStringLiteral("console_report"));
+             EXPECT_TRUE(colouredWords(window).contains(QStringLiteral("var"))) << "the source is not coloured";
+             // The message's own line: not one word of it coloured.
+             auto *output = qobject_cast<QPlainTextEdit *>(window.MemConsole->view());
+             int messageLines = 0;
+             for (QTextBlock block = output->document()->begin(); block.isValid(); block = block.next())
+                 if (block.text().startsWith(QStringLiteral("'The record is not found"))) {
+                     ++messageLines;
+                     EXPECT_TRUE(block.layout()->formats().isEmpty()) << "coloured as code: "
+                                                                     << block.text().toStdString();
+                 }
+             EXPECT_EQ(messageLines, 1) << window.OutputText().toStdString();
+         });
+    then(QStringLiteral("the project list is usable"), projectListUsable,
+         [] { clickProject(*FrmProjectList(), QStringLiteral("Hello")); });
+    then(QStringLiteral("the console shows what the script writes"),
+         [consoleShows] { return consoleShows(QStringLiteral("try again or begin")); },
          [] {
              host::TFrmmvConsole &window = *host::ScriptConsole()->ConsoleForm();
              savePicture(*window.window(), QStringLiteral("console_error_line"));
-             auto *output = qobject_cast<QPlainTextEdit *>(window.MemConsole->view());
-             ASSERT_NE(output, nullptr);
-             QStringList coloured;
-             for (QTextBlock block = output->document()->begin(); block.isValid(); block = block.next())
-                 for (const QTextLayout::FormatRange &range : block.layout()->formats())
-                     coloured << block.text().mid(range.start, range.length);
-             EXPECT_TRUE(coloured.isEmpty()) << "coloured as code: " << coloured.join(u'|').toStdString();
+             EXPECT_TRUE(colouredWords(window).isEmpty())
+                 << "coloured as code: " << colouredWords(window).join(u'|').toStdString();
          });
     then(QStringLiteral("the script's form is on screen"),
          [] { return visibleFormCaptioned(QStringLiteral("Hello form")) != nullptr; });

@@ -3,6 +3,7 @@
 #include <QLabel>
 #include <QPlainTextEdit>
 #include <QRegularExpression>
+#include <QSignalBlocker>
 
 namespace host::controls {
 
@@ -37,7 +38,10 @@ const CommentMarks kBlockComments[] = {
 
 } // namespace
 
-TScriptHighlighter::TScriptHighlighter(QTextDocument *document) : QSyntaxHighlighter(document) {}
+TScriptHighlighter::TScriptHighlighter(QTextDocument *document, TIsSource isSource)
+    : QSyntaxHighlighter(document), isSource_(std::move(isSource))
+{
+}
 
 QColor TScriptHighlighter::colorOf(Kind kind)
 {
@@ -67,6 +71,11 @@ QTextCharFormat TScriptHighlighter::format(Kind kind) const
 
 void TScriptHighlighter::highlightBlock(const QString &text)
 {
+    if (isSource_ && !isSource_(currentBlock())) {
+        // Not source: no colour, and no comment running on from here.
+        setCurrentBlockState(Plain);
+        return;
+    }
     for (auto it = keywords().globalMatch(text); it.hasNext();) {
         const QRegularExpressionMatch match = it.next();
         setFormat(int(match.capturedStart()), int(match.capturedLength()), format(Keyword));
@@ -126,11 +135,28 @@ void TScriptHighlighter::highlightBlock(const QString &text)
 QWidget *TMvSyntaxMemo::createView()
 {
     QWidget *view = TUxMemo::createView();
-    // The document owns the highlighter, which colours the text already
-    // there from the event loop (the view is not in place yet).
-    if (auto *editor = qobject_cast<QPlainTextEdit *>(view); editor && Highlighter().isEmpty())
-        new TScriptHighlighter(editor->document());
+    colourSource(qobject_cast<QPlainTextEdit *>(view));
     return view;
+}
+
+void TMvSyntaxMemo::SetSourceLines(TScriptHighlighter::TIsSource isSource)
+{
+    isSource_ = std::move(isSource);
+    if (auto *editor = qobject_cast<QPlainTextEdit *>(existingView())) {
+        // Swapped quietly: the memo would read the change of colouring as
+        // an edit of its text.
+        const QSignalBlocker quiet(editor);
+        delete editor->document()->findChild<TScriptHighlighter *>();
+        colourSource(editor);
+    }
+}
+
+void TMvSyntaxMemo::colourSource(QPlainTextEdit *editor)
+{
+    // The document owns the highlighter, which colours the text already
+    // there from the event loop (the view may not be in place yet).
+    if (editor && Highlighter().isEmpty())
+        new TScriptHighlighter(editor->document(), isSource_);
 }
 
 // ---- HTML text --------------------------------------------------------------------------------

@@ -9,15 +9,23 @@
 #include "toolkit/graphics/alpha_color.h"
 
 #include <QSyntaxHighlighter>
+#include <QTextBlock>
 #include <QTextCharFormat>
+
+#include <functional>
+
+class QPlainTextEdit;
 
 namespace host::controls {
 
 // The colouring of script source, one block (line) at a time; comments in
-// braces, "(* *)" and "/* */" may run over several lines.
+// braces, "(* *)" and "/* */" may run over several lines. A document that
+// holds other text besides source says which lines are source.
 class TScriptHighlighter final : public QSyntaxHighlighter {
 public:
-    explicit TScriptHighlighter(QTextDocument *document);
+    using TIsSource = std::function<bool(const QTextBlock &)>;
+    // Every line is source when isSource is empty.
+    explicit TScriptHighlighter(QTextDocument *document, TIsSource isSource = {});
 
     enum Kind { Keyword, Number, String, Comment };
     static QColor colorOf(Kind kind);
@@ -27,6 +35,8 @@ protected:
 
 private:
     QTextCharFormat format(Kind kind) const;
+
+    TIsSource isSource_;
 };
 
 // On the pack's syntax memo: a memo given a Highlighter colours that
@@ -42,8 +52,17 @@ public:
     int MvTagInt = 0;
     QString MvTagStr;
 
+    // Which lines are script source, for a memo that shows other text too;
+    // the others keep no colour.
+    void SetSourceLines(TScriptHighlighter::TIsSource isSource);
+
 protected:
     QWidget *createView() override;
+
+private:
+    void colourSource(QPlainTextEdit *editor);
+
+    TScriptHighlighter::TIsSource isSource_;
 };
 
 class TMvHTMLText : public toolkit::TControl {

@@ -168,16 +168,16 @@ void savePicture(QWidget &widget, const QString &name)
 
 // The next question box of the window system, once on screen, is answered
 // by a key; the text of its default button is noted.
-void answerTheNextBox(Qt::Key key, QStringList &defaults)
+void answerTheNextBox(Qt::Key key, QStringList &defaults, const QString &picture = QStringLiteral("question_box"))
 {
     auto attempt = std::make_shared<std::function<void()>>();
-    *attempt = [key, &defaults, attempt] {
+    *attempt = [key, &defaults, attempt, picture] {
         QMessageBox *box = shownQuestionBox();
         if (!box) {
             QTimer::singleShot(5, *attempt);
             return;
         }
-        savePicture(*box, QStringLiteral("question_box"));
+        savePicture(*box, picture);
         defaults << (box->defaultButton() ? box->defaultButton()->text().remove(u'&') : QString());
         QApplication::setActiveWindow(box);
         QTest::keyClick(box->windowHandle(), key);
@@ -312,14 +312,24 @@ TEST_F(KeysRoads, TheThreadFormAsksBeforeTypedEntriesGo)
             EXPECT_TRUE(thread.Visible());
             EXPECT_EQ(thread.Edit(QStringLiteral("Thread_Value_Str"))->Text(), QStringLiteral("unsavedE"));
         }
-        // Enter on the window system's box: No, the entry stays.
+        // Enter on the window system's box: No, the entry stays. Asked in
+        // Turkish too.
         QStringList defaults;
         {
             platform::ScopedDialogs realBoxes{windowDialogs};
             answerTheNextBox(Qt::Key_Return, defaults);
             press(thread, Qt::Key_Escape);
         }
-        EXPECT_EQ(defaults, QStringList{QStringLiteral("No")});
+        {
+            services::ScopedUILanguage turkish(QStringLiteral("tr"));
+            dialogs.answerNo();
+            press(thread, Qt::Key_Escape);
+            EXPECT_EQ(dialogs.shown().back().text, QStringLiteral("Girdiğiniz bilgiler gönderilmedi. Silinsin mi?"));
+            platform::ScopedDialogs realBoxes{windowDialogs};
+            answerTheNextBox(Qt::Key_Return, defaults, QStringLiteral("question_box_tr"));
+            press(thread, Qt::Key_Escape);
+        }
+        EXPECT_EQ(defaults, (QStringList{QStringLiteral("No"), QStringLiteral("No")}));
         EXPECT_TRUE(thread.Visible()) << "Enter threw the entry away";
         EXPECT_EQ(thread.Edit(QStringLiteral("Thread_Value_Str"))->Text(), QStringLiteral("unsavedE"));
         dialogs.answerYes();

@@ -2,6 +2,7 @@
 // everything it takes from the program there (the loader resolves all of it
 // at once), and answers through its entry.
 
+#include "host/ai/chat_transport.h"
 #include "host/controls/charts/chart_drawing.h"
 #include "host/game/audio_sink.h"
 #include "host/printing/print_platform.h"
@@ -32,6 +33,7 @@ constexpr PluginCase kPlugins[] = {
     {host::kChartsPluginFile, host::kChartDrawingEntry, &callEntry<host::ChartDrawingEntry>},
     {host::printing::kPrintingPluginFile, host::printing::kPrintSupportEntry,
      &callEntry<host::printing::PrintSupportEntry>},
+    {host::kChatNetworkPluginFile, host::kChatTransportEntry, &callEntry<host::ChatTransportEntry>},
 };
 
 TEST(PluginEntriesTest, EveryPluginLoadsBesideTheProgramAndAnswers)

@@ -213,6 +213,33 @@ TEST(OfflineRun, AClassUnitOfTheLibraryServesTheMainScriptOfEitherLanguage)
     }
 }
 
+// What only some projects use is loaded on first use: a run to the first
+// form of a project that uses none of it maps none of those libraries.
+TEST(OfflineRun, TheFirstFormComesWithoutTheLibrariesOnlySomeProjectsUse)
+{
+    TProjectFolder folder;
+    folder.write(folder.projectPath(QStringLiteral("project.json")), ProjectFileText({mainScript(kBaseMain)}));
+    folder.write(folder.projectPath(QStringLiteral("run.cfg")),
+                 ConfigLine(kFirmGuid, kProjectGuid, QStringLiteral("project.json")));
+    // The dynamic loader names every library it opens ("file=<name> ...").
+    const TProgramRun run = folder.run(MorvaneProgram(),
+                                       {QStringLiteral("--offline-config"), folder.projectPath(QStringLiteral("run.cfg")),
+                                        QStringLiteral("--screenshot"), folder.workPath(QStringLiteral("shot.png"))},
+                                       {QStringLiteral("LD_DEBUG=files")});
+    ASSERT_EQ(run.exitCode, shell::kExitOk) << run.errors.toStdString();
+    ASSERT_TRUE(run.errors.contains(QStringLiteral("file=libQt6Widgets.so.6"))) << "the loader named no library";
+    QStringList lazy = {QStringLiteral("libQt6Network"), QStringLiteral("libgssapi_krb5"), QStringLiteral("libproxy"),
+                        QStringLiteral("libpython3"), QStringLiteral("libQt6Multimedia"), QStringLiteral("libQt6Charts"),
+                        QStringLiteral("libcurl"), QStringLiteral("libmosquitto"), QStringLiteral("libodbc"),
+                        QStringLiteral("libqrencode")};
+#if !defined(__SANITIZE_ADDRESS__)
+    // The sanitized build links it for its type checks.
+    lazy << QStringLiteral("libQt6PrintSupport");
+#endif
+    for (const QString &library : lazy)
+        EXPECT_FALSE(run.errors.contains(QStringLiteral("file=") + library)) << library.toStdString();
+}
+
 struct BadInputCase {
     const char *name;
     // The configuration file's text; nullptr: none is written.

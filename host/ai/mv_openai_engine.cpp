@@ -6,10 +6,6 @@
 #include "platform/tasks.h"
 #include "toolkit/data/strings.h"
 
-#include <QNetworkAccessManager>
-#include <QNetworkReply>
-#include <QNetworkRequest>
-#include <QSslConfiguration>
 #include <QUuid>
 
 namespace host {
@@ -22,19 +18,14 @@ QString newTag() { return QUuid::createUuid().toString(QUuid::WithBraces).toUppe
 } // namespace
 
 TmvOpenAIEngine::TmvOpenAIEngine(toolkit::TComponent *AOwner)
-    : toolkit::TComponent(AOwner), network_(std::make_unique<QNetworkAccessManager>())
+    : toolkit::TComponent(AOwner)
 {
     SetName(QString());
 }
 
-TmvOpenAIEngine::~TmvOpenAIEngine()
-{
-    if (reply_) {
-        // No answer may reach a component that is going away.
-        reply_->disconnect(this);
-        reply_->abort();
-    }
-}
+// Freeing the exchange abandons a request still under way: no answer may
+// reach a component that is going away.
+TmvOpenAIEngine::~TmvOpenAIEngine() = default;
 
 void TmvOpenAIEngine::SetToken(const QString &sToken)
 {
@@ -93,20 +84,13 @@ void TmvOpenAIEngine::startRequest()
                     false);
         return;
     }
-    QNetworkRequest request(QUrl(base.endsWith(u'/') ? base + QStringLiteral("chat/completions")
-                                                     : base + QStringLiteral("/chat/completions")));
-    request.setHeader(QNetworkRequest::ContentTypeHeader, QStringLiteral("application/json"));
+    ChatPost post;
+    post.url = base.endsWith(u'/') ? base + QStringLiteral("chat/completions") : base + QStringLiteral("/chat/completions");
     const QString key = tokenSet_ ? token_ : settings.text(kChatApiKey);
-    request.setRawHeader("Authorization", "Bearer " + key.toUtf8());
-    request.setTransferTimeout(settings.integer(kChatTimeoutMs));
-    QSslConfiguration tls = QSslConfiguration::defaultConfiguration();
-    const QString caFile = settings.text(platform::kCAFile);
-    if (!caFile.isEmpty() && !tls.addCaCertificates(caFile)) {
-        busy_ = false;
-        failRequest(QStringLiteral("The CA file of the network settings could not be read"), false);
-        return;
-    }
-    request.setSslConfiguration(tls);
+    post.authorization = "Bearer " + key.toUtf8();
+    post.transferTimeoutMs = settings.integer(kChatTimeoutMs);
+    post.caFile = settings.text(platform::kCAFile);
+    post.maxReplyBytes = settings.integer(platform::kMaxReplyBytes);
 
     ChatRequestParams params;
     params.model = settings.text(kChatModel);
@@ -114,37 +98,43 @@ void TmvOpenAIEngine::startRequest()
     params.user = chatId_;
     // The body is the history as it stands now; later messages wait for the
     // next request.
-    replyTooLarge_ = false;
-    reply_ = network_->post(request, chatRequestBody(history_, params));
-    const qint64 maxBytes = settings.integer(platform::kMaxReplyBytes);
-    connect(reply_, &QNetworkReply::downloadProgress, this, [this, maxBytes](qint64 received, qint64) {
-        if (maxBytes > 0 && received > maxBytes && reply_) {
-            replyTooLarge_ = true;
-            reply_->abort();
-        }
-    });
-    connect(reply_, &QNetworkReply::finished, this, [this] { platform::guard([this] { requestFinished(); }); });
+    post.body = chatRequestBody(history_, params);
+    try {
+        // Made on the first request: the network library is loaded only
+        // for a chat that is used.
+        if (!client_)
+            client_ = ChatTransport().newClient();
+        exchange_ = client_->post(post, [this](const ChatReply &reply) {
+            platform::guard([this, &reply] { requestFinished(reply); });
+        });
+    } catch (...) {
+        busy_ = false;
+        throw;
+    }
+    if (!exchange_) {
+        busy_ = false;
+        failRequest(QStringLiteral("The CA file of the network settings could not be read"), false);
+    }
 }
 
-void TmvOpenAIEngine::requestFinished()
+void TmvOpenAIEngine::requestFinished(const ChatReply &reply)
 {
-    QNetworkReply *reply = reply_;
-    reply_ = nullptr;
-    if (!reply)
-        return;
-    reply->deleteLater();
+    // The exchange is over; it goes once its answer has been read.
+    const std::unique_ptr<IChatExchange> finished = std::move(exchange_);
     // The request is over whatever the event scripts below do, even when
     // one of them fails.
     const std::unique_ptr<bool, void (*)(bool *)> endOfRequest(&busy_, [](bool *busy) { *busy = false; });
-    const QVariant status = reply->attribute(QNetworkRequest::HttpStatusCodeAttribute);
-    if (replyTooLarge_)
+    switch (reply.outcome) {
+    case ChatReply::Outcome::TooLarge:
         return failRequest(QStringLiteral("The chat service's answer is too large"), false);
-    if (reply->error() == QNetworkReply::OperationCanceledError)
+    case ChatReply::Outcome::TimedOut:
         return failRequest(QStringLiteral("The chat service did not answer in time"), false);
-    if (!status.isValid())
-        return failRequest(QStringLiteral("The chat service could not be reached: %1").arg(reply->errorString()),
-                           false);
-    const ChatAnswer answer = readChatAnswer(status.toInt(), reply->readAll());
+    case ChatReply::Outcome::NotReached:
+        return failRequest(QStringLiteral("The chat service could not be reached: %1").arg(reply.error), false);
+    case ChatReply::Outcome::Answered:
+        break;
+    }
+    const ChatAnswer answer = readChatAnswer(reply.status, reply.body);
     if (answer.failed())
         return failRequest(answer.error, answer.serviceError);
     for (const QString &content : answer.choices)

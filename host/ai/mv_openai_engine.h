@@ -4,13 +4,14 @@
 // adds the answers; scripts learn of new messages and failures through
 // their event texts, run by the parent form's event dispatch.
 //
-// Requests use Qt's asynchronous network access on the main thread: the
+// Requests are asynchronous on the main thread (chat_transport.h): the
 // history is only ever touched there, and the request body is a snapshot
 // taken when the request starts. One start routine refuses while a request
 // runs, so neither LastRequest nor a send made from inside OnNewMessageEvent
 // can start a second one.
 
 #include "host/ai/chat_protocol.h"
+#include "host/ai/chat_transport.h"
 #include "toolkit/component.h"
 #include "toolkit/controls/memo.h"
 #include "toolkit/forms/form.h"
@@ -19,9 +20,6 @@
 
 #include <memory>
 #include <vector>
-
-class QNetworkAccessManager;
-class QNetworkReply;
 
 namespace host {
 
@@ -70,7 +68,7 @@ public:
 private:
     void addMessage(const QString &text, bool fromUser);
     void startRequest();
-    void requestFinished();
+    void requestFinished(const ChatReply &reply);
     void failRequest(const QString &message, bool serviceError);
     void runEvent(const QString &scriptText);
 
@@ -89,9 +87,9 @@ private:
     std::vector<ChatEntry> history_;
     bool busy_ = false;
     bool canRepeat_ = false;
-    std::unique_ptr<QNetworkAccessManager> network_;
-    QPointer<QNetworkReply> reply_;
-    bool replyTooLarge_ = false;
+    // Declared in this order: an exchange goes before its client.
+    std::unique_ptr<IChatClient> client_;
+    std::unique_ptr<IChatExchange> exchange_;
 };
 
 } // namespace host

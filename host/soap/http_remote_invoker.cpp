@@ -5,8 +5,9 @@
 #include "host/soap/wsdl_address.h"
 #include "services/cloud/cloud_errors.h"
 #include "services/cloud/http_transport.h"
+#include "services/cloud/web_helpers.h"
 
-#include <QHostAddress>
+#include <QMutex>
 #include <QSet>
 #include <QUrl>
 #include <QtDebug>
@@ -31,18 +32,11 @@ QUrl checkedAddress(const QString &address)
     return url;
 }
 
-bool isLoopback(const QString &host)
-{
-    const QHostAddress address(host);
-    return host.compare(QStringLiteral("localhost"), Qt::CaseInsensitive) == 0
-           || (!address.isNull() && address.isLoopback());
-}
-
 // The wire format stays as the services define it, tokens included; say
 // once per host that it leaves the machine unencrypted.
 void warnWhenPlain(const QUrl &url)
 {
-    if (url.scheme().toLower() != QStringLiteral("http") || isLoopback(url.host()))
+    if (url.scheme().toLower() != QStringLiteral("http") || services::IsLoopbackHost(url.host()))
         return;
     static QMutex mutex;
     static QSet<QString> warned;

@@ -6,8 +6,13 @@
 #include "services/json_query.h"
 #include "services/json_text.h"
 
-#include <QHostAddress>
 #include <QUrl>
+
+#include <arpa/inet.h>
+#include <netinet/in.h>
+
+#include <cstring>
+#include <optional>
 
 namespace services {
 
@@ -44,7 +49,63 @@ QString stringMember(const Json &object, const char *name, bool &ok)
     return jsonValueText(*member);
 }
 
+// An address's text parsed without the network library: IPv4 as the C
+// library's classic parser reads it (which allows the short and the octal
+// and hexadecimal forms), IPv6 as written, with the zone after "%" set
+// aside.
+struct ParsedAddress {
+    bool v6 = false;
+    in_addr v4{};
+    in6_addr v6Address{};
+};
+
+std::optional<ParsedAddress> parseAddress(const QString &text)
+{
+    const QString trimmed = text.trimmed();
+    if (trimmed.isEmpty())
+        return std::nullopt;
+    for (const QChar c : trimmed)
+        if (c.unicode() > 0x7e || c.isSpace())
+            return std::nullopt;
+    ParsedAddress parsed;
+    if (!trimmed.contains(u':')) {
+        // inet_aton stops at a blank, which the loop above has ruled out.
+        if (inet_aton(trimmed.toLatin1().constData(), &parsed.v4) == 0)
+            return std::nullopt;
+        return parsed;
+    }
+    const qsizetype zone = trimmed.indexOf(u'%');
+    const QByteArray address = trimmed.left(zone < 0 ? trimmed.size() : zone).toLatin1();
+    if (inet_pton(AF_INET6, address.constData(), &parsed.v6Address) != 1)
+        return std::nullopt;
+    parsed.v6 = true;
+    return parsed;
+}
+
+bool isLoopbackIPv4(const in_addr &address) { return (ntohl(address.s_addr) >> 24) == 127; }
+
 } // namespace
+
+bool IsIPAddressText(const QString &text) { return parseAddress(text).has_value(); }
+
+bool IsLoopbackHost(const QString &host)
+{
+    if (host.compare(QStringLiteral("localhost"), Qt::CaseInsensitive) == 0)
+        return true;
+    const std::optional<ParsedAddress> parsed = parseAddress(host);
+    if (!parsed)
+        return false;
+    if (!parsed->v6)
+        return isLoopbackIPv4(parsed->v4);
+    const in6_addr &v6 = parsed->v6Address;
+    if (IN6_IS_ADDR_LOOPBACK(&v6))
+        return true;
+    if (!IN6_IS_ADDR_V4MAPPED(&v6))
+        return false;
+    in_addr mapped{};
+    std::memcpy(&mapped.s_addr, v6.s6_addr + 12, sizeof mapped.s_addr);
+    return isLoopbackIPv4(mapped);
+}
 
 QString HttpGetText(const QString &url)
 {
@@ -72,7 +133,7 @@ QString GetNetInfo(const QString &mode)
         // no address.
         bool ok = isObject;
         const QString ip = ok ? stringMember(document, "ip", ok).trimmed() : QString();
-        return ok && !QHostAddress(ip).isNull() ? ip : QString();
+        return ok && IsIPAddressText(ip) ? ip : QString();
     }
     if (!isObject)
         return raw;

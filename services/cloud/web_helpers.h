@@ -22,4 +22,13 @@ QString GetNetInfo(const QString &mode);
 // title and subtitle filled); the empty text when nothing is found.
 QString SearchBooksJSON(const QString &searchText);
 
+// Whether the text is an IP address: IPv4 in any of the classic forms
+// ("1.2.3.4", "127.1", "0x7f.0.0.1"), IPv6 with or without a zone
+// ("fe80::1%eth0"); blanks around it are ignored. Host names are not.
+bool IsIPAddressText(const QString &text);
+// Whether a host as it stands in a URL names this machine: "localhost" (in
+// any case), an IPv4 address in 127.0.0.0/8, "::1", or an IPv4 loopback
+// address mapped into IPv6 ("::ffff:127.0.0.1").
+bool IsLoopbackHost(const QString &host);
+
 } // namespace services

@@ -4,6 +4,7 @@
 #include "services/cloud/web_helpers.h"
 #include "services/dataset_serialize/serialize_utils.h"
 
+#include <QHostAddress>
 #include <QUrl>
 
 using namespace services;
@@ -56,6 +57,28 @@ TEST_F(WebHelpersTest, AddressLookupModes)
     transport.clearRequests();
     EXPECT_EQ(GetNetInfo(QStringLiteral("I")), QString());
     EXPECT_TRUE(transport.requests().empty());
+}
+
+// The program checks addresses without the network library (it is not
+// loaded at start); the verdicts are the network library's all the same.
+TEST(AddressTexts, AgreeWithTheNetworkLibrary)
+{
+    const char *texts[] = {"1.2.3.4", " 1.2.3.4 ", "127.1", "1", "0x7f.0.0.1", "0177.0.0.1", "01.2.3.4",
+                           "127.0.0.2", "256.1.1.1", "1.2.3.4.5", "1.2.3.", "09.1.1.1", "1.2.3.4 junk", "",
+                           "abc", "login.hotel", "localhost", "::1", "0:0:0:0:0:0:0:1", "::", "2001:db8::1",
+                           "::ffff:127.0.0.1", "::ffff:1.2.3.4", "::127.0.0.1", "fe80::1%eth0", "fe80::1%",
+                           "[::1]", "1::2::3", "::1 ::2", "1.2.3.4%eth0"};
+    for (const char *text : texts) {
+        const QString address = QString::fromLatin1(text);
+        const QHostAddress reference(address);
+        EXPECT_EQ(IsIPAddressText(address), !reference.isNull()) << '"' << text << '"';
+        if (!address.contains(u' ')) {
+            EXPECT_EQ(IsLoopbackHost(address), (!reference.isNull() && reference.isLoopback())
+                                                   || address == QStringLiteral("localhost"))
+                << '"' << text << '"';
+        }
+    }
+    EXPECT_TRUE(IsLoopbackHost(QStringLiteral("LocalHost")));
 }
 
 TEST_F(WebHelpersTest, BookSearchEncodesTheTextAndKeepsTheSevenFields)

@@ -196,7 +196,7 @@ void TseScript::MarkCodeLoaded()
     compiled_ = true;
     silentCompiled_ = true;
     expandedDebugInfo_ = true;
-    solvedAddressing_ = false;
+    SetSolvedAddressing(false);
     scriptInfo_.RebuildFromCode(instructions_.First());
 }
 
@@ -258,7 +258,7 @@ void TseScript::clearCode()
     lastLabelAddress_ = -2;
     compiled_ = false;
     silentCompiled_ = false;
-    solvedAddressing_ = false;
+    SetSolvedAddressing(false);
     expandedDebugInfo_ = false;
     currentRoutine_ = nullptr;
     usedUnits_.Clear();

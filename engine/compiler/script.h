@@ -109,7 +109,18 @@ public:
     bool SilentCompilation() const { return silentCompilation_; }
     // Set by the machine once it has solved the addresses.
     bool SolvedAddressing() const { return solvedAddressing_; }
-    void SetSolvedAddressing(bool value) { solvedAddressing_ = value; }
+    void SetSolvedAddressing(bool value)
+    {
+        solvedAddressing_ = value;
+        ++solveCount_;
+    }
+    // Moves on whenever the code is solved or cleared: what a machine made
+    // from the solved code is kept for one count.
+    std::uint32_t SolveCount() const { return solveCount_; }
+    // Breakpoints patched into the code (+1 each, -1 when one goes), by any
+    // machine of the script: they all run the same code.
+    int PatchedInstructions() const { return patchedInstructions_; }
+    void CountPatchedInstruction(int change) { patchedInstructions_ += change; }
     bool ExpandedDebugInfo() const { return expandedDebugInfo_; }
     // Adds each instruction's row and column, once per compilation. With
     // requiresCompilation the script is first compiled and its addresses
@@ -349,6 +360,8 @@ private:
     bool compiled_ = false;
     bool silentCompiled_ = false;
     bool solvedAddressing_ = false;
+    std::uint32_t solveCount_ = 1;
+    int patchedInstructions_ = 0;
     bool expandedDebugInfo_ = false;
     bool compiling_ = false;
     bool silentCompilation_ = false;

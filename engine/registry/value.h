@@ -264,13 +264,15 @@ public:
     static Value makeEmpty() { return Value(); }
     static Value makeNull() { return scalar(varNull, 0); }
     static Value makeSmallint(std::int16_t v) { Value r(varSmallint); r.bits_.i16 = v; return r; }
-    static Value makeInteger(std::int32_t v) { Value r(varInteger); r.bits_.i32 = v; return r; }
+    // The payload is written whole (the bits the 32-bit write would leave),
+    // so that copying the value next does not wait for a partial store.
+    static Value makeInteger(std::int32_t v) { return scalar(varInteger, std::int64_t(std::uint32_t(v))); }
     static Value makeSingle(float v) { Value r(varSingle); r.bits_.f = v; return r; }
     static Value makeDouble(double v) { Value r(varDouble); r.bits_.d = v; return r; }
     static Value makeCurrencyScaled(std::int64_t tenThousandths) { return scalar(varCurrency, tenThousandths); }
     static Value makeDate(double daySerial) { Value r(varDate); r.bits_.d = daySerial; return r; }
     static Value makeError(std::int32_t code) { Value r(varError); r.bits_.i32 = code; return r; }
-    static Value makeBoolean(bool v) { Value r(varBoolean); r.bits_.b = v; return r; }
+    static Value makeBoolean(bool v) { return scalar(varBoolean, v ? 1 : 0); }
     static Value makeShortInt(std::int8_t v) { Value r(varShortInt); r.bits_.i8 = v; return r; }
     static Value makeByte(std::uint8_t v) { Value r(varByte); r.bits_.u8 = v; return r; }
     static Value makeWord(std::uint16_t v) { Value r(varWord); r.bits_.u16 = v; return r; }

@@ -581,6 +581,55 @@ Value VariantNot(const Value &operand)
     return Value::makeBoolean(VariantOperandToInt64(operand) == 0);
 }
 
+namespace {
+
+// A whole number as a 64-bit integer: Integers, Int64s and integral Doubles
+// inside the Int64 range.
+bool wholeNumber(const Value &value, std::int64_t &out)
+{
+    if (engine::WideInteger(value, out))
+        return true;
+    if (!value.isDouble())
+        return false;
+    const double x = value.asDouble();
+    if (!(x >= -9223372036854775808.0 && x < 9223372036854775808.0) || x != std::trunc(x))
+        return false;
+    out = std::int64_t(x);
+    return true;
+}
+
+// Integers, Int64s and Doubles as a Double; false for other kinds.
+bool plainNumber(const Value &value, double &out)
+{
+    std::int64_t whole;
+    if (engine::WideInteger(value, whole))
+        out = double(whole);
+    else if (value.isDouble())
+        out = value.asDouble();
+    else
+        return false;
+    return true;
+}
+
+} // namespace
+
+Value ForLoopStep(const Value &step, const Value &current)
+{
+    Value next = engine::VariantAdd(step, current);
+    double stepValue, currentValue;
+    if (!next.isDouble() || !plainNumber(step, stepValue) || !plainNumber(current, currentValue) || stepValue == 0
+        || next.asDouble() != currentValue)
+        return next;
+    // The Double sum did not move: the step is below its precision, or a
+    // 64-bit sum overflowed back onto the bound. Whole numbers go on
+    // exactly in 64 bits; past those, to the next Double in the step's
+    // direction, so the loop still ends.
+    std::int64_t a, b, sum;
+    if (wholeNumber(step, a) && wholeNumber(current, b) && !__builtin_add_overflow(a, b, &sum))
+        return Value::makeInt64(sum);
+    return Value::makeDouble(std::nextafter(next.asDouble(), stepValue > 0 ? HUGE_VAL : -HUGE_VAL));
+}
+
 void RaiseRangeError() { throw rtl::ERangeError(QStringLiteral("Range check error")); }
 
 Value VariantNewArray(const Value &highBound)

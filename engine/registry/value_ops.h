@@ -38,6 +38,7 @@
 // error"; a NaN or out-of-range float
 // where an integer is needed EInvalidOp "Invalid floating point operation".
 
+#include "engine/registry/conversions.h"
 #include "engine/registry/value.h"
 #include "engine/registry/value_float_environment.h"
 
@@ -215,6 +216,9 @@ inline bool VariantCompare(CompareOp op, const Value &left, const Value &right)
 {
     if (left.isInteger() && right.isInteger())
         return detail::holds(op, (left.asInteger() > right.asInteger()) - (left.asInteger() < right.asInteger()));
+    std::int64_t wideLeft, wideRight;
+    if (WideInteger(left, wideLeft) && WideInteger(right, wideRight))
+        return detail::holds(op, (wideLeft > wideRight) - (wideLeft < wideRight));
     if ((left.isDouble() || left.isInteger()) && (right.isDouble() || right.isInteger())) {
         double a = left.isDouble() ? left.asDouble() : left.asInteger();
         double b = right.isDouble() ? right.asDouble() : right.asInteger();
@@ -226,6 +230,24 @@ inline bool VariantCompare(CompareOp op, const Value &left, const Value &right)
 }
 
 inline bool VariantEquals(const Value &left, const Value &right) { return VariantCompare(CompareOp::Equal, left, right); }
+
+// A value as the condition of a jump: Booleans and Integers directly, the
+// rest by the Boolean conversion.
+inline bool VariantCondition(const Value &value)
+{
+    if (value.isBoolean())
+        return value.asBoolean();
+    if (value.isInteger())
+        return value.asInteger() != 0;
+    return VariantToBool(value);
+}
+
+// current + step where a for loop steps its variable: the sum, except that
+// a Double sum that would not move current (a step below its precision, or
+// a 64-bit sum that overflowed back onto the bound) moves on, in 64 bits
+// for whole numbers, else to the next Double in the step's direction, so
+// that the loop ends.
+Value ForLoopStep(const Value &step, const Value &current);
 
 // ---- integer operators -------------------------------------------------------------
 

@@ -45,7 +45,7 @@ void TseScriptBreakPoint::Apply(TSimplifiedCode &target)
     target.vPointer.BreakPoint = this;
     target.vProc = &kStopProcedure;
     target.Next = original_.get();
-    Machine().CountPatchedInstruction(1);
+    Machine().Script().CountPatchedInstruction(1);
 }
 
 void TseScriptBreakPoint::Restore()
@@ -53,7 +53,7 @@ void TseScriptBreakPoint::Restore()
     if (!breakInst_)
         return;
     *breakInst_ = *original_;
-    Machine().CountPatchedInstruction(-1);
+    Machine().Script().CountPatchedInstruction(-1);
     Machine().RedirectNextInstruction(original_.get(), breakInst_);
     breakInst_ = nullptr;
 }

@@ -172,6 +172,9 @@ bool TseVirtualMachine::RunDebugScript(TseScript &debugScript, const QString &va
     FAutoPause = false;
     FCallExecHookEvent = false;
     setAttention();
+    // The debug code and what it calls run as single instructions.
+    ++FSingleRuns;
+    const auto singleRun = qScopeGuard([this] { --FSingleRuns; });
     // A plain loop: no pausing, breakpoints or hooks in the debug code itself.
     for (TSimplifiedCode *code = FCurrentInstruction = entry; code; code = FCurrentInstruction = FNextInstruction) {
         FNextInstruction = code->Next;

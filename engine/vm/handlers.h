@@ -15,9 +15,6 @@ struct TMachineHandlers {
     // The value a condition test reads: Booleans and Integers directly, the rest
     // by the value model's Boolean conversion.
     static bool condition(const engine::Value &value);
-    // current + step for a for loop's next value (an inOperAdd marked
-    // kForLoopStep): the sum, moved on when it would not change current.
-    static engine::Value forLoopStep(const engine::Value &step, const engine::Value &current);
     // The object an integer value names; nothing for other kinds (an
     // automation object, a text) and for nil, stale or forged handles.
     static engine::ObjectRef objectOf(const engine::Value &value);

@@ -13,22 +13,12 @@
 
 using engine::Value;
 
-bool TMachineHandlers::condition(const Value &value)
-{
-    if (value.isBoolean())
-        return value.asBoolean();
-    if (value.isInteger())
-        return value.asInteger() != 0;
-    return engine::VariantToBool(value);
-}
+bool TMachineHandlers::condition(const Value &value) { return engine::VariantCondition(value); }
 
 namespace {
 
 inline bool compare(engine::CompareOp op, const Value &left, const Value &right)
 {
-    std::int64_t a, b;
-    if (engine::WideInteger(left, a) && engine::WideInteger(right, b))
-        return engine::detail::holds(op, (a > b) - (a < b));
     return engine::VariantCompare(op, left, right);
 }
 
@@ -100,52 +90,7 @@ void releaseStoreTarget(Value *stack, int stackBase, int stackTop, const TSimpli
         *target = Value();
 }
 
-// A whole number as a 64-bit integer: Integers, Int64s and integral Doubles
-// inside the Int64 range.
-bool wholeNumber(const Value &value, std::int64_t &out)
-{
-    if (engine::WideInteger(value, out))
-        return true;
-    if (!value.isDouble())
-        return false;
-    const double x = value.asDouble();
-    if (!(x >= -9223372036854775808.0 && x < 9223372036854775808.0) || x != std::trunc(x))
-        return false;
-    out = std::int64_t(x);
-    return true;
-}
-
-// Integers, Int64s and Doubles as a Double; false for other kinds.
-bool plainNumber(const Value &value, double &out)
-{
-    std::int64_t whole;
-    if (engine::WideInteger(value, whole))
-        out = double(whole);
-    else if (value.isDouble())
-        out = value.asDouble();
-    else
-        return false;
-    return true;
-}
-
 } // namespace
-
-Value TMachineHandlers::forLoopStep(const Value &step, const Value &current)
-{
-    Value next = engine::VariantAdd(step, current);
-    double stepValue, currentValue;
-    if (!next.isDouble() || !plainNumber(step, stepValue) || !plainNumber(current, currentValue) || stepValue == 0
-        || next.asDouble() != currentValue)
-        return next;
-    // The Double sum did not move: the step is below its precision, or a
-    // 64-bit sum overflowed back onto the bound. Whole numbers go on
-    // exactly in 64 bits; past those, to the next Double in the step's
-    // direction, so the loop still ends.
-    std::int64_t a, b, sum;
-    if (wholeNumber(step, a) && wholeNumber(current, b) && !__builtin_add_overflow(a, b, &sum))
-        return Value::makeInt64(sum);
-    return Value::makeDouble(std::nextafter(next.asDouble(), stepValue > 0 ? HUGE_VAL : -HUGE_VAL));
-}
 
 void TMachineHandlers::inOperAdd(TseVirtualMachine &vm, TSimplifiedCode &code)
 {
@@ -157,7 +102,7 @@ void TMachineHandlers::inOperAdd(TseVirtualMachine &vm, TSimplifiedCode &code)
         engine::VariantAddAssign(left, right);
         right = Value();
     } else if (code.vByte == kForLoopStep) [[unlikely]] {
-        left = forLoopStep(left, right);
+        left = engine::ForLoopStep(left, right);
     } else {
         left = engine::VariantAdd(left, right);
     }

@@ -307,6 +307,7 @@ engine::Value TseVirtualMachine::enter(const QString &label, std::span<engine::V
     }
     FStackTop = globalsEnd;
     FLastException = nullptr;
+    FRetiredRegisters.clear();
     FRunning = false;
     // The run is over either way, so a halt is over too: otherwise a run that
     // ended with an error while halting would refuse every later run.

@@ -492,7 +492,7 @@ struct TFusedHandlers {
         // fit, the push reports the full stack.
         if (!turn
             || (!Checked
-                && (vm.FAttention || vm.FPatchedInstructions != 0 || top > TseVirtualMachine::kStackSize - 2)))
+                && (vm.FAttention || vm.FScript->PatchedInstructions() != 0 || top > TseVirtualMachine::kStackSize - 2)))
             return false;
         const int frame = vm.FStackBase;
         Value *stack = vm.FProcStack.get();
@@ -847,7 +847,7 @@ struct TFusedHandlers {
         {
             const TFusedForTurn *turn = step.vForTurn;
             const int top = vm.FStackTop;
-            if (!turn || vm.FPatchedInstructions != 0 || top > TseVirtualMachine::kStackSize - 2)
+            if (!turn || vm.FScript->PatchedInstructions() != 0 || top > TseVirtualMachine::kStackSize - 2)
                 return false;
             const int frame = vm.FStackBase;
             const int index = turn->counterLocal ? frame + turn->counterSlot : turn->counterSlot;
@@ -954,7 +954,7 @@ struct TFusedHandlers {
     static bool storeAndTurn(TseVirtualMachine &vm, TSimplifiedCode &code, const TFusedElementStore &form)
     {
         const int top = vm.FStackTop;
-        if (vm.FAttention || vm.FPatchedInstructions != 0 || (!ForLoop && !form.whileTurn))
+        if (vm.FAttention || vm.FScript->PatchedInstructions() != 0 || (!ForLoop && !form.whileTurn))
             return false;
         Value *array = slotOf(vm, form.array, top);
         const Value *value = valueOf(vm, form.value, top);
@@ -1246,7 +1246,7 @@ struct TFusedHandlers {
         const TFusedExpression *fused = code.vExpression;
         const int top = vm.FStackTop;
         const int frame = vm.FStackBase;
-        if (vm.FAttention || vm.FPatchedInstructions != 0 || !fused
+        if (vm.FAttention || vm.FScript->PatchedInstructions() != 0 || !fused
             || top > TseVirtualMachine::kStackSize - fused->depth || fused->highestGlobal >= top
             || (fused->anyLocal && (frame + fused->lowestLocal < 0 || frame + fused->highestLocal >= top)))
             return false;
@@ -1349,7 +1349,7 @@ struct TFusedHandlers {
         using Join = TFusedExpression::Join;
         const int top = vm.FStackTop;
         const int frame = vm.FStackBase;
-        if (vm.FAttention || vm.FPatchedInstructions != 0 || !fused
+        if (vm.FAttention || vm.FScript->PatchedInstructions() != 0 || !fused
             || top > TseVirtualMachine::kStackSize - fused->depth || fused->highestGlobal >= top
             || (fused->anyLocal && (frame + fused->lowestLocal < 0 || frame + fused->highestLocal >= top)))
             return false;
@@ -1611,7 +1611,7 @@ struct TFusedHandlers {
         const int frame = vm.FStackBase;
         // The slots it names, the stored one among them, lie between these
         // bounds.
-        if (!fused || vm.FAttention || vm.FPatchedInstructions != 0 || top > TseVirtualMachine::kStackSize - 2
+        if (!fused || vm.FAttention || vm.FScript->PatchedInstructions() != 0 || top > TseVirtualMachine::kStackSize - 2
             || fused->highestGlobal >= top
             || (fused->anyLocal && (frame + fused->lowestLocal < 0 || frame + fused->highestLocal >= top)))
             return false;
@@ -1697,7 +1697,7 @@ struct TFusedHandlers {
     {
         const int top = vm.FStackTop;
         const int frame = vm.FStackBase;
-        return !vm.FAttention && vm.FPatchedInstructions == 0 && top <= TseVirtualMachine::kStackSize - depth
+        return !vm.FAttention && vm.FScript->PatchedInstructions() == 0 && top <= TseVirtualMachine::kStackSize - depth
                && fused->highestGlobal < top
                && (!fused->anyLocal || (frame + fused->lowestLocal >= 0 && frame + fused->highestLocal < top));
     }
@@ -2098,7 +2098,7 @@ struct TFusedHandlers {
         const TFusedWhileLoop &loop = *code.vWhileLoop;
         const int top = vm.FStackTop;
         const int frame = vm.FStackBase;
-        if (vm.FAttention || vm.FPatchedInstructions != 0 || top > TseVirtualMachine::kStackSize - loop.depth
+        if (vm.FAttention || vm.FScript->PatchedInstructions() != 0 || top > TseVirtualMachine::kStackSize - loop.depth
             || loop.highestGlobal >= top
             || (loop.anyLocal && (frame + loop.lowestLocal < 0 || frame + loop.highestLocal >= top))) {
             loop.head(vm, code);
@@ -2348,7 +2348,7 @@ struct TFusedHandlers {
     }
 
     // A script call and the fetch of its result, which the call runs itself.
-    static void scriptCallAndFetch(TseVirtualMachine &vm, TSimplifiedCode &code) { vm.RunCall(code, code.Next); }
+    static void scriptCallAndFetch(TseVirtualMachine &vm, TSimplifiedCode &code) { vm.RunCall(code, nullptr, code.Next); }
 
     // x := f(...): a call (of a script routine or a host member), the fetch
     // of its result and its store into a variable. The result goes straight
@@ -2537,7 +2537,7 @@ struct TFusedHandlers {
             return;
         vm.FCurrentInstruction = call;
         vm.FNextInstruction = call->Next;
-        vm.RunCall(*call, call->Next);
+        vm.RunCall(*call, nullptr, call->Next);
     }
 
     // An argument computed on Integers, then the call, in one step; any
@@ -2554,7 +2554,7 @@ struct TFusedHandlers {
             return;
         vm.FCurrentInstruction = call;
         vm.FNextInstruction = call->Next;
-        vm.RunCall(*call, call->Next);
+        vm.RunCall(*call, nullptr, call->Next);
     }
     template <Fast F>
     [[gnu::noinline]] static void runThenCallApart(TseVirtualMachine &vm, TSimplifiedCode &code)

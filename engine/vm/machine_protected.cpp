@@ -59,6 +59,9 @@ TseVirtualMachine::TPartExit TseVirtualMachine::runPart(TSimplifiedCode *first, 
     // Stepping into a block waits before its first instruction.
     if (FPaused && first && first != part.stop && first != part.stop2)
         PauseLoop();
+    // As the routine's loop, with runs of the register form, which end
+    // where a jump leaves the part.
+    bool arrived = true;
     for (;;) {
         if (FPartLeft)
             return TPartExit::Jumped;
@@ -68,9 +71,15 @@ TseVirtualMachine::TPartExit TseVirtualMachine::runPart(TSimplifiedCode *first, 
         if (code == part.stop || code == part.stop2)
             return TPartExit::Reached;
         FCurrentInstruction = code;
-        FNextInstruction = code->Next;
-        code->Compute(*this, *code);
-        if (leavesPart(part, *code, FNextInstruction))
+        const TRegisterEntry *entry = arrived ? registerEntryAt(code) : nullptr;
+        TSimplifiedCode *last = entry ? runRegisters(*entry) : nullptr;
+        if (!last) {
+            last = code;
+            FNextInstruction = code->Next;
+            code->Compute(*this, *code);
+            arrived = FNextInstruction != code->Next;
+        }
+        if (leavesPart(part, *last, FNextInstruction))
             FPartLeft = true;
         if (FAttention) [[unlikely]]
             attend();

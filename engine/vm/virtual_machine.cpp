@@ -12,6 +12,7 @@
 #include "engine/vm/live_scripts.h"
 #include "engine/vm/machine_messages.h"
 #include "engine/vm/member_access.h"
+#include "engine/vm/register_form.h"
 
 #include <cstdlib>
 #include <cstring>
@@ -103,6 +104,7 @@ void TseVirtualMachine::forgetSolvedCode()
     FLastRoutine = nullptr;
     FLiterals.clear();
     FFusedForms.clear();
+    forgetRegisterForm();
     FFixedObjects.clear();
     FReferencedClasses.clear();
 }
@@ -262,11 +264,21 @@ std::exception_ptr TseVirtualMachine::routedException(std::exception_ptr error)
 // ---- the run loop -------------------------------------------------------------------
 
 
-[[gnu::always_inline]] inline void TseVirtualMachine::executeInstructions()
+void TseVirtualMachine::executeInstructions(const TRegisterEntry *first)
 {
+    // A run of the register form may begin where the code arrived by a jump
+    // (or a call, or a run that ended).
+    bool arrived = true;
     for (TSimplifiedCode *code = FCurrentInstruction; code; code = FCurrentInstruction = FNextInstruction) {
-        FNextInstruction = code->Next;
-        code->Compute(*this, *code);
+        const TRegisterEntry *entry = nullptr;
+        if (arrived)
+            entry = first && registersAllowed() ? first : registerEntryAt(code);
+        first = nullptr;
+        if (!entry || !runRegisters(*entry)) {
+            FNextInstruction = code->Next;
+            code->Compute(*this, *code);
+            arrived = FNextInstruction != code->Next;
+        }
         if (FAttention) [[unlikely]]
             attend();
     }
@@ -331,7 +343,8 @@ void TseVirtualMachine::enterFrame(TSimplifiedCode &entry)
 
 // The caller's registers are moved one by one: packed into vector registers
 // to be stored back in blocks, they cost a call more than they save.
-[[gnu::optimize("no-tree-slp-vectorize")]] void TseVirtualMachine::RunCall(TSimplifiedCode &call, TSimplifiedCode *fetch)
+[[gnu::optimize("no-tree-slp-vectorize")]] void TseVirtualMachine::RunCall(TSimplifiedCode &call, const TRegisterEntry *body,
+                                                                         TSimplifiedCode *fetch)
 {
     TSimplifiedCode *const entry = call.vPointer.Instruction;
     const int argumentCount = call.vByte;
@@ -369,7 +382,7 @@ void TseVirtualMachine::enterFrame(TSimplifiedCode &entry)
             FPrepareInstruction = entry;
             FCurrentInstruction = FNextInstruction = entry->Next;
         }
-        executeInstructions();
+        executeInstructions(body);
     } catch (...) {
         std::exception_ptr routed = routedException(std::current_exception());
         leaveCall(saved, outputBase);

@@ -78,6 +78,9 @@ struct TMemberAccess;
 struct TSiteCache;
 }
 struct TFusedHandlers;
+struct TRegisterEntry;
+struct TRegisterForm;
+struct TRegisterOp;
 
 class TseVirtualMachine : public IScriptMachine {
 public:
@@ -222,10 +225,6 @@ public:
     void RedirectNextInstruction(const TSimplifiedCode *from, TSimplifiedCode *to);
     TseScriptBreakPoint *InsertLineBreakPoint(TSimplifiedCode &target, TseScriptBreak &lineBreak) override;
     void DeleteBreakPoint(TseScriptBreakPoint &point) override;
-    // A breakpoint patched into the solved code (+1) or taken out (-1). Fused
-    // expressions do not look at their single instructions, so they run
-    // only while none is patched in.
-    void CountPatchedInstruction(int change) { FPatchedInstructions += change; }
 
     // ---- watches (debug_watches.h) ------------------------------------------------------
     TseDebugWatches &DebugWatches() const { return *FDebugWatches; }
@@ -436,10 +435,31 @@ private:
     // without a turn of the loop unless the loop must see it. With `fetch`,
     // the fetch of a result that follows the call (a fused sequence) runs
     // too, where nothing needs to see it alone.
-    void RunCall(TSimplifiedCode &call, TSimplifiedCode *fetch = nullptr);
+    // `body`: where the callee's body begins in the register form.
+    void RunCall(TSimplifiedCode &call, const TRegisterEntry *body = nullptr, TSimplifiedCode *fetch = nullptr);
     void nullEntries(int from, int count);
     void enterFrame(TSimplifiedCode &entry);
-    void executeInstructions();
+    // Runs from FCurrentInstruction until the routine ends: runs of the
+    // register form where they may begin (at `first`, else where the
+    // single instructions jump), the single instructions otherwise.
+    void executeInstructions(const TRegisterEntry *first = nullptr);
+
+    // ---- the register form (register_run.cpp) --------------------------------------
+    // The one gate of the register form: it runs only while nothing needs
+    // to see the single instructions (no pause, stepping, exec hook, halt
+    // request, patched breakpoint or debug script), and not at all while
+    // every instruction runs alone.
+    bool registersAllowed() const;
+    void makeRegisterForm();
+    void forgetRegisterForm();
+    // Where a run of the form may begin at `code`; nullptr when it may not.
+    const TRegisterEntry *registerEntryAt(const TSimplifiedCode *code);
+    // Runs the form from the entry until the routine returns or the code
+    // goes back to the single instructions (FNextInstruction then says
+    // where); returns the instruction whose step ended the run, or nullptr
+    // (nothing run) where the frame does not fit the entry.
+    TSimplifiedCode *runRegisters(const TRegisterEntry &entry);
+    TSimplifiedCode *registerLoop(const TRegisterForm &form, const TRegisterOp *op, int workBase);
     TPartExit runPart(TSimplifiedCode *first, TActivePart &part);
     void attend();
     void executeSingle();
@@ -665,7 +685,18 @@ private:
     const TseRoutineInfo *FLastRoutine = nullptr;
     std::deque<engine::Value> FLiterals;
     TFusedForms FFusedForms;
-    int FPatchedInstructions = 0;
+    // The register form of the solved code (register_form.h), made for the
+    // script's solve count FRegistersSolved; none while every instruction
+    // runs alone.
+    std::unique_ptr<TRegisterForm> FRegisters;
+    std::uint32_t FRegistersSolved = 0;
+    std::vector<std::unique_ptr<TRegisterForm>> FRetiredRegisters;
+    // The instruction of the form whose operation may fail now; nullptr
+    // while a handler runs, which leaves the stack as its error finds it.
+    const TRegisterOp *FFailedOp = nullptr;
+    // Debug scripts running on this machine: they and what they call run
+    // the single instructions.
+    int FSingleRuns = 0;
     std::deque<TFixedObject> FFixedObjects;
     // What the solved code points into, as the registry counted its
     // removals at the time (TseClasses::Removals).

@@ -155,12 +155,12 @@ public:
         code.Compute = MachineHandler(inBreakPoint);
         code.vProc = &stop_;
         code.Next = &saved_.front();
-        machine_.CountPatchedInstruction(1);
+        machine_.Script().CountPatchedInstruction(1);
     }
     ~PatchedBreakpoint()
     {
         code_ = saved_.front();
-        machine_.CountPatchedInstruction(-1);
+        machine_.Script().CountPatchedInstruction(-1);
     }
     PatchedBreakpoint(const PatchedBreakpoint &) = delete;
     PatchedBreakpoint &operator=(const PatchedBreakpoint &) = delete;

@@ -1,0 +1,463 @@
+// Running the register form (register_form.h): one loop over the form's
+// instructions of a routine, entered at the first instruction of a block.
+//
+// Each arithmetic instruction decides Integers (and Int64s) and Doubles
+// inline and leaves every other pair to the value operators (value_ops.h),
+// which the single handlers use too. Before an instruction calls anything
+// that may fail it names itself (FFailedOp); an error then writes the
+// values the stack would hold into their slots and makes the instruction's
+// origin the current one before it goes on, so the error, its position and
+// the stack it reports are the single instruction's.
+//
+// The form runs only while registersAllowed() holds; it looks again after
+// every instruction that may run host code (a handler, a call) and, for a
+// halt asked for from another thread, at every jump back. Then, or where a
+// jump leaves the part of a protected block, the loop goes back to the
+// single instructions with everything in place.
+
+#include "engine/compiler/script.h"
+#include "engine/registry/value_ops.h"
+#include "engine/vm/handlers.h"
+#include "engine/vm/register_form.h"
+
+#include <cmath>
+#include <new>
+
+using engine::CompareOp;
+using engine::IntegerOp;
+using engine::Value;
+using TKind = TRegisterKind;
+
+namespace {
+
+const Value &final(const Value &value) { return value.isByRef() ? engine::VariantFinal(value) : value; }
+
+using TBinaryFunction = Value (*)(const Value &, const Value &);
+constexpr TBinaryFunction kBinaryFunctions[] = {engine::VariantConcat, engine::VariantShl, engine::VariantShr,
+                                                engine::VariantPower};
+
+// The operators as the value rules carry them out, for the operands not
+// decided inline.
+[[gnu::noinline]] Value slowOperation(const TRegisterOp &op, const Value &leftIn, const Value &rightIn)
+{
+    const Value &left = final(leftIn);
+    const Value &right = final(rightIn);
+    switch (op.kind) {
+    case TKind::Add:
+    case TKind::StepAndBranch:
+        return op.flags & kStepFlag ? engine::ForLoopStep(left, right) : engine::VariantAdd(left, right);
+    case TKind::Sub: return engine::VariantSub(left, right);
+    case TKind::Mul: return engine::VariantMul(left, right);
+    case TKind::Slash: return engine::VariantDivide(left, right);
+    case TKind::IntDiv: return engine::VariantIntDiv(left, right);
+    case TKind::Mod: return engine::VariantMod(left, right);
+    case TKind::And: return engine::VariantAnd(left, right);
+    case TKind::Or: return engine::VariantOr(left, right);
+    case TKind::Xor: return engine::VariantXor(left, right);
+    case TKind::Unary: return op.flags ? engine::VariantNot(left) : engine::VariantNeg(left);
+    case TKind::Compare:
+    case TKind::BranchCompare:
+        return Value::makeBoolean(engine::VariantCompare(CompareOp(op.flags & kCompareOf), left, right));
+    case TKind::Branch: return Value::makeBoolean(engine::VariantCondition(left));
+    default: return kBinaryFunctions[op.flags](left, right);
+    }
+}
+
+// The Double of the four arithmetic operators.
+template <TKind Kind>
+inline double floating(double a, double b)
+{
+    return Kind == TKind::Add ? a + b : Kind == TKind::Sub ? a - b : Kind == TKind::Mul ? a * b : a / b;
+}
+
+constexpr IntegerOp integerOp(TKind kind)
+{
+    return kind == TKind::Add   ? IntegerOp::Add
+           : kind == TKind::Sub ? IntegerOp::Sub
+           : kind == TKind::Mul ? IntegerOp::Mul
+           : kind == TKind::Mod ? IntegerOp::Mod
+                                : IntegerOp::Div;
+}
+
+// -1 and 0 for a Boolean, the number of an Integer; false for other kinds.
+inline bool logicalOperand(const Value &value, std::int32_t &out)
+{
+    if (value.isInteger())
+        out = value.asInteger();
+    else if (value.isBoolean())
+        out = value.asBoolean() ? -1 : 0;
+    else
+        return false;
+    return true;
+}
+
+// The value an operand names (RegisterOperand).
+inline Value &valueAt(Value *const bases[3], std::int32_t operand)
+{
+    return *reinterpret_cast<Value *>(reinterpret_cast<char *>(bases[operand & 3]) + (operand & ~3));
+}
+
+// The comparison (RegisterCompareFlags) of two Integers or two Doubles;
+// nothing for other kinds.
+inline bool quickCompare(std::uint8_t flags, const Value &a, const Value &b, bool &result)
+{
+    if (a.isInteger() && b.isInteger())
+        result = RegisterOrderHolds(flags, (a.asInteger() > b.asInteger()) - (a.asInteger() < b.asInteger()));
+    else if (a.isDouble() && b.isDouble())
+        result = engine::detail::holdsDouble(CompareOp(flags & kCompareOf), a.asDouble(), b.asDouble());
+    else
+        return false;
+    return true;
+}
+
+// The entries remembered at an instruction into their slots.
+inline void writePending(const TRegisterForm &form, const TRegisterOp &op, Value *const bases[3], Value *work)
+{
+    if (!op.pending)
+        return;
+    const TPendingValue *pending = &form.pending[op.pending];
+    for (const TPendingValue *value = pending + 1; value <= pending + pending->depth; ++value)
+        work[value->depth] = final(valueAt(bases, value->operand));
+}
+
+} // namespace
+
+bool TseVirtualMachine::registersAllowed() const
+{
+    return FRegisters && !FAttention.load(std::memory_order_relaxed) && FSingleRuns == 0
+           && FScript->PatchedInstructions() == 0;
+}
+
+void TseVirtualMachine::forgetRegisterForm()
+{
+    // A run may still be on the form (a host call relinked the code): it
+    // goes when the outermost run ends.
+    if (FRegisters && FRunning)
+        FRetiredRegisters.push_back(std::move(FRegisters));
+    FRegisters.reset();
+    FRegistersSolved = 0;
+}
+
+void TseVirtualMachine::makeRegisterForm()
+{
+    forgetRegisterForm();
+    TseScript &script = Script();
+    // Translated from the code as solved, without patches: until then the
+    // single instructions run.
+    if (!script.SolvedAddressing() || script.PatchedInstructions() != 0)
+        return;
+    FRegistersSolved = script.SolveCount();
+    if (!SingleInstructions() && !script.IsDebugScript())
+        FRegisters = std::make_unique<TRegisterForm>(TranslateToRegisters(script.Instructions()));
+}
+
+const TRegisterEntry *TseVirtualMachine::registerEntryAt(const TSimplifiedCode *code)
+{
+    if (FScript->SolveCount() != FRegistersSolved)
+        makeRegisterForm();
+    if (!registersAllowed())
+        return nullptr;
+    const auto entry = FRegisters->entries.constFind(code);
+    return entry == FRegisters->entries.constEnd() ? nullptr : &entry.value();
+}
+
+TSimplifiedCode *TseVirtualMachine::runRegisters(const TRegisterEntry &entry)
+{
+    const TRegisterForm &form = *FRegisters;
+    const TRegisterRoutine &routine = form.routines[std::size_t(entry.routine)];
+    // The frame must be the routine's, with the working values the block
+    // begins with, and room for all it may hold.
+    const int workBase = FStackBase + routine.locals;
+    if (FPrepareInstruction != routine.prepare || FStackTop != workBase + entry.depth
+        || workBase > kStackSize - routine.maxDepth || FStackBase + routine.lowestSlot < 0
+        || routine.highestGlobal >= FStackBase)
+        return nullptr;
+    if (workBase + routine.maxDepth > FHighWater)
+        FHighWater = workBase + routine.maxDepth;
+    FFailedOp = nullptr;
+    try {
+        return registerLoop(form, form.ops.data() + entry.pc, workBase);
+    } catch (...) {
+        if (const TRegisterOp *op = FFailedOp) {
+            // The values the stack would hold go into their slots, and the
+            // failed instruction becomes the current one.
+            FFailedOp = nullptr;
+            Value *const bases[3] = {FProcStack.get(), FProcStack.get() + FStackBase,
+                                     const_cast<Value *>(form.constants.data())};
+            writePending(form, *op, bases, FProcStack.get() + workBase);
+            FStackTop = workBase + op->depth;
+            FCurrentInstruction = op->origin;
+            FNextInstruction = op->origin->Next;
+        }
+        throw;
+    }
+}
+
+TSimplifiedCode *TseVirtualMachine::registerLoop(const TRegisterForm &form, const TRegisterOp *op, int workBase)
+{
+    Value *const bases[3] = {FProcStack.get(), FProcStack.get() + FStackBase, const_cast<Value *>(form.constants.data())};
+    const TRegisterOp *const program = form.ops.data();
+#define MORVANE_VALUE(operand) valueAt(bases, operand)
+    // One jump per instruction, to its kind's code (register_form.h's order).
+    static constexpr void *kKinds[] = {
+        &&Add, &&Sub, &&Mul, &&Slash, &&IntDiv, &&Mod, &&And, &&Or, &&Xor, &&Binary, &&Unary, &&Compare,
+        &&BranchCompare, &&Branch, &&StepAndBranch, &&Jump, &&Copy, &&Move, &&FetchOutput, &&ReadElement,
+        &&WriteElement, &&Single, &&Call, &&Return, &&Exit};
+    static_assert(std::size(kKinds) == std::size_t(TKind::Exit) + 1);
+#define MORVANE_NEXT() goto *kKinds[std::size_t(op->kind)]
+    // Back to the single instructions at `line`, with `depth` working
+    // values, after `last`.
+    auto leave = [this, &form, workBase](int line, int depth, TSimplifiedCode *last) {
+        FStackTop = workBase + depth;
+        FNextInstruction = line >= 0 ? form.code[std::size_t(line)] : nullptr;
+        FCurrentInstruction = last;
+        return last;
+    };
+    // A jump back where a halt is asked for: the single instructions go on
+    // at the target's block.
+    auto leaveAtBlock = [&leave, &form, program](const TRegisterOp *target, TSimplifiedCode *last) {
+        const int line = form.blockLines.value(std::int32_t(target - program));
+        return leave(line, form.entries.value(form.code[std::size_t(line)]).depth, last);
+    };
+    // After a handler or a call: on in the form unless it must go back.
+    auto goesOn = [this, &form, workBase](const TRegisterOp &ran, int depth) {
+        return FNextInstruction == ran.origin->Next && FStackTop == workBase + depth && registersAllowed()
+               && FRegisters.get() == &form;
+    };
+    // Where a jump goes: on, or back (with a look at the attention flag).
+#define MORVANE_JUMP(to, last)                                                          \
+    do {                                                                                \
+        const TRegisterOp *target = program + (to);                                     \
+        if (target <= op && FAttention.load(std::memory_order_relaxed)) [[unlikely]]   \
+            return leaveAtBlock(target, last);                                          \
+        op = target;                                                                    \
+        MORVANE_NEXT();                                                                 \
+    } while (false)
+    // Integers by the integer rule, Doubles inline, the rest by the value
+    // operators.
+#define MORVANE_ARITHMETIC(kind)                                                                  \
+    {                                                                                           \
+        const Value &a = MORVANE_VALUE(op->a), &b = MORVANE_VALUE(op->b);                       \
+        Value &c = MORVANE_VALUE(op->c);                                                        \
+        if (!engine::IntegerFastPath(integerOp(kind), a, b, c)) {                               \
+            double r;                                                                           \
+            if (kind != TKind::IntDiv && kind != TKind::Mod && a.isDouble() && b.isDouble()     \
+                && std::isfinite(r = floating<kind>(a.asDouble(), b.asDouble())))               \
+                c = Value::makeDouble(r);                                                       \
+            else                                                                                \
+                c = slow(*op, a, b);                                                            \
+        }                                                                                       \
+        ++op;                                                                                   \
+        MORVANE_NEXT();                                                                         \
+    }
+    // Named while it runs only: an error that comes later from elsewhere
+    // (a handler after a run nested in it) is not this instruction's.
+    auto slow = [this](const TRegisterOp &failing, const Value &a, const Value &b) {
+        FFailedOp = &failing;
+        FCurrentInstruction = failing.origin;
+        Value result = slowOperation(failing, a, b);
+        FFailedOp = nullptr;
+        return result;
+    };
+    // A handler of a single instruction, with the stack as it expects it.
+    auto runHandler = [&](const TRegisterOp &single) {
+        writePending(form, single, bases, FProcStack.get() + workBase);
+        FStackTop = workBase + single.depth;
+        FCurrentInstruction = single.origin;
+        FNextInstruction = single.origin->Next;
+        FFailedOp = nullptr;
+        MachineHandler(single.origin->OpCode)(*this, *single.origin);
+    };
+
+    MORVANE_NEXT();
+
+StepAndBranch: {
+    // The addition, then the branch right after it, on Integers.
+    Value &counter = MORVANE_VALUE(op->c);
+    const TRegisterOp &branch = op[1];
+    const Value &limit = MORVANE_VALUE(branch.b);
+    std::int32_t moved;
+    if (counter.isInteger() && limit.isInteger() && !__builtin_add_overflow(counter.asInteger(), op->target, &moved)) {
+        // An Integer holds nothing counted: the new one is made over it.
+        new (&counter) Value(Value::makeInteger(moved));
+        const std::int32_t bound = limit.asInteger();
+        if (RegisterOrderHolds(branch.flags, (moved > bound) - (moved < bound)) == ((branch.flags & kWhenFlag) != 0))
+            MORVANE_JUMP(branch.target, branch.origin);
+        op += 2;
+        MORVANE_NEXT();
+    }
+    goto Add;
+}
+Add: {
+    const Value &a = MORVANE_VALUE(op->a), &b = MORVANE_VALUE(op->b);
+    Value &c = MORVANE_VALUE(op->c);
+    if (!engine::IntegerFastPath(IntegerOp::Add, a, b, c)) {
+        double r;
+        if (a.isDouble() && b.isDouble() && !(op->flags & kStepFlag) && std::isfinite(r = a.asDouble() + b.asDouble()))
+            c = Value::makeDouble(r);
+        else if (op->c == op->a && op->b != op->a && c.isUString() && b.isText())
+            // s := s + t: the text grows in place.
+            c.mutableText().append(b.asText());
+        else
+            c = slow(*op, a, b);
+    }
+    ++op;
+    MORVANE_NEXT();
+}
+Sub:
+    MORVANE_ARITHMETIC(TKind::Sub)
+Mul:
+    MORVANE_ARITHMETIC(TKind::Mul)
+IntDiv:
+    MORVANE_ARITHMETIC(TKind::IntDiv)
+Mod:
+    MORVANE_ARITHMETIC(TKind::Mod)
+Slash: {
+    const Value &a = MORVANE_VALUE(op->a), &b = MORVANE_VALUE(op->b);
+    Value &c = MORVANE_VALUE(op->c);
+    double r;
+    if (a.isDouble() && b.isDouble() && std::isfinite(r = a.asDouble() / b.asDouble()))
+        c = Value::makeDouble(r);
+    else
+        c = slow(*op, a, b);
+    ++op;
+    MORVANE_NEXT();
+}
+And:
+Or:
+Xor: {
+    const Value &a = MORVANE_VALUE(op->a), &b = MORVANE_VALUE(op->b);
+    Value &c = MORVANE_VALUE(op->c);
+    std::int32_t x, y;
+    if (logicalOperand(a, x) && logicalOperand(b, y))
+        c = Value::makeInteger(op->kind == TKind::And ? x & y : op->kind == TKind::Or ? x | y : x ^ y);
+    else
+        c = slow(*op, a, b);
+    ++op;
+    MORVANE_NEXT();
+}
+Binary: {
+    Value &c = MORVANE_VALUE(op->c);
+    c = slow(*op, MORVANE_VALUE(op->a), MORVANE_VALUE(op->b));
+    ++op;
+    MORVANE_NEXT();
+}
+Unary: {
+    Value &c = MORVANE_VALUE(op->c);
+    c = slow(*op, MORVANE_VALUE(op->a), MORVANE_VALUE(op->a));
+    ++op;
+    MORVANE_NEXT();
+}
+Compare: {
+    const Value &a = MORVANE_VALUE(op->a), &b = MORVANE_VALUE(op->b);
+    bool result;
+    if (quickCompare(op->flags, a, b, result))
+        MORVANE_VALUE(op->c) = Value::makeBoolean(result);
+    else
+        MORVANE_VALUE(op->c) = slow(*op, a, b);
+    ++op;
+    MORVANE_NEXT();
+}
+BranchCompare: {
+    const Value &a = MORVANE_VALUE(op->a), &b = MORVANE_VALUE(op->b);
+    bool result;
+    if (!quickCompare(op->flags, a, b, result))
+        result = slow(*op, a, b).asBoolean();
+    if (result == ((op->flags & kWhenFlag) != 0))
+        MORVANE_JUMP(op->target, op->origin);
+    ++op;
+    MORVANE_NEXT();
+}
+Branch: {
+    const Value &value = MORVANE_VALUE(op->a);
+    bool condition;
+    if (value.isBoolean())
+        condition = value.asBoolean();
+    else if (value.isInteger())
+        condition = value.asInteger() != 0;
+    else
+        condition = slow(*op, value, value).asBoolean();
+    if (condition == ((op->flags & 1) != 0))
+        MORVANE_JUMP(op->target, op->origin);
+    ++op;
+    MORVANE_NEXT();
+}
+Jump:
+    MORVANE_JUMP(op->target, op->origin);
+Copy:
+    MORVANE_VALUE(op->c) = final(MORVANE_VALUE(op->a));
+    ++op;
+    MORVANE_NEXT();
+Move:
+    MORVANE_VALUE(op->c) = std::move(MORVANE_VALUE(op->a));
+    ++op;
+    MORVANE_NEXT();
+FetchOutput: {
+    const int index = FOutputBase + op->a;
+    if (unsigned(index) >= unsigned(kStackSize)) [[unlikely]] {
+        FFailedOp = op;
+        FCurrentInstruction = op->origin;
+        badSlot(op->a);
+    }
+    MORVANE_VALUE(op->c) = FProcStack[index];
+    ++op;
+    MORVANE_NEXT();
+}
+ReadElement:
+WriteElement: {
+    // One-dimensional arrays at an Integer index inside their bounds;
+    // anything else by the instruction's own handler.
+    Value &variable = MORVANE_VALUE(op->a);
+    const Value &index = MORVANE_VALUE(op->b);
+    if (variable.isArray() && index.isInteger() && variable.asArray().dimensionCount() == 1) {
+        const engine::ArrayBound &bounds = variable.asArray().bounds(1);
+        const std::int32_t at = index.asInteger();
+        if (at >= bounds.low && at <= bounds.high) {
+            const auto offset = std::size_t(at - bounds.low);
+            const Value &element = variable.asArray().elements()[offset];
+            const Value &value = MORVANE_VALUE(op->c);
+            if (!element.isByRef() && op->kind == TKind::ReadElement) {
+                MORVANE_VALUE(op->c) = element;
+                ++op;
+                MORVANE_NEXT();
+            }
+            if (!element.isByRef() && !value.isArray()) {
+                variable.mutableArray().elements()[offset] = final(value);
+                ++op;
+                MORVANE_NEXT();
+            }
+        }
+    }
+    runHandler(*op);
+    if (!goesOn(*op, op->kind == TKind::ReadElement ? op->depth : op->depth - 2))
+        return op->origin;
+    ++op;
+    MORVANE_NEXT();
+}
+Single:
+    runHandler(*op);
+    if (!goesOn(*op, op->b))
+        return op->origin;
+    ++op;
+    MORVANE_NEXT();
+Call: {
+    TSimplifiedCode *origin = FCurrentInstruction = op->origin;
+    FStackTop = workBase + op->depth;
+    FNextInstruction = origin->Next;
+    FFailedOp = nullptr;
+    const TRegisterEntry body{op->target, op->b, 0};
+    RunCall(*origin, op->b >= 0 ? &body : nullptr);
+    if (!goesOn(*op, op->depth - origin->vByte))
+        return origin;
+    ++op;
+    MORVANE_NEXT();
+}
+Return:
+    return leave(-1, op->depth, op->origin);
+Exit:
+    return leave(op->a, op->depth, op->origin);
+#undef MORVANE_ARITHMETIC
+#undef MORVANE_JUMP
+#undef MORVANE_NEXT
+#undef MORVANE_VALUE
+}

@@ -181,4 +181,96 @@ TEST_P(Stepping, BreakpointsOnInstructionsGoWithTheCompilation)
 INSTANTIATE_TEST_SUITE_P(Languages, Stepping, ::testing::ValuesIn(kSteppingLanguages),
                          [](const auto &info) { return std::string(info.param.name); });
 
+// A for loop on lines 4 and 5 and a while loop on lines 8 and 9, each
+// followed by a statement (lines 6 and 10); the same in each language.
+const LanguageProgram kLoopLanguages[] = {
+    {"BaseLanguage", &languages_test::BaseLanguageScripts,
+     "var i, s;\r\n"           // 1
+     "begin\r\n"               // 2
+     "  s := 0;\r\n"           // 3
+     "  for i := 1 to 3 do\r\n" // 4
+     "    s := s + i;\r\n"     // 5
+     "  s := s * 2;\r\n"       // 6
+     "  i := 0;\r\n"           // 7
+     "  while i < 3 do\r\n"    // 8
+     "    i := i + 1;\r\n"     // 9
+     "  s := s + i;\r\n"       // 10
+     "  Emit(s);\r\n"          // 11
+     "end."},                   // 12
+    {"Kestrel", &languages_test::KestrelScripts,
+     "var i, s;\r\n"
+     "{\r\n"
+     "  s = 0;\r\n"
+     "  for (i = 1 to 3)\r\n"
+     "    s = s + i;\r\n"
+     "  s = s * 2;\r\n"
+     "  i = 0;\r\n"
+     "  while (i < 3)\r\n"
+     "    i = i + 1;\r\n"
+     "  s = s + i;\r\n"
+     "  Emit(s);\r\n"
+     "}"},
+    {"Basic", &languages_test::BasicScripts,
+     "Dim i, s\r\n"
+     "' the loops\r\n"
+     "s = 0\r\n"
+     "For i = 1 To 3\r\n"
+     "  s = s + i : Next\r\n"
+     "s = s * 2\r\n"
+     "i = 0\r\n"
+     "While i < 3\r\n"
+     "  i = i + 1 : End While\r\n"
+     "s = s + i\r\n"
+     "Emit(s)\r\n"
+     "' done"},
+};
+
+class LoopLines : public ::testing::TestWithParam<LanguageProgram> {
+protected:
+    RunningScripter running{GetParam().scripts()};
+    std::unique_ptr<TseCustomScripter> &scripter = running.scripter;
+    TseScript &script = running.script;
+    // The 1-based line of the next instruction at each pause.
+    QList<int> lines;
+    int steps = 0;
+
+    void SetUp() override
+    {
+        scripter->OnDebugHook = [this](TseCustomScripter &) {
+            lines << scripter->DebugExecutionLine() + 1;
+            if (steps > 0) {
+                --steps;
+                scripter->DebugStepOverLine();
+            } else {
+                scripter->SetPaused(false);
+            }
+        };
+        script.SetSourceText(QString::fromUtf8(GetParam().source));
+        script.Compile();
+    }
+};
+
+// The statement after a loop is not part of the loop's step: a line break
+// on it stops once, after the loop, not at every turn.
+TEST_P(LoopLines, ABreakOnTheStatementAfterALoopStopsOnce)
+{
+    script.Breaks().ToggleBreak(6);
+    script.Breaks().ToggleBreak(10);
+    scripter->Execute();
+    EXPECT_EQ(running.emitted, (QStringList{"15"}));
+    EXPECT_EQ(lines, (QList<int>{6, 10}));
+}
+
+// Stepping over a loop's body goes back to the loop's head.
+TEST_P(LoopLines, SteppingOverALoopsBodyGoesToItsHead)
+{
+    script.Breaks().ToggleBreak(5);
+    steps = 1;
+    scripter->Execute();
+    EXPECT_EQ(lines.mid(0, 2), (QList<int>{5, 4}));
+}
+
+INSTANTIATE_TEST_SUITE_P(Languages, LoopLines, ::testing::ValuesIn(kLoopLanguages),
+                         [](const auto &info) { return std::string(info.param.name); });
+
 } // namespace

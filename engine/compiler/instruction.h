@@ -30,11 +30,6 @@ class TseVirtualMachine;
 class TseClass;
 class TseScriptBreakPoint;
 struct TSimplifiedCode;
-struct TFusedExpression;
-struct TFusedForTurn;
-struct TFusedOperation;
-struct TFusedElementStore;
-struct TFusedWhileLoop;
 
 // The machine's handler for an opcode, copied into each instruction when the
 // addresses are solved.
@@ -94,21 +89,6 @@ struct TSimplifiedCode {
     TInstructionTarget vPointer{};
     // the end of a try block, once solved
     TSimplifiedCode *vPointer2 = nullptr;
-    // The resolved form of a computation beginning here (of one operation
-    // stored into a variable, or of a longer one), or of the for loop's turn
-    // whose step begins here, or of the element store that ends a loop's
-    // body with the loop's turn, or of the while loop whose head begins
-    // here, which the machine runs in one step
-    // once it has solved the code; nullptr for none. Which one follows from
-    // the fused sequence the instruction begins.
-    union {
-        const TFusedExpression *vExpression = nullptr;
-        const TFusedForTurn *vForTurn;
-        const TFusedOperation *vOperation;
-        const TFusedElementStore *vElementStore;
-        const TFusedWhileLoop *vWhileLoop;
-    };
-
     // The variant part. vInteger2/vInteger3 and vSave1/vSave2 are the same
     // bytes; vProc overlays both halves.
     union {

@@ -555,25 +555,16 @@ Value VariantShl(const Value &left, const Value &right) { return shifted(left, r
 
 Value VariantShr(const Value &left, const Value &right) { return shifted(left, right, Shift::Right); }
 
-Value VariantIntDiv(const Value &left, const Value &right)
+Value detail::integerDivision(IntegerOp op, const Value &left, const Value &right)
 {
     std::int64_t a = VariantOperandToInt64(left);
     std::int64_t b = VariantOperandToInt64(right);
     if (b == 0)
         throw rtl::EZeroDivide(QStringLiteral("Division by zero"));
-    if (a == INT64_MIN && b == -1)
+    if (op == IntegerOp::Div && a == INT64_MIN && b == -1)
         raiseIntOverflow();
-    return quotientResult(left, right, a / b);
-}
-
-Value VariantMod(const Value &left, const Value &right)
-{
-    std::int64_t a = VariantOperandToInt64(left);
-    std::int64_t b = VariantOperandToInt64(right);
-    if (b == 0)
-        throw rtl::EZeroDivide(QStringLiteral("Division by zero"));
     // INT64_MIN % -1 would trap.
-    return quotientResult(left, right, b == -1 ? 0 : a % b);
+    return quotientResult(left, right, b == -1 ? (op == IntegerOp::Div ? -a : 0) : op == IntegerOp::Div ? a / b : a % b);
 }
 
 Value VariantNot(const Value &operand)

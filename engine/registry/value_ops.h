@@ -100,11 +100,12 @@ enum class IntegerOp : std::uint8_t { Add, Sub, Mul, Div, Mod };
 
 // The value rules for two operands that are each an Integer or an Int64, in
 // the one place that the operator functions, the machine's handlers and its
-// fused sequences share: + - * give an Integer for two Integers when the
-// result fits and an Int64 otherwise; div and mod give what VariantIntDiv and
-// VariantMod give. False, with nothing written, for other kinds and where the
-// rules go another way (a 64-bit overflow becomes a Double, division by zero
-// and the lowest Int64 div -1 are errors).
+// register form share: + - * give an Integer for two Integers when the
+// result fits and an Int64 otherwise, an Int64 where either is one; div and
+// mod give an Integer for two Integers (-2147483648 div -1 an Int64) and an
+// Int64 where either is one. False, with nothing written, for other kinds
+// and where the rules go another way (a 64-bit overflow becomes a Double,
+// division by zero and the lowest Int64 div -1 are errors).
 inline bool IntegerFastPath(IntegerOp op, const Value &left, const Value &right, Value &result)
 {
     // Two Integers, by far the most frequent pair: in 64 bits nothing
@@ -126,6 +127,7 @@ inline bool IntegerFastPath(IntegerOp op, const Value &left, const Value &right,
             return true;
         }
     }
+    // An Int64 among them: the result is an Int64.
     std::int64_t a, b, r = 0;
     if (!WideInteger(left, a) || !WideInteger(right, b))
         return false;
@@ -146,18 +148,16 @@ inline bool IntegerFastPath(IntegerOp op, const Value &left, const Value &right,
     case IntegerOp::Mod:
         if (b == 0 || (a == INT64_MIN && b == -1))
             return false;
-        if (b == -1) {
+        if (b == -1)
             r = op == IntegerOp::Div ? -a : 0;
-        } else if (a == std::int32_t(a) && b == std::int32_t(b)) {
+        else if (a == std::int32_t(a) && b == std::int32_t(b))
             // A 32-bit division is several times quicker than a 64-bit one.
-            const auto x = std::int32_t(a), y = std::int32_t(b);
-            r = op == IntegerOp::Div ? x / y : x % y;
-        } else {
+            r = op == IntegerOp::Div ? std::int32_t(a) / std::int32_t(b) : std::int32_t(a) % std::int32_t(b);
+        else
             r = op == IntegerOp::Div ? a / b : a % b;
-        }
         break;
     }
-    result = left.isInteger() && right.isInteger() ? Value::makeInt(r) : Value::makeInt64(r);
+    result = Value::makeInt64(r);
     return true;
 }
 
@@ -257,8 +257,21 @@ Value VariantXor(const Value &left, const Value &right);
 Value VariantShl(const Value &left, const Value &right);
 // Logical: zeros come in from the left.
 Value VariantShr(const Value &left, const Value &right);
-Value VariantIntDiv(const Value &left, const Value &right);
-Value VariantMod(const Value &left, const Value &right);
+namespace detail {
+Value integerDivision(IntegerOp op, const Value &left, const Value &right);
+}
+inline Value VariantIntDiv(const Value &left, const Value &right)
+{
+    Value result;
+    return IntegerFastPath(IntegerOp::Div, left, right, result) ? result
+                                                                : detail::integerDivision(IntegerOp::Div, left, right);
+}
+inline Value VariantMod(const Value &left, const Value &right)
+{
+    Value result;
+    return IntegerFastPath(IntegerOp::Mod, left, right, result) ? result
+                                                                : detail::integerDivision(IntegerOp::Mod, left, right);
+}
 // True when the operand rounds to 0.
 Value VariantNot(const Value &operand);
 // An operand of the integer operators as a 64-bit integer.

@@ -9,7 +9,6 @@
 // around a try block never nests deeper per iteration.
 
 #include "engine/vm/handlers.h"
-#include "engine/vm/machine_fusion.h"
 
 bool TseVirtualMachine::leavesPart(TActivePart &part, const TSimplifiedCode &code, const TSimplifiedCode *next) const
 {
@@ -18,18 +17,10 @@ bool TseVirtualMachine::leavesPart(TActivePart &part, const TSimplifiedCode &cod
     int target = -1;
     if ((InstructionOperands(code.OpCode) & orBlock) && FBlockJumpTarget >= 0) {
         target = FBlockJumpTarget;
+    } else if (IsJumpInstruction(code.OpCode) && next == code.vPointer.Instruction) {
+        target = code.vInteger;
     } else {
-        // The jump is this instruction, or one of the fused sequence that
-        // begins here.
-        static const int longest = LongestFusedSequence();
-        const TSimplifiedCode *jump = &code;
-        for (int i = 0; i < longest && jump; ++i, jump = jump->Next)
-            if (IsJumpInstruction(jump->OpCode) && next == jump->vPointer.Instruction) {
-                target = jump->vInteger;
-                break;
-            }
-        if (target < 0)
-            return false;
+        return false;
     }
     if (target > part.low && target < part.high)
         return false;

@@ -20,7 +20,6 @@
 #include "engine/parser/ascii.h"
 #include "engine/vm/breakpoints.h"
 #include "engine/vm/handlers.h"
-#include "engine/vm/machine_fusion.h"
 #include "engine/vm/machine_messages.h"
 #include "engine/vm/member_access.h"
 
@@ -54,7 +53,6 @@ void TseVirtualMachine::SolveAbsoluteAddressing()
     for (int line = 0; line < count; ++line) {
         TSimplifiedCode &code = *list.At(line);
         code.Compute = MachineHandler(code.OpCode);
-        code.vExpression = nullptr;
         const std::uint32_t operands = InstructionOperands(code.OpCode);
         if (operands & orJump) {
             code.vPointer.Instruction = list.At(code.vInteger);
@@ -133,8 +131,6 @@ void TseVirtualMachine::SolveAbsoluteAddressing()
             break;
         }
     }
-    if (!SingleInstructions())
-        FuseInstructions(list, FFusedForms);
     script.SetSolvedAddressing(true);
     FFastSolving = true;
     FRegistryRemovals = &classes.Removals();

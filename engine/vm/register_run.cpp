@@ -1,13 +1,19 @@
 // Running the register form (register_form.h): one loop over the form's
-// instructions of a routine, entered at the first instruction of a block.
+// instructions, entered at the first instruction of a block.
 //
 // Each arithmetic instruction decides Integers (and Int64s) and Doubles
 // inline and leaves every other pair to the value operators (value_ops.h),
-// which the single handlers use too. Before an instruction calls anything
-// that may fail it names itself (FFailedOp); an error then writes the
-// values the stack would hold into their slots and makes the instruction's
-// origin the current one before it goes on, so the error, its position and
-// the stack it reports are the single instruction's.
+// which the single handlers use too. An instruction whose operation fails
+// writes the values the stack would hold into their slots and makes its
+// origin the current instruction before the error goes on, so the error,
+// its position and the stack it reports are the single instruction's.
+//
+// A call of a script routine the form translated goes on in the same loop,
+// its caller's registers kept in FRegisterFrames: the native stack does not
+// grow with the script's calls, and a return goes back to the caller's next
+// instruction. A run that must go back to the single instructions inside
+// such a call finishes that routine with them, and then each caller, until
+// the form may go on.
 //
 // The form runs only while registersAllowed() holds; it looks again after
 // every instruction that may run host code (a handler, a call) and, for a
@@ -161,6 +167,15 @@ const TRegisterEntry *TseVirtualMachine::registerEntryAt(const TSimplifiedCode *
     return entry == FRegisters->entries.constEnd() ? nullptr : &entry.value();
 }
 
+bool TseVirtualMachine::RegisterFormBeginsAt(const TSimplifiedCode &code)
+{
+    if (!Script().SolvedAddressing())
+        SolveAbsoluteAddressing();
+    if (FScript->SolveCount() != FRegistersSolved)
+        makeRegisterForm();
+    return FRegisters && FRegisters->entries.contains(&code);
+}
+
 TSimplifiedCode *TseVirtualMachine::runRegisters(const TRegisterEntry &entry)
 {
     const TRegisterForm &form = *FRegisters;
@@ -174,29 +189,33 @@ TSimplifiedCode *TseVirtualMachine::runRegisters(const TRegisterEntry &entry)
         return nullptr;
     if (workBase + routine.maxDepth > FHighWater)
         FHighWater = workBase + routine.maxDepth;
-    FFailedOp = nullptr;
+    const std::size_t frames = FRegisterFrames.size();
     try {
         return registerLoop(form, form.ops.data() + entry.pc, workBase);
     } catch (...) {
-        if (const TRegisterOp *op = FFailedOp) {
-            // The values the stack would hold go into their slots, and the
-            // failed instruction becomes the current one.
-            FFailedOp = nullptr;
-            Value *const bases[3] = {FProcStack.get(), FProcStack.get() + FStackBase,
-                                     const_cast<Value *>(form.constants.data())};
-            writePending(form, *op, bases, FProcStack.get() + workBase);
-            FStackTop = workBase + op->depth;
-            FCurrentInstruction = op->origin;
-            FNextInstruction = op->origin->Next;
+        // The calls made inside the run end as RunCall ends them.
+        std::exception_ptr error = std::current_exception();
+        while (FRegisterFrames.size() > frames) {
+            const TRegisterFrame frame = FRegisterFrames.back();
+            FRegisterFrames.pop_back();
+            error = routedException(error);
+            leaveCall(frame.saved, frame.outputBase);
+            FStackTop = frame.frameStart;
+            dropTempEntries(frame.saved.TempStackTop);
         }
-        throw;
+        std::rethrow_exception(error);
     }
 }
 
 TSimplifiedCode *TseVirtualMachine::registerLoop(const TRegisterForm &form, const TRegisterOp *op, int workBase)
 {
-    Value *const bases[3] = {FProcStack.get(), FProcStack.get() + FStackBase, const_cast<Value *>(form.constants.data())};
+    // The calls this run made without nesting lie above `frames`.
+    const std::size_t frames = FRegisterFrames.size();
+    Value *bases[3] = {FProcStack.get(), FProcStack.get() + FStackBase, const_cast<Value *>(form.constants.data())};
     const TRegisterOp *const program = form.ops.data();
+    // The instruction whose step the run ends after, going back to the
+    // single instructions.
+    TSimplifiedCode *last = nullptr;
 #define MORVANE_VALUE(operand) valueAt(bases, operand)
     // One jump per instruction, to its kind's code (register_form.h's order).
     static constexpr void *kKinds[] = {
@@ -206,32 +225,30 @@ TSimplifiedCode *TseVirtualMachine::registerLoop(const TRegisterForm &form, cons
     static_assert(std::size(kKinds) == std::size_t(TKind::Exit) + 1);
 #define MORVANE_NEXT() goto *kKinds[std::size_t(op->kind)]
     // Back to the single instructions at `line`, with `depth` working
-    // values, after `last`.
-    auto leave = [this, &form, workBase](int line, int depth, TSimplifiedCode *last) {
-        FStackTop = workBase + depth;
-        FNextInstruction = line >= 0 ? form.code[std::size_t(line)] : nullptr;
-        FCurrentInstruction = last;
-        return last;
-    };
-    // A jump back where a halt is asked for: the single instructions go on
-    // at the target's block.
-    auto leaveAtBlock = [&leave, &form, program](const TRegisterOp *target, TSimplifiedCode *last) {
-        const int line = form.blockLines.value(std::int32_t(target - program));
-        return leave(line, form.entries.value(form.code[std::size_t(line)]).depth, last);
-    };
+    // values, after `after`.
+#define MORVANE_LEAVE(line, depth, after)                                                   \
+    do {                                                                                    \
+        FStackTop = workBase + (depth);                                                     \
+        FNextInstruction = (line) >= 0 ? form.code[std::size_t(line)] : nullptr;           \
+        last = FCurrentInstruction = (after);                                               \
+        goto Leave;                                                                         \
+    } while (false)
     // After a handler or a call: on in the form unless it must go back.
-    auto goesOn = [this, &form, workBase](const TRegisterOp &ran, int depth) {
+    auto goesOn = [this, &form, &workBase](const TRegisterOp &ran, int depth) {
         return FNextInstruction == ran.origin->Next && FStackTop == workBase + depth && registersAllowed()
                && FRegisters.get() == &form;
     };
-    // Where a jump goes: on, or back (with a look at the attention flag).
-#define MORVANE_JUMP(to, last)                                                          \
-    do {                                                                                \
-        const TRegisterOp *target = program + (to);                                     \
-        if (target <= op && FAttention.load(std::memory_order_relaxed)) [[unlikely]]   \
-            return leaveAtBlock(target, last);                                          \
-        op = target;                                                                    \
-        MORVANE_NEXT();                                                                 \
+    // Where a jump goes: on, or back, where a halt asked for takes the
+    // single instructions on at the target's block.
+#define MORVANE_JUMP(to, after)                                                                      \
+    do {                                                                                             \
+        const TRegisterOp *target = program + (to);                                                  \
+        if (target <= op && FAttention.load(std::memory_order_relaxed)) [[unlikely]] {               \
+            const int line = form.blockLines.value(std::int32_t(target - program));                 \
+            MORVANE_LEAVE(line, form.entries.value(form.code[std::size_t(line)]).depth, (after));   \
+        }                                                                                            \
+        op = target;                                                                                 \
+        MORVANE_NEXT();                                                                              \
     } while (false)
     // Integers by the integer rule, Doubles inline, the rest by the value
     // operators.
@@ -250,23 +267,38 @@ TSimplifiedCode *TseVirtualMachine::registerLoop(const TRegisterForm &form, cons
         ++op;                                                                                   \
         MORVANE_NEXT();                                                                         \
     }
-    // Named while it runs only: an error that comes later from elsewhere
-    // (a handler after a run nested in it) is not this instruction's.
-    auto slow = [this](const TRegisterOp &failing, const Value &a, const Value &b) {
-        FFailedOp = &failing;
+    // The values the stack would hold, into their slots, where the
+    // instruction's origin fails or runs.
+    auto materialise = [&](const TRegisterOp &at) {
+        writePending(form, at, bases, FProcStack.get() + workBase);
+        FStackTop = workBase + at.depth;
+        FCurrentInstruction = at.origin;
+        FNextInstruction = at.origin->Next;
+    };
+    auto slow = [&](const TRegisterOp &failing, const Value &a, const Value &b) {
         FCurrentInstruction = failing.origin;
-        Value result = slowOperation(failing, a, b);
-        FFailedOp = nullptr;
-        return result;
+        try {
+            return slowOperation(failing, a, b);
+        } catch (...) {
+            materialise(failing);
+            throw;
+        }
     };
     // A handler of a single instruction, with the stack as it expects it.
     auto runHandler = [&](const TRegisterOp &single) {
-        writePending(form, single, bases, FProcStack.get() + workBase);
-        FStackTop = workBase + single.depth;
-        FCurrentInstruction = single.origin;
-        FNextInstruction = single.origin->Next;
-        FFailedOp = nullptr;
+        materialise(single);
         MachineHandler(single.origin->OpCode)(*this, *single.origin);
+    };
+    // Back into a caller of this run: its registers, and the instruction
+    // after its call.
+    auto returnToCaller = [&] {
+        const TRegisterFrame frame = FRegisterFrames.back();
+        FRegisterFrames.pop_back();
+        leaveCall(frame.saved, frame.outputBase);
+        FStackTop = frame.frameStart - frame.argumentCount;
+        workBase = frame.workBase;
+        bases[1] = FProcStack.get() + FStackBase;
+        op = frame.call;
     };
 
     MORVANE_NEXT();
@@ -395,8 +427,7 @@ Move:
 FetchOutput: {
     const int index = FOutputBase + op->a;
     if (unsigned(index) >= unsigned(kStackSize)) [[unlikely]] {
-        FFailedOp = op;
-        FCurrentInstruction = op->origin;
+        materialise(*op);
         badSlot(op->a);
     }
     MORVANE_VALUE(op->c) = FProcStack[index];
@@ -429,35 +460,96 @@ WriteElement: {
         }
     }
     runHandler(*op);
-    if (!goesOn(*op, op->kind == TKind::ReadElement ? op->depth : op->depth - 2))
-        return op->origin;
+    if (!goesOn(*op, op->kind == TKind::ReadElement ? op->depth : op->depth - 2)) {
+        last = op->origin;
+        goto Leave;
+    }
     ++op;
     MORVANE_NEXT();
 }
 Single:
     runHandler(*op);
-    if (!goesOn(*op, op->b))
-        return op->origin;
+    if (!goesOn(*op, op->b)) {
+        last = op->origin;
+        goto Leave;
+    }
     ++op;
     MORVANE_NEXT();
 Call: {
     TSimplifiedCode *origin = FCurrentInstruction = op->origin;
     FStackTop = workBase + op->depth;
     FNextInstruction = origin->Next;
-    FFailedOp = nullptr;
+    const int frameStart = FStackTop;
+    const int argumentCount = origin->vByte;
+    const TRegisterRoutine *callee = op->b >= 0 ? &form.routines[std::size_t(op->b)] : nullptr;
+    // A routine of the form whose frame fits it is called in this loop, as
+    // RunCall calls it; any other way by RunCall, nested.
+    if (callee && frameStart >= argumentCount && !FAttention.load(std::memory_order_relaxed)) {
+        reserve(callee->locals);
+        const int outputBase = frameStart + callee->locals;
+        if (outputBase <= kStackSize - callee->maxDepth && frameStart + callee->lowestSlot >= 0
+            && callee->highestGlobal < frameStart) {
+            FRegisterFrames.push_back(TRegisterFrame{
+                {FStackBase, FInputBase, FInputOffset, FTempStackTop, FPrepareInstruction, FNextInstruction},
+                outputBase, frameStart, argumentCount, workBase, op});
+            FStackBase = frameStart;
+            FInputBase = frameStart - argumentCount;
+            FInputOffset = 0;
+            if (++FDebugStackLevel > kStackSize) [[unlikely]]
+                stackOverflow();
+            nullEntries(frameStart, callee->locals);
+            FStackTop = workBase = outputBase;
+            if (workBase + callee->maxDepth > FHighWater)
+                FHighWater = workBase + callee->maxDepth;
+            FPrepareInstruction = callee->prepare;
+            FCurrentInstruction = FNextInstruction = callee->prepare->Next;
+            bases[1] = FProcStack.get() + FStackBase;
+            op = program + op->target;
+            MORVANE_NEXT();
+        }
+    }
     const TRegisterEntry body{op->target, op->b, 0};
-    RunCall(*origin, op->b >= 0 ? &body : nullptr);
-    if (!goesOn(*op, op->depth - origin->vByte))
-        return origin;
+    RunCall(*origin, callee ? &body : nullptr);
+    if (!goesOn(*op, op->depth - argumentCount)) {
+        last = origin;
+        goto Leave;
+    }
     ++op;
     MORVANE_NEXT();
 }
 Return:
-    return leave(-1, op->depth, op->origin);
+    FStackTop = workBase + op->depth;
+    FNextInstruction = nullptr;
+    last = FCurrentInstruction = op->origin;
+    if (FRegisterFrames.size() == frames)
+        return last;
+    returnToCaller();
+    if (goesOn(*op, op->depth - op->origin->vByte)) {
+        ++op;
+        MORVANE_NEXT();
+    }
+    last = op->origin;
+    goto Leave;
 Exit:
-    return leave(op->a, op->depth, op->origin);
+    MORVANE_LEAVE(op->a, op->depth, op->origin);
+Leave:
+    // Back to the single instructions: inside a call this run made, they
+    // run the rest of the routine, and the caller goes on in the form where
+    // it may.
+    while (FRegisterFrames.size() > frames) {
+        FCurrentInstruction = FNextInstruction;
+        executeInstructions();
+        returnToCaller();
+        last = op->origin;
+        if (goesOn(*op, op->depth - op->origin->vByte)) {
+            ++op;
+            MORVANE_NEXT();
+        }
+    }
+    return last;
 #undef MORVANE_ARITHMETIC
 #undef MORVANE_JUMP
+#undef MORVANE_LEAVE
 #undef MORVANE_NEXT
 #undef MORVANE_VALUE
 }

@@ -417,7 +417,8 @@ void TRoutineTranslation::step()
     const int fallThrough = copyEnd_ + 1;
     TRegisterOp &last = form_.ops.back();
     if ((last.kind == TKind::Branch || last.kind == TKind::BranchCompare) && last.target == copiedFrom_ + 1
-        && leaderAt(copiedFrom_ + 1) && depthOf(copiedFrom_ + 1) != kUnknown && !jumps_.empty()
+        && leaderAt(copiedFrom_ + 1) && depthOf(copiedFrom_ + 1) != kUnknown
+        && partOf(copiedFrom_ + 1) == partOf(copyEnd_) && !jumps_.empty()
         && jumps_.back().first == form_.ops.size() - 1) {
         last.flags ^= last.kind == TKind::Branch ? 1 : kWhenFlag;
         last.target = fallThrough;

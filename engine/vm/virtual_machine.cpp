@@ -31,24 +31,10 @@ std::atomic<bool> &singleInstructions()
     return single;
 }
 
-// Apart from the loops that clear entries which mostly hold nothing counted.
-[[gnu::noinline, gnu::cold]] void nullCountedEntry(engine::Value &entry) { entry.setNull(); }
-
 } // namespace
 
-// `count` entries from `from` on made Null, as the entry's handler makes a
-// frame's locals. A slot that holds nothing counted is only marked Null.
-[[gnu::always_inline]] inline void TseVirtualMachine::nullEntries(int from, int count)
-{
-    engine::Value *slot = FProcStack.get() + from;
-    engine::Value *const end = slot + count;
-    for (; slot != end; ++slot) {
-        if (slot->isManaged()) [[unlikely]]
-            nullCountedEntry(*slot);
-        else
-            new (slot) engine::Value(engine::Value::makeNull());
-    }
-}
+// Apart from the loops that clear entries which mostly hold nothing counted.
+void TseVirtualMachine::nullCountedEntry(engine::Value &entry) { entry.setNull(); }
 
 TseVirtualMachine::TseVirtualMachine(TseScript &script)
     : FScript(&script), FOwner(&script.Owner()), FPrimary(script.MachineCount() == 0),
@@ -103,7 +89,6 @@ void TseVirtualMachine::forgetSolvedCode()
     FLastRoutineEntry = nullptr;
     FLastRoutine = nullptr;
     FLiterals.clear();
-    FFusedForms.clear();
     forgetRegisterForm();
     FFixedObjects.clear();
     FReferencedClasses.clear();
@@ -327,24 +312,9 @@ void TseVirtualMachine::enterFrame(TSimplifiedCode &entry)
     FCurrentInstruction = FNextInstruction = entry.Next;
 }
 
-[[gnu::always_inline]] inline void TseVirtualMachine::leaveCall(const TCallRegisters &saved, int outputBase)
-{
-    --FDebugStackLevel;
-    FStackBase = saved.StackBase;
-    FInputBase = saved.InputBase;
-    FInputOffset = saved.InputOffset;
-    FOutputBase = outputBase;
-    FPrepareInstruction = saved.PrepareInstruction;
-    // A halted run unwinds: no loop goes back to its caller's next
-    // instruction.
-    if (!FHalted)
-        FNextInstruction = saved.NextInstruction;
-}
-
 // The caller's registers are moved one by one: packed into vector registers
 // to be stored back in blocks, they cost a call more than they save.
-[[gnu::optimize("no-tree-slp-vectorize")]] void TseVirtualMachine::RunCall(TSimplifiedCode &call, const TRegisterEntry *body,
-                                                                         TSimplifiedCode *fetch)
+[[gnu::optimize("no-tree-slp-vectorize")]] void TseVirtualMachine::RunCall(TSimplifiedCode &call, const TRegisterEntry *body)
 {
     TSimplifiedCode *const entry = call.vPointer.Instruction;
     const int argumentCount = call.vByte;
@@ -394,22 +364,7 @@ void TseVirtualMachine::enterFrame(TSimplifiedCode &entry)
     // The callee's results begin right above its locals; its caller fetches
     // them from there.
     leaveCall(saved, outputBase);
-    const int top = frameStart - argumentCount;
-    FStackTop = top;
-    // The fetch that follows, unless the call left the machine paused,
-    // stepping or halted, or went elsewhere, or a breakpoint was patched in;
-    // by its own handler where the slot or the stack's room is not plain.
-    if (!fetch || FNextInstruction != fetch || FAttention || fetch->OpCode != inPushOutput)
-        return;
-    FCurrentInstruction = fetch;
-    const int index = outputBase + fetch->vInteger;
-    if (unsigned(index) < unsigned(kStackSize) && top < FHighWater) [[likely]] {
-        FProcStack[top] = FProcStack[index];
-        FStackTop = top + 1;
-    } else {
-        TMachineHandlers::inPushOutput(*this, *fetch);
-    }
-    FNextInstruction = fetch->Next;
+    FStackTop = frameStart - argumentCount;
 }
 
 void TseVirtualMachine::attend()

@@ -13,10 +13,9 @@
 // handler, so the loop makes one indirect call per instruction followed by one
 // test of FAttention, which stands for everything that must be looked at
 // between two instructions (pausing, line stepping, the exec hook, a halt
-// requested from another thread). Common
-// short sequences (a comparison and its jump, an operation and its store...)
-// run in one call where nothing needs to see their single instructions
-// (machine_fusion.cpp). Script
+// requested from another thread). While nothing needs to see the single
+// instructions, the machine runs the register form of the code instead
+// (register_form.h), which it makes when it solves the script. Script
 // calls, host calls back into a script and protected blocks nest on the native
 // stack; each nesting saves the registers it changes and restores them on
 // every way out, so a host that catches a script's exception can call the
@@ -49,7 +48,6 @@
 #include "engine/registry/handles.h"
 #include "engine/registry/value.h"
 #include "engine/vm/float_state.h"
-#include "engine/vm/fused_expression.h"
 
 #include <QDateTime>
 #include <QHash>
@@ -62,6 +60,7 @@
 #include <exception>
 #include <functional>
 #include <memory>
+#include <new>
 #include <span>
 #include <vector>
 
@@ -77,7 +76,6 @@ namespace vm_members {
 struct TMemberAccess;
 struct TSiteCache;
 }
-struct TFusedHandlers;
 struct TRegisterEntry;
 struct TRegisterForm;
 struct TRegisterOp;
@@ -92,6 +90,10 @@ public:
                   "loaded code is checked against the machine's stacks (code_stream_validation.h)");
     // Native stack that nested run loops, protected blocks and host calls of
     // one outermost run may use before the run fails with a stack overflow.
+    // Before that, the run loops of one machine (its script calls, host
+    // calls back into its script) nest at most kStackSize deep, whichever
+    // form of the code runs: the register form calls script routines
+    // without nesting on the native stack.
     static constexpr std::ptrdiff_t kNativeStackBudget = 4 * 1024 * 1024;
 
     explicit TseVirtualMachine(TseScript &script);
@@ -226,6 +228,10 @@ public:
     TseScriptBreakPoint *InsertLineBreakPoint(TSimplifiedCode &target, TseScriptBreak &lineBreak) override;
     void DeleteBreakPoint(TseScriptBreakPoint &point) override;
 
+    // True where a run of the register form may begin at the instruction
+    // (the first of a block of a routine the machine translated).
+    bool RegisterFormBeginsAt(const TSimplifiedCode &code);
+
     // ---- watches (debug_watches.h) ------------------------------------------------------
     TseDebugWatches &DebugWatches() const { return *FDebugWatches; }
 
@@ -322,7 +328,6 @@ protected:
 
 private:
     friend struct TMachineHandlers;
-    friend struct TFusedHandlers;
     // Late-bound access and default properties set up their calls' registers.
     friend struct vm_members::TMemberAccess;
 
@@ -351,7 +356,29 @@ private:
         TSimplifiedCode *PrepareInstruction;
         TSimplifiedCode *NextInstruction;
     };
-    void leaveCall(const TCallRegisters &saved, int outputBase);
+    void leaveCall(const TCallRegisters &saved, int outputBase)
+    {
+        --FDebugStackLevel;
+        FStackBase = saved.StackBase;
+        FInputBase = saved.InputBase;
+        FInputOffset = saved.InputOffset;
+        FOutputBase = outputBase;
+        FPrepareInstruction = saved.PrepareInstruction;
+        // A halted run unwinds: no loop goes back to its caller's next
+        // instruction.
+        if (!FHalted)
+            FNextInstruction = saved.NextInstruction;
+    }
+    // A script routine's call the register form makes without nesting: what
+    // RunCall keeps on the native stack, and where the caller goes on.
+    struct TRegisterFrame {
+        TCallRegisters saved;
+        int outputBase;
+        int frameStart;
+        int argumentCount;
+        int workBase;
+        const TRegisterOp *call;
+    };
 
     // How a protected or handler part ended.
     enum class TPartExit : std::uint8_t { Reached, Returned, Jumped };
@@ -432,12 +459,23 @@ private:
     // to its results above its locals, where FOutputBase points afterwards:
     // a script routine changes fewer registers than a host call back into
     // the script may, so fewer are saved, and the entry (its inPrepare) runs
-    // without a turn of the loop unless the loop must see it. With `fetch`,
-    // the fetch of a result that follows the call (a fused sequence) runs
-    // too, where nothing needs to see it alone.
-    // `body`: where the callee's body begins in the register form.
-    void RunCall(TSimplifiedCode &call, const TRegisterEntry *body = nullptr, TSimplifiedCode *fetch = nullptr);
-    void nullEntries(int from, int count);
+    // without a turn of the loop unless the loop must see it. `body`: where
+    // the callee's body begins in the register form, for a call from it.
+    void RunCall(TSimplifiedCode &call, const TRegisterEntry *body = nullptr);
+    // `count` entries from `from` on made Null, as the entry's handler makes a
+    // frame's locals. A slot that holds nothing counted is only marked Null.
+    [[gnu::always_inline]] void nullEntries(int from, int count)
+    {
+        engine::Value *slot = FProcStack.get() + from;
+        engine::Value *const end = slot + count;
+        for (; slot != end; ++slot) {
+            if (slot->isManaged()) [[unlikely]]
+                nullCountedEntry(*slot);
+            else
+                new (slot) engine::Value(engine::Value::makeNull());
+        }
+    }
+    [[gnu::noinline, gnu::cold]] static void nullCountedEntry(engine::Value &entry);
     void enterFrame(TSimplifiedCode &entry);
     // Runs from FCurrentInstruction until the routine ends: runs of the
     // register form where they may begin (at `first`, else where the
@@ -469,7 +507,8 @@ private:
     bool leavesPart(TActivePart &part, const TSimplifiedCode &code, const TSimplifiedCode *next) const;
     void checkNativeStack()
     {
-        if (reinterpret_cast<std::uintptr_t>(__builtin_frame_address(0)) < FNativeStackLimit) [[unlikely]]
+        if (FDebugStackLevel > kStackSize
+            || reinterpret_cast<std::uintptr_t>(__builtin_frame_address(0)) < FNativeStackLimit) [[unlikely]]
             stackOverflow();
     }
     // What an error leaving a loop becomes: unchanged inside a script
@@ -671,10 +710,6 @@ private:
     // the next one.
     std::exception_ptr FLastException;
 
-    // The last element a fused store wrote and the step from the one before,
-    // for prefetching in loops that walk an array.
-    const engine::Value *FLastElementWrite = nullptr;
-    std::ptrdiff_t FLastElementStep = 0;
 
     // solved data the instructions point at
     QHash<QString, TSimplifiedCode *> FEntryPoints;
@@ -684,16 +719,14 @@ private:
     TSimplifiedCode *FLastRoutineEntry = nullptr;
     const TseRoutineInfo *FLastRoutine = nullptr;
     std::deque<engine::Value> FLiterals;
-    TFusedForms FFusedForms;
     // The register form of the solved code (register_form.h), made for the
     // script's solve count FRegistersSolved; none while every instruction
     // runs alone.
     std::unique_ptr<TRegisterForm> FRegisters;
     std::uint32_t FRegistersSolved = 0;
     std::vector<std::unique_ptr<TRegisterForm>> FRetiredRegisters;
-    // The instruction of the form whose operation may fail now; nullptr
-    // while a handler runs, which leaves the stack as its error finds it.
-    const TRegisterOp *FFailedOp = nullptr;
+    // The calls the register form made without nesting, innermost last.
+    std::vector<TRegisterFrame> FRegisterFrames;
     // Debug scripts running on this machine: they and what they call run
     // the single instructions.
     int FSingleRuns = 0;

@@ -60,6 +60,19 @@ void TseKSTPascalScript::emitLoopJump(const QString &label)
 
 // ---- for -----------------------------------------------------------------------
 
+namespace {
+
+// The source position of a loop's head: of the first instruction after the
+// label the loop jumps back to.
+int headPosition(const TseScript &script, const QString &label)
+{
+    const TLabelSpec *head = script.Labels().Find(label);
+    const TSimplifiedCode *first = head ? script.Instructions().At(head->Address + 1) : nullptr;
+    return first ? first->vDebugInfo : script.Parser().ScanningInputPos();
+}
+
+} // namespace
+
 void TseKSTPascalScript::ForBefore(TNoTerminalNode *)
 {
     PushStack(stContext, intValue(FCurrentFor));
@@ -128,12 +141,18 @@ void TseKSTPascalScript::ForAfter(TNoTerminalNode *)
     const bool global = PopStackAsBoolean(stContext);
     const int index = PopStackAsInteger(stContext);
     const QString name = PopStackAsString(stContext);
+    TSimplifiedCode *pushStep = Instructions().Last();
     TSimplifiedCode *push = AppendInstruction(global ? inPushGlobalVar : inPushVar);
     push->vInteger = index;
     push->vString = name;
-    AppendInstruction(inOperAdd)->vByte = kForLoopStep;
-    AppendInstruction(inJump);
+    TSimplifiedCode *add = AppendInstruction(inOperAdd);
+    add->vByte = kForLoopStep;
+    TSimplifiedCode *jump = AppendInstruction(inJump);
     ReferenceLabel(numbered("@ForLoop", n));
+    // The loop's step belongs to its head, not to the statement after the
+    // loop, where the scanner is when the step is emitted.
+    for (TSimplifiedCode *code : {pushStep, push, add, jump})
+        code->vDebugInfo = headPosition(*this, numbered("@ForLoop", n));
     DefineLabel(numbered("@EndFor", n));
     leaveLoop();
     FCurrentFor = PopStackAsInteger(stContext);
@@ -158,7 +177,8 @@ void TseKSTPascalScript::WhileControlAfter(TNoTerminalNode *)
 
 void TseKSTPascalScript::WhileAfter(TNoTerminalNode *)
 {
-    AppendInstruction(inJump);
+    // The jump back belongs to the loop's head, as a for loop's step does.
+    AppendInstruction(inJump)->vDebugInfo = headPosition(*this, numbered("@WhileLoop", FCurrentWhile));
     ReferenceLabel(numbered("@WhileLoop", FCurrentWhile));
     DefineLabel(numbered("@EndWhile", FCurrentWhile));
     leaveLoop();

@@ -1,12 +1,13 @@
-// Fused sequences behave exactly like their single instructions: each program
-// runs once as solved (fused handlers on) and once with the exec hook on,
-// which makes every instruction run on its own; results and error messages
-// must be the same.
+// The register form behaves exactly like the single instructions: each
+// program runs once with the exec hook on, which makes every instruction run
+// on its own, and once as the machine runs it otherwise; results, error
+// messages, their positions and the globals the run leaves must be the same.
+// Every instruction of a listing gets a position of its own, so a position
+// that moved shows.
 
 #include "engine/vm/testsupport/machine_fixture.h"
 
 #include "engine/vm/handlers.h"
-#include "engine/vm/machine_fusion.h"
 
 #include <future>
 #include <thread>
@@ -19,26 +20,30 @@ using engine::Value;
 
 namespace {
 
-struct FusionCase {
+struct RegisterCase {
     const char *name;
     int locals;
     QStringList code;
     int globals = 0;
-    // the instruction where a while loop that runs whole begins; -1 for none
-    int wholeLoopAt = -1;
 };
 
-void PrintTo(const FusionCase &row, std::ostream *out) { *out << row.name; }
+void PrintTo(const RegisterCase &row, std::ostream *out) { *out << row.name; }
 
-// The fused sequence an instruction begins, as the table names it; with
-// every instruction run alone (TseVirtualMachine::SingleInstructions) nothing
-// is fused, and the name asked for stands.
-const char *fusedName(const TSimplifiedCode &code, const char *expected)
+// Each instruction of a listing on a row of its own, the row its place in
+// the listing, where it names none.
+QStringList withPositions(const QStringList &listing)
 {
-    return TseVirtualMachine::SingleInstructions() ? expected : FusedSequenceName(code);
+    QStringList placed;
+    int row = 0;
+    for (const QString &line : listing) {
+        const bool label = line.endsWith(QLatin1Char(':')) && !line.contains(QLatin1Char(' '));
+        placed << (label || line.contains(QLatin1String(" at=")) ? line
+                                                                  : line + QStringLiteral(" at=%1,1").arg(++row));
+    }
+    return placed;
 }
 
-class Fusion : public MachineFixture, public ::testing::WithParamInterface<FusionCase> {
+class RegisterForm : public MachineFixture, public ::testing::WithParamInterface<RegisterCase> {
 protected:
     // A value with its kind; an array (the rows gather their results into
     // one) with each of its elements, which a plain debug text leaves out.
@@ -57,14 +62,14 @@ protected:
     // value with its kind.
     QString outcome(bool singleInstructions)
     {
-        const FusionCase &row = GetParam();
+        const RegisterCase &row = GetParam();
         QStringList listing;
         if (row.globals > 0)
             listing << QStringLiteral("GlobalPrepare int=%1").arg(row.globals);
         listing << QStringLiteral("Prepare int=%1 str='Main'").arg(row.locals);
         listing += row.code;
         listing += QStringLiteral("Ret");
-        assemble(listing);
+        assemble(withPositions(listing));
         machine().OnExecHook = [](TseVirtualMachine &) {};
         machine().SetCallExecHookEvent(singleInstructions);
         try {
@@ -83,14 +88,10 @@ protected:
     }
 };
 
-TEST_P(Fusion, SameOutcomeAsSingleInstructions)
+TEST_P(RegisterForm, SameOutcomeAsSingleInstructions)
 {
     const QString single = outcome(true);
     EXPECT_EQ(outcome(false), single);
-    if (GetParam().wholeLoopAt >= 0) {
-        EXPECT_STREQ(fusedName(*script.Instructions().At(GetParam().wholeLoopAt), "while loop, turn after turn"),
-                     "while loop, turn after turn");
-    }
 }
 
 // The elements 0 to count - 1 of an array read with `read` (an element
@@ -189,13 +190,13 @@ QStringList mandelbrotPoint(const QString &cr, const QString &ci)
 // a comparison by its short-circuit test) and whose body is made of
 // computations and copies, run whole: x, y, z are locals 0, 1, 2, k local
 // 3, t local 4.
-const FusionCase kWhileLoopCases[] = {
+const RegisterCase kWhileLoopCases[] = {
     // The points of a Mandelbrot set: inside it, outside, on the edge of
     // the circle the head tests, and one turn only.
-    {"WholeWhileLoopInsideTheSet", 0, mandelbrotPoint("-0.5", "0.25"), 6, 12},
-    {"WholeWhileLoopOutsideTheSet", 0, mandelbrotPoint("-0.75", "0.1"), 6, 12},
-    {"WholeWhileLoopOnTheCircle", 0, mandelbrotPoint("1", "0"), 6, 12},
-    {"WholeWhileLoopLeftAfterOneTurn", 0, mandelbrotPoint("-3", "0"), 6, 12},
+    {"WholeWhileLoopInsideTheSet", 0, mandelbrotPoint("-0.5", "0.25"), 6},
+    {"WholeWhileLoopOutsideTheSet", 0, mandelbrotPoint("-0.75", "0.1"), 6},
+    {"WholeWhileLoopOnTheCircle", 0, mandelbrotPoint("1", "0"), 6},
+    {"WholeWhileLoopLeftAfterOneTurn", 0, mandelbrotPoint("-3", "0"), 6},
     // while x * x < 1000.0 do begin z := 12 div (3 - k); x := x * 1.5; k :=
     // k + 1 end: the quotient fails on the fourth turn, at its own place.
     {"WholeWhileLoopFailingOnALaterTurn", 5,
@@ -203,7 +204,7 @@ const FusionCase kWhileLoopCases[] = {
       "PushVar int=0", "PushVar int=0", "OperMul", "PushDouble dbl=1000", "OperLess", "JumpIfFalse int=@E",
       "PushInteger i64=12 at=5,8", "PushInteger i64=3 at=5,14", "PushVar int=3 at=5,18", "OperSub at=5,16",
       "OperDiv at=5,11", "StoreVar int=2 at=5,3", "PushVar int=0", "PushDouble dbl=1.5", "OperMul", "StoreVar int=0",
-      "PushVar int=3", "PushInteger i64=1", "OperAdd", "StoreVar int=3", "Jump int=@L", "E:", "PushVar int=3"}, 0, 4},
+      "PushVar int=3", "PushInteger i64=1", "OperAdd", "StoreVar int=3", "Jump int=@L", "E:", "PushVar int=3"}},
     // while (k < 5) and (x * 2.0 < 100.0) do begin y := x * x + 1.0; x :=
     // t; t := y; k := k + 1 end, t a text at first: the copies hand the text
     // over, and the head then fails on the text at its own place.
@@ -213,7 +214,7 @@ const FusionCase kWhileLoopCases[] = {
       "PushDouble dbl=2 at=3,18", "OperMul at=3,16", "PushDouble dbl=100", "OperLess", "OperAnd", "S:",
       "JumpIfFalse int=@E", "PushVar int=0", "PushVar int=0", "OperMul", "PushDouble dbl=1", "OperAdd",
       "StoreVar int=1", "PushVar int=4", "StoreVar int=0", "PushVar int=1", "StoreVar int=4", "PushVar int=3",
-      "PushInteger i64=1", "OperAdd", "StoreVar int=3", "Jump int=@L", "E:", "PushVar int=3"}, 0, 4},
+      "PushInteger i64=1", "OperAdd", "StoreVar int=3", "Jump int=@L", "E:", "PushVar int=3"}},
     // k := 5; while (k >= 3) or (x * x > 50.0) do begin x := x + 1.0; k :=
     // k - 1 end: the short-circuit of or, both ways.
     {"WholeWhileLoopJoinedByOr", 5,
@@ -221,7 +222,7 @@ const FusionCase kWhileLoopCases[] = {
       "OperGE", "TestIfTrue int=@S", "PushVar int=0", "PushVar int=0", "OperMul", "PushDouble dbl=50",
       "OperGreater", "OperOr", "S:", "JumpIfFalse int=@E", "PushVar int=0", "PushDouble dbl=1", "OperAdd",
       "StoreVar int=0", "PushVar int=3", "PushInteger i64=1", "OperSub", "StoreVar int=3", "Jump int=@L", "E:",
-      "PushVar int=3", "PushInteger i64=1000", "OperMul", "PushVar int=0", "OperAdd"}, 0, 3},
+      "PushVar int=3", "PushInteger i64=1000", "OperMul", "PushVar int=0", "OperAdd"}},
     // while (k < 6) and (x * x < 1e300) do begin x := x * x * 1e100; k := k
     // + 1 end: a product overflows on a later turn, in the head.
     {"WholeWhileLoopOverflowingADouble", 5,
@@ -230,7 +231,7 @@ const FusionCase kWhileLoopCases[] = {
       "OperLess", "OperAnd", "S:", "JumpIfFalse int=@E", "PushVar int=0 at=4,8", "PushVar int=0 at=4,13",
       "OperMul at=4,10", "PushDouble dbl=1e100 at=4,17", "OperMul at=4,15", "StoreVar int=0 at=4,3",
       "PushVar int=3", "PushInteger i64=1", "OperAdd", "StoreVar int=3", "Jump int=@L", "E:", "PushVar int=3",
-      "PushInteger i64=1000", "OperMul", "PushVar int=0", "OperAdd"}, 0, 3},
+      "PushInteger i64=1000", "OperMul", "PushVar int=0", "OperAdd"}},
     // while (k < 3000000000) and (y * 1 + 0 >= 0) do begin k := k * 1000 +
     // 7; y := y + 1 end: the Integer leaves its range and becomes an Int64.
     {"WholeWhileLoopLeavingTheIntegerRange", 5,
@@ -239,12 +240,12 @@ const FusionCase kWhileLoopCases[] = {
       "OperMul", "PushInteger i64=0", "OperAdd", "PushInteger i64=0", "OperGE", "OperAnd", "S:",
       "JumpIfFalse int=@E", "PushVar int=3", "PushInteger i64=1000", "OperMul", "PushInteger i64=7", "OperAdd",
       "StoreVar int=3", "PushVar int=1", "PushInteger i64=1", "OperAdd", "StoreVar int=1", "Jump int=@L", "E:",
-      "PushVar int=3", "PushVar int=1", "OperAdd"}, 0, 3},
+      "PushVar int=3", "PushVar int=1", "OperAdd"}},
 };
 
 // x, y, z are locals 0, 1, 2; the shapes the compilers emit for globals
 // (g0, g1, ...) come last.
-const FusionCase kCases[] = {
+const RegisterCase kCases[] = {
     {"IntegerLoop", 2,
      {"StoreVarInteger int=0 i64=0", "StoreVarInteger int=1 i64=0", "L:", "PushVar int=0", "PushInteger i64=100",
       "OperLess", "JumpIfFalse int=@E", "PushVar int=1", "PushVar int=0", "OperAdd", "StoreVar int=1", "PushVar int=0",
@@ -622,7 +623,7 @@ const FusionCase kCases[] = {
      {"StoreVarInteger int=0 i64=5", "PushVar int=0", "PushInteger i64=5", "OperSub", "Call byte=1 int=@F",
       "PushOutput", "Ret", "F:", "Prepare int=1 str='F'", "PushInteger i64=7", "PushVar int=-1", "OperDiv",
       "StoreVar int=0", "PushVar int=0"}},
-    // The fused operator pushes past the high water mark at every level.
+    // An operator pushes past the high water mark at every level.
     {"RecursionUntilTheStackOverflows", 0,
      {"PushInteger i64=0", "Call byte=1 int=@F", "PushOutput", "Ret", "F:", "Prepare int=0 str='F'",
       "PushVar int=-1", "PushInteger i64=1", "OperAdd", "Call byte=1 int=@F", "PushOutput"}},
@@ -791,8 +792,8 @@ const FusionCase kCases[] = {
     {"ArgumentComputedForACallBecomesInt64", 0,
      {"PushInteger i64=2147483647", "PushInteger i64=2", "OperMul", "Call byte=1 int=@ID", "PushOutput", "Ret", "ID:",
       "Prepare int=1 str='ID'", "CopyVar int=-1", "Jump int=@END", "END:", "PushVar int=0", "Ret"}},
-    // For loops whose turn is resolved for each place of the counter and
-    // the limit: a local counter to a global limit, a global counter to a
+    // For loops stepped and tested in one step for each place of the
+    // counter and the limit: a local counter to a global limit, a global counter to a
     // constant, a global counter down to a local limit; the sum, the
     // counters' last values.
     {"ForLoopsCountingInEveryPlace", 2,
@@ -831,8 +832,7 @@ const FusionCase kCases[] = {
       "PushVar int=1 at=6,10", "OperAdd at=6,8", "StoreVar int=0 at=6,1", "PushVar int=0"}},
     // For loops whose body ends with a computation stored into a variable,
     // run with the turn: x := a + b on a global counter, a longer
-    // computation counting down, an Int64 constant the resolved form does
-    // not take; the results and the counters' last values.
+    // computation counting down, an Int64 constant; the results and the counters' last values.
     {"ForLoopBodiesEndingInAComputation", 3,
      {"StoreVarInteger int=0 i64=0", "StoreVarInteger int=1 i64=0", "StoreVarInteger int=2 i64=0",
       "PushInteger i64=1", "A:", "StoreGlobalVar int=0", "PushGlobalVar int=0", "PushInteger i64=5", "OperLE",
@@ -982,15 +982,76 @@ const FusionCase kCases[] = {
       "PushVar int=-1", "PushVar int=-1", "OperAdd", "StoreVar int=0", "PushVar int=0"}},
 };
 
-INSTANTIATE_TEST_SUITE_P(Cases, Fusion, ::testing::ValuesIn(kCases),
+// A routine that calls itself without end, each call counted in global 0,
+// its argument computed by the instructions given (an instruction of each
+// kind of the register form): the stack overflows at the same instruction
+// and the same depth, whichever form runs.
+RegisterCase runaway(const char *name, int locals, const QStringList &argument)
+{
+    return {name, 0,
+            QStringList{"PushInteger i64=0", "StoreGlobalVar int=0", "PushInteger i64=1", "Call byte=1 int=@R",
+                        "PushOutput", "Ret", "R:", QStringLiteral("Prepare int=%1 str='R'").arg(locals),
+                        "PushGlobalVar int=0", "PushInteger i64=1", "OperAdd", "StoreGlobalVar int=0"}
+                + argument
+                + QStringList{"Call byte=1 int=@R", "PushOutput", "StoreVar int=0", "PushVar int=0", "Ret", "ID:",
+                              "Prepare int=1 str='ID'", "CopyVar int=-1", "PushVar int=0"},
+            1};
+}
+
+std::vector<RegisterCase> runawayRecursions()
+{
+    const QStringList array{"PushInteger i64=2", "InitArray", "StoreVar int=1", "Drop int=1"};
+    return {
+        runaway("ThroughAnAddition", 1, {"PushVar int=-1", "PushInteger i64=1", "OperAdd"}),
+        runaway("ThroughASubtraction", 1, {"PushVar int=-1", "PushInteger i64=1", "OperSub"}),
+        runaway("ThroughAProduct", 1, {"PushVar int=-1", "PushInteger i64=1", "OperMul"}),
+        runaway("ThroughADivision", 1, {"PushVar int=-1", "PushInteger i64=2", "OperSlash"}),
+        runaway("ThroughAQuotient", 1, {"PushVar int=-1", "PushInteger i64=1", "OperDiv"}),
+        runaway("ThroughARemainder", 1, {"PushVar int=-1", "PushInteger i64=7", "OperMod"}),
+        runaway("ThroughALogicalOperator", 1, {"PushVar int=-1", "PushInteger i64=255", "OperAnd"}),
+        runaway("ThroughAConcatenation", 1, {"PushString str='a'", "PushVar int=-1", "OperConcat"}),
+        runaway("ThroughANegation", 1, {"PushVar int=-1", "OperNeg"}),
+        runaway("ThroughAComparison", 1, {"PushVar int=-1", "PushInteger i64=3", "OperLess"}),
+        runaway("ThroughAComparisonAndJump", 1,
+                {"PushVar int=-1", "PushInteger i64=0", "OperLess", "JumpIfTrue int=@S", "S:", "PushVar int=-1"}),
+        runaway("ThroughATest", 1, {"PushVar int=-1", "JumpIfFalse int=@S", "S:", "PushVar int=-1"}),
+        runaway("ThroughALoopsStep", 2,
+                {"PushInteger i64=1", "H:", "StoreVar int=1", "PushVar int=1", "PushInteger i64=2", "OperLE",
+                 "JumpIfFalse int=@E", "PushInteger i64=1", "PushVar int=1", "OperAdd byte=1", "Jump int=@H", "E:",
+                 "PushVar int=1"}),
+        runaway("ThroughACopy", 2, {"CopyVar int=-1 int2=1", "PushVar int=1"}),
+        runaway("ThroughAStore", 2, {"PushVar int=-1", "PushInteger i64=1", "OperAdd", "StoreVar int=1",
+                                     "PushVar int=1"}),
+        runaway("ThroughElements", 2,
+                array + QStringList{"PushVar int=-1", "PushInteger i64=0", "StoreIdxVar int=1 byte=1",
+                                    "PushInteger i64=0", "PushIdxVar int=1 byte=1"}),
+        runaway("ThroughAnInstructionOfItsOwn", 1, {"PushVar int=-1", "PushInteger i64=1", "Swap2", "OperSub"}),
+        runaway("ThroughAResult", 1, {"PushVar int=-1", "Call byte=1 int=@ID", "PushOutput"}),
+    };
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, RegisterForm, ::testing::ValuesIn(kCases),
                          [](const auto &info) { return std::string(info.param.name); });
-INSTANTIATE_TEST_SUITE_P(WhileLoops, Fusion, ::testing::ValuesIn(kWhileLoopCases),
+INSTANTIATE_TEST_SUITE_P(WhileLoops, RegisterForm, ::testing::ValuesIn(kWhileLoopCases),
+                         [](const auto &info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(RunawayRecursion, RegisterForm, ::testing::ValuesIn(runawayRecursions()),
                          [](const auto &info) { return std::string(info.param.name); });
 
-// A breakpoint patched into the middle of a fused sequence still stops.
-using FusedSequences = MachineFixture;
+// Where a run of the register form begins at an instruction; with every
+// instruction run alone there is none, and the tests of breakpoints, hooks
+// and halts check the single instructions alone.
+#define EXPECT_REGISTER_FORM_AT(line)                                                                  \
+    do {                                                                                               \
+        if (!TseVirtualMachine::SingleInstructions()) {                                                \
+            EXPECT_TRUE(machine().RegisterFormBeginsAt(*script.Instructions().At(line))) << (line); \
+        }                                                                                              \
+    } while (false)
 
-TEST_F(FusedSequences, BreakpointInsideAFusedSequenceStops)
+using RegisterRuns = MachineFixture;
+
+// A breakpoint patched into the middle of a block the register form runs
+// still stops.
+TEST_F(RegisterRuns, BreakpointInsideABlockStops)
 {
     assemble({"Prepare int=1 str='Main'", "StoreVarInteger int=0 i64=4", "PushVar int=0", "PushInteger i64=3",
               "OperAdd", "StoreVar int=0", "PushVar int=0", "Ret"});
@@ -1002,11 +1063,10 @@ TEST_F(FusedSequences, BreakpointInsideAFusedSequenceStops)
     EXPECT_EQ(breakpoint.stops(), 1);
 }
 
-// A breakpoint patched into the middle of a step resolved when solving
-// stops there: a for loop's turn on a global counter to a constant limit
-// (at every turn), a for loop's body run with its turn (at every turn), a
-// text appended in place.
-struct ResolvedStepBreak {
+// A breakpoint patched into a for loop's step and test, which the register
+// form runs in one step, or into its body, stops there at every turn; one
+// patched into a text appended in place too.
+struct LoopStepBreak {
     const char *name;
     QStringList code;
     int line;
@@ -1014,9 +1074,9 @@ struct ResolvedStepBreak {
     int stops;
 };
 
-TEST_F(FusedSequences, BreakpointInsideAResolvedStepStops)
+TEST_F(RegisterRuns, BreakpointInsideALoopsStepStops)
 {
-    const ResolvedStepBreak cases[] = {
+    const LoopStepBreak cases[] = {
         {"for loop turn",
          {"GlobalPrepare int=1", "Prepare int=1 str='Main'", "StoreVarInteger int=0 i64=0", "PushInteger i64=1",
           "HEAD:", "StoreGlobalVar int=0", "PushGlobalVar int=0", "PushInteger i64=5", "OperLE", "JumpIfFalse int=@E",
@@ -1052,7 +1112,7 @@ TEST_F(FusedSequences, BreakpointInsideAResolvedStepStops)
           "PushVar int=0", "PushVar int=1", "OperAdd", "StoreVar int=0", "PushVar int=0", "Ret"},
          5, "UnicodeString:ab", 1},
     };
-    for (const ResolvedStepBreak &row : cases) {
+    for (const LoopStepBreak &row : cases) {
         assemble(row.code);
         EXPECT_EQ(shown(machine().Execute()), QString::fromUtf8(row.result)) << row.name;
         PatchedBreakpoint breakpoint(machine(), *script.Instructions().At(row.line));
@@ -1061,12 +1121,28 @@ TEST_F(FusedSequences, BreakpointInsideAResolvedStepStops)
     }
 }
 
-// A for loop whose body is one computation turns inside one step; a halt
-// requested from another thread (a watchdog, the UI) still ends it, before
-// the statement after the loop stores anything. The bodies: x := x - 1 on
+// The code is the script's, which all its machines run: a breakpoint that
+// one machine patches in stops another machine's run of the code too.
+TEST_F(RegisterRuns, ABreakpointOneMachinePatchesInStopsAnotherMachinesRun)
+{
+    assemble({"Prepare int=2 str='Main'", "StoreVarInteger int=1 i64=0", "PushInteger i64=1", "HEAD:",
+              "StoreVar int=0", "PushVar int=0", "PushInteger i64=5", "OperLE", "JumpIfFalse int=@E", "PushVar int=1",
+              "PushVar int=0", "OperAdd", "StoreVar int=1", "PushInteger i64=1", "PushVar int=0", "OperAdd",
+              "Jump int=@HEAD", "E:", "PushVar int=1", "Ret"});
+    auto &other = static_cast<TseVirtualMachine &>(script.AddMachine());
+    EXPECT_EQ(shown(other.Execute()), QStringLiteral("Integer:15"));
+    EXPECT_REGISTER_FORM_AT(8);
+    PatchedBreakpoint breakpoint(machine(), *script.Instructions().At(11));
+    EXPECT_EQ(shown(other.Execute()), QStringLiteral("Integer:15"));
+    EXPECT_EQ(breakpoint.stops(), 5);
+}
+
+// A for loop the register form runs: a halt requested from another thread
+// (a watchdog, the UI) still ends it, before the statement after the loop
+// stores anything. The bodies: x := x - 1 on
 // the counter, so the loop would never end; y := y + x, which becomes an
 // Int64, and y := (y + x) mod 7, both to the highest Integer.
-TEST_F(FusedSequences, HaltRequestedFromAnotherThreadEndsAForLoopTurningInOneStep)
+TEST_F(RegisterRuns, HaltRequestedFromAnotherThreadEndsAForLoop)
 {
     const struct {
         const char *limit;
@@ -1103,10 +1179,10 @@ TEST_F(FusedSequences, HaltRequestedFromAnotherThreadEndsAForLoopTurningInOneSte
     }
 }
 
-// A call whose argument a fused operator computed still stops at a
-// breakpoint on the call, and the exec hook sees every instruction of the
+// A call whose argument an operator of the register form computed still
+// stops at a breakpoint on the call, and the exec hook sees every instruction of the
 // called routine, its entry first.
-TEST_F(FusedSequences, CallAfterAFusedOperatorStopsAtABreakpointAndTheHookSeesTheEntry)
+TEST_F(RegisterRuns, CallAfterAnOperatorStopsAtABreakpointAndTheHookSeesTheEntry)
 {
     assemble({"Prepare int=1 str='Main'", "StoreVarInteger int=0 i64=4", "PushVar int=0", "PushInteger i64=3",
               "OperAdd", "Call byte=1 int=@F", "PushOutput", "Ret", "F:", "Prepare int=1 str='F'", "PushVar int=-1",
@@ -1140,12 +1216,12 @@ TEST_F(FusedSequences, CallAfterAFusedOperatorStopsAtABreakpointAndTheHookSeesTh
 // copy into its result and the jump to its return, the sum stored and
 // returned) still stop at a breakpoint on any of their instructions, once
 // for every call that runs it.
-TEST_F(FusedSequences, BreakpointsInARecursiveFunctionStopAtEveryCall)
+TEST_F(RegisterRuns, BreakpointsInARecursiveFunctionStopAtEveryCall)
 {
     assemble(QStringList{"Prepare str='Main'", "PushInteger i64=5", "Call byte=1 int=@F", "PushOutput", "Ret"} + kFib);
     EXPECT_EQ(shown(machine().Execute()), QStringLiteral("Integer:5"));
     ASSERT_EQ(script.Instructions().At(10)->OpCode, inCopyVar);
-    ASSERT_STREQ(fusedName(*script.Instructions().At(10), "copy and jump"), "copy and jump");
+    EXPECT_REGISTER_FORM_AT(6);
 
     // F(5) makes 15 calls, 8 of them leaves.
     const struct {
@@ -1162,7 +1238,7 @@ TEST_F(FusedSequences, BreakpointsInARecursiveFunctionStopAtEveryCall)
 
 // A loop's step runs the head of the loop right after it; a breakpoint on
 // the head still stops at every turn, and one on the step too.
-TEST_F(FusedSequences, BreakpointOnALoopHeadStopsAtEveryTurn)
+TEST_F(RegisterRuns, BreakpointOnALoopHeadStopsAtEveryTurn)
 {
     assemble({"Prepare int=2 str='Main'", "StoreVarInteger int=1 i64=5", "PushInteger i64=1", "HEAD:",
               "StoreVar int=0", "PushVar int=0", "PushVar int=1", "OperLE", "JumpIfFalse int=@E", "STEP:",
@@ -1180,7 +1256,7 @@ TEST_F(FusedSequences, BreakpointOnALoopHeadStopsAtEveryTurn)
 // A loop whose condition is computed in one step (a product compared and
 // joined with a short-circuit test) still stops at a breakpoint on any
 // instruction of that condition, at every turn.
-TEST_F(FusedSequences, BreakpointInsideAComputedConditionStopsAtEveryTurn)
+TEST_F(RegisterRuns, BreakpointInsideAComputedConditionStopsAtEveryTurn)
 {
     assemble({"Prepare int=2 str='Main'", "StoreVarInteger int=0 i64=0", "StoreVarDouble int=1 dbl=0.5", "L:",
               "PushVar int=0", "PushInteger i64=4", "OperLess", "TestIfFalse int=@S", "PushVar int=1",
@@ -1188,7 +1264,7 @@ TEST_F(FusedSequences, BreakpointInsideAComputedConditionStopsAtEveryTurn)
               "PushVar int=1", "PushInteger i64=2", "OperMul", "StoreVar int=1", "PushVar int=0", "PushInteger i64=1",
               "OperAdd", "StoreVar int=0", "Jump int=@L", "E:", "PushVar int=0", "Ret"});
     EXPECT_EQ(shown(machine().Execute()), QStringLiteral("Integer:4"));
-    ASSERT_STREQ(fusedName(*script.Instructions().At(7), "computed comparison and jump"), "computed comparison and jump");
+    EXPECT_REGISTER_FORM_AT(3);
 
     // The first push, the product, the comparison, the and and the jump;
     // the loop turns four times and tests its condition a fifth.
@@ -1212,7 +1288,7 @@ struct ElementLoop {
     std::vector<std::pair<int, int>> stops;
 };
 
-TEST_F(FusedSequences, BreakpointInALoopOverElementsStopsAtEveryTurn)
+TEST_F(RegisterRuns, BreakpointInALoopOverElementsStopsAtEveryTurn)
 {
     const QStringList array{"Prepare int=3 str='Main'", "PushInteger i64=5", "InitArray", "StoreVar int=1",
                             "Drop int=1"};
@@ -1265,11 +1341,11 @@ TEST_F(FusedSequences, BreakpointInALoopOverElementsStopsAtEveryTurn)
     }
 }
 
-// A while loop whose head and body have resolved forms runs whole from its
-// head; one with a call in its body does not. A breakpoint on any
+// A while loop the register form runs, with a copy of its head's test at
+// the end of its body; one with a call in its body too. A breakpoint on any
 // instruction of the loop stops there at every turn: c = 1 turns three
 // times and tests its head a fourth.
-TEST_F(FusedSequences, BreakpointInAWholeWhileLoopStopsAtEveryTurn)
+TEST_F(RegisterRuns, BreakpointInAWholeWhileLoopStopsAtEveryTurn)
 {
     const QStringList program = QStringList{"GlobalPrepare int=6", "Prepare str='Main'"}
                                 + mandelbrotPoint(QStringLiteral("1"), QStringLiteral("0")) + QStringList{"Ret"};
@@ -1278,7 +1354,7 @@ TEST_F(FusedSequences, BreakpointInAWholeWhileLoopStopsAtEveryTurn)
     EXPECT_EQ(whole, QStringLiteral("Integer:3"));
     EXPECT_EQ(shown(machine().GlobalEntry(1)), QStringLiteral("Double:5"));
     ASSERT_EQ(script.Instructions().At(12)->OpCode, inPushGlobalVar);
-    ASSERT_STREQ(fusedName(*script.Instructions().At(12), "while loop, turn after turn"), "while loop, turn after turn");
+    EXPECT_REGISTER_FORM_AT(12);
 
     // The head's comparison and test, its condition, the jump out; each
     // statement's first and last instruction and the jump back.
@@ -1297,12 +1373,12 @@ TEST_F(FusedSequences, BreakpointInAWholeWhileLoopStopsAtEveryTurn)
     calling << "F:" << "Prepare str='F'" << "Ret";
     assemble(calling);
     EXPECT_EQ(shown(machine().Execute()), whole);
-    EXPECT_STREQ(fusedName(*script.Instructions().At(12), "compare and test"), "compare and test");
+    EXPECT_REGISTER_FORM_AT(12);
 }
 
 // A stop requested from another thread while a whole while loop turns (one
 // that never ends) ends the run at the loop's next turn.
-TEST_F(FusedSequences, HaltRequestedFromAnotherThreadEndsAWholeWhileLoop)
+TEST_F(RegisterRuns, HaltRequestedFromAnotherThreadEndsAWholeWhileLoop)
 {
     std::promise<void> looping;
     std::thread watchdog;
@@ -1322,89 +1398,11 @@ TEST_F(FusedSequences, HaltRequestedFromAnotherThreadEndsAWholeWhileLoop)
               "PushVar int=1", "PushVar int=1", "OperMul", "PushDouble dbl=1", "OperAdd", "StoreVar int=2",
               "Jump int=@L", "E:", "PushString str='never'", "StoreGlobalVar int=0", "Ret"});
     machine().SolveAbsoluteAddressing();
-    ASSERT_STREQ(fusedName(*script.Instructions().At(5), "while loop, turn after turn"), "while loop, turn after turn");
+    EXPECT_REGISTER_FORM_AT(5);
     EXPECT_NO_THROW(machine().Execute());
     watchdog.join();
     EXPECT_TRUE(machine().GlobalEntry(0).isNull());
     EXPECT_FALSE(machine().Halted());
-}
-
-} // namespace
-
-// ---- the table of sequences ------------------------------------------------------------
-
-namespace {
-
-// A listing of each row of the table; the sample's first instruction begins
-// the sequence. Fusing is what makes the machine fast enough: with it off,
-// every row here fails.
-struct SequenceSample {
-    const char *row;
-    QStringList code;
-};
-
-const SequenceSample kSamples[] = {
-    {"call, fetch and store", {"Call int=@F", "PushOutput", "StoreVar int=0"}},
-    {"call and fetch", {"Call int=@F", "PushOutput", "Drop int=1"}},
-    {"push and return", {"PushVar int=0", "Ret"}},
-    {"copy and jump", {"CopyVar int=0 int2=1", "Jump int=@E"}},
-    {"for loop head", {"StoreVar int=0", "PushVar int=0", "PushInteger i64=5", "OperLE", "JumpIfFalse int=@E"}},
-    {"copy", {"PushVar int=0", "StoreVar int=1"}},
-    {"operate and store", {"OperAdd", "StoreVar int=0"}},
-    {"read element and jump", {"PushVar int=1", "PushIdxVar int=0 byte=1", "JumpIfTrue int=@E"}},
-    {"read element", {"PushVar int=1", "PushIdxVar int=0 byte=1", "Drop int=1"}},
-    {"store element", {"PushConst byte=0", "PushVar int=1", "StoreIdxVar int=0 byte=1"}},
-    {"compare and jump", {"PushVar int=0", "PushInteger i64=1", "OperLess", "JumpIfFalse int=@E"}},
-    {"compare and test", {"PushVar int=0", "PushInteger i64=1", "OperLess", "TestIfFalse int=@E"}},
-    {"expression and store",
-     {"PushVar int=0", "PushVar int=1", "PushInteger i64=7", "OperMul", "OperAdd", "PushInteger i64=3", "OperMod",
-      "StoreVar int=2"}},
-    {"computed comparison and jump",
-     {"PushVar int=0", "PushVar int=1", "PushInteger i64=7", "OperMul", "OperLess", "JumpIfFalse int=@E"}},
-    {"operate on an operation", {"PushVar int=0", "PushVar int=1", "PushInteger i64=7", "OperMul", "OperAdd"}},
-    {"operate on the stack on an operation", {"PushVar int=1", "PushInteger i64=7", "OperMul", "OperSub", "Drop int=1"}},
-    {"operate, store and jump", {"PushVar int=0", "PushInteger i64=1", "OperMul", "StoreVar int=0", "Jump int=@E"}},
-    {"operate and store operands", {"PushVar int=0", "PushInteger i64=1", "OperMul", "StoreVar int=0", "Drop int=1"}},
-    {"operate and jump", {"PushVar int=0", "PushInteger i64=1", "OperMul", "Jump int=@E"}},
-    {"operate", {"PushVar int=0", "PushInteger i64=1", "OperMul", "Drop int=1"}},
-    {"compare on the stack and jump", {"PushInteger i64=1", "OperLess", "JumpIfFalse int=@E"}},
-    {"operate on the stack, store and jump", {"PushInteger i64=1", "OperMul", "StoreVar int=0", "Jump int=@E"}},
-    {"operate on the stack and store", {"PushInteger i64=1", "OperMul", "StoreVar int=0", "Drop int=1"}},
-    {"operate on the stack and jump", {"PushInteger i64=1", "OperMul", "Jump int=@E"}},
-    {"operate on the stack", {"PushInteger i64=1", "OperMul", "Drop int=1"}},
-    {"compare on the stack", {"PushInteger i64=1", "OperLess", "Drop int=1"}},
-    {"logical operation and jump", {"OperAnd", "JumpIfFalse int=@E"}},
-    {"operate on both operands", {"OperMul", "Drop int=1"}},
-};
-
-TEST_F(FusedSequences, EveryRowOfTheTableIsFusedWhereItsInstructionsStand)
-{
-    if (TseVirtualMachine::SingleInstructions())
-        GTEST_SKIP() << "every instruction runs alone";
-    QStringList rows;
-    for (const SequenceSample &sample : kSamples) {
-        rows << QString::fromUtf8(sample.row);
-        assemble(QStringList{"Jump int=@MAIN", "F:", "Prepare str='F'", "PushInteger i64=1", "Ret", "MAIN:",
-                             "Prepare int=3 str='Main'"}
-                 + sample.code + QStringList{"E:", "Ret"});
-        machine().SolveAbsoluteAddressing();
-        const char *fused = FusedSequenceName(*script.Instructions().At(5));
-        EXPECT_STREQ(fused, sample.row);
-    }
-    // A new row comes with its sample.
-    QStringList table;
-    for (const char *name : FusedSequenceNames())
-        table << QString::fromUtf8(name);
-    EXPECT_EQ(table, rows);
-}
-
-// An instruction that no row begins keeps its own handler.
-TEST_F(FusedSequences, AnInstructionNoRowBeginsRunsAlone)
-{
-    assemble({"Prepare int=1 str='Main'", "PushString str='a'", "StoreVar int=0", "Ret"});
-    machine().SolveAbsoluteAddressing();
-    EXPECT_EQ(FusedSequenceName(*script.Instructions().At(1)), nullptr);
-    EXPECT_EQ(FusedSequenceName(*script.Instructions().At(3)), nullptr);
 }
 
 } // namespace

@@ -43,6 +43,7 @@
 #include "engine/registry/value_float_environment.h"
 
 #include <cmath>
+#include <new>
 
 namespace engine {
 
@@ -82,8 +83,20 @@ inline bool holdsDouble(CompareOp op, double a, double b)
 
 // ---- the integer fast path ---------------------------------------------------------
 
+// A value that holds nothing counted (a number, a Boolean) written over
+// `to`: what `to` held is released only where it is counted, and the write
+// stays inline in the machine's loops, where an assignment's call costs as
+// much as the operation.
+[[gnu::always_inline]] inline void AssignPlain(Value &to, const Value &plain)
+{
+    if (to.isManaged()) [[unlikely]]
+        to = plain;
+    else
+        new (&to) Value(plain);
+}
+
 // Integer and Int64 values as 64-bit integers; false for other kinds.
-inline bool WideInteger(const Value &value, std::int64_t &out)
+[[gnu::always_inline]] inline bool WideInteger(const Value &value, std::int64_t &out)
 {
     if (value.isInteger()) {
         out = value.asInteger();
@@ -106,24 +119,25 @@ enum class IntegerOp : std::uint8_t { Add, Sub, Mul, Div, Mod };
 // Int64 where either is one. False, with nothing written, for other kinds
 // and where the rules go another way (a 64-bit overflow becomes a Double,
 // division by zero and the lowest Int64 div -1 are errors).
-inline bool IntegerFastPath(IntegerOp op, const Value &left, const Value &right, Value &result)
+// Always inlined: each caller names its operator, and the switch goes.
+[[gnu::always_inline]] inline bool IntegerFastPath(IntegerOp op, const Value &left, const Value &right, Value &result)
 {
     // Two Integers, by far the most frequent pair: in 64 bits nothing
     // overflows, and a quotient is a 32-bit one but for the lowest div -1.
     if (left.isInteger() && right.isInteger()) {
         const std::int32_t x = left.asInteger(), y = right.asInteger();
         switch (op) {
-        case IntegerOp::Add: result = Value::makeInt(std::int64_t(x) + y); return true;
-        case IntegerOp::Sub: result = Value::makeInt(std::int64_t(x) - y); return true;
-        case IntegerOp::Mul: result = Value::makeInt(std::int64_t(x) * y); return true;
+        case IntegerOp::Add: AssignPlain(result, Value::makeInt(std::int64_t(x) + y)); return true;
+        case IntegerOp::Sub: AssignPlain(result, Value::makeInt(std::int64_t(x) - y)); return true;
+        case IntegerOp::Mul: AssignPlain(result, Value::makeInt(std::int64_t(x) * y)); return true;
         case IntegerOp::Div:
         case IntegerOp::Mod:
             if (y == 0)
                 return false;
             if (y == -1)
-                result = Value::makeInt(op == IntegerOp::Div ? -std::int64_t(x) : 0);
+                AssignPlain(result, Value::makeInt(op == IntegerOp::Div ? -std::int64_t(x) : 0));
             else
-                result = Value::makeInteger(op == IntegerOp::Div ? x / y : x % y);
+                AssignPlain(result, Value::makeInteger(op == IntegerOp::Div ? x / y : x % y));
             return true;
         }
     }
@@ -157,7 +171,7 @@ inline bool IntegerFastPath(IntegerOp op, const Value &left, const Value &right,
             r = op == IntegerOp::Div ? a / b : a % b;
         break;
     }
-    result = Value::makeInt64(r);
+    AssignPlain(result, Value::makeInt64(r));
     return true;
 }
 

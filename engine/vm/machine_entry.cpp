@@ -8,6 +8,7 @@
 #include "engine/parser/ascii.h"
 #include "engine/registry/errors.h"
 #include "engine/vm/machine_messages.h"
+#include "engine/vm/register_form.h"
 
 #include <QCoreApplication>
 #include <QScopeGuard>

@@ -97,6 +97,17 @@ inline bool logicalOperand(const Value &value, std::int32_t &out)
     return true;
 }
 
+// to := from, inline where neither holds anything counted: the copies
+// between variables and slots are most of what a loop does besides its
+// operations.
+[[gnu::always_inline]] inline void copyValue(Value &to, const Value &from)
+{
+    if (to.isManaged() || from.isManaged()) [[unlikely]]
+        to = from;
+    else
+        new (&to) Value(from);
+}
+
 // The value an operand names (RegisterOperand).
 inline Value &valueAt(Value *const bases[3], std::int32_t operand)
 {
@@ -260,7 +271,7 @@ TSimplifiedCode *TseVirtualMachine::registerLoop(const TRegisterForm &form, cons
             double r;                                                                           \
             if (kind != TKind::IntDiv && kind != TKind::Mod && a.isDouble() && b.isDouble()     \
                 && std::isfinite(r = floating<kind>(a.asDouble(), b.asDouble())))               \
-                c = Value::makeDouble(r);                                                       \
+                engine::AssignPlain(c, Value::makeDouble(r));                                   \
             else                                                                                \
                 c = slow(*op, a, b);                                                            \
         }                                                                                       \
@@ -326,7 +337,7 @@ Add: {
     if (!engine::IntegerFastPath(IntegerOp::Add, a, b, c)) {
         double r;
         if (a.isDouble() && b.isDouble() && !(op->flags & kStepFlag) && std::isfinite(r = a.asDouble() + b.asDouble()))
-            c = Value::makeDouble(r);
+            engine::AssignPlain(c, Value::makeDouble(r));
         else if (op->c == op->a && op->b != op->a && c.isUString() && b.isText())
             // s := s + t: the text grows in place.
             c.mutableText().append(b.asText());
@@ -349,7 +360,7 @@ Slash: {
     Value &c = MORVANE_VALUE(op->c);
     double r;
     if (a.isDouble() && b.isDouble() && std::isfinite(r = a.asDouble() / b.asDouble()))
-        c = Value::makeDouble(r);
+        engine::AssignPlain(c, Value::makeDouble(r));
     else
         c = slow(*op, a, b);
     ++op;
@@ -362,7 +373,9 @@ Xor: {
     Value &c = MORVANE_VALUE(op->c);
     std::int32_t x, y;
     if (logicalOperand(a, x) && logicalOperand(b, y))
-        c = Value::makeInteger(op->kind == TKind::And ? x & y : op->kind == TKind::Or ? x | y : x ^ y);
+        engine::AssignPlain(c, Value::makeInteger(op->kind == TKind::And  ? x & y
+                                                  : op->kind == TKind::Or ? x | y
+                                                                          : x ^ y));
     else
         c = slow(*op, a, b);
     ++op;
@@ -384,7 +397,7 @@ Compare: {
     const Value &a = MORVANE_VALUE(op->a), &b = MORVANE_VALUE(op->b);
     bool result;
     if (quickCompare(op->flags, a, b, result))
-        MORVANE_VALUE(op->c) = Value::makeBoolean(result);
+        engine::AssignPlain(MORVANE_VALUE(op->c), Value::makeBoolean(result));
     else
         MORVANE_VALUE(op->c) = slow(*op, a, b);
     ++op;
@@ -417,20 +430,27 @@ Branch: {
 Jump:
     MORVANE_JUMP(op->target, op->origin);
 Copy:
-    MORVANE_VALUE(op->c) = final(MORVANE_VALUE(op->a));
+    copyValue(MORVANE_VALUE(op->c), final(MORVANE_VALUE(op->a)));
     ++op;
     MORVANE_NEXT();
-Move:
-    MORVANE_VALUE(op->c) = std::move(MORVANE_VALUE(op->a));
+Move: {
+    // A working value that holds nothing counted is copied; one that does
+    // is moved, its slot left empty.
+    Value &from = MORVANE_VALUE(op->a);
+    if (from.isManaged())
+        MORVANE_VALUE(op->c) = std::move(from);
+    else
+        copyValue(MORVANE_VALUE(op->c), from);
     ++op;
     MORVANE_NEXT();
+}
 FetchOutput: {
     const int index = FOutputBase + op->a;
     if (unsigned(index) >= unsigned(kStackSize)) [[unlikely]] {
         materialise(*op);
         badSlot(op->a);
     }
-    MORVANE_VALUE(op->c) = FProcStack[index];
+    copyValue(MORVANE_VALUE(op->c), FProcStack[index]);
     ++op;
     MORVANE_NEXT();
 }
@@ -448,12 +468,12 @@ WriteElement: {
             const Value &element = variable.asArray().elements()[offset];
             const Value &value = MORVANE_VALUE(op->c);
             if (!element.isByRef() && op->kind == TKind::ReadElement) {
-                MORVANE_VALUE(op->c) = element;
+                copyValue(MORVANE_VALUE(op->c), element);
                 ++op;
                 MORVANE_NEXT();
             }
             if (!element.isByRef() && !value.isArray()) {
-                variable.mutableArray().elements()[offset] = final(value);
+                copyValue(variable.mutableArray().elements()[offset], final(value));
                 ++op;
                 MORVANE_NEXT();
             }

@@ -1,7 +1,6 @@
 #include "services/base_files.h"
 
 #include "rtl/text_encoding.h"
-#include "services/base_text.h"
 #include "services/errors.h"
 #include "services/json_text.h"
 
@@ -11,11 +10,54 @@
 
 namespace services {
 
+namespace {
+
+bool isLineBreak(QChar c) { return c == u'\r' || c == u'\n'; }
+
+// The text's lines, split at CR LF, LF or a lone CR, each ended by CR LF; a
+// last line without a break gets one. A text whose lines all end so already
+// comes back as it is, without a copy.
+QString withCRLFLineEnds(const QString &text)
+{
+    const qsizetype size = text.size();
+    const QChar *chars = text.constData();
+    qsizetype breaks = 0;
+    bool asIs = size == 0 || (size >= 2 && chars[size - 2] == u'\r' && chars[size - 1] == u'\n');
+    for (qsizetype i = 0; i < size; ++i) {
+        if (!isLineBreak(chars[i]))
+            continue;
+        ++breaks;
+        if (chars[i] == u'\r' && i + 1 < size && chars[i + 1] == u'\n')
+            ++i;
+        else
+            asIs = false;
+    }
+    if (asIs)
+        return text;
+    QString result;
+    result.reserve(size + breaks + 2);
+    qsizetype lineStart = 0;
+    for (qsizetype i = 0; i < size; ++i) {
+        if (!isLineBreak(chars[i]))
+            continue;
+        result.append(QStringView(chars + lineStart, i - lineStart));
+        result.append(u"\r\n");
+        if (chars[i] == u'\r' && i + 1 < size && chars[i + 1] == u'\n')
+            ++i;
+        lineStart = i + 1;
+    }
+    if (lineStart < size) {
+        result.append(QStringView(chars + lineStart, size - lineStart));
+        result.append(u"\r\n");
+    }
+    return result;
+}
+
+} // namespace
+
 void SaveTextToFile(const QString &path, const QString &text)
 {
-    QByteArray bytes;
-    for (const QString &line : SplitTextLines(text))
-        bytes += line.toUtf8() + "\r\n";
+    const QByteArray bytes = withCRLFLineEnds(text).toUtf8();
     QSaveFile file(path);
     if (!file.open(QIODevice::WriteOnly) || file.write(bytes) != bytes.size() || !file.commit())
         throw EFCreateError(QStringLiteral("Cannot create file \"%1\". %2").arg(path, file.errorString()));
@@ -26,10 +68,7 @@ QString LoadTextFromFile(const QString &path)
     QFile file(path);
     if (!file.exists() || !file.open(QIODevice::ReadOnly))
         return QString();
-    QString result;
-    for (const QString &line : SplitTextLines(rtl::DecodeText(file.readAll())))
-        result += line + QStringLiteral("\r\n");
-    return result;
+    return withCRLFLineEnds(rtl::DecodeText(file.readAll()));
 }
 
 QString JSONMemberValue(const QString &jsonObjectText, const QString &memberName)

@@ -25,6 +25,28 @@ TEST(BaseFilesTest, TextFilesAreWrittenWithCRLFAndReadBackWithoutLoss)
                  EFCreateError);
 }
 
+// Lines end with CR LF whatever ended them in the file, the last one too.
+TEST(BaseFilesTest, EveryLineReadEndsWithCRLF)
+{
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("lines.txt"));
+    const struct {
+        const char *bytes;
+        const char *text;
+    } cases[] = {
+        {"a\r\nb\r\n", "a\r\nb\r\n"}, {"a\nb", "a\r\nb\r\n"},       {"a\rb\r", "a\r\nb\r\n"},
+        {"a\r\n\r\n\nb", "a\r\n\r\n\r\nb\r\n"}, {"\n", "\r\n"}, {"\r\r\n", "\r\n\r\n"},
+        {"", ""},                         {"x", "x\r\n"},
+    };
+    for (const auto &c : cases) {
+        QFile file(path);
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
+        file.write(c.bytes);
+        file.close();
+        EXPECT_EQ(LoadTextFromFile(path), QString::fromLatin1(c.text)) << c.bytes;
+    }
+}
+
 TEST(BaseFilesTest, OldEightBitFilesAreReadAsWindows1254)
 {
     QTemporaryDir dir;

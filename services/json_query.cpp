@@ -6,6 +6,7 @@
 
 #include "rtl/date_time.h"
 
+#include <exception>
 #include <map>
 
 namespace services {
@@ -25,17 +26,66 @@ void TMvJSONQuery::SetJSON(const QStringList *list)
     UpdateDataset();
 }
 
-void TMvJSONQuery::LoadFromJSONText(const QString &text)
+namespace {
+
+void throwUnlessParsed(const ParsedJson &document)
 {
-    const QString trimmed = text.trimmed();
-    if (!trimmed.startsWith(u'{') && !trimmed.startsWith(u'['))
-        return;
-    ParsedJson document = ParseJsonText(trimmed);
     if (document.status == ParsedJson::Status::TooDeep)
         throw EDataSetSerializeException(QStringLiteral("JSON nested deeper than %1 levels").arg(kMaxJsonDepth));
     if (!document.ok())
         throw EDataSetSerializeException(QStringLiteral("JSON not defined"));
-    TJSONSerialize(std::move(document.value)).ToDataSet(*this);
+}
+
+} // namespace
+
+void TMvJSONQuery::LoadFromJSONText(const QString &text)
+{
+    const QStringView trimmed = QStringView(text).trimmed();
+    if (!trimmed.startsWith(u'{') && !trimmed.startsWith(u'['))
+        return;
+    loadJSON(trimmed, {}, {});
+}
+
+void TMvJSONQuery::LoadFromJSONElements(const QString &elements) { loadJSON(elements, u"[", u"]"); }
+
+void TMvJSONQuery::loadJSON(QStringView text, QStringView prefix, QStringView suffix)
+{
+    // A dataset with nothing in it yet takes an array's rows as they are
+    // read, so that a long text never stands whole in memory as parsed
+    // JSON: it can be put back as it was when the text turns out not to be
+    // JSON after rows came. Any other dataset is loaded from the whole
+    // parsed text.
+    const bool empty = !active() && fieldCount() == 0 && fieldDefs().empty();
+    if (!empty) {
+        ParsedJson document = ParseJsonText(text, prefix, suffix);
+        throwUnlessParsed(document);
+        TJSONSerialize(std::move(document.value)).ToDataSet(*this);
+        return;
+    }
+    TJSONSerialize rows{Json()};
+    // A row that fails stops the rows; the rest of the text is still read,
+    // and the text's own problem, when it has one, is what is told.
+    std::exception_ptr rowError;
+    ParsedJson document = ParseJsonTextElements(text, prefix, suffix, [&](Json &&element) {
+        if (rowError)
+            return;
+        try {
+            rows.ImportArrayElement(element, *this);
+        } catch (...) {
+            rowError = std::current_exception();
+        }
+    });
+    if (!document.ok()) {
+        close();
+        clearFieldDefs();
+    }
+    throwUnlessParsed(document);
+    if (rowError)
+        std::rethrow_exception(rowError);
+    if (document.value.is_array())
+        rows.EndArray(*this);
+    else
+        TJSONSerialize(std::move(document.value)).ToDataSet(*this);
 }
 
 namespace {

@@ -35,6 +35,9 @@ public:
     // (raising "JSON not defined" when it is not JSON); other text is ignored.
     // Rows are added to what the dataset holds.
     void LoadFromJSONText(const QString &text);
+    // LoadFromJSONText of "[" + elements + "]", without joining the text
+    // (it may be long).
+    void LoadFromJSONElements(const QString &elements);
     // Rebuilds fields and rows from the JSON text with this dataset's own
     // typing; text that is not JSON leaves the dataset closed.
     void UpdateDataset();
@@ -57,6 +60,8 @@ public:
     QString GetJSONString();
 
 private:
+    void loadJSON(QStringView text, QStringView prefix, QStringView suffix);
+
     QStringList fJSON{QStringLiteral("[]")};
 };
 

@@ -58,6 +58,67 @@ TEST(JSONQueryTest, LoadFromJSONTextAddsRowsAndIgnoresOtherText)
     }
 }
 
+// Elements are loaded as the array that holds them: rows, nested arrays,
+// nothing at all (the dataset stays closed), or a refusal.
+TEST(JSONQueryTest, LoadFromJSONElementsLoadsThemAsAnArray)
+{
+    const struct {
+        const char *elements;
+        int rows;  // -1: closed
+    } cases[] = {
+        {R"({"A":1},{"A":2})", 2}, {R"([{"A":1},{"A":2},{"A":3}])", 3}, {"", -1}, {"  ", -1}, {"[]", -1},
+    };
+    for (const auto &c : cases) {
+        TMvJSONQuery query;
+        query.LoadFromJSONElements(QString::fromUtf8(c.elements));
+        EXPECT_EQ(query.active() ? query.recordCount() : -1, c.rows) << c.elements;
+    }
+    TMvJSONQuery query;
+    EXPECT_THROW(query.LoadFromJSONElements(QStringLiteral("{\"A\":1},")), EDataSetSerializeException);
+    EXPECT_FALSE(query.active());
+}
+
+// The rows of an array go into an empty dataset as they are read: a text
+// that turns out not to be JSON after some rows leaves the dataset as it
+// was, and a row that fails in a text that is JSON stops the rows there,
+// as when the whole text is read first (a dataset with rows already is).
+TEST(JSONQueryTest, RowsReadOneByOneEndAsIfTheTextWereReadFirst)
+{
+    const auto messageOf = [](TMvJSONQuery &query, const char *text) {
+        try {
+            query.LoadFromJSONText(QString::fromUtf8(text));
+        } catch (const rtl::Exception &e) {
+            return e.message();
+        }
+        return QStringLiteral("(no error)");
+    };
+    for (const bool hadRows : {false, true}) {
+        SCOPED_TRACE(hadRows);
+        const auto start = [&](TMvJSONQuery &query) {
+            if (hadRows)
+                query.LoadFromJSONText(QStringLiteral(R"([{"A":0,"B":"x"}])"));
+        };
+        const int before = hadRows ? 1 : 0;
+        TMvJSONQuery broken;
+        start(broken);
+        EXPECT_EQ(messageOf(broken, R"([{"A":1,"B":"x"},{"A":2,"B":"y"},{"A":)"), QStringLiteral("JSON not defined"));
+        EXPECT_EQ(broken.active(), hadRows);
+        EXPECT_EQ(broken.fieldCount(), hadRows ? 2 : 0);
+        EXPECT_EQ(broken.active() ? broken.recordCount() : 0, before);
+
+        TMvJSONQuery failing;
+        start(failing);
+        EXPECT_EQ(messageOf(failing, R"([{"A":1,"B":"x"},7,{"A":3,"B":"z"}])"), QStringLiteral("[] Invalid field count"));
+        ASSERT_TRUE(failing.active());
+        EXPECT_EQ(failing.recordCount(), before + 1);
+
+        TMvJSONQuery both;
+        start(both);
+        EXPECT_EQ(messageOf(both, R"([{"A":1,"B":"x"},7,{"A":3,)"), QStringLiteral("JSON not defined"));
+        EXPECT_EQ(both.active() ? both.recordCount() : 0, before);
+    }
+}
+
 TEST_P(BothSettings, JSONPropertyTypesFieldsItself)
 {
     TMvJSONQuery query;

@@ -3,6 +3,7 @@
 #include "services/errors.h"
 
 #include <algorithm>
+#include <functional>
 #include <unordered_map>
 #include <utility>
 #include <vector>
@@ -53,20 +54,33 @@ class JsonValueBuilder {
 public:
     using string_t = Json::string_t;
 
-    explicit JsonValueBuilder(Json &root) : root_(root) {}
+    using TakeElement = std::function<void(Json &&)>;
 
-    bool null() { return put(Json(nullptr)); }
-    bool boolean(bool value) { return put(Json(value)); }
-    bool number_integer(Json::number_integer_t value) { return put(Json(value)); }
-    bool number_unsigned(Json::number_unsigned_t value) { return put(Json(value)); }
-    bool number_float(Json::number_float_t value, const string_t &) { return put(Json(value)); }
-    bool string(string_t &value) { return put(Json(std::move(value))); }
+    // With `takeElement`, each element of a top-level array goes there as
+    // soon as it is whole, instead of staying in the array.
+    explicit JsonValueBuilder(Json &root, const TakeElement *takeElement = nullptr)
+        : root_(root), takeElement_(takeElement)
+    {
+    }
+
+    bool null() { return putScalar(Json(nullptr)); }
+    bool boolean(bool value) { return putScalar(Json(value)); }
+    bool number_integer(Json::number_integer_t value) { return putScalar(Json(value)); }
+    bool number_unsigned(Json::number_unsigned_t value) { return putScalar(Json(value)); }
+    bool number_float(Json::number_float_t value, const string_t &) { return putScalar(Json(value)); }
+    bool string(string_t &value) { return putScalar(Json(std::move(value))); }
     // JSON text has no binary values.
     bool binary(Json::binary_t &) { return false; }
 
     bool start_object(std::size_t)
     {
-        open_.push_back({put(Json::object()), nullptr, {}});
+        Json *object = put(Json::object());
+        // Objects in a row usually have the members of the one before: room
+        // for as many saves growing the member list (which copies the
+        // names) member by member.
+        static_cast<Json::object_t::Container &>(*object->get_ptr<Json::object_t *>())
+            .reserve(std::min(lastObjectSize_, kReserveAtMost));
+        open_.push_back({object, nullptr, {}});
         return true;
     }
     bool key(string_t &name)
@@ -94,7 +108,9 @@ public:
     }
     bool end_object()
     {
+        lastObjectSize_ = open_.back().value->size();
         open_.pop_back();
+        handOverWholeElement();
         return true;
     }
     bool start_array(std::size_t)
@@ -105,6 +121,7 @@ public:
     bool end_array()
     {
         open_.pop_back();
+        handOverWholeElement();
         return true;
     }
     bool parse_error(std::size_t byte, const std::string &, const nlohmann::detail::exception &)
@@ -117,6 +134,7 @@ public:
 
 private:
     static constexpr std::size_t kIndexFrom = 16;
+    static constexpr std::size_t kReserveAtMost = 64;
 
     struct Open {
         Json *value;
@@ -142,22 +160,150 @@ private:
         return parent.member;
     }
 
+    bool putScalar(Json value)
+    {
+        put(std::move(value));
+        handOverWholeElement();
+        return true;
+    }
+
+    // An element of the top-level array that is whole goes to takeElement_.
+    void handOverWholeElement()
+    {
+        if (!takeElement_ || open_.size() != 1 || open_.front().value != &root_ || !root_.is_array())
+            return;
+        auto &elements = *root_.get_ptr<Json::array_t *>();
+        Json element = std::move(elements.back());
+        elements.pop_back();
+        (*takeElement_)(std::move(element));
+    }
+
     Json &root_;
+    const TakeElement *takeElement_;
     std::vector<Open> open_;
+    std::size_t lastObjectSize_ = 0;
     std::size_t errorByte_ = 0;
 };
 
-// "line 3, column 7" of where the parser stopped: it counts the bytes it
-// read, the last one the byte it could not take (1-based, as an editor
+// Counts lines and columns of UTF-8 bytes.
+class TextPlace {
+public:
+    void feed(std::string_view bytes)
+    {
+        for (const char c : bytes) {
+            if (c == '\n') {
+                ++line_;
+                column_ = 1;
+            } else {
+                ++column_;
+            }
+        }
+    }
+    // "line 3, column 7" of the next byte.
+    QString text() const { return QStringLiteral("line %1, column %2").arg(line_).arg(column_); }
+
+private:
+    qint64 line_ = 1;
+    qint64 column_ = 1;
+};
+
+// The bytes the parser stopped at: the last one it read is the one it could
+// not take.
+std::size_t stoppedAt(std::size_t bytesRead) { return bytesRead > 0 ? bytesRead - 1 : 0; }
+
+// "line 3, column 7" of where the parser stopped (1-based, as an editor
 // shows it).
 QString jsonTextPlace(std::string_view utf8, std::size_t bytesRead)
 {
-    const std::size_t stopped = bytesRead > 0 ? bytesRead - 1 : 0;
-    const std::string_view before = utf8.substr(0, std::min(stopped, utf8.size()));
-    const std::size_t newline = before.rfind('\n');
-    const auto line = std::count(before.begin(), before.end(), '\n') + 1;
-    const std::size_t column = stopped - (newline == std::string_view::npos ? 0 : newline + 1) + 1;
-    return QStringLiteral("line %1, column %2").arg(line).arg(column);
+    TextPlace place;
+    place.feed(utf8.substr(0, std::min(stoppedAt(bytesRead), utf8.size())));
+    return place.text();
+}
+
+// UTF-16 text as the UTF-8 bytes the parser reads, made a piece at a time so
+// that a long text is never copied whole; the pieces are the bytes
+// QString::toUtf8 makes of the whole text. The text may come between a prefix
+// and a suffix (a payload wrapped as an array) without being joined to them.
+class Utf8Pieces {
+public:
+    Utf8Pieces(QStringView prefix, QStringView text, QStringView suffix) : parts_{prefix, text, suffix} {}
+
+    // The next piece; empty at the end.
+    std::string_view next()
+    {
+        while (part_ < 3) {
+            QStringView &rest = parts_[part_];
+            if (rest.isEmpty()) {
+                ++part_;
+                continue;
+            }
+            qsizetype take = std::min<qsizetype>(rest.size(), kPieceChars);
+            // A surrogate pair stays in one piece.
+            if (take < rest.size() && rest[take - 1].isHighSurrogate())
+                ++take;
+            piece_ = QStringView(rest.first(take)).toUtf8();
+            rest = rest.sliced(take);
+            return std::string_view(piece_.constData(), std::size_t(piece_.size()));
+        }
+        return {};
+    }
+
+private:
+    static constexpr qsizetype kPieceChars = 16384;
+    QStringView parts_[3];
+    int part_ = 0;
+    QByteArray piece_;
+};
+
+// The parser's input: the bytes of Utf8Pieces one by one.
+class Utf8PiecesIterator {
+public:
+    using iterator_category = std::input_iterator_tag;
+    using value_type = char;
+    using difference_type = std::ptrdiff_t;
+    using pointer = const char *;
+    using reference = const char &;
+
+    Utf8PiecesIterator() = default;
+    explicit Utf8PiecesIterator(Utf8Pieces &pieces) : pieces_(&pieces) { refill(); }
+
+    reference operator*() const { return *at_; }
+    Utf8PiecesIterator &operator++()
+    {
+        if (++at_ == end_)
+            refill();
+        return *this;
+    }
+    // Only the end compares: every other iterator is the one the parser
+    // moves.
+    bool operator==(const Utf8PiecesIterator &other) const { return atEnd() == other.atEnd(); }
+    bool operator!=(const Utf8PiecesIterator &other) const { return !(*this == other); }
+
+private:
+    bool atEnd() const { return at_ == end_; }
+    void refill()
+    {
+        const std::string_view piece = pieces_->next();
+        at_ = piece.data();
+        end_ = piece.data() + piece.size();
+    }
+
+    Utf8Pieces *pieces_ = nullptr;
+    const char *at_ = nullptr;
+    const char *end_ = nullptr;
+};
+
+// The deepest nesting of arrays and objects in the joined texts.
+int jsonTextDepth(std::initializer_list<QStringView> parts)
+{
+    JsonScanner scanner;
+    int deepest = 0;
+    for (QStringView part : parts)
+        for (const QChar c : part) {
+            scanner.feed(c.unicode());
+            deepest = std::max(deepest, scanner.depth());
+        }
+    return deepest;
 }
 
 } // namespace
@@ -180,11 +326,51 @@ ParsedJson ParseJsonText(std::string_view utf8)
     return parsed;
 }
 
-ParsedJson ParseJsonText(const QString &text)
+namespace {
+
+ParsedJson parseUtf16(QStringView text, QStringView prefix, QStringView suffix,
+                      const JsonValueBuilder::TakeElement *takeElement)
 {
-    const std::string utf8 = toUtf8(text);
-    return ParseJsonText(std::string_view(utf8));
+    ParsedJson parsed;
+    if (jsonTextDepth({prefix, text, suffix}) > kMaxJsonDepth) {
+        parsed.status = ParsedJson::Status::TooDeep;
+        return parsed;
+    }
+    JsonValueBuilder builder(parsed.value, takeElement);
+    Utf8Pieces pieces(prefix, text, suffix);
+    if (Json::sax_parse(Utf8PiecesIterator(pieces), Utf8PiecesIterator(), &builder)) {
+        parsed.status = ParsedJson::Status::Ok;
+        return parsed;
+    }
+    parsed.value = Json();
+    parsed.status = ParsedJson::Status::Invalid;
+    // The place is counted on the bytes again, as far as the parser read.
+    Utf8Pieces again(prefix, text, suffix);
+    TextPlace place;
+    std::size_t left = stoppedAt(builder.errorByte());
+    for (std::string_view piece = again.next(); !piece.empty() && left > 0; piece = again.next()) {
+        const std::size_t take = std::min(left, piece.size());
+        place.feed(piece.substr(0, take));
+        left -= take;
+    }
+    parsed.problem = QStringLiteral("syntax error at ") + place.text();
+    return parsed;
 }
+
+} // namespace
+
+ParsedJson ParseJsonText(QStringView text, QStringView prefix, QStringView suffix)
+{
+    return parseUtf16(text, prefix, suffix, nullptr);
+}
+
+ParsedJson ParseJsonTextElements(QStringView text, QStringView prefix, QStringView suffix,
+                                 const std::function<void(Json &&element)> &takeElement)
+{
+    return parseUtf16(text, prefix, suffix, &takeElement);
+}
+
+ParsedJson ParseJsonText(const QString &text) { return ParseJsonText(QStringView(text)); }
 
 const Json *JsonMember(const Json &object, std::string_view name, Qt::CaseSensitivity cs)
 {

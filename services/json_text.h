@@ -11,6 +11,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include <functional>
 #include <string>
 #include <string_view>
 
@@ -78,6 +79,16 @@ struct ParsedJson {
 // an object has (a repeated member keeps its first place and its last value).
 ParsedJson ParseJsonText(std::string_view utf8);
 ParsedJson ParseJsonText(const QString &text);
+// The text between a prefix and a suffix, as if they were joined (positions
+// of problems count the prefix), read without copying the text whole.
+ParsedJson ParseJsonText(QStringView text, QStringView prefix = {}, QStringView suffix = {});
+// As the above, except that each element of a top-level array goes to
+// `takeElement` as soon as it is whole and is not kept (the value parsed is
+// then an empty array), so that a long array never stands whole in memory.
+// The text is read to its end whatever the elements are, so a problem
+// anywhere in it is still told.
+ParsedJson ParseJsonTextElements(QStringView text, QStringView prefix, QStringView suffix,
+                                 const std::function<void(Json &&element)> &takeElement);
 
 // The member of an object, names compared as asked; nullptr when the value is
 // no object or has no such member.

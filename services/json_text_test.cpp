@@ -128,9 +128,39 @@ TEST(ParseJsonText, AProblemNamesThePlaceAndNotTheText)
         {"[1,", "syntax error at line 1, column 4"},
     };
     for (const Case &c : cases) {
-        const ParsedJson parsed = ParseJsonText(std::string_view(c.text));
-        EXPECT_EQ(parsed.status, ParsedJson::Status::Invalid) << c.text;
-        EXPECT_EQ(parsed.problem, QString::fromUtf8(c.problem)) << c.text;
-        EXPECT_FALSE(parsed.problem.contains(QStringLiteral("secret"))) << c.text;
+        const QString text = QString::fromUtf8(c.text);
+        // The same place whether the text comes as bytes, as UTF-16 text, or
+        // as a payload after a prefix.
+        for (const ParsedJson &parsed : {ParseJsonText(std::string_view(c.text)), ParseJsonText(text),
+                                         ParseJsonText(QStringView(text).sliced(std::min<qsizetype>(text.size(), 1)),
+                                                       QStringView(text).first(std::min<qsizetype>(text.size(), 1)))}) {
+            EXPECT_EQ(parsed.status, ParsedJson::Status::Invalid) << c.text;
+            EXPECT_EQ(parsed.problem, QString::fromUtf8(c.problem)) << c.text;
+            EXPECT_FALSE(parsed.problem.contains(QStringLiteral("secret"))) << c.text;
+        }
     }
+}
+
+// Long UTF-16 text is read as the UTF-8 bytes QString::toUtf8 makes of it,
+// a piece at a time and never copied whole; a payload between a prefix and
+// a suffix reads as the three joined.
+TEST(ParseJsonText, UTF16TextReadsAsItsUTF8Bytes)
+{
+    const QString emoji = QString::fromUtf8("\xF0\x9F\x98\x80");
+    QString text = QStringLiteral("[\"");
+    // A surrogate pair across the reader's first piece boundary.
+    text += QString(16381, u'a') + emoji + QStringLiteral("\",");
+    for (int i = 0; i < 2000; ++i)
+        text += QStringLiteral("\"%1 \u015Ei\u015Fli %2\",").arg(emoji).arg(i);
+    // A lone surrogate, which the UTF-8 writer replaces.
+    text += QStringLiteral("\"x") + QChar(0xD800) + QStringLiteral("y\"]");
+    const ParsedJson fromBytes = ParseJsonText(std::string_view(text.toStdString()));
+    ASSERT_TRUE(fromBytes.ok());
+    const ParsedJson fromText = ParseJsonText(text);
+    ASSERT_TRUE(fromText.ok());
+    EXPECT_EQ(fromText.value, fromBytes.value);
+    const ParsedJson wrapped = ParseJsonText(QStringView(text).sliced(1, text.size() - 2), u"[", u"]");
+    ASSERT_TRUE(wrapped.ok());
+    EXPECT_EQ(wrapped.value, fromBytes.value);
+    EXPECT_EQ(fromText.value[0].get<std::string>().size(), 16381u + 4u);
 }

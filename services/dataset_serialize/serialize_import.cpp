@@ -24,14 +24,6 @@ constexpr int kDefaultStringSize = 4096;
     throw EDataSetSerializeException(text);
 }
 
-// Looks a field's member up under its key, else under its exact name.
-const Json *fieldMember(const Json &object, const Field &field)
-{
-    if (const Json *value = JsonMember(object, TDataSetSerializeUtils::FormatCaseNameDefinition(field.name())))
-        return value;
-    return JsonMember(object, field.name());
-}
-
 rtl::FormatSettings settingsWithDecimalSeparator(QChar separator)
 {
     rtl::FormatSettings settings = rtl::defaultFormatSettings();
@@ -168,6 +160,7 @@ TJSONSerialize::TJSONSerialize(const Json &json) : FJSON(json) {}
 
 void TJSONSerialize::ToDataSet(DataSet &dataSet)
 {
+    FNamedDataSet = nullptr;
     if (FJSON.is_object())
         importObject(FJSON, dataSet, false);
     else if (FJSON.is_array())
@@ -187,14 +180,26 @@ void TJSONSerialize::importArray(const Json &array, DataSet &dataSet, int depth)
 {
     if (depth > kMaxJsonDepth)
         raise(QStringLiteral("JSON nested deeper than %1 levels").arg(kMaxJsonDepth));
-    for (const Json &element : array) {
-        if (element.is_array())
-            importArray(element, dataSet, depth + 1);
-        else if (element.is_object())
-            importObject(element, dataSet, false);
-        else
-            importValue(element, dataSet);
-    }
+    for (const Json &element : array)
+        importElement(element, dataSet, depth);
+    if (dataSet.active())
+        dataSet.first();
+}
+
+void TJSONSerialize::importElement(const Json &element, DataSet &dataSet, int depth)
+{
+    if (element.is_array())
+        importArray(element, dataSet, depth + 1);
+    else if (element.is_object())
+        importObject(element, dataSet, false);
+    else
+        importValue(element, dataSet);
+}
+
+void TJSONSerialize::ImportArrayElement(const Json &element, DataSet &dataSet) { importElement(element, dataSet, 1); }
+
+void TJSONSerialize::EndArray(DataSet &dataSet)
+{
     if (dataSet.active())
         dataSet.first();
 }
@@ -303,11 +308,16 @@ void TJSONSerialize::fillFields(const Json &object, DataSet &dataSet)
     if (dataSet.state() != DataSet::State::Edit && dataSet.state() != DataSet::State::Insert)
         return;
     const bool onlyVisible = TDataSetSerializeConfig::GetInstance().Import.ImportOnlyFieldsVisible;
+    const std::vector<FieldMemberNames> &names = memberNamesOf(dataSet);
     for (int i = 0; i < dataSet.fieldCount(); ++i) {
         Field &field = dataSet.field(i);
         if ((onlyVisible && !field.visible()) || field.readOnly())
             continue;
-        const Json *value = fieldMember(object, field);
+        // Under the field's key, else under its exact name.
+        const FieldMemberNames &member = names[std::size_t(i)];
+        const Json *value = JsonMember(object, member.key);
+        if (!value)
+            value = JsonMember(object, member.name);
         if (!value)
             continue;
         if (value->is_null())
@@ -318,6 +328,19 @@ void TJSONSerialize::fillFields(const Json &object, DataSet &dataSet)
             setFieldFromMember(field, *value);
     }
     dataSet.post();
+}
+
+const std::vector<TJSONSerialize::FieldMemberNames> &TJSONSerialize::memberNamesOf(const DataSet &dataSet)
+{
+    if (FNamedDataSet != &dataSet || FMemberNames.size() != std::size_t(dataSet.fieldCount())) {
+        FMemberNames.clear();
+        for (int i = 0; i < dataSet.fieldCount(); ++i) {
+            const QString &name = dataSet.field(i).name();
+            FMemberNames.push_back({toUtf8(TDataSetSerializeUtils::FormatCaseNameDefinition(name)), toUtf8(name)});
+        }
+        FNamedDataSet = &dataSet;
+    }
+    return FMemberNames;
 }
 
 void TJSONSerialize::importValue(const Json &value, DataSet &dataSet)

@@ -5,6 +5,9 @@
 #include "services/dataset_serialize/serialize_config.h"
 #include "services/dataset_serialize/serialize_utils.h"
 
+#include <string>
+#include <vector>
+
 namespace services {
 
 class TJSONSerialize {
@@ -24,6 +27,10 @@ public:
     void ToDataSet(platform::DataSet &dataSet);
     // ToDataSet that updates rows instead of appending them.
     void Merge(platform::DataSet &dataSet);
+    // ToDataSet of an array whose elements come one at a time (an array
+    // read piece by piece): each element, then the array's end.
+    void ImportArrayElement(const Json &element, platform::DataSet &dataSet);
+    void EndArray(platform::DataSet &dataSet);
     // Creates the fields of a closed, field-less dataset from a structure array.
     void LoadStructure(platform::DataSet &dataSet);
     // The required fields that the object leaves empty, as {"field", "error"}.
@@ -31,14 +38,24 @@ public:
 
 private:
     void importArray(const Json &array, platform::DataSet &dataSet, int depth);
+    void importElement(const Json &element, platform::DataSet &dataSet, int depth);
     void importObject(const Json &object, platform::DataSet &dataSet, bool nested);
     void importValue(const Json &value, platform::DataSet &dataSet);
     void prepareFields(const Json &object, platform::DataSet &dataSet);
     void applyRowState(const QString &rowState, const Json &object, platform::DataSet &dataSet, bool &done);
     bool locateByKeys(const Json &object, platform::DataSet &dataSet);
     void fillFields(const Json &object, platform::DataSet &dataSet);
+    // Each field's member names, its key first, then its exact name: made
+    // once for the rows of an import, not for every row.
+    struct FieldMemberNames {
+        std::string key;
+        std::string name;
+    };
+    const std::vector<FieldMemberNames> &memberNamesOf(const platform::DataSet &dataSet);
 
     bool FMerging = false;
+    const platform::DataSet *FNamedDataSet = nullptr;
+    std::vector<FieldMemberNames> FMemberNames;
     Json FOwned;
     const Json &FJSON;
 };

@@ -60,7 +60,7 @@ services::TMvJSONQuery *TMrvApp::DBCloudQueryWith(int CloudDataSource, const QSt
 services::TMvJSONQuery *TMrvApp::MvDataSetFromJSON(const QString &payload)
 {
     auto dataSet = std::make_unique<services::TMvJSONQuery>();
-    dataSet->LoadFromJSONText(u'[' + payload + u']');
+    dataSet->LoadFromJSONElements(payload);
     return dataSet.release();
 }
 

@@ -189,23 +189,65 @@ TListItemTextButton *TListViewItemObjects::TextButton() const
 
 // ---- TListViewItem -------------------------------------------------------------------------------------
 
-TListViewItem::TListViewItem(TListView *owner) : owner_(owner), objects_(std::make_unique<TListViewItemObjects>(this))
-{
-    setPartOf(owner->Items());
-}
+TListViewItem::TListViewItem(TListView *owner) : owner_(owner) { setPartOf(owner->Items()); }
 
 TListViewItem::~TListViewItem() = default;
 
+TListViewItemObjects *TListViewItem::Objects() const
+{
+    if (!objects_)
+        objects_ = std::make_unique<TListViewItemObjects>(const_cast<TListViewItem *>(this));
+    return objects_.get();
+}
 
-QString TListViewItem::Text() const { return data_.value(QStringLiteral("TEXT")).toString(); }
+const QVariant *TListViewItem::findData(const QString &key) const
+{
+    for (const TListItemData &entry : data_)
+        if (entry.key == key)
+            return &entry.value;
+    return nullptr;
+}
+
+void TListViewItem::putData(const QString &key, const QVariant &value)
+{
+    for (TListItemData &entry : data_)
+        if (entry.key == key) {
+            entry.value = value;
+            return;
+        }
+    data_.push_back({key, value});
+}
+
+QVariant TListViewItem::Data(const QString &Name) const
+{
+    const QVariant *value = findData(DataKey(Name));
+    return value ? *value : QVariant();
+}
+
+void TListViewItem::SetData(const QString &Name, const QVariant &Value)
+{
+    putData(DataKey(Name), Value);
+    changed();
+}
+
+void TListViewItem::SetDataValues(std::span<const TListItemData> values)
+{
+    if (data_.empty())
+        data_.reserve(values.size());
+    for (const TListItemData &entry : values)
+        putData(entry.key, entry.value);
+    changed();
+}
+
+QString TListViewItem::Text() const { return Data(QStringLiteral("TEXT")).toString(); }
 
 void TListViewItem::SetText(const QString &value) { SetData(QStringLiteral("Text"), value); }
 
-QString TListViewItem::Detail() const { return data_.value(QStringLiteral("DETAIL")).toString(); }
+QString TListViewItem::Detail() const { return Data(QStringLiteral("DETAIL")).toString(); }
 
 void TListViewItem::SetDetail(const QString &value) { SetData(QStringLiteral("Detail"), value); }
 
-QString TListViewItem::ButtonText() const { return data_.value(QStringLiteral("TEXTBUTTON")).toString(); }
+QString TListViewItem::ButtonText() const { return Data(QStringLiteral("TEXTBUTTON")).toString(); }
 
 void TListViewItem::SetButtonText(const QString &value) { SetData(QStringLiteral("TextButton"), value); }
 
@@ -214,7 +256,7 @@ TBitmap *TListViewItem::Bitmap() const { return Objects()->ImageObject()->Bitmap
 int TListViewItem::ImageIndex() const
 {
     bool isNumber = false;
-    const int index = data_.value(QStringLiteral("IMAGE")).toInt(&isNumber);
+    const int index = Data(QStringLiteral("IMAGE")).toInt(&isNumber);
     return isNumber ? index : -1;
 }
 
@@ -231,12 +273,6 @@ void TListViewItem::SetChecked(bool value)
 void TListViewItem::SetHeight(int value)
 {
     height_ = std::max(0, value);
-    changed();
-}
-
-void TListViewItem::SetData(const QString &Name, const QVariant &Value)
-{
-    data_.insert(Name.toUpper(), Value);
     changed();
 }
 
@@ -268,9 +304,8 @@ TListItemDrawable *TListViewItem::drawable(int index)
 QString TListViewItem::objectText(int index) const
 {
     TCommonObjectAppearance *appearance = appearanceOf(owner_)->Objects(index);
-    const auto found = data_.constFind(appearance->Name().toUpper());
-    if (found != data_.constEnd())
-        return found->toString();
+    if (const QVariant *value = findData(DataKey(appearance->Name())))
+        return value->toString();
     auto *text = qobject_cast<TTextObjectAppearance *>(appearance);
     return text ? text->Text() : QString();
 }

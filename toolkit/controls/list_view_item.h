@@ -5,16 +5,21 @@
 // keeps what the script changes on it for that item only; texts live in the
 // item's data under the object's name, so Data['MAIN_TEXT'] and the text of
 // the object MAIN_TEXT are one value.
+//
+// Lists of a hundred thousand rows are filled from datasets, so an item keeps
+// its few data values in a small array under upper-cased names (a fill makes
+// each name once and shares it with every item) and makes its objects holder
+// only when asked for it.
 
 #include "toolkit/controls/list_view_appearance.h"
 #include "toolkit/graphics/bitmap.h"
 
-#include <QHash>
 #include <QPointer>
 #include <QVariant>
 
 #include <memory>
 #include <optional>
+#include <span>
 #include <vector>
 
 namespace toolkit {
@@ -187,6 +192,12 @@ private:
     TListViewItem *item_;
 };
 
+// A data value under its key, the upper-cased name (TListViewItem::DataKey).
+struct TListItemData {
+    QString key;
+    QVariant value;
+};
+
 class TListViewItem : public TPersistent {
     Q_OBJECT
     Q_PROPERTY(QString Text READ Text WRITE SetText)
@@ -227,12 +238,17 @@ public:
     void SetTagString(const QString &value) { tagString_ = value; }
     QObject *TagObject() const { return tagObject_.data(); }
     void SetTagObject(QObject *value) { tagObject_ = value; }
-    TListViewItemObjects *Objects() const { return objects_.get(); }
+    TListViewItemObjects *Objects() const;
 
-    // Data[Name]: a value kept under a name; a text object of that name
-    // shows it, an image object takes a number as its image index.
-    QVariant Data(const QString &Name) const { return data_.value(Name.toUpper()); }
+    // Data[Name]: a value kept under a name (ignoring case); a text object of
+    // that name shows it, an image object takes a number as its image index.
+    QVariant Data(const QString &Name) const;
     void SetData(const QString &Name, const QVariant &Value);
+    // The key Data keeps a name's value under.
+    static QString DataKey(const QString &Name) { return Name.toUpper(); }
+    // Values under keys made by DataKey, set in order with one change for
+    // all of them (a later value under the same key wins).
+    void SetDataValues(std::span<const TListItemData> values);
 
     TListView *listView() const { return owner_; }
     // The drawable of appearance object `index`, made now when needed.
@@ -249,14 +265,17 @@ public:
 private:
     friend class TListViewItems;
     TListView *owner_;
+    const QVariant *findData(const QString &key) const;
+    void putData(const QString &key, const QVariant &value);
+
     int index_ = -1;
-    QHash<QString, QVariant> data_;
+    std::vector<TListItemData> data_;
     bool checked_ = false;
     int height_ = 0;
     qint64 tag_ = 0;
     QString tagString_;
     QPointer<QObject> tagObject_;
-    std::unique_ptr<TListViewItemObjects> objects_;
+    mutable std::unique_ptr<TListViewItemObjects> objects_;
     std::vector<std::unique_ptr<TListItemDrawable>> drawables_;
 };
 

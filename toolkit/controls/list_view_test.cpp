@@ -105,6 +105,30 @@ TEST_F(ListViewTest, DynamicObjectsShowItemDataAndKeepPerItemChanges)
     EXPECT_THROW(text->Free(), EInvalidOperation);
 }
 
+// Data names ignore case; values set together make one change of their row,
+// and a later value under the same name wins.
+TEST_F(ListViewTest, ItemDataIgnoresCaseAndValuesSetTogetherAreOneChange)
+{
+    view.view();
+    TListViewItem *item = view.Items()->Add();
+    int changes = 0;
+    QObject::connect(view.listWidget()->model(), &QAbstractItemModel::dataChanged, [&] { ++changes; });
+    item->SetData(QStringLiteral("Sub_Text"), QStringLiteral("one"));
+    EXPECT_EQ(changes, 1);
+    const TListItemData values[] = {{TListViewItem::DataKey(QStringLiteral("main_text")), QStringLiteral("a")},
+                                    {TListViewItem::DataKey(QStringLiteral("sub_text")), QStringLiteral("two")},
+                                    {TListViewItem::DataKey(QStringLiteral("MAIN_TEXT")), QStringLiteral("b")},
+                                    {TListViewItem::DataKey(QStringLiteral("Image")), 3}};
+    item->SetDataValues(values);
+    EXPECT_EQ(changes, 2);
+    EXPECT_EQ(item->Data(QStringLiteral("Main_Text")).toString(), QStringLiteral("b"));
+    EXPECT_EQ(item->Data(QStringLiteral("SUB_TEXT")).toString(), QStringLiteral("two"));
+    EXPECT_EQ(item->ImageIndex(), 3);
+    EXPECT_FALSE(item->Data(QStringLiteral("nothing")).isValid());
+    item->SetDetail(QStringLiteral("G1"));
+    EXPECT_EQ(item->Data(QStringLiteral("detail")).toString(), QStringLiteral("G1"));
+}
+
 TEST_F(ListViewTest, ClicksReachTheItemTheButtonAndTheCheckMarks)
 {
     view.ItemAppearance()->SetItemAppearance(QStringLiteral("DynamicAppearance"));

@@ -13,6 +13,7 @@ namespace host {
 namespace {
 
 const QString kRecordGuid = QStringLiteral("RECORD_GUID");
+const QString kDetail = QStringLiteral("Detail");
 
 // The item texts ListFieldDefs may name, in the order they are filled.
 const QString kItemTexts[] = {
@@ -35,6 +36,11 @@ TMvListView::TMvListView(toolkit::TComponent *AOwner)
 
 TMvListView::~TMvListView() = default;
 
+struct TMvListView::RowFill {
+    const platform::Field *field;
+    QString key;
+};
+
 void TMvListView::mvLoadListViewDataFromDataset(platform::DataSet *SourceDS)
 {
     if (!SourceDS)
@@ -55,59 +61,57 @@ void TMvListView::mvLoadListViewDataFromDataset(platform::DataSet *SourceDS)
 
     refillItems([&] {
         Items()->Clear();
-        // For each field, the index of the text object named like it (-1: none),
-        // looked up on the first row only.
-        std::vector<int> textObjectOfField;
-        const bool byDefinitions = !ListFieldDefs.isEmpty();
-        // The definitions name the same fields for every row: read them once.
-        std::vector<std::pair<QString, QString>> textAndField;
-        if (byDefinitions)
-            for (const QString &textName : kItemTexts)
-                textAndField.emplace_back(textName, services::GetJSONFieldValue(ListFieldDefs, textName));
+        // A dataset made from an empty JSON text stays closed and has no
+        // fields: it has no rows to show.
+        if (!data.active() && data.fieldCount() == 0 && data.fieldDefs().empty())
+            return;
+        std::vector<RowFill> fills;
+        bool planned = false;
+        std::vector<toolkit::TListItemData> values;
         data.first();
         while (!data.eof()) {
             toolkit::TListViewItem &item = *Items()->Add();
-            if (byDefinitions)
-                fillFromDefinitions(item, data, textAndField);
-            else
-                fillByFieldNames(item, data, textObjectOfField);
+            // Planned with the first item in place: a field the definitions
+            // name and the dataset lacks raises here, as each row would.
+            if (!planned) {
+                fills = ListFieldDefs.isEmpty() ? rowFillByFieldNames(data) : rowFillFromDefinitions(data);
+                planned = true;
+            }
+            values.clear();
+            for (const RowFill &fill : fills)
+                values.push_back({fill.key, fill.field->asString()});
+            item.SetDataValues(values);
             data.next();
         }
     });
 }
 
-void TMvListView::fillFromDefinitions(toolkit::TListViewItem &item, platform::DataSet &data,
-                                      const std::vector<std::pair<QString, QString>> &textAndField)
+std::vector<TMvListView::RowFill> TMvListView::rowFillFromDefinitions(platform::DataSet &data) const
 {
-    for (const auto &[textName, fieldName] : textAndField) {
+    std::vector<RowFill> fills;
+    for (const QString &textName : kItemTexts) {
+        const QString fieldName = services::GetJSONFieldValue(ListFieldDefs, textName);
         if (fieldName.isEmpty())
             continue;
-        const QString text = data.fieldByName(fieldName).asString();
-        if (isRecordGuid(fieldName))
-            item.SetDetail(text);
-        else
-            item.SetData(textName, text);
+        const platform::Field &field = data.fieldByName(fieldName);
+        fills.push_back({&field, toolkit::TListViewItem::DataKey(isRecordGuid(fieldName) ? kDetail : textName)});
     }
+    return fills;
 }
 
-void TMvListView::fillByFieldNames(toolkit::TListViewItem &item, platform::DataSet &data,
-                                   std::vector<int> &textObjectOfField)
+std::vector<TMvListView::RowFill> TMvListView::rowFillByFieldNames(platform::DataSet &data) const
 {
     const toolkit::TItemAppearanceObjects *objects = ItemAppearanceObjects()->ItemObjects();
-    if (textObjectOfField.empty()) {
-        for (int i = 0; i < data.fieldCount(); ++i) {
-            const int index = objects->indexOf(data.field(i).name());
-            const bool isText = index >= 0 && qobject_cast<toolkit::TTextObjectAppearance *>(objects->Objects(index));
-            textObjectOfField.push_back(isText ? index : -1);
-        }
-    }
+    std::vector<RowFill> fills;
     for (int i = 0; i < data.fieldCount(); ++i) {
         const platform::Field &field = data.field(i);
-        if (textObjectOfField[std::size_t(i)] >= 0)
-            item.SetData(field.name(), field.asString());
+        const int index = objects->indexOf(field.name());
+        if (index >= 0 && qobject_cast<toolkit::TTextObjectAppearance *>(objects->Objects(index)))
+            fills.push_back({&field, toolkit::TListViewItem::DataKey(field.name())});
         if (isRecordGuid(field.name()))
-            item.SetDetail(field.asString());
+            fills.push_back({&field, toolkit::TListViewItem::DataKey(kDetail)});
     }
+    return fills;
 }
 
 toolkit::TListViewItem *TMvListView::mvSelectedItem() const

@@ -57,11 +57,11 @@ public:
     bool loading() const { return loading_; }
 
 private:
-    // `textAndField`: each item text and the field ListFieldDefs names for it
-    // (empty: none).
-    void fillFromDefinitions(toolkit::TListViewItem &item, platform::DataSet &data,
-                             const std::vector<std::pair<QString, QString>> &textAndField);
-    void fillByFieldNames(toolkit::TListViewItem &item, platform::DataSet &data, std::vector<int> &textObjectOfField);
+    struct RowFill;
+    // What fills each item: the field and the data key it goes under, in
+    // the order they are set. Made on the first row, once for all rows.
+    std::vector<RowFill> rowFillFromDefinitions(platform::DataSet &data) const;
+    std::vector<RowFill> rowFillByFieldNames(platform::DataSet &data) const;
 
     std::unique_ptr<toolkit::TStringList> checkedGUIDs_;
     QPointer<toolkit::TSearchBox> searchBox_;

@@ -2,12 +2,16 @@
 // the selection and checked-GUID readers, and the find helper's messages.
 
 #include "host/controls/lists/mv_list_view.h"
+#include "host/app/testsupport/script_host_fixture.h"
 #include "host/controls/testsupport/table_dataset.h"
+#include "languages/app_scripter.h"
 #include "platform/errors.h"
 #include "platform/scripted_dialogs.h"
 #include "toolkit/controls/combo_box.h"
 #include "toolkit/controls/list_view_appearance.h"
 #include "toolkit/data/string_list.h"
+
+#include <QFile>
 
 #include <gtest/gtest.h>
 
@@ -171,6 +175,65 @@ TEST_F(MvListViewTest, ClearListAndAnEmptyDataSetLeaveNoItems)
     list.mvLoadListViewDataFromDataset(people.get());
     list.mvLoadListViewDataFromDataset(empty.get());
     EXPECT_EQ(list.Items()->Count(), 0);
+}
+
+// A script loads a list from a JSON file, as project scripts do, once with
+// rows and then from a file whose text is empty (or blank): the dataset made
+// from no rows stays empty and closed, and the list shows no rows.
+class MvListViewScriptTest : public hosttest::ScriptHostTest {
+protected:
+    static void writeFile(const QString &name, const QByteArray &text)
+    {
+        QFile file(name);
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+        file.write(text);
+    }
+    QString loadTwice(const QString &first, const QString &second)
+    {
+        KSTScripter scripter(slPascal);
+        app().PrepareScripter(scripter, nullptr, QString());
+        return scriptResult(scripter, QStringLiteral(
+            "var Form, List, Data, Seen;\r\n"
+            "procedure Load(AFileName: string);\r\n"
+            "begin\r\n"
+            "  Data := Morvane.MvDataSetFromJSON(mvLoadFromFile(AFileName));\r\n"
+            "  List.mvLoadListViewDataFromDataset(Data);\r\n"
+            "  Seen := Seen + IntToStr(List.Items.Count);\r\n"
+            "  if Data.Active then Seen := Seen + ' open; ' else Seen := Seen + ' closed; ';\r\n"
+            "  Data.Free;\r\n"
+            "end;\r\n"
+            "begin\r\n"
+            "  Seen := '';\r\n"
+            "  Form := TForm.Create(Application);\r\n"
+            "  List := TMvListView.Create(Form);\r\n"
+            "  List.Parent := Form;\r\n"
+            "  Load('%1');\r\n"
+            "  Load('%2');\r\n"
+            "  Form.Free;\r\n"
+            "  Result := Seen;\r\n"
+            "end.").arg(first, second));
+    }
+};
+
+TEST_F(MvListViewScriptTest, AnEmptyJSONTextGivesAnEmptyList)
+{
+    writeFile(QStringLiteral("rows.json"), R"([{"MAIN_TEXT":"A","RECORD_GUID":"G1"},{"MAIN_TEXT":"B","RECORD_GUID":"G2"}])");
+    writeFile(QStringLiteral("empty.json"), "");
+    writeFile(QStringLiteral("blank.json"), "  \r\n");
+    EXPECT_EQ(loadTwice(QStringLiteral("rows.json"), QStringLiteral("empty.json")), QStringLiteral("2 open; 0 closed; "));
+    EXPECT_EQ(loadTwice(QStringLiteral("rows.json"), QStringLiteral("blank.json")), QStringLiteral("2 open; 0 closed; "));
+    // A file that is not there reads as the empty text.
+    EXPECT_EQ(loadTwice(QStringLiteral("missing.json"), QStringLiteral("rows.json")), QStringLiteral("0 closed; 2 open; "));
+    EXPECT_TRUE(dialogs.shown().empty());
+}
+
+// A closed dataset that has its fields is a script's mistake, and says so.
+TEST_F(MvListViewTest, AClosedDataSetWithFieldsIsStillRefused)
+{
+    people->close();
+    EXPECT_THROW(list.mvLoadListViewDataFromDataset(people.get()), std::exception);
+    EXPECT_EQ(list.Items()->Count(), 0);
+    EXPECT_FALSE(list.loading());
 }
 
 } // namespace

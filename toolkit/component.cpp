@@ -6,6 +6,7 @@
 #include "rtl/string_routines.h"
 
 #include <QMetaClassInfo>
+#include <QSet>
 
 #include <algorithm>
 #include <iterator>
@@ -206,6 +207,11 @@ void TComponent::insertOwned(TComponent *component)
 
 void TComponent::removeOwned(TComponent *component)
 {
+    // An owner on its way out loses all of them.
+    if (destroying_ && !qtChildrenOrderedForTeardown_) {
+        qtChildrenOrderedForTeardown_ = true;
+        orderQtChildrenForTeardown();
+    }
     // Searched from the end: the last made goes first when an owner frees
     // its components.
     const auto found = std::find(components_.rbegin(), components_.rend(), component);
@@ -276,8 +282,36 @@ void TComponent::notifyOwned(TComponent *component, TOperation operation)
     Notification(component, operation);
 }
 
+void TComponent::orderQtChildrenForTeardown()
+{
+    // A few children are found at once wherever they are.
+    constexpr qsizetype kWorthOrderingFrom = 32;
+    const QObjectList children = QObject::children();
+    if (children.size() < kWorthOrderingFrom)
+        return;
+    // Each child leaves from the front, where Qt finds it at once, and comes
+    // back: the owned components first, the last made first, then the other
+    // children in their order.
+    for (QObject *child : children)
+        child->setParent(nullptr);
+    const QSet<QObject *> wereChildren(children.begin(), children.end());
+    QSet<QObject *> owned;
+    for (auto it = components_.rbegin(); it != components_.rend(); ++it)
+        if (wereChildren.contains(*it)) {
+            (*it)->QObject::setParent(this);
+            owned.insert(*it);
+        }
+    for (QObject *child : children)
+        if (!owned.contains(child))
+            child->setParent(this);
+}
+
 void TComponent::DestroyComponents()
 {
+    if (!qtChildrenOrderedForTeardown_) {
+        qtChildrenOrderedForTeardown_ = destroying_;
+        orderQtChildrenForTeardown();
+    }
     // Each removes itself from the list; freeing one may free others.
     while (!components_.empty()) {
         TComponent *last = components_.back();

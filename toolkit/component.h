@@ -132,6 +132,10 @@ protected:
 private:
     void insertOwned(TComponent *component);
     void removeOwned(TComponent *component);
+    // Before the owned components go, the last made first: Qt's child list
+    // is searched from its front for each child that leaves, so they are
+    // put there in the order they will leave.
+    void orderQtChildrenForTeardown();
     void notifyOwned(TComponent *component, TOperation operation);
     bool hearsOwnedChanges() const { return hearsOwnedChanges_ || hearingOwned_ > 0; }
     void countHearingOwned(int delta);
@@ -154,6 +158,7 @@ private:
     std::vector<QPointer<TComponent>> freeNotifies_;
     bool loading_ = false;
     bool destroying_ = false;
+    bool qtChildrenOrderedForTeardown_ = false;
 };
 
 // Makes an object of a component class (its invokable constructor taking

@@ -110,6 +110,46 @@ TEST(Component, AnOwnerFreesWhatItOwnsAndAFreedComponentLeavesItsOwner)
     EXPECT_TRUE(b.isNull());
 }
 
+// An owner of many frees them the last made first, whether it frees them
+// itself or goes; Qt's tree keeps mirroring the list on the way, and the
+// owner's other Qt children stay, in their order.
+TEST(Component, AnOwnerOfManyFreesThemLastFirstWhileQtsTreeMirrorsItsList)
+{
+    for (const bool ownerGoes : {false, true}) {
+        SCOPED_TRACE(ownerGoes);
+        auto owner = std::make_unique<TComponent>();
+        TComponent *whole = owner.get();
+        auto *before = new QObject(owner.get());
+        std::vector<TComponent *> made;
+        for (int i = 0; i < 100; ++i)
+            made.push_back(new TComponent(owner.get()));
+        auto *after = new QObject(owner.get());
+        std::vector<int> freed;
+        for (int i = 0; i < 100; ++i)
+            QObject::connect(made[std::size_t(i)], &QObject::destroyed, [&, i] {
+                freed.push_back(i);
+                // The ones still owned are still Qt children of the owner.
+                EXPECT_EQ(whole->findChildren<TComponent *>(Qt::FindDirectChildrenOnly).size(),
+                          qsizetype(whole->ComponentCount()));
+            });
+        if (ownerGoes) {
+            QPointer<QObject> afterAlive = after;
+            owner.reset();
+            EXPECT_TRUE(afterAlive.isNull());
+        } else {
+            owner->DestroyComponents();
+            EXPECT_EQ(owner->ComponentCount(), 0);
+            EXPECT_EQ(owner->children(), (QObjectList{before, after}));
+            // Owned again afterwards, the new ones are mirrored as before.
+            auto *again = new TComponent(owner.get());
+            EXPECT_EQ(owner->children(), (QObjectList{before, after, again}));
+        }
+        ASSERT_EQ(freed.size(), 100u);
+        for (int i = 0; i < 100; ++i)
+            EXPECT_EQ(freed[std::size_t(i)], 99 - i);
+    }
+}
+
 TEST(Component, NoOwnershipCycles)
 {
     TComponent root;

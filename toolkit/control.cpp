@@ -108,7 +108,7 @@ TControl::~TControl()
         if (QWidget *input = inputWidget(); input && input != view)
             input->removeEventFilter(this);
         disconnect(view, nullptr, this, nullptr);
-        DisposeQtObject(view);
+        DisposeControlView(view, Parent());
     }
 }
 

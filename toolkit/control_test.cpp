@@ -217,6 +217,43 @@ TEST(ControlView, ViewsFollowTheTreeAndTheState)
     other.SetParent(nullptr);
 }
 
+// A control that goes takes its view along: alone at once, with its parent
+// in the parent's view (also while the event loop has not yet polished the
+// views), and from the event loop when it goes inside an event's handler.
+TEST(ControlView, ViewsGoWithTheirControls)
+{
+    for (const bool inHandler : {false, true}) {
+        SCOPED_TRACE(inHandler);
+        auto root = std::make_unique<TControl>();
+        root->SetBounds(0, 0, 200, 100);
+        QPointer<QWidget> rootView = root->view();
+        std::vector<QPointer<QWidget>> views;
+        TControl *first = nullptr;
+        for (int i = 0; i < 100; ++i) {
+            auto *child = new TControl(root.get());
+            child->SetParent(root.get());
+            auto *grand = new TControl(child);
+            grand->SetParent(child);
+            views.emplace_back(child->existingView());
+            views.emplace_back(grand->existingView());
+            if (!first)
+                first = child;
+        }
+        ASSERT_TRUE(views.front() && views.back());
+        QPointer<QWidget> alone = first->existingView();
+        delete first;
+        EXPECT_TRUE(alone.isNull());
+        if (inHandler)
+            DispatchGuarded([&] { root.reset(); });
+        else
+            root.reset();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        EXPECT_TRUE(rootView.isNull());
+        for (const QPointer<QWidget> &view : views)
+            EXPECT_TRUE(view.isNull());
+    }
+}
+
 // Geometry a script writes through the properties, however far out, is held
 // within what a view can take: the view of a control far to the left and far
 // too wide is placed without any sum overflowing, and a value that is no

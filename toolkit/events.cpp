@@ -1,12 +1,16 @@
 #include "toolkit/events.h"
 
 #include "toolkit/component.h"
+#include "toolkit/fmx_object.h"
 #include "toolkit/forms/application.h"
 
 #include "platform/tasks.h"
 
+#include <QCoreApplication>
 #include <QMetaMethod>
 #include <QWidget>
+
+#include <vector>
 
 namespace toolkit {
 
@@ -89,6 +93,30 @@ void DispatchGuarded(const std::function<void()> &action) noexcept
 
 int DispatchDepth() { return dispatchDepth; }
 
+namespace {
+
+// Whether a widget holds many widgets, at any depth.
+bool holdsManyWidgets(const QObject &object)
+{
+    constexpr int kMany = 32;
+    int seen = 0;
+    std::vector<const QObject *> open{&object};
+    while (!open.empty()) {
+        const QObject *next = open.back();
+        open.pop_back();
+        for (const QObject *child : next->children()) {
+            if (!child->isWidgetType())
+                continue;
+            if (++seen >= kMany)
+                return true;
+            open.push_back(child);
+        }
+    }
+    return false;
+}
+
+} // namespace
+
 void DisposeQtObject(QObject *object)
 {
     if (!object)
@@ -97,9 +125,27 @@ void DisposeQtObject(QObject *object)
         if (object->isWidgetType())
             static_cast<QWidget *>(object)->hide();
         object->deleteLater();
-    } else {
-        delete object;
+        return;
     }
+    // A widget is polished from the event loop after it is made, and Qt
+    // searches the whole event queue for each widget that goes before that:
+    // a tree of widgets made and freed in one script run would be searched
+    // for once per widget. Polished first, they go in one sweep.
+    if (object->isWidgetType() && holdsManyWidgets(*object))
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::PolishRequest);
+    delete object;
+}
+
+void DisposeControlView(QWidget *view, TFmxObject *parent)
+{
+    if (!view)
+        return;
+    if (parent && parent->IsDestroying()) {
+        const QWidget *container = parent->childViewContainer();
+        if (container && container->isAncestorOf(view))
+            return;
+    }
+    DisposeQtObject(view);
 }
 
 } // namespace toolkit

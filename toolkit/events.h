@@ -30,9 +30,12 @@
 #include <type_traits>
 #include <utility>
 
+class QWidget;
+
 namespace toolkit {
 
 class TCanvas;
+class TFmxObject;
 class TPersistent;
 struct TGestureEventInfo;
 struct TRectF;
@@ -251,5 +254,9 @@ int DispatchDepth();
 // Frees a Qt object a control owns (its view, its timer) now, or, while a
 // guarded dispatch runs, hides it and frees it from the event loop.
 void DisposeQtObject(QObject *object);
+// Frees a control's view; a parent on its way out, whose own view holds
+// this one, frees it with its own instead (Qt frees a widget's children in
+// one sweep, but one by one it searches the parent's child list each time).
+void DisposeControlView(QWidget *view, TFmxObject *parent);
 
 } // namespace toolkit

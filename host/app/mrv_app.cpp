@@ -47,11 +47,12 @@ int &liveApplicationObjects()
 
 int TMrvApp::LiveCount() { return liveApplicationObjects(); }
 
-TMrvApp::TMrvApp(toolkit::TComponent *AOwner) : toolkit::TComponent(AOwner)
+TMrvApp::TMrvApp(toolkit::TComponent *AOwner) : TMrvApp(AOwner, MadeAhead{}) { StartUse(); }
+
+TMrvApp::TMrvApp(toolkit::TComponent *AOwner, MadeAhead) : toolkit::TComponent(AOwner)
 {
     ++liveApplicationObjects();
     selectedInfo_ = std::make_unique<services::TPSelectedInfo>();
-    services::SelectedInfo = selectedInfo_.get();
 
     MarkHostHeld(this);
     MarkHostHeld(selectedInfo_.get());
@@ -82,9 +83,16 @@ TMrvApp::TMrvApp(toolkit::TComponent *AOwner) : toolkit::TComponent(AOwner)
     formMain_->SetPosition(toolkit::TFormPosition::ScreenCenter);
     formMain_->SetWidth(1);
     formMain_->SetHeight(1);
-    formMain_->Show();
-    formMain_->Hide();
     fHoldScreen = false;
+}
+
+void TMrvApp::StartUse()
+{
+    services::SelectedInfo = selectedInfo_.get();
+    if (formMain_) {
+        formMain_->Show();
+        formMain_->Hide();
+    }
 }
 
 TMrvApp::~TMrvApp()

@@ -154,6 +154,13 @@ public:
     };
 
     explicit TMrvApp(toolkit::TComponent *AOwner = nullptr);
+    // Made ahead of its use (the script host makes the next one while the
+    // user is still choosing a project): as the constructor above, except
+    // that its main form is not shown and hidden yet and the selected-record
+    // global still names the one in use; StartUse does both.
+    struct MadeAhead {};
+    TMrvApp(toolkit::TComponent *AOwner, MadeAhead);
+    void StartUse();
     ~TMrvApp() override;
 
     void Load();

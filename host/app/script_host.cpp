@@ -11,14 +11,18 @@
 #include "engine/compiler/script.h"
 #include "engine/compiler/scripts.h"
 #include "languages/app_scripter.h"
+#include "services/lang_texts.h"
+#include "services/selected_info.h"
 #include "services/session_globals.h"
 #include "toolkit/controls/timer.h"
 
 #include <QCoreApplication>
+#include <QDir>
 #include <QEvent>
 #include <QTimer>
 #include <QWidget>
 
+#include <iterator>
 #include <memory>
 #include <vector>
 
@@ -84,6 +88,15 @@ public:
     }
 };
 
+void setApplicationFields(TMrvApp &app)
+{
+    app.fAppID = 1;
+    app.fAppPlatform = 5; // Linux in the run-time library's numbering
+    app.fAppPlatformDeviceModel = services::UserInfo.uDeviceModel;
+    app.fAppPlatformDeviceVersion = services::UserInfo.uDeviceVersion;
+    app.fAppPlatformDeviceID = services::UserInfo.uDeviceID;
+}
+
 void watchHiddenWindows()
 {
     static HiddenWindowWatch *watch = nullptr;
@@ -95,7 +108,147 @@ void watchHiddenWindows()
     QCoreApplication::instance()->installEventFilter(watch);
 }
 
+// The instances the next InitScriptHost puts in place, made ahead of it a
+// step at a time from the event loop.
+struct AheadHost {
+    HostInstances instances;
+    int stepsDone = 0;
+    // Whether steps are wanted: set when asked for, cleared when the
+    // instances are taken or dropped, so that a step already scheduled then
+    // does nothing.
+    bool wanted = false;
+    bool stepScheduled = false;
+    // What Load read, which must still hold when they are taken.
+    QString workingFolder;
+    bool turkishUI = false;
+};
+
+AheadHost &ahead()
+{
+    static AheadHost host;
+    return host;
+}
+
+// While a step makes the next instances, the module variables (and the
+// selected-record global) name them, as they name new instances while
+// InitScriptHost makes them; afterwards the ones in use again.
+class MakingAhead {
+public:
+    MakingAhead() : selectedInfo_(services::SelectedInfo) { std::swap(current(), ahead().instances); }
+    ~MakingAhead()
+    {
+        std::swap(current(), ahead().instances);
+        services::SelectedInfo = selectedInfo_;
+    }
+    MakingAhead(const MakingAhead &) = delete;
+    MakingAhead &operator=(const MakingAhead &) = delete;
+
+private:
+    services::TPSelectedInfo *selectedInfo_;
+};
+
+// The steps, in InitScriptHost's order, each a few milliseconds.
+void makeAheadScripters(HostInstances &host)
+{
+    forms::InstallScriptFormsBinding();
+    host.globalScripter = std::make_unique<KSTScripter>(slPascal);
+    host.libraryScripter = std::make_unique<KSTScripter>(slPascal);
+    host.libraryScripter->AllowDLLCalls = true;
+}
+
+void makeAheadConsole(HostInstances &host)
+{
+    CreateHelperObjects();
+    host.console = std::make_unique<TmvConsole>();
+    host.console->CreateConsoleForm();
+}
+
+void makeAheadApp(HostInstances &host) { host.app = std::make_unique<TMrvApp>(nullptr, TMrvApp::MadeAhead{}); }
+
+void loadAheadApp(HostInstances &host)
+{
+    ahead().workingFolder = QDir::currentPath();
+    ahead().turkishUI = services::IsTurkishUI();
+    host.app->Load();
+}
+
+constexpr void (*kAheadSteps[])(HostInstances &) = {makeAheadScripters, makeAheadConsole, makeAheadApp,
+                                                      loadAheadApp};
+constexpr int kAheadStepCount = int(std::size(kAheadSteps));
+
+void dropAhead()
+{
+    AheadHost &next = ahead();
+    next.wanted = false;
+    if (next.instances.app)
+        next.instances.app.reset();
+    next.instances = HostInstances();
+    next.stepsDone = 0;
+}
+
+void runAheadStep()
+{
+    AheadHost &next = ahead();
+    MakingAhead making;
+    kAheadSteps[next.stepsDone](current());
+    ++next.stepsDone;
+}
+
+void runScheduledAheadStep()
+{
+    AheadHost &next = ahead();
+    next.stepScheduled = false;
+    if (!next.wanted || next.stepsDone >= kAheadStepCount)
+        return;
+    try {
+        runAheadStep();
+    } catch (const std::exception &) {
+        // Nobody asked for a project yet: InitScriptHost makes the instances
+        // itself when one opens, and a failure then is reported as always.
+        dropAhead();
+        return;
+    }
+    if (next.stepsDone < kAheadStepCount && QCoreApplication::instance()) {
+        next.stepScheduled = true;
+        QTimer::singleShot(0, QCoreApplication::instance(), runScheduledAheadStep);
+    }
+}
+
+// The instances made ahead, finished now when steps are left; nothing when
+// none were asked for or they no longer match what Load would read.
+bool takeAhead(HostInstances &host)
+{
+    AheadHost &next = ahead();
+    if (!next.wanted)
+        return false;
+    while (next.stepsDone < kAheadStepCount)
+        runAheadStep();
+    if (next.workingFolder != QDir::currentPath() || next.turkishUI != services::IsTurkishUI()) {
+        dropAhead();
+        return false;
+    }
+    host = std::move(next.instances);
+    next.instances = HostInstances();
+    next.stepsDone = 0;
+    next.wanted = false;
+    return true;
+}
+
 } // namespace
+
+void PrepareScriptHostAhead()
+{
+    AheadHost &next = ahead();
+    if (next.wanted || !QCoreApplication::instance())
+        return;
+    next.wanted = true;
+    if (!next.stepScheduled) {
+        next.stepScheduled = true;
+        QTimer::singleShot(0, QCoreApplication::instance(), runScheduledAheadStep);
+    }
+}
+
+bool ScriptHostMadeAhead() { return ahead().wanted && ahead().stepsDone == kAheadStepCount; }
 
 void CheckSupersededHosts()
 {
@@ -129,11 +282,6 @@ void InitScriptHost()
         superseded().push_back(std::move(host));
     host = HostInstances();
 
-    host.globalScripter = std::make_unique<KSTScripter>(slPascal);
-    host.libraryScripter = std::make_unique<KSTScripter>(slPascal);
-    host.libraryScripter->AllowDLLCalls = true;
-
-    CreateHelperObjects();
     // The image routines of the base library make their bitmaps as the
     // component library's pictures.
     static controls::TCacheBitmapFactory bitmapFactory;
@@ -141,25 +289,31 @@ void InitScriptHost()
     // The host's components run their script events through script forms.
     InstallBasisFormDispatch();
 
-    host.console = std::make_unique<TmvConsole>();
-    host.console->CreateConsoleForm();
-    services::ScriptConsoleHook::install(host.console.get());
-
-    host.app = std::make_unique<TMrvApp>();
-    TMrvApp &app = *host.app;
-    app.fAppID = 1;
-    app.fAppPlatform = 5; // Linux in the run-time library's numbering
-    app.fAppPlatformDeviceModel = services::UserInfo.uDeviceModel;
-    app.fAppPlatformDeviceVersion = services::UserInfo.uDeviceVersion;
-    app.fAppPlatformDeviceID = services::UserInfo.uDeviceID;
-    app.InstallHooks();
-    app.Load();
+    if (takeAhead(host)) {
+        services::ScriptConsoleHook::install(host.console.get());
+        setApplicationFields(*host.app);
+        host.app->InstallHooks();
+        host.app->StartUse();
+    } else {
+        host.globalScripter = std::make_unique<KSTScripter>(slPascal);
+        host.libraryScripter = std::make_unique<KSTScripter>(slPascal);
+        host.libraryScripter->AllowDLLCalls = true;
+        CreateHelperObjects();
+        host.console = std::make_unique<TmvConsole>();
+        host.console->CreateConsoleForm();
+        services::ScriptConsoleHook::install(host.console.get());
+        host.app = std::make_unique<TMrvApp>();
+        setApplicationFields(*host.app);
+        host.app->InstallHooks();
+        host.app->Load();
+    }
     watchHiddenWindows();
     CheckSupersededHosts();
 }
 
 void ReleaseScriptHost()
 {
+    dropAhead();
     if (current().console && services::ScriptConsoleHook::get() == current().console.get())
         services::ScriptConsoleHook::install(nullptr);
     // The application objects first: their scripters refer to the helpers.

@@ -31,6 +31,15 @@ KSTScripter *LibraryScripter();
 TmvConsole *ScriptConsole();
 
 void InitScriptHost();
+// Makes, a short step at a time from the event loop, the instances the next
+// InitScriptHost puts in place, while the user is still choosing what to
+// open (the project list asks once it is drawn). Nothing happens while they
+// are made or being made. InitScriptHost takes them, finishing any steps
+// left, when the working folder and the UI language are still those they
+// were made for; otherwise it makes its own as before.
+void PrepareScriptHostAhead();
+// Whether the instances made ahead are ready (tests).
+bool ScriptHostMadeAhead();
 // Asks for the check of the superseded instances (at most one waits).
 void CheckSupersededHosts();
 // Frees every instance, superseded or current, and the helper objects

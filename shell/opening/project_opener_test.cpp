@@ -192,6 +192,26 @@ protected:
     std::unique_ptr<shell::TFrmProjectList> list;
 };
 
+// Once the list is drawn, the host of the next opening is made while the
+// user looks at it; the click takes it, and the project opens as before.
+TEST_F(ProjectOpening, TheListMakesTheNextHostAheadAndTheClickTakesIt)
+{
+    waitFor([] { return host::ScriptHostMadeAhead(); });
+    host::TSkinItem *item = itemNamed(QStringLiteral("Echo"));
+    ASSERT_NE(item, nullptr);
+    const int done = opener().OpeningsDone();
+    projecttest::ClickProjectTile(*list, *item);
+    EXPECT_FALSE(host::ScriptHostMadeAhead());
+    waitFor([&] { return opener().OpeningsDone() > done; });
+    toolkit::TForm *form = formNamed(QStringLiteral("FrmEcho"));
+    ASSERT_NE(form, nullptr);
+    auto *label = qobject_cast<toolkit::TLabel *>(form->FindComponent(QStringLiteral("LblGreeting")));
+    ASSERT_NE(label, nullptr);
+    EXPECT_EQ(label->Text(), QStringLiteral("Hello from Echo"));
+    EXPECT_EQ(opener().Project(), host::MrvApp());
+    EXPECT_TRUE(consoleText().isEmpty()) << qPrintable(consoleText());
+}
+
 TEST_F(ProjectOpening, TheMainScriptBuildsItsScreenWithTheLibraryUnitAndTheTimerTicks)
 {
     openProject(QStringLiteral("Echo"));

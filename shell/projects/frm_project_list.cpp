@@ -34,6 +34,7 @@
 #include "toolkit/streaming/form_parts.h"
 
 #include <QAction>
+#include <QApplication>
 
 #include <cstdio>
 
@@ -70,6 +71,27 @@ std::vector<const QMetaObject *> projectListPartClasses()
             &host::controls::TMvProButton::staticMetaObject, &host::controls::TMvProSearchEdit::staticMetaObject,
             &host::TMvProListView::staticMetaObject,         &host::TMvProListViewDesignerPanel::staticMetaObject};
 }
+
+// Each time the list is drawn while the user is on it (no project opening,
+// no project screen in front), the script host the next opening needs is
+// made ahead, in steps after the frame (host::PrepareScriptHostAhead).
+class PrepareHostWhenDrawn final : public QObject {
+public:
+    explicit PrepareHostWhenDrawn(TFrmProjectList &list) : QObject(&list), list_(list) {}
+    bool eventFilter(QObject *watched, QEvent *event) override
+    {
+        if (event->type() != QEvent::Paint || list_.InOpenMyFormEvent || list_.RecCurtain->Visible()
+            || (list_.loadingScreen && list_.loadingScreen->Visible()))
+            return false;
+        const QWidget *active = QApplication::activeWindow();
+        if (!active || active == watched)
+            host::PrepareScriptHostAhead();
+        return false;
+    }
+
+private:
+    TFrmProjectList &list_;
+};
 
 } // namespace
 
@@ -109,6 +131,7 @@ TFrmProjectList::TFrmProjectList(toolkit::TComponent *AOwner) : TForm(AOwner)
     ChainTabOrder({EdtSearch, BtnJoinProject, ListProjects});
     EdtSearch->SetFocus();
     KeepMinimumClientSize(*this, kProjectListMinimum);
+    window()->installEventFilter(new PrepareHostWhenDrawn(*this));
     currentProjectList = this;
     FormCreate();
 }

@@ -193,11 +193,19 @@ TListViewItem::TListViewItem(TListView *owner) : owner_(owner) { setPartOf(owner
 
 TListViewItem::~TListViewItem() = default;
 
+TListViewItem::Extras &TListViewItem::extras() const
+{
+    if (!extras_)
+        extras_ = std::make_unique<Extras>();
+    return *extras_;
+}
+
 TListViewItemObjects *TListViewItem::Objects() const
 {
-    if (!objects_)
-        objects_ = std::make_unique<TListViewItemObjects>(const_cast<TListViewItem *>(this));
-    return objects_.get();
+    Extras &more = extras();
+    if (!more.objects)
+        more.objects = std::make_unique<TListViewItemObjects>(const_cast<TListViewItem *>(this));
+    return more.objects.get();
 }
 
 const QVariant *TListViewItem::findData(const QString &key) const
@@ -278,7 +286,9 @@ void TListViewItem::SetHeight(int value)
 
 TListItemDrawable *TListViewItem::existingDrawable(int index) const
 {
-    return std::size_t(index) < drawables_.size() ? drawables_[std::size_t(index)].get() : nullptr;
+    if (!extras_ || std::size_t(index) >= extras_->drawables.size())
+        return nullptr;
+    return extras_->drawables[std::size_t(index)].get();
 }
 
 TListItemDrawable *TListViewItem::drawable(int index)
@@ -295,10 +305,11 @@ TListItemDrawable *TListViewItem::drawable(int index)
         made = std::make_unique<TListItemImage>(this, image);
     else
         made = std::make_unique<TListItemAccessory>(this, qobject_cast<TAccessoryObjectAppearance *>(appearance));
-    if (drawables_.size() <= std::size_t(index))
-        drawables_.resize(std::size_t(index) + 1);
-    drawables_[std::size_t(index)] = std::move(made);
-    return drawables_[std::size_t(index)].get();
+    std::vector<std::unique_ptr<TListItemDrawable>> &drawables = extras().drawables;
+    if (drawables.size() <= std::size_t(index))
+        drawables.resize(std::size_t(index) + 1);
+    drawables[std::size_t(index)] = std::move(made);
+    return drawables[std::size_t(index)].get();
 }
 
 QString TListViewItem::objectText(int index) const
@@ -310,7 +321,11 @@ QString TListViewItem::objectText(int index) const
     return text ? text->Text() : QString();
 }
 
-void TListViewItem::dropDrawables() { drawables_.clear(); }
+void TListViewItem::dropDrawables()
+{
+    if (extras_)
+        extras_->drawables.clear();
+}
 
 void TListViewItem::changed() const { owner_->itemChanged(const_cast<TListViewItem *>(this)); }
 

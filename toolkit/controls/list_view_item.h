@@ -232,12 +232,12 @@ public:
     // 0: the list view's item height.
     int Height() const { return height_; }
     void SetHeight(int value);
-    qint64 Tag() const { return tag_; }
-    void SetTag(qint64 value) { tag_ = value; }
-    QString TagString() const { return tagString_; }
-    void SetTagString(const QString &value) { tagString_ = value; }
-    QObject *TagObject() const { return tagObject_.data(); }
-    void SetTagObject(QObject *value) { tagObject_ = value; }
+    qint64 Tag() const { return extras_ ? extras_->tag : 0; }
+    void SetTag(qint64 value) { extras().tag = value; }
+    QString TagString() const { return extras_ ? extras_->tagString : QString(); }
+    void SetTagString(const QString &value) { extras().tagString = value; }
+    QObject *TagObject() const { return extras_ ? extras_->tagObject.data() : nullptr; }
+    void SetTagObject(QObject *value) { extras().tagObject = value; }
     TListViewItemObjects *Objects() const;
 
     // Data[Name]: a value kept under a name (ignoring case); a text object of
@@ -268,15 +268,21 @@ private:
     const QVariant *findData(const QString &key) const;
     void putData(const QString &key, const QVariant &value);
 
+    // What few items use, made when one does.
+    struct Extras {
+        qint64 tag = 0;
+        QString tagString;
+        QPointer<QObject> tagObject;
+        std::unique_ptr<TListViewItemObjects> objects;
+        std::vector<std::unique_ptr<TListItemDrawable>> drawables;
+    };
+    Extras &extras() const;
+
     int index_ = -1;
     std::vector<TListItemData> data_;
     bool checked_ = false;
     int height_ = 0;
-    qint64 tag_ = 0;
-    QString tagString_;
-    QPointer<QObject> tagObject_;
-    mutable std::unique_ptr<TListViewItemObjects> objects_;
-    std::vector<std::unique_ptr<TListItemDrawable>> drawables_;
+    mutable std::unique_ptr<Extras> extras_;
 };
 
 } // namespace toolkit

@@ -66,15 +66,19 @@ void TMvJSONQuery::loadJSON(QStringView text, QStringView prefix, QStringView su
     // A row that fails stops the rows; the rest of the text is still read,
     // and the text's own problem, when it has one, is what is told.
     std::exception_ptr rowError;
-    ParsedJson document = ParseJsonTextElements(text, prefix, suffix, [&](Json &&element) {
+    const auto untilARowFails = [&rowError](const std::function<void()> &step) {
         if (rowError)
             return;
         try {
-            rows.ImportArrayElement(element, *this);
+            step();
         } catch (...) {
             rowError = std::current_exception();
         }
-    });
+    };
+    const JsonElementReader reader{
+        [&](Json &&element) { untilARowFails([&] { rows.ImportArrayElement(element, *this); }); },
+        [&] { untilARowFails([&] { rows.EndArray(*this); }); }};
+    ParsedJson document = ParseJsonTextElements(text, prefix, suffix, reader);
     if (!document.ok()) {
         close();
         clearFieldDefs();
@@ -82,9 +86,8 @@ void TMvJSONQuery::loadJSON(QStringView text, QStringView prefix, QStringView su
     throwUnlessParsed(document);
     if (rowError)
         std::rethrow_exception(rowError);
-    if (document.value.is_array())
-        rows.EndArray(*this);
-    else
+    // An object is one row; an array's rows came as they were read.
+    if (!document.value.is_array())
         TJSONSerialize(std::move(document.value)).ToDataSet(*this);
 }
 

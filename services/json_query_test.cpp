@@ -82,18 +82,24 @@ TEST(JSONQueryTest, LoadFromJSONElementsLoadsThemAsAnArray)
 // that turns out not to be JSON after some rows leaves the dataset as it
 // was, and a row that fails in a text that is JSON stops the rows there,
 // as when the whole text is read first (a dataset with rows already is).
+// The same for an array given as the one element of elements (a file's
+// array handed to MvDataSetFromJSON), whose rows are read one by one too.
 TEST(JSONQueryTest, RowsReadOneByOneEndAsIfTheTextWereReadFirst)
 {
-    const auto messageOf = [](TMvJSONQuery &query, const char *text) {
-        try {
-            query.LoadFromJSONText(QString::fromUtf8(text));
-        } catch (const rtl::Exception &e) {
-            return e.message();
-        }
-        return QStringLiteral("(no error)");
-    };
+    for (const bool asElements : {false, true})
     for (const bool hadRows : {false, true}) {
-        SCOPED_TRACE(hadRows);
+        SCOPED_TRACE(testing::Message() << "elements " << asElements << ", had rows " << hadRows);
+        const auto messageOf = [asElements](TMvJSONQuery &query, const char *text) {
+            try {
+                if (asElements)
+                    query.LoadFromJSONElements(QString::fromUtf8(text));
+                else
+                    query.LoadFromJSONText(QString::fromUtf8(text));
+            } catch (const rtl::Exception &e) {
+                return e.message();
+            }
+            return QStringLiteral("(no error)");
+        };
         const auto start = [&](TMvJSONQuery &query) {
             if (hadRows)
                 query.LoadFromJSONText(QStringLiteral(R"([{"A":0,"B":"x"}])"));

@@ -50,18 +50,15 @@ namespace {
 // are appended to their object instead of looked up first (the ordered object
 // finds by scanning, which made a wide object quadratic); repeats are found
 // through an index kept only while a wide object is open.
+//
+// With a reader, arrays held only in arrays (the top-level one first) are
+// not built: each of their elements goes to the reader as soon as it is
+// whole, and their ends too.
 class JsonValueBuilder {
 public:
     using string_t = Json::string_t;
 
-    using TakeElement = std::function<void(Json &&)>;
-
-    // With `takeElement`, each element of a top-level array goes there as
-    // soon as it is whole, instead of staying in the array.
-    explicit JsonValueBuilder(Json &root, const TakeElement *takeElement = nullptr)
-        : root_(root), takeElement_(takeElement)
-    {
-    }
+    explicit JsonValueBuilder(Json &root, const JsonElementReader *reader = nullptr) : root_(root), reader_(reader) {}
 
     bool null() { return putScalar(Json(nullptr)); }
     bool boolean(bool value) { return putScalar(Json(value)); }
@@ -110,18 +107,28 @@ public:
     {
         lastObjectSize_ = open_.back().value->size();
         open_.pop_back();
-        handOverWholeElement();
+        // An element of a read array is whole.
+        if (readingArray())
+            reader_->element(std::move(element_));
         return true;
     }
     bool start_array(std::size_t)
     {
+        if (reader_ && (open_.empty() || readingArray())) {
+            if (open_.empty())
+                root_ = Json::array();
+            open_.push_back({nullptr, nullptr, {}});
+            return true;
+        }
         open_.push_back({put(Json::array()), nullptr, {}});
         return true;
     }
     bool end_array()
     {
+        const bool read = open_.back().value == nullptr;
         open_.pop_back();
-        handOverWholeElement();
+        if (read)
+            reader_->arrayEnd();
         return true;
     }
     bool parse_error(std::size_t byte, const std::string &, const nlohmann::detail::exception &)
@@ -137,11 +144,14 @@ private:
     static constexpr std::size_t kReserveAtMost = 64;
 
     struct Open {
+        // nullptr: an array whose elements go to the reader.
         Json *value;
         // The member whose value comes next (objects only).
         Json *member;
         std::unordered_map<std::string, std::size_t> index;
     };
+
+    bool readingArray() const { return !open_.empty() && open_.back().value == nullptr; }
 
     // Places a finished or just opened value and answers where it is.
     Json *put(Json value)
@@ -151,6 +161,10 @@ private:
             return &root_;
         }
         Open &parent = open_.back();
+        if (!parent.value) {
+            element_ = std::move(value);
+            return &element_;
+        }
         if (parent.value->is_array()) {
             auto &elements = *parent.value->get_ptr<Json::array_t *>();
             elements.push_back(std::move(value));
@@ -162,25 +176,18 @@ private:
 
     bool putScalar(Json value)
     {
-        put(std::move(value));
-        handOverWholeElement();
+        if (readingArray())
+            reader_->element(std::move(value));
+        else
+            put(std::move(value));
         return true;
     }
 
-    // An element of the top-level array that is whole goes to takeElement_.
-    void handOverWholeElement()
-    {
-        if (!takeElement_ || open_.size() != 1 || open_.front().value != &root_ || !root_.is_array())
-            return;
-        auto &elements = *root_.get_ptr<Json::array_t *>();
-        Json element = std::move(elements.back());
-        elements.pop_back();
-        (*takeElement_)(std::move(element));
-    }
-
     Json &root_;
-    const TakeElement *takeElement_;
+    const JsonElementReader *reader_;
     std::vector<Open> open_;
+    // The element of a read array being made.
+    Json element_;
     std::size_t lastObjectSize_ = 0;
     std::size_t errorByte_ = 0;
 };
@@ -328,15 +335,14 @@ ParsedJson ParseJsonText(std::string_view utf8)
 
 namespace {
 
-ParsedJson parseUtf16(QStringView text, QStringView prefix, QStringView suffix,
-                      const JsonValueBuilder::TakeElement *takeElement)
+ParsedJson parseUtf16(QStringView text, QStringView prefix, QStringView suffix, const JsonElementReader *reader)
 {
     ParsedJson parsed;
     if (jsonTextDepth({prefix, text, suffix}) > kMaxJsonDepth) {
         parsed.status = ParsedJson::Status::TooDeep;
         return parsed;
     }
-    JsonValueBuilder builder(parsed.value, takeElement);
+    JsonValueBuilder builder(parsed.value, reader);
     Utf8Pieces pieces(prefix, text, suffix);
     if (Json::sax_parse(Utf8PiecesIterator(pieces), Utf8PiecesIterator(), &builder)) {
         parsed.status = ParsedJson::Status::Ok;
@@ -365,9 +371,9 @@ ParsedJson ParseJsonText(QStringView text, QStringView prefix, QStringView suffi
 }
 
 ParsedJson ParseJsonTextElements(QStringView text, QStringView prefix, QStringView suffix,
-                                 const std::function<void(Json &&element)> &takeElement)
+                                 const JsonElementReader &reader)
 {
-    return parseUtf16(text, prefix, suffix, &takeElement);
+    return parseUtf16(text, prefix, suffix, &reader);
 }
 
 ParsedJson ParseJsonText(const QString &text) { return ParseJsonText(QStringView(text)); }

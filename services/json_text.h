@@ -82,13 +82,19 @@ ParsedJson ParseJsonText(const QString &text);
 // The text between a prefix and a suffix, as if they were joined (positions
 // of problems count the prefix), read without copying the text whole.
 ParsedJson ParseJsonText(QStringView text, QStringView prefix = {}, QStringView suffix = {});
-// As the above, except that each element of a top-level array goes to
-// `takeElement` as soon as it is whole and is not kept (the value parsed is
-// then an empty array), so that a long array never stands whole in memory.
-// The text is read to its end whatever the elements are, so a problem
-// anywhere in it is still told.
+// What arrays held only in arrays (a top-level array, arrays in it...)
+// hold, read one by one: each element as soon as it is whole (never an
+// array: those are read the same way), and the end of each such array.
+struct JsonElementReader {
+    std::function<void(Json &&element)> element;
+    std::function<void()> arrayEnd;
+};
+// As the above, except that such arrays are not kept (a top-level array is
+// parsed as an empty one): what they hold goes to the reader, so that a
+// long array never stands whole in memory. The text is read to its end
+// whatever the reader does, so a problem anywhere in it is still told.
 ParsedJson ParseJsonTextElements(QStringView text, QStringView prefix, QStringView suffix,
-                                 const std::function<void(Json &&element)> &takeElement);
+                                 const JsonElementReader &reader);
 
 // The member of an object, names compared as asked; nullptr when the value is
 // no object or has no such member.

@@ -164,3 +164,28 @@ TEST(ParseJsonText, UTF16TextReadsAsItsUTF8Bytes)
     EXPECT_EQ(wrapped.value, fromBytes.value);
     EXPECT_EQ(fromText.value[0].get<std::string>().size(), 16381u + 4u);
 }
+
+// Arrays held only in arrays are read element by element, each element as
+// soon as it is whole and each array's end; objects keep what they hold.
+TEST(ParseJsonText, ArraysInArraysAreReadElementByElement)
+{
+    QStringList seen;
+    const JsonElementReader reader{[&](Json &&element) { seen << jsonText(element); }, [&] { seen << "end"; }};
+    const ParsedJson parsed =
+        ParseJsonTextElements(QStringLiteral(R"([1,[2,{"a":[3,[4]]}],[],"x"])"), {}, {}, reader);
+    ASSERT_TRUE(parsed.ok());
+    EXPECT_EQ(parsed.value, Json::array());
+    EXPECT_EQ(seen, QStringList({"1", "2", R"({"a":[3,[4]]})", "end", "end", "\"x\"", "end"}));
+
+    seen.clear();
+    const ParsedJson object = ParseJsonTextElements(QStringLiteral(R"({"rows":[1,2]})"), {}, {}, reader);
+    ASSERT_TRUE(object.ok());
+    EXPECT_EQ(jsonText(object.value), QStringLiteral(R"({"rows":[1,2]})"));
+    EXPECT_TRUE(seen.isEmpty());
+
+    seen.clear();
+    const ParsedJson broken = ParseJsonTextElements(QStringLiteral("1,2"), u"[", u"", reader);
+    EXPECT_EQ(broken.status, ParsedJson::Status::Invalid);
+    EXPECT_EQ(broken.problem, QStringLiteral("syntax error at line 1, column 5"));
+    EXPECT_EQ(seen, QStringList({"1", "2"}));
+}

@@ -27,8 +27,8 @@ public:
     void ToDataSet(platform::DataSet &dataSet);
     // ToDataSet that updates rows instead of appending them.
     void Merge(platform::DataSet &dataSet);
-    // ToDataSet of an array whose elements come one at a time (an array
-    // read piece by piece): each element, then the array's end.
+    // ToDataSet of arrays read a piece at a time (JsonElementReader): each
+    // element as it comes, and each array's end.
     void ImportArrayElement(const Json &element, platform::DataSet &dataSet);
     void EndArray(platform::DataSet &dataSet);
     // Creates the fields of a closed, field-less dataset from a structure array.

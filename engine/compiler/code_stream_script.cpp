@@ -5,8 +5,8 @@
 #include "engine/compiler/internal_object.h"
 #include "engine/compiler/script.h"
 #include "engine/registry/errors.h"
+#include "rtl/bounded_file.h"
 
-#include <QFile>
 #include <QSaveFile>
 
 void TseScript::writeCodeStream()
@@ -94,9 +94,8 @@ void TseScript::SaveCodeToFile(const QString &fileName)
 
 void TseScript::LoadCodeFromFile(const QString &fileName)
 {
-    QFile file(fileName);
-    if (!file.open(QIODevice::ReadOnly))
-        seInternalError(QStringLiteral("Unable to read stream (Cannot open file \"%1\". %2)")
-                            .arg(fileName, file.errorString()));
-    LoadCodeFromStream(file.readAll());
+    const rtl::BoundedRead code = rtl::ReadBoundedFile(fileName, rtl::kCompiledScriptFileMaxBytes);
+    if (!code.ok())
+        seInternalError(QStringLiteral("Unable to read stream (Cannot open file \"%1\". %2)").arg(fileName, code.problem));
+    LoadCodeFromStream(code.bytes);
 }

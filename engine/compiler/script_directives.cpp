@@ -6,7 +6,7 @@
 #include "engine/compiler/scripter_interface.h"
 #include "engine/registry/handles.h"
 
-#include <QFile>
+#include "rtl/bounded_file.h"
 
 namespace {
 
@@ -17,14 +17,6 @@ const QString kSelf = QStringLiteral("Self");
 int directivePosition(const TseSyntaxParser &parser)
 {
     return parser.ProcessingRemarks() ? parser.CurrentInputPos() : parser.ScanningInputPos();
-}
-
-QString readFormFile(const QString &path)
-{
-    QFile file(path);
-    if (path.isEmpty() || !file.open(QIODevice::ReadOnly))
-        return QString();
-    return QString::fromUtf8(file.readAll());
 }
 
 } // namespace
@@ -84,11 +76,18 @@ void TseScript::ApplyFormDirective(const QString &className, const QString &form
     if (!DesignFormResource.isEmpty()) {
         scriptInfo_.FormResource = DesignFormResource;
     } else {
-        const QString text = readFormFile(Owner().FormFilePath(formFileName));
-        if (text.isNull())
+        const QString path = Owner().FormFilePath(formFileName);
+        // The project's folder may hold anything under the name: a device
+        // that never ends, a FIFO that never answers.
+        const rtl::BoundedRead form =
+            path.isEmpty() ? rtl::BoundedRead() : rtl::ReadBoundedFile(path, rtl::kScriptFileMaxBytes);
+        if (path.isEmpty())
             CompileErrorAt(QStringLiteral("Cannot find form file \"%1\".").arg(formFileName),
                            directivePosition(parser_));
-        scriptInfo_.FormResource = text;
+        else if (!form.ok())
+            CompileErrorAt(QStringLiteral("Cannot read form file \"%1\". %2.").arg(path, form.problem),
+                           directivePosition(parser_));
+        scriptInfo_.FormResource = QString::fromUtf8(form.bytes);
     }
     scriptInfo_.Behavior = sbForm;
     defineSelfProperty(className);

@@ -18,18 +18,23 @@ QString nativePath(QString path)
     return path;
 }
 
+// Anything but a folder that is there under the name counts as found:
+// whoever reads it takes regular files only and says so for the rest (a
+// device, a FIFO), which names the file better than not finding it would.
+bool isThere(const QFileInfo &file) { return file.exists() && !file.isDir(); }
+
 // The file as an absolute path; empty when it does not exist. Scripts name
 // units without regard to case, as the file systems they were written for
 // do: a file whose name differs only in ASCII case is taken too.
 QString existingFile(const QString &path)
 {
     const QFileInfo exact(path);
-    if (exact.isFile())
+    if (isThere(exact))
         return QDir::cleanPath(exact.absoluteFilePath());
     const QDir directory = exact.absoluteDir();
     const QString wanted = exact.fileName();
-    for (const QString &entry : directory.entryList(QDir::Files | QDir::Hidden))
-        if (SameName(entry, wanted))
+    for (const QString &entry : directory.entryList(QDir::Files | QDir::System | QDir::Hidden))
+        if (SameName(entry, wanted) && isThere(QFileInfo(directory.absoluteFilePath(entry))))
             return QDir::cleanPath(directory.absoluteFilePath(entry));
     return QString();
 }

@@ -11,8 +11,8 @@
 #include "engine/registry/handles.h"
 #include "engine/scripter/scripter.h"
 #include "engine/vm/virtual_machine.h"
+#include "rtl/bounded_file.h"
 
-#include <QFile>
 #include <QFileInfo>
 #include <QPointer>
 
@@ -36,10 +36,10 @@ private:
 
 QString readScriptText(const QString &fileName)
 {
-    QFile file(fileName);
-    if (!file.open(QIODevice::ReadOnly))
-        seInternalError(QStringLiteral("Cannot open file \"%1\". %2").arg(fileName, file.errorString()));
-    QByteArray bytes = file.readAll();
+    const rtl::BoundedRead unit = rtl::ReadBoundedFile(fileName, rtl::kScriptFileMaxBytes);
+    if (!unit.ok())
+        seInternalError(QStringLiteral("Cannot open file \"%1\". %2").arg(fileName, unit.problem));
+    QByteArray bytes = unit.bytes;
     if (bytes.startsWith("\xEF\xBB\xBF"))
         bytes.remove(0, 3);
     return QString::fromUtf8(bytes);

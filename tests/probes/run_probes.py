@@ -12,9 +12,12 @@ offscreen. Beside it, <name>.expect holds the exit status the run must end
 with on its first line (0 a clean run, 1 a failed main script, 2 a refused
 project file), optionally followed by the word "unsanitized" for a project
 too slow to run under the sanitizers, which is then skipped when the
-program is a sanitizer build; every further line must appear in what the
-program writes to its standard error (the script console's report, the
-refusal of a bad project file, the messages a script showed).
+program is a sanitizer build, and by what the working folder holds besides
+the configuration, which a project's scripts may name: "link:NAME=TARGET"
+a symbolic link, "fifo:NAME" a FIFO nobody writes to; every further line
+must appear in what the program writes to its standard error (the script
+console's report, the refusal of a bad project file, the messages a script
+showed).
 
 A run fails when it does not end within the time limit, ends by a signal,
 ends with another status, lacks an expected line, or its output carries a
@@ -44,12 +47,23 @@ class Expectation:
     def __init__(self, project):
         lines = project.with_suffix(".expect").read_text(encoding="utf-8").splitlines()
         status, *conditions = lines[0].split()
-        unknown = [word for word in conditions if word != UNSANITIZED_ONLY]
+        self.links = dict(word[len("link:"):].split("=", 1) for word in conditions
+                          if word.startswith("link:") and "=" in word)
+        self.fifos = [word[len("fifo:"):] for word in conditions if word.startswith("fifo:")]
+        unknown = [word for word in conditions if word != UNSANITIZED_ONLY and not word.startswith("fifo:")
+                   and not (word.startswith("link:") and "=" in word)]
         if unknown:
             sys.exit(f"{project.with_suffix('.expect').name}: unknown condition {unknown[0]!r}")
         self.status = int(status)
         self.unsanitized_only = UNSANITIZED_ONLY in conditions
         self.lines = [line for line in lines[1:] if line.strip()]
+
+    def furnish(self, folder):
+        """Puts the links and FIFOs into the working folder."""
+        for name, target in self.links.items():
+            os.symlink(target, folder / name)
+        for name in self.fifos:
+            os.mkfifo(folder / name)
 
 
 def is_sanitizer_build(program):
@@ -73,6 +87,7 @@ def check(program, project, expectation):
     status, lines = expectation.status, expectation.lines
     with tempfile.TemporaryDirectory() as folder:
         config = pathlib.Path(folder) / "probe.cfg"
+        expectation.furnish(pathlib.Path(folder))
         config.write_text(f"PROBE={FIRM}\\{PROJECT};FILE={project.resolve()};\r\n", encoding="utf-8")
         try:
             run = subprocess.run([program, "--offline-config", str(config)], env=environment(),

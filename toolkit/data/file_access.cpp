@@ -2,10 +2,15 @@
 
 #include "toolkit/errors.h"
 
-#include <QFile>
+#include "rtl/bounded_file.h"
+
 #include <QSaveFile>
 
 namespace toolkit {
+
+namespace {
+constexpr qint64 kMaxFileBytes = qint64(1) << 30;
+}
 
 QString LocalFilePath(const QString &scriptPath)
 {
@@ -17,13 +22,12 @@ QString LocalFilePath(const QString &scriptPath)
 QByteArray ReadFileBytes(const QString &scriptPath)
 {
     const QString path = LocalFilePath(scriptPath);
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly))
-        throw EFOpenError(QStringLiteral("Cannot open file \"%1\". %2").arg(path, file.errorString()));
-    QByteArray bytes = file.readAll();
-    if (file.error() != QFileDevice::NoError)
-        throw EFOpenError(QStringLiteral("Cannot open file \"%1\". %2").arg(path, file.errorString()));
-    return bytes;
+    // A device that never ends or a FIFO that never answers would hold the
+    // program; a list or stream holds at most what one byte array can.
+    rtl::BoundedRead read = rtl::ReadBoundedFile(path, kMaxFileBytes);
+    if (!read.ok())
+        throw EFOpenError(QStringLiteral("Cannot open file \"%1\". %2").arg(path, read.problem));
+    return std::move(read.bytes);
 }
 
 void WriteFileBytes(const QString &scriptPath, const QByteArray &bytes)

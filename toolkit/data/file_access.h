@@ -9,7 +9,8 @@
 namespace toolkit {
 
 QString LocalFilePath(const QString &scriptPath);
-// Raises EFOpenError "Cannot open file "<path>". <reason>".
+// Reads regular files only, of at most 1 GB; raises EFOpenError "Cannot
+// open file "<path>". <reason>" otherwise and when the file cannot be read.
 QByteArray ReadFileBytes(const QString &scriptPath);
 // Replaces the file in one step (a failed write leaves the old one); raises
 // EFCreateError "Cannot create file "<path>". <reason>".

@@ -3,6 +3,7 @@
 #include "languages/app_scripter.h"
 
 #include "engine/compiler/disassembler.h"
+#include "engine/registry/conversions.h"
 #include "engine/registry/errors.h"
 #include "languages/base/pascal_script.h"
 #include "languages/basic/basic_script.h"
@@ -82,3 +83,44 @@ TEST(AppScripterTests, ABasicScripterCompilesBasicAndAddsScriptsOfOtherLanguages
 }
 
 } // namespace
+
+// Generated scripts reach blocks of many thousand statements: neither the
+// compile nor the run may bound how long a block is. A statement that keeps
+// a hidden value of its own (a for loop's stop, a case's selector) shares
+// it with the statements before and after it, not with those it encloses.
+TEST(AppScripterTests, BlocksOfTwentyThousandStatementsCompileAndRun)
+{
+    constexpr int kStatements = 20000;
+    struct Case {
+        TScriptLanguage language;
+        const char *head;
+        const char *statement;
+        const char *tail;
+    };
+    const Case cases[] = {
+        {slPascal, "var s, i, j;\r\nbegin\r\n  s := 0;\r\n",
+         "  for i := 1 to 2 do case s mod 3 of 0: s := s + 4; 1: for j := 1 to 1 do s := s + 2; else s := s + 1; end;\r\n",
+         "  Result := s;\r\nend."},
+        {slKestrel, "var s, i, j;\r\n{\r\n  s = 0;\r\n",
+         "  for (i = 1 to 2) case s mod 3 of { 0: s = s + 4; 1: for (j = 1 to 1) s = s + 2; else s = s + 1; }\r\n",
+         "  Result = s;\r\n}"},
+    };
+    qint64 expected = 0;
+    for (int n = 0; n < 2 * kStatements; ++n)
+        expected += expected % 3 == 0 ? 4 : expected % 3 == 1 ? 2 : 1;
+    for (const Case &c : cases) {
+        SCOPED_TRACE(int(c.language));
+        QString source = QString::fromUtf8(c.head);
+        const QString statement = QString::fromUtf8(c.statement);
+        for (int n = 0; n < kStatements; ++n)
+            source += statement;
+        source += QString::fromUtf8(c.tail);
+        KSTScripter scripter(c.language);
+        scripter.CurrentScript->SetSourceText(source);
+        try {
+            EXPECT_EQ(engine::VariantToStr(scripter.Execute()), QString::number(expected));
+        } catch (const std::exception &error) {
+            ADD_FAILURE() << error.what();
+        }
+    }
+}

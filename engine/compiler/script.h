@@ -309,6 +309,13 @@ public:
     // routine is being compiled). sourcePos -1: the scanning position.
     TseVariableInfo &DeclareVariable(const QString &name, int argIndex, int sourcePos, bool global,
                                      TseArgumentModifier modifier);
+    // The hidden variable of that name of the current routine (a global
+    // outside routines), declared when it is not there yet. Statements keep
+    // their own values in such variables (a for loop's stop value, a case's
+    // selector), named for how deeply the statement is nested: statements
+    // one after another share one, so the length of a block never decides
+    // how large a routine's frame grows.
+    TseVariableInfo &StatementVariable(const QString &name);
 
     // A compile error at a 1-based source position; nothing in a silent compilation.
     void CompileErrorAt(const QString &message, int sourcePos);

@@ -229,6 +229,13 @@ TseVariableInfo *TseScript::FindOrDeclareVariable(const QString &name)
     return &DeclareVariable(name, -1, -1, false, moNone);
 }
 
+TseVariableInfo &TseScript::StatementVariable(const QString &name)
+{
+    TseVariableInfo *existing =
+        currentRoutine_ ? currentRoutine_->VariableByName(name) : scriptInfo_.Globals.VariableByName(name);
+    return existing ? *existing : DeclareVariable(name, -1, -1, false, moNone);
+}
+
 TseVariableInfo &TseScript::DeclareVariable(const QString &name, int argIndex, int sourcePos, bool global,
                                             TseArgumentModifier modifier)
 {

@@ -722,8 +722,8 @@ void TseKSTPascalScript::WithObjAfter(TNoTerminalNode *)
                        Parser().ScanningInputPos());
     }
     ++FCurrentWith;
-    TseVariableInfo &variable =
-        DeclareVariable(QStringLiteral("#With%1").arg(FCurrentWith), -1, -1, false, moNone);
+    // Named for how many with objects enclose it, as statement variables are.
+    TseVariableInfo &variable = StatementVariable(QStringLiteral("#With%1").arg(withVariables_.size() + 1));
     ++FWithCount;
     if (FCurrentClass && !IsLateBound(FCurrentClass))
         variable.SetDeclaredClassName(FCurrentClass->Name());

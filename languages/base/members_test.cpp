@@ -148,18 +148,23 @@ TEST_F(MemberTest, WithObjectOfUnknownClassIsRefused)
     EXPECT_EQ(compileError(QStringLiteral("var o;\r\nbegin with TPoint(o) do X := 1; end")), QString());
 }
 
-TEST_F(MemberTest, EveryWithObjectHasItsOwnHiddenVariable)
+TEST_F(MemberTest, EveryOpenWithObjectHasItsOwnHiddenVariableAndALaterWithReusesThem)
 {
     compile(QStringLiteral("var p, q: TPoint;\r\nbegin with p, q do X := 1; with p do X := 2; end"));
     const TseRoutineInfo *main = script.ScriptInfo().MainRoutine;
     ASSERT_NE(main, nullptr);
-    for (const char *name : {"#With1", "#With2", "#With3"}) {
+    for (const char *name : {"#With1", "#With2"}) {
         const TseVariableInfo *variable = main->VariableByName(QLatin1String(name));
         ASSERT_NE(variable, nullptr) << name;
         EXPECT_EQ(variable->DeclaredClassName(), QStringLiteral("TPoint"));
     }
+    // The second with statement holds its object where the first one's
+    // outer object was: a long block of them keeps the frame small.
+    EXPECT_EQ(main->VariableByName(QStringLiteral("#With3")), nullptr);
+    const QStringList listing = Disassemble(script.FirstInstruction());
+    EXPECT_EQ(listing.filter(QStringLiteral("StoreVar int=1 str='#With1'")).size(), 2);
     // The innermost with object answers first.
-    EXPECT_TRUE(Disassemble(script.FirstInstruction()).contains(QStringLiteral("WithObject int=2 str='#With2'")));
+    EXPECT_TRUE(listing.contains(QStringLiteral("WithObject int=2 str='#With2'")));
 }
 
 TEST_F(MemberTest, DeferredObjectResolutionCompilesMembersByName)

@@ -137,6 +137,7 @@ void TseKSTPascalScript::Clear()
     FForCount = FCurrentFor = FWhileCount = FCurrentWhile = FRepeatCount = FCurrentRepeat = init;
     FIfCount = FCurrentIf = FCaseCount = FCurrentCase = FWithCount = FCurrentWith = init;
     FOperatorCount = FCurrentOperator = FCaseVarIndex = FCaseBranchLevel = init;
+    FForDepth = FCaseDepth = 0;
     FCurrentLoop = lsNone;
     FThereIsAnySubrot = false;
     FCurrentClass = nullptr;

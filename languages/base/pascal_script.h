@@ -225,6 +225,9 @@ protected:
 public:
     // ---- compile-time state (reset by Clear) --------------------------------
     int FForCount = 0, FCurrentFor = 0;
+    // How many for loops and case statements enclose the one being compiled
+    // (their hidden variables are named for it).
+    int FForDepth = 0, FCaseDepth = 0;
     int FWhileCount = 0, FCurrentWhile = 0;
     int FRepeatCount = 0, FCurrentRepeat = 0;
     int FIfCount = 0, FCurrentIf = 0;

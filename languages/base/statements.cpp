@@ -77,6 +77,7 @@ void TseKSTPascalScript::ForBefore(TNoTerminalNode *)
 {
     PushStack(stContext, intValue(FCurrentFor));
     FCurrentFor = ++FForCount;
+    ++FForDepth;
     enterLoop(lsFor);
 }
 
@@ -84,7 +85,7 @@ void TseKSTPascalScript::ForControlAfter(TNoTerminalNode *node)
 {
     const int n = FCurrentFor;
     // The stop value is on top, the start value below it.
-    TseVariableInfo &stop = DeclareVariable(numbered("#ForStop", n), -1, -1, false, moNone);
+    TseVariableInfo &stop = StatementVariable(numbered("#ForStop", FForDepth));
     EmitStoreVar(stop, false);
     DefineLabel(numbered("@ForLoop", n));
 
@@ -155,6 +156,7 @@ void TseKSTPascalScript::ForAfter(TNoTerminalNode *)
         code->vDebugInfo = headPosition(*this, numbered("@ForLoop", n));
     DefineLabel(numbered("@EndFor", n));
     leaveLoop();
+    --FForDepth;
     FCurrentFor = PopStackAsInteger(stContext);
 }
 
@@ -260,11 +262,12 @@ void TseKSTPascalScript::CaseBefore(TNoTerminalNode *)
     PushStack(stContext, intValue(FCurrentCase));
     PushStack(stContext, intValue(FCaseVarIndex));
     FCurrentCase = ++FCaseCount;
+    ++FCaseDepth;
 }
 
 void TseKSTPascalScript::CaseExprAfter(TNoTerminalNode *)
 {
-    TseVariableInfo &value = DeclareVariable(numbered("#Case", FCurrentCase), -1, -1, false, moNone);
+    TseVariableInfo &value = StatementVariable(numbered("#Case", FCaseDepth));
     FCaseVarIndex = value.VarIndex();
     EmitStoreVar(value, false);
 }
@@ -282,7 +285,7 @@ void TseKSTPascalScript::CaseTestAfter(TNoTerminalNode *node)
     while (position < siblings.Count() && siblings[position] != node)
         ++position;
     const bool anotherTest = position + 1 < siblings.Count() && siblings[position + 1]->NoTerminalIndex() == R(rCaseTest);
-    const QString variable = numbered("#Case", FCurrentCase);
+    const QString variable = numbered("#Case", FCaseDepth);
     if (anotherTest)
         EmitVarTest(caseLabel(FCurrentCase, "Match", FCaseBranchLevel), 1, FCaseVarIndex, variable);
     else
@@ -310,6 +313,7 @@ void TseKSTPascalScript::CaseAfter(TNoTerminalNode *)
     DefineLabel(numbered("@EndCase", FCurrentCase));
     FCaseVarIndex = PopStackAsInteger(stContext);
     FCurrentCase = PopStackAsInteger(stContext);
+    --FCaseDepth;
 }
 
 // ---- try -----------------------------------------------------------------------

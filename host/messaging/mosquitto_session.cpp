@@ -36,7 +36,7 @@ bool endsConnection(int rc)
 void MosquittoSession::MosquittoDeleter::operator()(mosquitto *m) const { mosquitto_destroy(m); }
 
 MosquittoSession::MosquittoSession(const QString &clientId, const BrokerAccount &account, QObject *parent)
-    : QObject(parent)
+    : QObject(parent), maxMessageBytes_(account.maxMessageBytes)
 {
     static std::once_flag libraryReady;
     std::call_once(libraryReady, [] { mosquitto_lib_init(); });
@@ -203,6 +203,11 @@ void MosquittoSession::onDisconnect(mosquitto *, void *self, int rc)
 void MosquittoSession::onMessage(mosquitto *, void *self, const mosquitto_message *message)
 {
     auto *session = static_cast<MosquittoSession *>(self);
+    // Not copied: a broker may send up to 256 MB in one message.
+    if (message->payloadlen > session->maxMessageBytes_) {
+        session->queue({Event::Dropped, QString::fromUtf8(message->topic), QByteArray(), message->payloadlen});
+        return;
+    }
     session->queue({Event::Message, QString::fromUtf8(message->topic),
                     QByteArray(static_cast<const char *>(message->payload), message->payloadlen)});
 }
@@ -243,6 +248,7 @@ void MosquittoSession::deliver()
         case Event::Connected: emit connected(); break;
         case Event::Failed: emit failed(event.text); break;
         case Event::Message: emit messageReceived(event.text, event.payload); break;
+        case Event::Dropped: emit messageDropped(event.text, event.size); break;
         }
     }
 }

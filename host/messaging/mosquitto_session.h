@@ -30,6 +30,8 @@ struct BrokerAccount {
     bool tls = false;
     QString caFile;  // empty: the system's certificates
     int keepAliveSeconds = 60;
+    // Larger incoming messages are dropped, not delivered.
+    qint64 maxMessageBytes = 16 * 1024 * 1024;
 };
 
 class MosquittoSession : public QObject {
@@ -42,6 +44,7 @@ public:
     ~MosquittoSession() override;
 
     bool isConnected() const { return state_ == State::Connected; }
+    qint64 maxMessageBytes() const { return maxMessageBytes_; }
     // QoS 0, not retained; the packet id, 0 when nothing was sent (`error`
     // then says why).
     int publish(const QString &topic, const QByteArray &payload, QString *error);
@@ -55,13 +58,17 @@ signals:
     // Refused, unreachable or lost; `reason` says which in words.
     void failed(const QString &reason);
     void messageReceived(const QString &topic, const QByteArray &payload);
+    // A message larger than the account's maxMessageBytes arrived and was
+    // dropped unread.
+    void messageDropped(const QString &topic, qint64 size);
 
 private:
     enum class State { Connecting, Connected, Closed };
     struct Event {
-        enum Kind { Connected, Failed, Message } kind;
+        enum Kind { Connected, Failed, Message, Dropped } kind;
         QString text;  // the reason, or the topic
         QByteArray payload;
+        qint64 size = 0;  // of a dropped message
     };
 
     static void onConnect(mosquitto *, void *self, int rc);
@@ -90,6 +97,7 @@ private:
     bool socketOpen_ = false;  // the TCP connection has been made
     std::deque<Event> events_;
     bool deliveryQueued_ = false;
+    qint64 maxMessageBytes_ = 0;
 };
 
 } // namespace host::mqtt

@@ -4,6 +4,7 @@
 #include "host/messaging/mqtt_settings.h"
 #include "platform/dialogs.h"
 #include "platform/http_client.h"
+#include "services/cloud/script_console.h"
 #include "services/lang_texts.h"
 #include "toolkit/data/memory_stream.h"
 
@@ -27,6 +28,10 @@ mqtt::BrokerAccount configuredBroker()
     if (account.caFile.isEmpty())
         account.caFile = settings.text(platform::kCAFile);
     account.keepAliveSeconds = settings.integer(kMqttKeepAliveSeconds);
+    bool valid = false;
+    const qint64 maxMessageBytes = settings.text(kMqttMaxMessageBytes).trimmed().toLongLong(&valid);
+    account.maxMessageBytes = valid && maxMessageBytes >= 0 ? maxMessageBytes
+                                                            : QByteArray(kMqttMaxMessageBytes.defaultValue).toLongLong();
     return account;
 }
 
@@ -64,6 +69,7 @@ void TmvMQTT::Connect()
     connect(session_.get(), &mqtt::MosquittoSession::connected, this, &TmvMQTT::sessionConnected);
     connect(session_.get(), &mqtt::MosquittoSession::failed, this, &TmvMQTT::sessionFailed);
     connect(session_.get(), &mqtt::MosquittoSession::messageReceived, this, &TmvMQTT::messageArrived);
+    connect(session_.get(), &mqtt::MosquittoSession::messageDropped, this, &TmvMQTT::messageDropped);
 }
 
 bool TmvMQTT::checkConnected()
@@ -148,16 +154,31 @@ void TmvMQTT::messageArrived(const QString &topic, const QByteArray &payload)
     raisePublishReceived();
 }
 
+void TmvMQTT::messageDropped(const QString &topic, qint64 size)
+{
+    services::IScriptConsole *console = services::ScriptConsoleHook::get();
+    if (!console)
+        return;
+    const qint64 limit = session_ ? session_->maxMessageBytes() : 0;
+    console->AppendText(services::PickLangText(
+        QStringLiteral("MQTT message on %1 dropped: %2 bytes, more than the %3 bytes that %4 allows"
+                       "|%1 konusundaki MQTT mesajı atıldı: %2 bayt, %4 ayarının izin verdiği %3 bayttan fazla")
+            .arg(topic)
+            .arg(size)
+            .arg(limit)
+            .arg(QLatin1String(kMqttMaxMessageBytes.name))));
+}
+
 void TmvMQTT::raiseStatusChanged()
 {
     if (client_)
-        client_->OnStatusChanged.fire(client_.data());
+        (void)client_->OnStatusChanged.fire(client_.data());
 }
 
 void TmvMQTT::raisePublishReceived()
 {
     if (client_)
-        client_->OnPublishReceived.fire(client_.data());
+        (void)client_->OnPublishReceived.fire(client_.data());
 }
 
 } // namespace host

@@ -74,6 +74,8 @@ private:
     void sessionConnected();
     void sessionFailed(const QString &reason);
     void messageArrived(const QString &topic, const QByteArray &payload);
+    // A line in the script console for a message over the size setting.
+    void messageDropped(const QString &topic, qint64 size);
     // Last in every handler: the hooked event may free this component.
     void raiseStatusChanged();
     void raisePublishReceived();

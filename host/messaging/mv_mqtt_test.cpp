@@ -6,6 +6,7 @@
 #include "host/messaging/mqtt_settings.h"
 #include "host/messaging/mv_mqtt.h"
 #include "host/messaging/testsupport/mosquitto_broker.h"
+#include "host/testsupport/host_fakes.h"
 #include "platform/scripted_dialogs.h"
 #include "platform/settings.h"
 #include "toolkit/data/memory_stream.h"
@@ -330,6 +331,71 @@ TEST_F(MqttBrokerTest, TlsWhenTheSettingsAskForItWithTheBrokerCertificateChecked
     ASSERT_TRUE(QTest::qWaitFor([&] { return !dispatch.texts.isEmpty(); }, 10000)) << "no status event";
     EXPECT_FALSE(untrusting->Connected());
     EXPECT_TRUE(dialogs.messages().last().startsWith(QStringLiteral("MQTT connection failed: ")));
+}
+
+// A broker the user names may be anybody's: the program sends it no account
+// that the settings do not hold.
+TEST(MqttAccount, OnlyWhatTheSettingsHoldIsSentToConnect)
+{
+    testing::MosquittoBroker anyone(testing::MosquittoBroker::Access::Anyone);
+    ASSERT_TRUE(anyone.startError().isEmpty()) << anyone.startError().toStdString();
+    QTemporaryDir dir;
+    platform::Settings settings{dir.filePath(QStringLiteral("morvane.ini"))};
+    platform::ScopedSettings installedSettings{settings};
+    platform::ScriptedDialogs dialogs;
+    platform::ScopedDialogs installedDialogs{dialogs};
+    settings.setValue(QString::fromLatin1(kMqttHost.name), QStringLiteral("127.0.0.1"));
+    settings.setValue(QString::fromLatin1(kMqttPort.name), anyone.port());
+
+    struct Case {
+        const char *what;
+        const char *user;
+        const char *sent;  // what the broker logs of the account, after the keep-alive
+    };
+    for (const Case &c : {Case{"nothing set", nullptr, "k60)."}, Case{"a user set", "reader", "k60, u'reader')."}}) {
+        SCOPED_TRACE(c.what);
+        if (c.user)
+            settings.setValue(QString::fromLatin1(kMqttUser.name), QString::fromUtf8(c.user));
+        TmvMQTT mqtt(nullptr, kMqttProject, kUser1);
+        mqtt.Connect();
+        ASSERT_TRUE(QTest::qWaitFor([&] { return mqtt.Connected(); }, 10000)) << dialogs.messages().join(u'\n').toStdString();
+        const QString id = mqtt.connectionClientId();
+        QString line;
+        ASSERT_TRUE(QTest::qWaitFor(
+            [&] {
+                for (const QString &logged : anyone.log().split(u'\n'))
+                    if (logged.contains(QStringLiteral(" as %1 (").arg(id)))
+                        line = logged;
+                return !line.isEmpty();
+            },
+            10000))
+            << anyone.log().toStdString();
+        EXPECT_TRUE(line.endsWith(QLatin1String(c.sent))) << line.toStdString();
+    }
+}
+
+TEST_F(MqttBrokerTest, AMessageLargerThanTheSettingAllowsIsDroppedWithAConsoleLine)
+{
+    hosttest::RecordingConsole console;
+    services::ScriptConsoleHook::Scoped installedConsole{console};
+    settings.setValue(QString::fromLatin1(kMqttMaxMessageBytes.name), 1024);
+    auto receiver = component(QStringLiteral("MQTT2"), kUser2, QStringLiteral("chat"));
+    connectAndWait(*receiver);
+    waitForSubscription(*receiver, QStringLiteral("P1/chat"));
+    // What the script's event sees arrive (late probes among it).
+    QStringList arrived;
+    receiver->mvMQTTClient()->OnPublishReceived = toolkit::TNotifyEvent(
+        [&](QObject *) { arrived << receiver->ReceivedMessage.left(1) + QString::number(receiver->ReceivedMessage.size()); },
+        &form, QStringLiteral("Arrived"));
+
+    ASSERT_TRUE(broker->publish(QStringLiteral("P1/chat"), "X!" + QByteArray(4096, 'a')));
+    ASSERT_TRUE(broker->publish(QStringLiteral("P1/chat"), "X!" + QByteArray(1022, 'b')));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return arrived.contains(QStringLiteral("b1022")); }, 10000));
+    // Only the message within the setting reached the script.
+    EXPECT_FALSE(arrived.contains(QStringLiteral("a4096"))) << arrived.join(u' ').toStdString();
+    EXPECT_EQ(console.lines, QStringList{QStringLiteral(
+                                 "MQTT message on P1/chat dropped: 4098 bytes, more than the 1024 bytes that "
+                                 "mqtt/max_message_bytes allows")});
 }
 
 TEST_F(MqttBrokerTest, AComponentFreedInItsOwnEventStopsCleanly)

@@ -27,8 +27,32 @@ bool accepts(int port)
 
 } // namespace
 
-MosquittoBroker::MosquittoBroker()
+MosquittoBroker::MosquittoBroker(Access access)
 {
+    if (access == Access::Anyone) {
+        port_ = freeLoopbackPort();
+        const QString config = dir_.filePath(QStringLiteral("mosquitto.conf"));
+        QFile file(config);
+        file.open(QIODevice::WriteOnly);
+        file.write(QStringLiteral("listener %1 127.0.0.1\nallow_anonymous true\npersistence false\nuser root\n"
+                                  "log_dest file %2\nlog_type notice\nconnection_messages true\n")
+                       .arg(port_)
+                       .arg(logFile())
+                       .toUtf8());
+        file.close();
+        process_.setProcessChannelMode(QProcess::ForwardedErrorChannel);
+        process_.start(QStringLiteral("mosquitto"), {QStringLiteral("-c"), config});
+        QElapsedTimer waited;
+        waited.start();
+        while (!process_.waitForStarted(5000) || !accepts(port_)) {
+            if (process_.state() != QProcess::Running || waited.elapsed() > 10000) {
+                startError_ = QStringLiteral("mosquitto does not listen on port %1").arg(port_);
+                return;
+            }
+            process_.waitForFinished(50);
+        }
+        return;
+    }
     const QString passwords = dir_.filePath(QStringLiteral("passwd"));
     if (QProcess::execute(QStringLiteral("mosquitto_passwd"),
                           {QStringLiteral("-b"), QStringLiteral("-c"), passwords, kUser, kPassword})
@@ -86,6 +110,12 @@ MosquittoBroker::~MosquittoBroker()
     if (!process_.waitForFinished(5000))
         process_.kill();
     process_.waitForFinished(5000);
+}
+
+QString MosquittoBroker::log() const
+{
+    QFile file(logFile());
+    return file.open(QIODevice::ReadOnly) ? QString::fromUtf8(file.readAll()) : QString();
 }
 
 bool MosquittoBroker::publish(const QString &topic, const QByteArray &payload) const

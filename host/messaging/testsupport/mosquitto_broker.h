@@ -1,8 +1,10 @@
 #pragma once
 // A real mosquitto broker for tests: started on a free loopback port with a
 // configuration and a password file of its own in a temporary folder,
-// anonymous access off, a plain and a TLS listener; stopped with the object. Also a peer client that
-// runs on a thread of the library's own and records what it receives.
+// anonymous access off, a plain and a TLS listener; or, as any broker a user
+// may name, a plain listener open to anyone that logs what each client
+// sent to connect. Stopped with the object. Also a peer client that runs on
+// a thread of the library's own and records what it receives.
 
 #include <QByteArray>
 #include <QProcess>
@@ -24,8 +26,13 @@ public:
     static inline const QString kUser = QStringLiteral("scripts");
     static inline const QString kPassword = QStringLiteral("broker-test-password");
 
-    MosquittoBroker();
+    enum class Access { Account, Anyone };
+
+    explicit MosquittoBroker(Access access = Access::Account);
     ~MosquittoBroker();
+    // Anyone: the broker's log so far ("New client connected from ... as
+    // <id> (p2, c1, k60, u'<user name>')." for each connection).
+    QString log() const;
     // Empty when it runs, else why it does not.
     QString startError() const { return startError_; }
     int port() const { return port_; }
@@ -38,6 +45,8 @@ public:
     bool publish(const QString &topic, const QByteArray &payload) const;
 
 private:
+    QString logFile() const { return dir_.filePath(QStringLiteral("mosquitto.log")); }
+
     QTemporaryDir dir_;
     QProcess process_;
     int port_ = 0;

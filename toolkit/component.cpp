@@ -57,6 +57,10 @@ void TPersistent::AssignError(const TPersistent *Source) const
 
 void TPersistent::Free()
 {
+    // Freed again while it goes (a handler of its OnDestroy): its destructor
+    // is running already.
+    if (auto *component = qobject_cast<TComponent *>(this); component && component->IsDestroying())
+        return;
     if (partOf_)
         throw EInvalidOperation(QStringLiteral("Cannot free %1: it is a part of %2").arg(ClassName(),
                                                                                           partOf_->ClassName()));

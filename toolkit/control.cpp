@@ -60,7 +60,7 @@ void TResizeBatch::finish()
     finished_ = true;
     for (const QPointer<TControl> &control : closeBatch())
         if (control)
-            control->OnResize.fire(control.data());
+            (void)control->OnResize.fire(control.data());
 }
 
 void TResizeBatch::finishLater()
@@ -70,7 +70,7 @@ void TResizeBatch::finishLater()
         if (control)
             QMetaObject::invokeMethod(
                 control.data(),
-                [control] { DispatchGuarded([&] { if (control) control->OnResize.fire(control.data()); }); },
+                [control] { DispatchGuarded([&] { if (control) (void)control->OnResize.fire(control.data()); }); },
                 Qt::QueuedConnection);
 }
 
@@ -157,6 +157,9 @@ void TControl::geometryChanged(bool sizeChanged, bool fromAlign)
     if (sizeChanged) {
         Realign();
         Resize();
+        // Last of the size change: the handler may free the control.
+        if (!TResizeBatch::defer(this) && !OnResize.fire(this))
+            return;
     }
     if (!fromAlign)
         requestParentRealign();
@@ -186,11 +189,7 @@ void TControl::requestParentRealign()
         parent->Realign();
 }
 
-void TControl::Resize()
-{
-    if (!TResizeBatch::defer(this))
-        OnResize.fire(this);
-}
+void TControl::Resize() {}
 
 TRectF TControl::BoundsRect() const
 {
@@ -442,7 +441,7 @@ void TControl::Loaded()
     settleAlignment();
 }
 
-void TControl::Click() { OnClick.fire(this); }
+void TControl::Click() { (void)clickEvent(); }
 
 bool TControl::DialogKey(quint16 key)
 {
@@ -572,12 +571,10 @@ void TControl::paintView(QPainter &painter)
     std::unique_ptr<TCanvas> canvas;
     if (OnPainting.assigned() || OnPaint.assigned())
         canvas = std::make_unique<TCanvas>(painter, local.size());
-    QPointer<TControl> alive(this);
-    OnPainting.fire(this, canvas.get(), LocalRect());
-    if (!alive)
+    if (!OnPainting.fire(this, canvas.get(), LocalRect()))
         return;
     paintContent(painter);
-    OnPaint.fire(this, canvas.get(), LocalRect());
+    (void)OnPaint.fire(this, canvas.get(), LocalRect());
 }
 
 // ---- events from the view ----------------------------------------------------------------------------
@@ -602,19 +599,20 @@ bool TControl::eventFilter(QObject *watched, QEvent *event)
             return false;
         auto *wheel = static_cast<QWheelEvent *>(event);
         bool handled = false;
-        DispatchGuarded([&] {
-            OnMouseWheel.fire(this, ShiftStateOf(wheel->modifiers(), wheel->buttons()), wheel->angleDelta().y(),
-                              handled);
+        const bool alive = DispatchGuarded(this, [&] {
+            return OnMouseWheel.fire(this, ShiftStateOf(wheel->modifiers(), wheel->buttons()), wheel->angleDelta().y(),
+                                     handled);
         });
-        return handled;
+        // A view that went with its control takes the wheel no further.
+        return handled || !alive;
     }
     case QEvent::Enter:
         if (hitTest_)
-            DispatchGuarded([this] { OnMouseEnter.fire(this); });
+            (void)DispatchGuarded(this, [this] { return OnMouseEnter.fire(this); });
         return false;
     case QEvent::Leave:
         if (hitTest_)
-            DispatchGuarded([this] { OnMouseLeave.fire(this); });
+            (void)DispatchGuarded(this, [this] { return OnMouseLeave.fire(this); });
         return false;
     case QEvent::KeyPress:
     case QEvent::KeyRelease: {
@@ -665,9 +663,7 @@ bool TControl::eventFilter(QObject *watched, QEvent *event)
             if (!takesGesture(info.GestureID))
                 continue;
             bool handled = false;
-            QPointer<TControl> alive(this);
-            DispatchGuarded([&] { OnGesture.fire(this, info, handled); });
-            if (!alive)
+            if (!DispatchGuarded(this, [&] { return OnGesture.fire(this, info, handled); }))
                 return true;
             if (handled)
                 gestureEvent->accept(gesture);
@@ -687,29 +683,27 @@ bool TControl::handleMouse(QMouseEvent *event)
     const float x = float(local.x()), y = float(local.y());
     const TShiftState shift = ShiftStateOf(event->modifiers(), event->buttons() | event->button());
     const TMouseButton button = MouseButtonOf(event->button());
-    QPointer<TControl> alive(this);
     switch (event->type()) {
     case QEvent::MouseButtonPress:
         if (event->button() == Qt::LeftButton)
             leftPressed_ = true;
-        DispatchGuarded([&] { OnMouseDown.fire(this, button, shift, x, y); });
+        (void)DispatchGuarded(this, [&] { return OnMouseDown.fire(this, button, shift, x, y); });
         break;
     case QEvent::MouseButtonDblClick:
-        DispatchGuarded([&] { OnMouseDown.fire(this, button, shift | ssDouble, x, y); });
-        if (alive && event->button() == Qt::LeftButton)
-            DispatchGuarded([&] { OnDblClick.fire(this); });
+        if (DispatchGuarded(this, [&] { return OnMouseDown.fire(this, button, shift | ssDouble, x, y); })
+            && event->button() == Qt::LeftButton)
+            (void)DispatchGuarded(this, [&] { return OnDblClick.fire(this); });
         break;
     case QEvent::MouseMove:
-        DispatchGuarded([&] { OnMouseMove.fire(this, shift, x, y); });
+        (void)DispatchGuarded(this, [&] { return OnMouseMove.fire(this, shift, x, y); });
         break;
     case QEvent::MouseButtonRelease: {
         const bool click = event->button() == Qt::LeftButton && leftPressed_ && !viewRaisesClicks()
                         && x >= 0 && y >= 0 && x < view_->width() && y < view_->height();
         if (event->button() == Qt::LeftButton)
             leftPressed_ = false;
-        DispatchGuarded([&] { OnMouseUp.fire(this, button, shift, x, y); });
-        if (alive && click)
-            DispatchGuarded([&] { Click(); });
+        if (DispatchGuarded(this, [&] { return OnMouseUp.fire(this, button, shift, x, y); }) && click)
+            (void)DispatchGuarded(this, [&] { Click(); });
         break;
     }
     default:
@@ -730,7 +724,7 @@ void TControl::handleKey(QKeyEvent *event, bool down, bool &consumed)
             parent->previewKey(down, key, keyChar, shift);
         if (!alive || (key == 0 && keyChar.isNull()))
             return;
-        (down ? OnKeyDown : OnKeyUp).fire(this, key, keyChar, shift);
+        (void)(down ? OnKeyDown : OnKeyUp).fire(this, key, keyChar, shift);
     });
     consumed = hadSomething && key == 0 && keyChar.isNull();
 }
@@ -745,7 +739,7 @@ void TControl::focusChanged(bool focused)
         if (TFmxObject *parent = Parent())
             parent->childFocusChanged(this, focused);
         if (alive)
-            (focused ? OnEnter : OnExit).fire(this);
+            (void)(focused ? OnEnter : OnExit).fire(this);
     });
 }
 

@@ -195,6 +195,9 @@ public:
     void paintView(QPainter &painter);
 
 protected:
+    // Fires OnClick; false when its handler freed the control (a Click that
+    // does more afterwards stops then).
+    [[nodiscard]] bool clickEvent() { return OnClick.fire(this); }
     // Makes the view; called once, after construction.
     virtual QWidget *createView();
     // The widget child views go into (a scroll area's content).

@@ -14,7 +14,7 @@
 
 namespace toolkit {
 
-TEventSlotBase::TEventSlotBase(TPersistent *owner, const char *name) : name_(name)
+TEventSlotBase::TEventSlotBase(TPersistent *owner, const char *name) : name_(name), owner_(owner)
 {
     owner->registerEvent(this);
 }
@@ -89,6 +89,13 @@ void DispatchGuarded(const std::function<void()> &action) noexcept
     ++dispatchDepth;
     platform::guard(action);
     --dispatchDepth;
+}
+
+bool DispatchGuarded(const QObject *sender, const std::function<void()> &action) noexcept
+{
+    const QPointer<const QObject> alive(sender);
+    DispatchGuarded(action);
+    return !alive.isNull();
 }
 
 int DispatchDepth() { return dispatchDepth; }

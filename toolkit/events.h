@@ -11,6 +11,12 @@
 // A slot is a named member of its object (`OnClick`), listed with the
 // object so form texts can find it by name.
 //
+// Firing tells whether the slot's object outlived its handler: a handler
+// may free the object that raised the event (a script's Sender.Free), its
+// owner or its parent, and code that fires an event touches nothing of the
+// object once it is gone. Every firing answers that question (the answer
+// must be used), so no event of any class can forget to ask.
+//
 // Handlers fed from Qt run inside DispatchGuarded: what they throw goes to
 // the application's error handler and never into Qt's event dispatch, and
 // while they run, a control they free keeps its Qt widget until control is
@@ -112,8 +118,13 @@ public:
     // false when it has none.
     virtual bool bindMethod(QObject *target, const QString &methodName) = 0;
 
+protected:
+    // The object the slot is a member of.
+    QObject *owner() const { return owner_; }
+
 private:
     const char *name_;
+    QObject *owner_;
 };
 
 namespace events_detail {
@@ -219,12 +230,18 @@ public:
     QString handlerName() const override { return handler_.name(); }
     void clear() override { *this = Handler(); }
 
+    // Runs the handler; false when the slot's object is gone afterwards
+    // (the slot went with it: nothing of either may be touched then).
     template <class... A>
-    void fire(A &&...args) const
+    [[nodiscard]] bool fire(A &&...args) const
     {
         // A copy: the handler may assign the slot while it runs.
         const Handler handler = handler_;
+        if (!handler)
+            return true;
+        const QPointer<QObject> alive(owner());
         handler(std::forward<A>(args)...);
+        return !alive.isNull();
     }
 
     bool bindMethod(QObject *target, const QString &methodName) override
@@ -249,6 +266,9 @@ private:
 
 // Runs a handler fed from Qt; see the top of this file.
 void DispatchGuarded(const std::function<void()> &action) noexcept;
+// The same for handlers of `sender`: false when the sender is gone
+// afterwards, however the handlers ended.
+[[nodiscard]] bool DispatchGuarded(const QObject *sender, const std::function<void()> &action) noexcept;
 // How many guarded dispatches are running now.
 int DispatchDepth();
 // Frees a Qt object a control owns (its view, its timer) now, or, while a

@@ -162,7 +162,7 @@ TEST_F(MethodHandlers, AMemberHandlerIsTheSameHandlerAsTheNameBindsAndIsWrittenB
     form.OnCloseQuery = MethodHandler<TCloseQueryEvent>(&form, &TMethodHandlerTestForm::Plain, QStringLiteral("Plain"));
     button->Click();
     bool canClose = true;
-    form.OnCloseQuery.fire(&form, canClose);
+    (void)form.OnCloseQuery.fire(&form, canClose);
     EXPECT_EQ(form.heard, (QStringList{QStringLiteral("click Ok"), QStringLiteral("plain")}));
 
     TButton byName(nullptr);

@@ -162,7 +162,7 @@ std::vector<MorvaneRoutine> makeRoutines()
          [](Machine &m) {
              auto *control = qobject_cast<toolkit::TControl *>(object(m, 0, "mvDoClick"));
              if (control && control->OnClick.assigned())
-                 control->OnClick.fire(control);
+                 (void)control->OnClick.fire(control);
          }},
         {"mvShowMessage", 1, tkNone, false, 0, "", [](Machine &m) { platform::dialogs().showMessage(text(m, 0)); }},
         {"mvStrToLan", 1, tkUString, false, 0, "",

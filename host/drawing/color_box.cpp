@@ -2,6 +2,7 @@
 
 #include <QColorDialog>
 #include <QPainter>
+#include <QPointer>
 
 namespace host {
 
@@ -35,14 +36,17 @@ void TComboColorBox::SetColor(quint32 value)
         return;
     color_ = value;
     Repaint();
-    OnChange.fire(this);
+    (void)OnChange.fire(this);
 }
 
 void TComboColorBox::Click()
 {
+    // OnChange may free the box.
+    const QPointer<TComboColorBox> alive(this);
     if (const std::optional<quint32> chosen = ColorPicker().PickColor(color_))
         SetColor(*chosen);
-    toolkit::TControl::Click();
+    if (alive)
+        toolkit::TControl::Click();
 }
 
 void TComboColorBox::paintContent(QPainter &painter)

@@ -398,8 +398,8 @@ TEST_F(DrawForm, AFormThatLostAPartDoesNothingMore)
     EXPECT_TRUE(box().Visible());
     quint16 key = 0;
     QChar keyChar;
-    form->OnKeyDown.fire(form, key, keyChar, toolkit::TShiftState{});
-    form->OnMouseMove.fire(form, toolkit::TShiftState{}, 5, 5);
+    (void)form->OnKeyDown.fire(form, key, keyChar, toolkit::TShiftState{});
+    (void)form->OnMouseMove.fire(form, toolkit::TShiftState{}, 5, 5);
     EXPECT_TRUE(dialogs.shown().empty());
 }
 

@@ -64,8 +64,7 @@ bool TUxMapView::OpenInBrowser() const
 
 void TUxMapView::Click()
 {
-    TStyledControl::Click();
-    if (!markers_.empty())
+    if (clickEvent() && !markers_.empty())
         OpenInBrowser();
 }
 

@@ -129,9 +129,9 @@ protected:
     void key(bool down, quint16 code, QChar keyChar = QChar())
     {
         if (down)
-            form->OnKeyDown.fire(form.data(), code, keyChar, toolkit::TShiftState{});
+            (void)form->OnKeyDown.fire(form.data(), code, keyChar, toolkit::TShiftState{});
         else
-            form->OnKeyUp.fire(form.data(), code, keyChar, toolkit::TShiftState{});
+            (void)form->OnKeyUp.fire(form.data(), code, keyChar, toolkit::TShiftState{});
     }
     QString flags() const
     {

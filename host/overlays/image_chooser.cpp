@@ -235,7 +235,11 @@ void TFrameImageChooser::ImgOkayClick(QObject *)
             }
         }
         ThreadImgList->SetTag(1);
-        BtnAfterOkey->OnClick.fire(BtnAfterOkey);
+        // The script's handler may free the chooser with the button.
+        const QPointer<TFrameImageChooser> alive(this);
+        (void)BtnAfterOkey->OnClick.fire(BtnAfterOkey);
+        if (!alive)
+            return;
     } else if (ThreadImg) {
         ThreadImg->Bitmap()->setImage(ImgContainer->Bitmap()->image());
     }

@@ -814,7 +814,7 @@ TEST_F(Overlays, SyntaxFormRunsSavesAndLoads)
     app().fGlobalVariableString.clear();
     quint16 key = 116;
     QChar keyChar;
-    form.OnKeyDown.fire(&form, key, keyChar, toolkit::TShiftState{});
+    (void)form.OnKeyDown.fire(&form, key, keyChar, toolkit::TShiftState{});
     EXPECT_EQ(app().fGlobalVariableString, QStringLiteral("ran")) << "F5 runs too";
 
     form.BtnLoadClick(); // no file yet: the text stays

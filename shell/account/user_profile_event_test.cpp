@@ -213,7 +213,7 @@ TEST_F(UserProfileEvent, TheUserIDIsCopiedAndTheFrameGoesWhenTheProjectEnds)
     // Back on the list the project ends: the frame and the form it was on
     // are forgotten, and the profile opens on the list again.
     frame = shell::ProfilePage();
-    list->OnActivate.fire(list.get());
+    (void)list->OnActivate.fire(list.get());
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     EXPECT_TRUE(frame.isNull());
     EXPECT_TRUE(list->AppSingleProjectForm.isNull());

@@ -258,7 +258,7 @@ TEST_F(ProjectOpening, TheMainScriptBuildsItsScreenWithTheLibraryUnitAndTheTimer
     EXPECT_EQ(app->ActiveScripter(), opener().MainScripter());
 
     // Back on the list: the project ends and the timers stop.
-    list->OnActivate.fire(list.get());
+    (void)list->OnActivate.fire(list.get());
     EXPECT_EQ(opener().Project(), nullptr);
     EXPECT_FALSE(app->ProjectTimer()->Enabled());
     EXPECT_FALSE(opener().Timers->ProjectScriptTimer->Enabled());
@@ -397,15 +397,15 @@ TEST_F(ProjectOpening, ComingBackToTheListWhileTheMainScriptRunsKeepsTheProject)
     ASSERT_NE(app, nullptr);
     app->SetHoldScreen(true);
     list->InOpenMyFormEvent = true;
-    list->OnActivate.fire(list.get());
+    (void)list->OnActivate.fire(list.get());
     EXPECT_EQ(opener().Project(), app);
     EXPECT_TRUE(app->HoldScreen());
     list->InOpenMyFormEvent = false;
     list->OnTaskBarOperation = true;
-    list->OnActivate.fire(list.get());
+    (void)list->OnActivate.fire(list.get());
     EXPECT_EQ(opener().Project(), app);
     list->OnTaskBarOperation = false;
-    list->OnActivate.fire(list.get());
+    (void)list->OnActivate.fire(list.get());
     EXPECT_EQ(opener().Project(), nullptr);
     EXPECT_FALSE(app->HoldScreen());
     // Without a project a tick does nothing.

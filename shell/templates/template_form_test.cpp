@@ -383,7 +383,7 @@ TEST_F(TemplateList, PlainSearchFiltersAndCountsAfterTheDelay)
     T_FrmBaseTemplateForm &f = open(services::ftItems, host::fdtNone);
     ASSERT_TRUE(f.ListViewSearchBox);
     f.ListViewSearchBox->SetText(QStringLiteral("pe"));
-    f.ListViewSearchBox->OnChangeTracking.fire(f.ListViewSearchBox.data());
+    (void)f.ListViewSearchBox->OnChangeTracking.fire(f.ListViewSearchBox.data());
     platform::waitForTasks();
     EXPECT_TRUE(clock.sleeps().contains(200));
     EXPECT_EQ(f.LblRecordCount->Text(), QStringLiteral("1"));
@@ -479,10 +479,10 @@ TEST_F(TemplateList, TwoClicksWithinOneSecondOpenTheRecordOnce)
     clickRow(1);
     EXPECT_EQ(threadEntries, 1);
     for (int tick = 0; tick < 9; ++tick)
-        f.ClickGuardTimer()->OnTimer.fire(f.ClickGuardTimer());
+        (void)f.ClickGuardTimer()->OnTimer.fire(f.ClickGuardTimer());
     clickRow(1);
     EXPECT_EQ(threadEntries, 1);
-    f.ClickGuardTimer()->OnTimer.fire(f.ClickGuardTimer());  // one second
+    (void)f.ClickGuardTimer()->OnTimer.fire(f.ClickGuardTimer());  // one second
     EXPECT_FALSE(f.ClickGuardTimer()->Enabled());
     clickRow(1);
     EXPECT_EQ(threadEntries, 2);
@@ -547,7 +547,7 @@ TEST_F(TemplateList, ItsTextsSpeakTheUsersLanguage)
         auto *amount = qobject_cast<host::controls::TSkinFMXEdit *>(
             form->FormListBasket->ListItems(0)->FindComponent(QStringLiteral("EdtAmount")));
         amount->SetText(QStringLiteral("3"));  // beside the pear's 4 of the shop's thread
-        amount->OnChangeTracking.fire(amount);
+        (void)amount->OnChangeTracking.fire(amount);
         EXPECT_EQ(form->LblTotal->Text(), c.total);
     }
 }
@@ -593,7 +593,7 @@ protected:
         auto *control = qobject_cast<host::controls::TSkinFMXEdit *>(
             form->FormListBasket->ListItems(row)->FindComponent(QLatin1String(edit)));
         control->SetText(text);
-        control->OnChangeTracking.fire(control);
+        (void)control->OnChangeTracking.fire(control);
     }
     // Thread amounts of the shop's threads by item.
     QMap<QString, double> shopAmounts() const

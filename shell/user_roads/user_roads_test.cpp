@@ -112,7 +112,7 @@ TEST_F(UserRoads, SignInOpenAProjectWorkInItsListsLogOutAndSignInAgain)
              // a further click on its rows.
              T_FrmBaseTemplateForm &items = *stockItems();
              for (int tick = 0; tick < 10 && items.ClickGuardTimer(); ++tick)
-                 items.ClickGuardTimer()->OnTimer.fire(items.ClickGuardTimer());
+                 (void)items.ClickGuardTimer()->OnTimer.fire(items.ClickGuardTimer());
              // The row's Edit opens its record.
              clickTemplateRow(items, 2, 40);
          });
@@ -437,7 +437,7 @@ TEST_F(UserRoads, ASurveyRunStartedInTheSurveyListIsAnsweredSentAndOwnedByItsThr
              // after the second in which the list ignores further clicks.
              T_FrmBaseTemplateForm &list = *surveyList();
              for (int tick = 0; tick < 10 && list.ClickGuardTimer(); ++tick)
-                 list.ClickGuardTimer()->OnTimer.fire(list.ClickGuardTimer());
+                 (void)list.ClickGuardTimer()->OnTimer.fire(list.ClickGuardTimer());
              clickTemplateRow(list, 0);
          });
     then(QStringLiteral("a second run's answering form is on screen"), [] { return shownSurvey() != nullptr; },

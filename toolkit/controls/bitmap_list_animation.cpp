@@ -67,7 +67,7 @@ void TBitmapListAnimation::Stop()
     timer_.stop();
     paused_ = false;
     show(count_ - 1);
-    OnFinish.fire(this);
+    (void)OnFinish.fire(this);
 }
 
 void TBitmapListAnimation::tick()

@@ -65,9 +65,7 @@ void TCustomButton::Click()
 {
     if (staysPressed_)
         SetIsPressed(!isPressed_);
-    QPointer<TCustomButton> alive(this);
-    TTextControl::Click();
-    if (!alive || modalResult_ == 0)
+    if (!clickEvent() || modalResult_ == 0)
         return;
     if (TCommonCustomForm *form = ParentFormOf(this))
         form->SetModalResult(modalResult_);

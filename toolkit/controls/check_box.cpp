@@ -48,7 +48,7 @@ void TCheckBox::SetIsChecked(bool value)
         return;
     checked_ = value;
     if (!IsLoading())
-        OnChange.fire(this);
+        (void)OnChange.fire(this);
 }
 
 void TCheckBox::userClicked(bool checked) { SetIsChecked(checked); }
@@ -103,7 +103,7 @@ void TSwitch::SetIsChecked(bool value)
     checked_ = value;
     Repaint();
     if (!IsLoading())
-        OnSwitch.fire(this);
+        (void)OnSwitch.fire(this);
 }
 
 void TSwitch::Click()

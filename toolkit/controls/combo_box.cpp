@@ -119,7 +119,7 @@ void TCustomComboBox::SetItemIndex(int value)
         view->setCurrentIndex(value);
     }
     if (!IsLoading())
-        OnChange.fire(this);
+        (void)OnChange.fire(this);
 }
 
 void TCustomComboBox::userChose(int index)

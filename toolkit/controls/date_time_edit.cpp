@@ -143,7 +143,7 @@ void TCustomDateTimeEdit::setSerial(double value, bool byUser)
             view->setDate(moment.date());
     }
     if (changed && !IsLoading())
-        OnChange.fire(this);
+        (void)OnChange.fire(this);
 }
 
 void TCustomDateTimeEdit::showValue() { SetText(empty_ ? QString() : rtl::FormatDateTime(effectiveFormat(), serial_)); }
@@ -202,7 +202,7 @@ QWidget *TCalendar::createView()
     connect(view, &QCalendarWidget::selectionChanged, this, [this, view] {
         DispatchGuarded([&] { SetDate(view->selectedDate()); });
     });
-    connect(view, &QCalendarWidget::clicked, this, [this] { DispatchGuarded([this] { OnDateSelected.fire(this); }); });
+    connect(view, &QCalendarWidget::clicked, this, [this] { DispatchGuarded([this] { return OnDateSelected.fire(this); }); });
     return view;
 }
 
@@ -216,7 +216,7 @@ void TCalendar::SetDate(const QDate &value)
         view->setSelectedDate(value);
     }
     if (!IsLoading())
-        OnChange.fire(this);
+        (void)OnChange.fire(this);
 }
 
 } // namespace toolkit

@@ -89,21 +89,17 @@ void TCustomEdit::SetText(const QString &value)
     }
     if (IsLoading())
         return;
-    QPointer<TCustomEdit> alive(this);
-    OnChangeTracking.fire(this);
-    if (!alive)
+    if (!OnChangeTracking.fire(this))
         return;
     lastChange_ = text_;
-    OnChange.fire(this);
+    (void)OnChange.fire(this);
 }
 
 void TCustomEdit::userEdited(const QString &text)
 {
     text_ = text;
-    QPointer<TCustomEdit> alive(this);
-    OnTyping.fire(this);
-    if (alive)
-        OnChangeTracking.fire(this);
+    if (OnTyping.fire(this))
+        (void)OnChangeTracking.fire(this);
 }
 
 void TCustomEdit::editingFinished()
@@ -111,7 +107,7 @@ void TCustomEdit::editingFinished()
     if (text_ == lastChange_)
         return;
     lastChange_ = text_;
-    OnChange.fire(this);
+    (void)OnChange.fire(this);
 }
 
 void TCustomEdit::SetMaxLength(int value)

@@ -287,7 +287,7 @@ void TCustomGrid::cellClicked(int col, int row, bool twice)
     if (col < 0 || row < 0 || col >= ColumnCount())
         return;
     TColumn *column = Columns(col);
-    DispatchGuarded([&] { (twice ? OnCellDblClick : OnCellClick).fire(column, row); });
+    DispatchGuarded([&] { return (twice ? OnCellDblClick : OnCellClick).fire(column, row); });
 }
 
 bool TCustomGrid::userSelects(int col, int row)
@@ -295,7 +295,10 @@ bool TCustomGrid::userSelects(int col, int row)
     if (syncingSelection_)
         return true;
     bool canSelect = true;
-    DispatchGuarded([&] { OnSelectCell.fire(this, col, row, canSelect); });
+    // A grid gone with the handler takes whatever was chosen: there is
+    // nothing left to put back.
+    if (!DispatchGuarded(this, [&] { return OnSelectCell.fire(this, col, row, canSelect); }))
+        return true;
     if (!canSelect)
         return false;
     row_ = row;
@@ -306,7 +309,7 @@ bool TCustomGrid::userSelects(int col, int row)
             dataSet_->setRecNo(row + 1);
             movingCursor_ = false;
         }
-        OnSelChanged.fire(this);
+        return OnSelChanged.fire(this);
     });
     return true;
 }
@@ -315,10 +318,14 @@ void TCustomGrid::paintCell(QPainter &painter, const QRectF &rect, int col, int 
 {
     if (col >= ColumnCount())
         return;
+    // The value may come from a handler (OnGetValue), which may free the
+    // grid or its columns.
+    QVariant value;
+    if (!DispatchGuarded(this, [&] { value = cellValue(col, row); }) || col >= ColumnCount())
+        return;
     TColumn *column = Columns(col);
     const TGridCellLook look = cellLook(col, row, state);
     painter.fillRect(rect, look.fill);
-    const QVariant value = cellValue(col, row);
     if (defaultDrawing_) {
         painter.save();
         painter.setPen(look.font);
@@ -332,7 +339,7 @@ void TCustomGrid::paintCell(QPainter &painter, const QRectF &rect, int col, int 
     if (OnDrawColumnCell.assigned()) {
         TCanvas canvas(painter, QSizeF(rect.right(), rect.bottom()));
         DispatchGuarded([&] {
-            OnDrawColumnCell.fire(this, &canvas, column, TRectF::fromQRectF(rect), row, TValue(value), state);
+            return OnDrawColumnCell.fire(this, &canvas, column, TRectF::fromQRectF(rect), row, TValue(value), state);
         });
     }
 }
@@ -455,14 +462,14 @@ TGrid::TGrid(TComponent *AOwner) : TCustomGrid(AOwner) {}
 QVariant TGrid::ownValue(int col, int row) const
 {
     TValue value;
-    OnGetValue.fire(const_cast<TGrid *>(this), col, row, value);
+    (void)OnGetValue.fire(const_cast<TGrid *>(this), col, row, value);
     return value.value;
 }
 
 void TGrid::setOwnValue(int col, int row, const QVariant &value)
 {
-    OnSetValue.fire(this, col, row, TValue(value));
-    dataChanged(col, row);
+    if (OnSetValue.fire(this, col, row, TValue(value)))
+        dataChanged(col, row);
 }
 
 TStringGrid::TStringGrid(TComponent *AOwner) : TCustomGrid(AOwner) {}

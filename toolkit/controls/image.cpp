@@ -66,7 +66,7 @@ TImageControl::TImageControl(TComponent *AOwner) : TStyledControl(AOwner)
     SetBounds(0, 0, 100, 100);
     bitmap_ = std::make_unique<TBitmap>(this, [this] {
         Repaint();
-        OnChange.fire(this);
+        (void)OnChange.fire(this);
     });
 }
 

@@ -87,7 +87,7 @@ void TListBoxItem::SetIsChecked(bool value)
     checked_ = value;
     Repaint();
     if (TCustomListBox *box = ListBox())
-        box->OnChangeCheck.fire(box, this);
+        (void)box->OnChangeCheck.fire(box, this);
 }
 
 void TListBoxItem::SetIsSelected(bool value)
@@ -101,7 +101,7 @@ void TListBoxItem::SetIsSelected(bool value)
     }
     setSelectedQuietly(value);
     if (box)
-        box->OnChange.fire(box);
+        (void)box->OnChange.fire(box);
 }
 
 void TListBoxItem::setSelectedQuietly(bool value)
@@ -310,33 +310,38 @@ void TCustomListBox::selectOnly(TListBoxItem *item)
         }
     }
     if (changed)
-        OnChange.fire(this);
+        (void)OnChange.fire(this);
 }
 
 void TCustomListBox::SelectAll()
 {
     for (TListBoxItem *item : items())
         item->setSelectedQuietly(true);
-    OnChange.fire(this);
+    (void)OnChange.fire(this);
 }
 
 void TCustomListBox::ClearSelection() { selectOnly(nullptr); }
 
 void TCustomListBox::itemClicked(TListBoxItem *item, TShiftState shift, QPointF at)
 {
-    QPointer<TCustomListBox> alive(this);
+    // The change events before the click may free the box or the item.
+    const QPointer<TCustomListBox> alive(this);
+    const QPointer<TListBoxItem> clicked(item);
     const bool toggles = multiSelectStyle_ == TMultiSelectStyle::Default
                       || (multiSelectStyle_ == TMultiSelectStyle::Extended && (shift & ssCtrl));
     if (showCheckboxes_ && item->checkBoxRect().contains(at))
         item->SetIsChecked(!item->IsChecked());
+    if (!alive || !clicked)
+        return;
     if (toggles) {
         item->setSelectedQuietly(!item->IsSelected());
-        OnChange.fire(this);
+        if (!OnChange.fire(this))
+            return;
     } else {
         selectOnly(item);
     }
-    if (alive)
-        OnItemClick.fire(this, item);
+    if (alive && clicked)
+        (void)OnItemClick.fire(this, item);
 }
 
 void TCustomListBox::Clear()

@@ -158,7 +158,7 @@ void TListView::Resize()
 void TListView::prepareItemObjects(TListViewItem &item)
 {
     preparedWidth_ = Width();
-    DispatchGuarded([&] { OnUpdateObjects.fire(this, &item); });
+    DispatchGuarded([&] { return OnUpdateObjects.fire(this, &item); });
 }
 
 void TListView::prepareAllItemObjects()
@@ -169,10 +169,11 @@ void TListView::prepareAllItemObjects()
     // One new layout of the rows for all of them.
     const bool wasFilling = filling_;
     filling_ = true;
-    QPointer<TListView> alive(this);
-    DispatchGuarded([&] {
-        for (const auto &item : items_->items())
-            OnUpdateObjects.fire(this, item.get());
+    const bool alive = DispatchGuarded(this, [&] {
+        // By number: a handler may add or delete items.
+        for (int i = 0; i < items_->Count(); ++i)
+            if (!OnUpdateObjects.fire(this, items_->Item(i)))
+                return;
     });
     if (!alive)
         return;
@@ -196,7 +197,7 @@ void TListView::SetItemIndex(int value)
         list_->setCurrentIndex(value >= 0 ? model_->index(value) : QModelIndex());
         list_->viewport()->update();
     }
-    OnChange.fire(this);
+    (void)OnChange.fire(this);
 }
 
 TListViewItem *TListView::Selected() const { return itemIndex_ >= 0 ? items_->Item(itemIndex_) : nullptr; }
@@ -340,21 +341,19 @@ void TListView::deleteButtonPressed()
     hideDeleteButton();
     if (row < 0 || row >= items_->Count())
         return;
-    QPointer<TListView> alive(this);
     DispatchGuarded([&] {
         bool canDelete = true;
-        OnDeletingItem.fire(this, row, canDelete);
-        if (!alive || !canDelete || row >= items_->Count())
+        if (!OnDeletingItem.fire(this, row, canDelete) || !canDelete || row >= items_->Count())
             return;
         items_->Delete(row);
-        OnDeleteItem.fire(this, row);
+        (void)OnDeleteItem.fire(this, row);
     });
 }
 
 void TListView::pullReleased(bool farEnough)
 {
     if (farEnough && pullToRefresh_)
-        DispatchGuarded([&] { OnPullRefresh.fire(this); });
+        DispatchGuarded([&] { return OnPullRefresh.fire(this); });
 }
 
 void TListView::paintPull(QPainter &painter, const QRectF &viewport, float pulled, bool farEnough)
@@ -455,7 +454,6 @@ void TListView::itemClicked(int row, QPointF pos)
 {
     if (row < 0 || row >= items_->Count())
         return;
-    QPointer<TListView> alive(this);
     TListViewItem *item = items_->Item(row);
     const QRectF rowRect = list_->visualRect(model_->index(row));
     DispatchGuarded([&] {
@@ -463,13 +461,12 @@ void TListView::itemClicked(int row, QPointF pos)
             item->SetChecked(!item->Checked());
         TListItemDrawable *hit = drawableAt(item, pos, rowRect);
         if (qobject_cast<TListItemTextButton *>(hit)) {
-            OnButtonClick.fire(this, item, hit);
+            (void)OnButtonClick.fire(this, item, hit);
             return;
         }
-        OnItemClick.fire(this, item);
-        if (alive)
-            OnItemClickEx.fire(this, row, TPointF(float(pos.x() - rowRect.left()), float(pos.y() - rowRect.top())),
-                               hit);
+        if (OnItemClick.fire(this, item))
+            (void)OnItemClickEx.fire(this, row,
+                                     TPointF(float(pos.x() - rowRect.left()), float(pos.y() - rowRect.top())), hit);
     });
 }
 
@@ -484,7 +481,7 @@ void TListView::currentRowChanged(int row)
             dataSet_->setRecNo(row + 1);
             movingCursor_ = false;
         }
-        OnChange.fire(this);
+        (void)OnChange.fire(this);
     });
 }
 

@@ -72,10 +72,9 @@ bool TCustomMemo::eventFilter(QObject *watched, QEvent *event)
 {
     // Editing ends when the focus leaves.
     if (watched == existingView() && event->type() == QEvent::FocusOut && Text() != lastChange_) {
-        QPointer<TCustomMemo> alive(this);
-        DispatchGuarded([this] {
+        const bool alive = DispatchGuarded(this, [this] {
             lastChange_ = Text();
-            OnChange.fire(this);
+            return OnChange.fire(this);
         });
         if (!alive)
             return false;
@@ -97,12 +96,10 @@ void TCustomMemo::linesChanged()
     }
     if (IsLoading())
         return;
-    QPointer<TCustomMemo> alive(this);
-    OnChangeTracking.fire(this);
-    if (!alive)
+    if (!OnChangeTracking.fire(this))
         return;
     lastChange_ = Text();
-    OnChange.fire(this);
+    (void)OnChange.fire(this);
 }
 
 void TCustomMemo::userEdited()
@@ -117,7 +114,7 @@ void TCustomMemo::userEdited()
         showing_ = false;
     }
     lines_->takeFromView(typed.split(u'\n'));
-    OnChangeTracking.fire(this);
+    (void)OnChangeTracking.fire(this);
 }
 
 void TCustomMemo::SetWordWrap(bool value)

@@ -4,6 +4,7 @@
 
 #include <QAction>
 #include <QLineEdit>
+#include <QPointer>
 #include <QPainter>
 #include <QPixmap>
 
@@ -55,9 +56,12 @@ QWidget *TCustomEditBox::createView()
     // The typed text is taken before OnChange reports the end of editing.
     disconnect(view, &QLineEdit::editingFinished, this, nullptr);
     connect(view, &QLineEdit::editingFinished, this, [this] {
-        DispatchGuarded([this] {
+        const QPointer<TCustomEditBox> alive(this);
+        DispatchGuarded([this, &alive] {
+            // Showing the value taken fires the text's events.
             takeTypedText();
-            editingFinished();
+            if (alive)
+                editingFinished();
         });
     });
     return view;

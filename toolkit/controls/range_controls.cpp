@@ -82,7 +82,7 @@ void TTrackBar::SetValue(float value)
     value_ = value;
     showValue();
     if (!IsLoading())
-        OnChange.fire(this);
+        (void)OnChange.fire(this);
 }
 
 void TTrackBar::SetOrientation(TOrientation value)
@@ -100,16 +100,14 @@ void TTrackBar::userMoved(int position)
     if (value == value_)
         return;
     value_ = value;
-    QPointer<TTrackBar> alive(this);
-    OnTracking.fire(this);
-    if (alive && (tracking_ || !slider()->isSliderDown()))
-        OnChange.fire(this);
+    if (OnTracking.fire(this) && (tracking_ || !slider()->isSliderDown()))
+        (void)OnChange.fire(this);
 }
 
 void TTrackBar::userReleased()
 {
     if (!tracking_)
-        OnChange.fire(this);
+        (void)OnChange.fire(this);
 }
 
 // ---- TProgressBar ------------------------------------------------------------------------------------

@@ -39,20 +39,21 @@ void TSensorComponent::SetActive(bool value)
     if (value && providerHasSensor()) {
         makeSensor();
         int chosen = 0;
-        OnSensorChoosing.fire(this, 1, chosen);
+        if (!OnSensorChoosing.fire(this, 1, chosen))
+            return;
         connect(&SensorProvider(), &TSensorProvider::changed, this, &TSensorComponent::providerChanged,
                 Qt::UniqueConnection);
     } else if (!value) {
         disconnect(&SensorProvider(), &TSensorProvider::changed, this, &TSensorComponent::providerChanged);
         dropSensor();
     }
-    OnStateChanged.fire(this);
+    (void)OnStateChanged.fire(this);
 }
 
 void TSensorComponent::providerChanged()
 {
     if (active_ && providerHasSensor())
-        DispatchGuarded([this] { OnDataChanged.fire(this); });
+        DispatchGuarded([this] { return OnDataChanged.fire(this); });
 }
 
 TOrientationSensor::TOrientationSensor(TComponent *AOwner) : TSensorComponent(AOwner) {}

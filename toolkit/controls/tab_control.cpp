@@ -127,7 +127,7 @@ void TTabControl::SetTabIndex(int value)
     tabIndex_ = value;
     layoutTabs();
     if (!IsLoading())
-        OnChange.fire(this);
+        (void)OnChange.fire(this);
 }
 
 void TTabControl::SetTabPosition(TTabPosition value)
@@ -253,7 +253,7 @@ void TExpander::SetIsExpanded(bool value)
             control->existingView()->setVisible(value && control->Visible());
     Repaint();
     if (!IsLoading())
-        OnExpandedChanged.fire(this);
+        (void)OnExpandedChanged.fire(this);
 }
 
 void TExpander::SetIsChecked(bool value)
@@ -263,7 +263,7 @@ void TExpander::SetIsChecked(bool value)
     checked_ = value;
     Repaint();
     if (!IsLoading())
-        OnCheckChange.fire(this);
+        (void)OnCheckChange.fire(this);
 }
 
 void TExpander::SetShowCheck(bool value)

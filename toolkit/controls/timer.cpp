@@ -57,6 +57,6 @@ void TTimer::updateTimer()
     timer_->start(interval_);
 }
 
-void TTimer::DoOnTimer() { OnTimer.fire(this); }
+void TTimer::DoOnTimer() { (void)OnTimer.fire(this); }
 
 } // namespace toolkit

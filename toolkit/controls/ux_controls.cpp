@@ -97,7 +97,7 @@ void TUxPageControl::SetPageIndex(int value)
     pageIndex_ = value;
     layoutPages();
     if (!IsLoading())
-        OnChange.fire(this);
+        (void)OnChange.fire(this);
 }
 
 TUxPageControlContainer *TUxPageControl::ActiveContainer() const
@@ -352,7 +352,7 @@ void TUxRadioGroup::SetItemIndex(int value)
         }
     }
     if (!IsLoading())
-        OnChange.fire(this);
+        (void)OnChange.fire(this);
 }
 
 QWidget *TUxRadioGroup::createView()

@@ -82,7 +82,7 @@ void TWebBrowser::Navigate(const QString &AURL)
     base_ = url;
     fromFile_ = true;
     show();
-    OnDidFinishLoad.fire(this);
+    (void)OnDidFinishLoad.fire(this);
 }
 
 void TWebBrowser::LoadFromStrings(const QString &AContent, const QString &ABaseURL)
@@ -92,7 +92,7 @@ void TWebBrowser::LoadFromStrings(const QString &AContent, const QString &ABaseU
     url_ = ABaseURL;
     fromFile_ = false;
     show();
-    OnDidFinishLoad.fire(this);
+    (void)OnDidFinishLoad.fire(this);
 }
 
 void TWebBrowser::Reload()

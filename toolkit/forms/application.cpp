@@ -87,7 +87,9 @@ void TApplication::CreateForm(const QMetaObject *InstanceClass, TComponent *&Ref
     if (auto *form = qobject_cast<TCommonCustomForm *>(made)) {
         if (!MainForm())
             mainForm_ = form;
-        form->DoCreate();
+        // A handler that freed the form leaves nothing to refer to.
+        if (!form->DoCreate())
+            Reference = nullptr;
     }
 }
 
@@ -135,7 +137,7 @@ void TApplication::deliverException(const rtl::Exception &error)
     }
     handling_ = true;
     try {
-        OnException.fire(this, error);
+        (void)OnException.fire(this, error);
     } catch (const std::exception &inHandler) {
         ShowException(QString::fromUtf8(inHandler.what()));
     }

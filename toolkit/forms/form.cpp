@@ -18,6 +18,7 @@
 
 #include <algorithm>
 #include <functional>
+#include <utility>
 
 namespace toolkit {
 
@@ -67,7 +68,7 @@ TCommonCustomForm::~TCommonCustomForm()
     if (modalLoop_)
         modalLoop_->quit();
     // Destroying fires while every part of the form is still there.
-    OnDestroy.fire(this);
+    DoDestroy();
     DeleteChildren();
     DisposeQtObject(window_.data());
 }
@@ -80,7 +81,20 @@ QWidget *TCommonCustomForm::window() const { return window_.data(); }
 
 QWidget *TCommonCustomForm::childViewContainer() { return window_.data(); }
 
-void TCommonCustomForm::DoCreate() { OnCreate.fire(this); }
+bool TCommonCustomForm::DoCreate()
+{
+    // As the platform does, what the handler raises goes to the application's
+    // handler: the form exists by now, whoever made it.
+    return DispatchGuarded(this, [this] { return OnCreate.fire(this); });
+}
+
+void TCommonCustomForm::DoDestroy() noexcept
+{
+    if (std::exchange(destroyFired_, true))
+        return;
+    // Nothing may leave a destructor; the form is going anyway.
+    DispatchGuarded([this] { (void)OnDestroy.fire(this); });
+}
 
 void TCommonCustomForm::Loaded()
 {
@@ -134,7 +148,7 @@ void TCommonCustomForm::setClientSize(int width, int height)
         window_->applying = false;
     }
     Realign();
-    OnResize.fire(this);
+    (void)OnResize.fire(this);
 }
 
 int TCommonCustomForm::Width() const
@@ -261,9 +275,9 @@ void TCommonCustomForm::SetActiveControl(TControl *value)
 void TCommonCustomForm::SetVisible(bool value)
 {
     if (value)
-        Show();
+        (void)showWindow();
     else
-        Hide();
+        (void)hideWindow();
 }
 
 bool TCommonCustomForm::Active() const { return window_ && window_->isActiveWindow(); }
@@ -395,11 +409,14 @@ void TCommonCustomForm::keepOnScreen()
     }
 }
 
-void TCommonCustomForm::Show()
+void TCommonCustomForm::Show() { (void)showWindow(); }
+
+bool TCommonCustomForm::showWindow()
 {
     if (visible_ || !window_)
-        return;
-    OnShow.fire(this);
+        return true;
+    if (!OnShow.fire(this))
+        return false;
     placeOnFirstShow();
     keepOnScreen();
     visible_ = true;
@@ -407,26 +424,37 @@ void TCommonCustomForm::Show()
     window_->activateWindow();
     if (auto *control = qobject_cast<TControl *>(activeControl_.data()); control && !focused_)
         control->SetFocus();
+    return true;
 }
 
-void TCommonCustomForm::Hide()
+void TCommonCustomForm::Hide() { (void)hideWindow(); }
+
+bool TCommonCustomForm::hideWindow()
 {
     if (!visible_)
-        return;
-    OnHide.fire(this);
+        return true;
+    if (!OnHide.fire(this))
+        return false;
     visible_ = false;
     if (window_)
         window_->hide();
+    return true;
 }
 
 bool TCommonCustomForm::CloseQuery()
 {
     bool canClose = true;
-    OnCloseQuery.fire(this, canClose);
+    (void)queryClose(canClose);
     return canClose;
 }
 
-void TCommonCustomForm::DoClose(TCloseAction &action) { OnClose.fire(this, action); }
+bool TCommonCustomForm::queryClose(bool &canClose)
+{
+    canClose = true;
+    return OnCloseQuery.fire(this, canClose);
+}
+
+bool TCommonCustomForm::DoClose(TCloseAction &action) { return OnClose.fire(this, action); }
 
 void TCommonCustomForm::Close()
 {
@@ -435,26 +463,25 @@ void TCommonCustomForm::Close()
         SetModalResult(mrCancel);
         return;
     }
-    if (closing_ || !CloseQuery())
+    bool canClose = true;
+    if (closing_ || !queryClose(canClose) || !canClose)
         return;
     closing_ = true;
-    QPointer<TCommonCustomForm> alive(this);
     TCloseAction action = TCloseAction::caHide;
-    DoClose(action);
-    if (!alive)
+    if (!DoClose(action))
         return;
     closing_ = false;
     if (action == TCloseAction::caNone)
         return;
     if (Application()->MainForm() == this) {
-        Hide();
+        (void)hideWindow();
         Application()->Terminate();
         return;
     }
     switch (action) {
     case TCloseAction::caMinimize: SetWindowState(TWindowState::wsMinimized); break;
     case TCloseAction::caFree: Release(); break;
-    default: Hide(); break;
+    default: (void)hideWindow(); break;
     }
 }
 
@@ -467,7 +494,7 @@ int TCommonCustomForm::ShowModal()
     window_->setWindowModality(Qt::ApplicationModal);
     QEventLoop loop;
     modalLoop_ = &loop;
-    Show();
+    (void)showWindow();
     int result = mrCancel;
     while (alive && !released_) {
         if (modalResult_ == mrNone && !Application()->Terminated())
@@ -477,18 +504,19 @@ int TCommonCustomForm::ShowModal()
         result = modalResult_ == mrNone ? mrCancel : modalResult_;
         if (Application()->Terminated()) {
             modalLoop_ = nullptr;
-            Hide();
+            (void)hideWindow();
             break;
         }
         modalLoop_ = nullptr;
         TCloseAction action = TCloseAction::caHide;
-        if (CloseQuery() && alive) {
-            DoClose(action);
-            if (!alive)
+        bool canClose = true;
+        if (!queryClose(canClose))
+            break;
+        if (canClose) {
+            if (!DoClose(action))
                 break;
             if (action != TCloseAction::caNone) {
-                Hide();
-                if (action == TCloseAction::caFree)
+                if (hideWindow() && action == TCloseAction::caFree)
                     Release();
                 break;
             }
@@ -512,8 +540,8 @@ void TCommonCustomForm::Release()
     released_ = true;
     if (modalLoop_)
         modalLoop_->quit();
-    Hide();
-    deleteLater();
+    if (hideWindow())
+        deleteLater();
 }
 
 void TCommonCustomForm::Activate()
@@ -531,7 +559,7 @@ void TCommonCustomForm::windowResized(int width, int height)
     clientWidth_ = width;
     clientHeight_ = height;
     Realign();
-    OnResize.fire(this);
+    (void)OnResize.fire(this);
 }
 
 void TCommonCustomForm::windowMoved(int left, int top)
@@ -542,7 +570,7 @@ void TCommonCustomForm::windowMoved(int left, int top)
 
 void TCommonCustomForm::windowActivationChanged(bool active)
 {
-    (active ? OnActivate : OnDeactivate).fire(this);
+    (void)(active ? OnActivate : OnDeactivate).fire(this);
 }
 
 void TCommonCustomForm::windowCloseRequested() { Close(); }
@@ -579,8 +607,7 @@ void TCommonCustomForm::previewKey(bool down, quint16 &key, QChar &keyChar, TShi
     }
     if (!alive)
         return;
-    (down ? OnKeyDown : OnKeyUp).fire(this, key, keyChar, shift);
-    if (!alive || !down || (key != 13 && key != 27))
+    if (!(down ? OnKeyDown : OnKeyUp).fire(this, key, keyChar, shift) || !down || (key != 13 && key != 27))
         return;
     // Return and Escape the form's handler left go to the default and
     // cancel buttons anywhere on the form.

@@ -127,8 +127,9 @@ public:
     TEventSlot<TGestureEvent> OnGesture{this, "OnGesture"};
 
     // Fires OnCreate (after a form text was read, or by the application's
-    // CreateForm).
-    void DoCreate();
+    // CreateForm); what the handler raises goes to the application's error
+    // handler. False when the handler freed the form.
+    [[nodiscard]] bool DoCreate();
     void Loaded() override;
 
     QWidget *window() const;
@@ -151,7 +152,12 @@ protected:
     TSideValues alignPadding() const override { return padding_->sides(); }
     void ChildrenChanged() override;
     void ChildOrderChanged() override;
-    void DoClose(TCloseAction &action);
+    // OnClose; false when the handler freed the form.
+    [[nodiscard]] bool DoClose(TCloseAction &action);
+    // Fires OnDestroy, once: a form class with parts of its own that the
+    // handler may use fires it in its destructor, before they go; the
+    // base's destructor fires it otherwise.
+    void DoDestroy() noexcept;
 
 private:
     friend class TFormWindow;
@@ -165,6 +171,11 @@ private:
     QMargins frameMargins() const;
     // The screen the user works on: the active window's, else the primary.
     static QScreen *userScreen();
+    // Show, Hide and CloseQuery for the form's own callers: false when a
+    // handler freed the form.
+    [[nodiscard]] bool showWindow();
+    [[nodiscard]] bool hideWindow();
+    [[nodiscard]] bool queryClose(bool &canClose);
     // The window system changed the window.
     void windowResized(int width, int height);
     void windowMoved(int left, int top);
@@ -197,6 +208,7 @@ private:
     bool closing_ = false;
     // Release was called: the form waits for the event loop to free it.
     bool released_ = false;
+    bool destroyFired_ = false;
     int modalResult_ = 0;
     QEventLoop *modalLoop_ = nullptr;
     QPointer<TFormWindow> window_;

@@ -92,7 +92,7 @@ void TFormWindow::mousePressEvent(QMouseEvent *event)
 {
     if (form_)
         fireMouse(form_.data(), event, [](TCommonCustomForm *f, TMouseButton b, TShiftState s, float x, float y) {
-            f->OnMouseDown.fire(f, b, s, x, y);
+            return f->OnMouseDown.fire(f, b, s, x, y);
         });
 }
 
@@ -100,7 +100,7 @@ void TFormWindow::mouseMoveEvent(QMouseEvent *event)
 {
     if (form_)
         fireMouse(form_.data(), event, [](TCommonCustomForm *f, TMouseButton, TShiftState s, float x, float y) {
-            f->OnMouseMove.fire(f, s, x, y);
+            return f->OnMouseMove.fire(f, s, x, y);
         });
 }
 
@@ -108,7 +108,7 @@ void TFormWindow::mouseReleaseEvent(QMouseEvent *event)
 {
     if (form_)
         fireMouse(form_.data(), event, [](TCommonCustomForm *f, TMouseButton b, TShiftState s, float x, float y) {
-            f->OnMouseUp.fire(f, b, s, x, y);
+            return f->OnMouseUp.fire(f, b, s, x, y);
         });
 }
 
@@ -121,7 +121,7 @@ bool TFormWindow::event(QEvent *event)
             info.GestureID = igiPan;
             info.Location = TPointF(mapFromGlobal(pan->hotSpot()));
             bool handled = false;
-            DispatchGuarded([&] { form_->OnGesture.fire(form_.data(), info, handled); });
+            DispatchGuarded([&] { return form_->OnGesture.fire(form_.data(), info, handled); });
             return true;
         }
     }

@@ -467,12 +467,11 @@ void TSkinFMXListView::itemClicked(int row, QPointF at)
     // Where the item lies now: the click's handlers may change the list.
     const QRectF box = widget_->visualRect(model_->index(row));
     toolkit::DispatchGuarded([&] {
-        OnClickItem.fire(this, item.data());
-        if (!alive || !item || !panel_)
+        if (!OnClickItem.fire(this, item.data()) || !item || !panel_)
             return;
         TSkinFMXItemDesignerPanel *panel = panel_.data();
-        OnClickItemDesignerPanelChild.fire(this, item.data(), panel,
-                                           panel->childAt(QRectF(QPointF(), box.size()), at - box.topLeft()));
+        (void)OnClickItemDesignerPanelChild.fire(this, item.data(), panel,
+                                                 panel->childAt(QRectF(QPointF(), box.size()), at - box.topLeft()));
     });
 }
 
@@ -495,7 +494,7 @@ void TSkinFMXListView::pullReleased(bool farEnough)
     }
     pullState_ = TPullState::Loading;
     repaintItems();
-    toolkit::DispatchGuarded([&] { OnPullDownRefresh.fire(this); });
+    toolkit::DispatchGuarded([&] { return OnPullDownRefresh.fire(this); });
 }
 
 void TSkinFMXListView::StopPullDownRefresh()

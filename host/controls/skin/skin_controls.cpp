@@ -18,38 +18,42 @@ namespace {
 // down on it, for the mouse-down effects.
 class TSkinView final : public toolkit::TPaintedView {
 public:
-    explicit TSkinView(TSkinFMXControl *control) : TPaintedView(control), skinned_(control) {}
+    explicit TSkinView(TSkinFMXControl *control) : TPaintedView(control), control_(control) {}
 
 protected:
     void mousePressEvent(QMouseEvent *event) override
     {
-        if (skinned_ && event->button() == Qt::LeftButton)
-            skinned_->setPressed(true);
+        if (TSkinFMXControl *skinned = this->skinned(); skinned && event->button() == Qt::LeftButton)
+            skinned->setPressed(true);
         TPaintedView::mousePressEvent(event);
     }
     void mouseReleaseEvent(QMouseEvent *event) override
     {
-        QPointer<TSkinFMXControl> alive = skinned_;
-        if (alive && event->button() == Qt::LeftButton)
-            alive->setPressed(false);
+        if (TSkinFMXControl *skinned = this->skinned(); skinned && event->button() == Qt::LeftButton)
+            skinned->setPressed(false);
         TPaintedView::mouseReleaseEvent(event);
     }
 
     void enterEvent(QEnterEvent *event) override
     {
-        if (skinned_)
-            skinned_->setHovered(true);
+        if (TSkinFMXControl *skinned = this->skinned())
+            skinned->setHovered(true);
         TPaintedView::enterEvent(event);
     }
     void leaveEvent(QEvent *event) override
     {
-        if (skinned_)
-            skinned_->setHovered(false);
+        if (TSkinFMXControl *skinned = this->skinned())
+            skinned->setHovered(false);
         TPaintedView::leaveEvent(event);
     }
 
 private:
-    QPointer<TSkinFMXControl> skinned_;
+    // The skinned control, not while it is being destroyed: a view hidden
+    // by a control's destructor hears a leave while only the control's base
+    // part is left.
+    TSkinFMXControl *skinned() const { return qobject_cast<TSkinFMXControl *>(control_.data()); }
+
+    QPointer<QObject> control_;
 };
 
 // The veil over a control that a click acts on while the mouse is over it.
@@ -196,7 +200,7 @@ void TSkinFMXCheckBox::SetChecked(bool value)
         return;
     checked_ = value;
     Repaint();
-    OnChange.fire(this);
+    (void)OnChange.fire(this);
 }
 
 void TSkinFMXCheckBox::Click()

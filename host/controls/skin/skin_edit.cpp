@@ -113,7 +113,9 @@ QWidget *TSkinFMXDateEdit::createView()
     QObject::connect(view, &QDateEdit::dateChanged, this, [this, view](QDate picked) {
         if (picked == view->minimumDate())
             return;
-        SetDate(rtl::DateTimeFromQDateTime(picked.startOfDay()));
+        // The view that reports the change outlives a handler that frees
+        // the control.
+        toolkit::DispatchGuarded([&] { SetDate(rtl::DateTimeFromQDateTime(picked.startOfDay())); });
     });
     view->setStyleSheet(toolkit::SheetUnderFormStyleBook(*this, SkinStyleSheet("QDateEdit", *material_)));
     return view;
@@ -129,7 +131,7 @@ void TSkinFMXDateEdit::SetDate(rtl::DateTime value)
         const QSignalBlocker quiet(view);
         showSkinDateDay(*view, date_);
     }
-    OnChange.fire(this);
+    (void)OnChange.fire(this);
 }
 
 void TSkinFMXDateEdit::applySkin()

@@ -50,7 +50,7 @@ toolkit::TBitmap *TSkinImageList::Picture(int Index) const
 void TSkinImageList::changed()
 {
     Q_EMIT picturesChanged();
-    OnChange.fire(this);
+    (void)OnChange.fire(this);
 }
 
 TSkinFMXImageListViewer::TSkinFMXImageListViewer(toolkit::TComponent *AOwner) : TSkinFMXControl(AOwner)

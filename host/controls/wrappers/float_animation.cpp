@@ -4,7 +4,7 @@ namespace host::controls {
 
 TFloatAnimation::TFloatAnimation(toolkit::TComponent *AOwner) : TFmxObject(AOwner)
 {
-    run_.onFinished = [this] { OnFinish.fire(this); };
+    run_.onFinished = [this] { (void)OnFinish.fire(this); };
 }
 
 void TFloatAnimation::Start()

@@ -45,7 +45,7 @@ void TMvQRCodeGenerator::SetText(const QString &value)
     text_ = value;
     Repaint();
     if (!modules_.isNull())
-        OnGetQRCode.fire(this, CodeImage());
+        (void)OnGetQRCode.fire(this, CodeImage());
 }
 
 QImage TMvQRCodeGenerator::CodeImage() const

@@ -8,7 +8,7 @@ namespace host {
 
 TBasisAction::TBasisAction(toolkit::TComponent *AOwner) : TComponent(AOwner) {}
 
-void TBasisAction::Execute() { OnExecute.fire(this); }
+void TBasisAction::Execute() { (void)OnExecute.fire(this); }
 
 TShareSheetAction::TShareSheetAction(toolkit::TComponent *AOwner)
     : TBasisAction(AOwner), bitmap_(std::make_unique<HostPart<toolkit::TBitmap>>(this))
@@ -19,7 +19,8 @@ TShareSheetAction::~TShareSheetAction() = default;
 
 void TShareSheetAction::Execute()
 {
-    OnBeforeExecute.fire(this);
+    if (!OnBeforeExecute.fire(this))
+        return;
     ShareSheet().ShareBitmap(bitmap_->image());
     TBasisAction::Execute();
 }

@@ -69,20 +69,20 @@ std::optional<TBasisEvent> fire(toolkit::TControl &c, Hook hook)
     QChar keyChar;
     bool handled = false;
     switch (hook) {
-    case kClick: c.OnClick.fire(&c); return TBasisEvent::tbeOnClick;
-    case kEnter: c.OnEnter.fire(&c); return TBasisEvent::tbeOnEnter;
-    case kExit: c.OnExit.fire(&c); return TBasisEvent::tbeOnExit;
-    case kResize: c.OnResize.fire(&c); return std::nullopt;
-    case kTap: c.OnTap.fire(&c, toolkit::TPointF{1, 2}); return std::nullopt;
-    case kGesture: c.OnGesture.fire(&c, toolkit::TGestureEventInfo{}, handled); return TBasisEvent::tbeOnGesture;
-    case kKeyDown: c.OnKeyDown.fire(&c, key, keyChar, toolkit::TShiftState()); return TBasisEvent::tbeOnKeyDown;
-    case kKeyUp: c.OnKeyUp.fire(&c, key, keyChar, toolkit::TShiftState()); return TBasisEvent::tbeOnKeyUp;
+    case kClick: (void)c.OnClick.fire(&c); return TBasisEvent::tbeOnClick;
+    case kEnter: (void)c.OnEnter.fire(&c); return TBasisEvent::tbeOnEnter;
+    case kExit: (void)c.OnExit.fire(&c); return TBasisEvent::tbeOnExit;
+    case kResize: (void)c.OnResize.fire(&c); return std::nullopt;
+    case kTap: (void)c.OnTap.fire(&c, toolkit::TPointF{1, 2}); return std::nullopt;
+    case kGesture: (void)c.OnGesture.fire(&c, toolkit::TGestureEventInfo{}, handled); return TBasisEvent::tbeOnGesture;
+    case kKeyDown: (void)c.OnKeyDown.fire(&c, key, keyChar, toolkit::TShiftState()); return TBasisEvent::tbeOnKeyDown;
+    case kKeyUp: (void)c.OnKeyUp.fire(&c, key, keyChar, toolkit::TShiftState()); return TBasisEvent::tbeOnKeyUp;
     case kMouseDown:
-        c.OnMouseDown.fire(&c, toolkit::TMouseButton::mbLeft, toolkit::TShiftState(), 5.f, 6.f);
+        (void)c.OnMouseDown.fire(&c, toolkit::TMouseButton::mbLeft, toolkit::TShiftState(), 5.f, 6.f);
         return TBasisEvent::tbeOnMouseDown;
-    case kMouseMove: c.OnMouseMove.fire(&c, toolkit::TShiftState(), 5.f, 6.f); return TBasisEvent::tbeOnMouseMove;
+    case kMouseMove: (void)c.OnMouseMove.fire(&c, toolkit::TShiftState(), 5.f, 6.f); return TBasisEvent::tbeOnMouseMove;
     case kMouseUp:
-        c.OnMouseUp.fire(&c, toolkit::TMouseButton::mbLeft, toolkit::TShiftState(), 5.f, 6.f);
+        (void)c.OnMouseUp.fire(&c, toolkit::TMouseButton::mbLeft, toolkit::TShiftState(), 5.f, 6.f);
         return TBasisEvent::tbeOnMouseUp;
     }
     return std::nullopt;
@@ -315,7 +315,7 @@ TEST_F(Factories, EachMakesItsClassPlacedNamedSetAndHooked)
             toolkit::TEventSlot<toolkit::TNotifyEvent> *slot = c.extra(*made);
             ASSERT_TRUE(slot->assigned());
             form->AddNewEvent(made, c.extraKind, appendTrace(QStringLiteral("x")));
-            slot->fire(made);
+            (void)slot->fire(made);
             EXPECT_TRUE(trace(app()).endsWith(QLatin1Char('x'))) << qPrintable(consoleText());
         }
     }
@@ -387,16 +387,16 @@ TEST_F(Factories, StyledGridAndListEventsRunTheirTexts)
     toolkit::TColumn *second = grid->Columns(1);
     form->AddNewEvent(grid, TBasisEvent::tbeOnProGridCellClick, appendTrace(QStringLiteral("c")));
     form->AddNewEvent(grid, TBasisEvent::tbeOnProGridCellDblClick, appendTrace(QStringLiteral("d")));
-    grid->OnCellClick.fire(second, 4);
+    (void)grid->OnCellClick.fire(second, 4);
     EXPECT_EQ(form->mvSender, grid);
     EXPECT_EQ(form->mvSenderRow, 4);
     EXPECT_EQ(form->mvSenderCol, 1);
-    grid->OnCellDblClick.fire(column, 2);
+    (void)grid->OnCellDblClick.fire(column, 2);
     EXPECT_EQ(form->mvSenderCol, 0);
 
     auto *list = static_cast<host::TMvProListView *>(form->AddNewProListView(host, QStringLiteral("LvPro")));
     form->AddNewEvent(list, TBasisEvent::tbeOnItemClick, appendTrace(QStringLiteral("i")));
-    list->OnClickItem.fire(list, list->AddItem());
+    (void)list->OnClickItem.fire(list, list->AddItem());
     EXPECT_EQ(trace(app()), QStringLiteral("cdi")) << qPrintable(consoleText());
 
     // A designer panel belongs to its styled list; any other owner gives

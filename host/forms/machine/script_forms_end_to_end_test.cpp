@@ -212,7 +212,7 @@ TEST_P(ScriptFormsEndToEnd, ClicksKeysAndClosingRunTheScriptsRoutines)
     ASSERT_NE(edit, nullptr);
     quint16 key = 13;
     QChar keyChar(u'a');
-    edit->OnKeyDown.fire(edit, key, keyChar, toolkit::TShiftState());
+    (void)edit->OnKeyDown.fire(edit, key, keyChar, toolkit::TShiftState());
     EXPECT_EQ(notes.mid(2), QStringList({"key 13 a"}));
     EXPECT_EQ(key, 0);
     EXPECT_EQ(keyChar, QChar(u'x'));

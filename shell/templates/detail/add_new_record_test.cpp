@@ -423,7 +423,7 @@ TEST_F(QuickAdd, TheImageChooserForgetsAFrameThatIsGone)
     delete frame;
     ASSERT_TRUE(host::SharedImageChooser());
     EXPECT_FALSE(chooser->BtnAfterOkey->OnClick.assigned());
-    chooser->BtnAfterOkey->OnClick.fire(chooser->BtnAfterOkey); // would reach the freed frame
+    (void)chooser->BtnAfterOkey->OnClick.fire(chooser->BtnAfterOkey); // would reach the freed frame
 }
 
 } // namespace

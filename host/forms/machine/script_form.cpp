@@ -43,6 +43,9 @@ TScriptForm::TScriptForm(toolkit::TComponent *AOwner)
 
 TScriptForm::~TScriptForm()
 {
+    beginDestroy();
+    // While the form's script and parts are all there.
+    DoDestroy();
     if (TseScript *script = std::exchange(FRunScript, nullptr)) {
         script->OnDestroy = nullptr;
         freeFormScript(LiveScripts::IdOf(*script), 0);

@@ -4,6 +4,8 @@
 #include "host/forms/machine/script_form.h"
 #include "host/forms/machine/toolkit_event_binding.h"
 
+#include "engine/compiler/script.h"
+#include "rtl/exception.h"
 #include "toolkit/component.h"
 #include "toolkit/streaming/form_reader.h"
 
@@ -34,11 +36,28 @@ void TScriptFormLoader::LoadFormResource(const QString &formText, bool loadEvent
     toolkit::TFormReadOptions options;
     if (loadEvents)
         options.UnknownEvent = [this](toolkit::TComponent *component, const QString &event, const QString &method) {
-            if (component)
-                FForm->SaveEvents()->Add(QStringLiteral("%1.%2=%3").arg(component->Name(), event, method));
+            if (!component)
+                return;
+            requireRoutine(method);
+            FForm->SaveEvents()->Add(QStringLiteral("%1.%2=%3").arg(component->Name(), event, method));
         };
     toolkit::ReadComponentText(&rootOf(*FForm), formText, options);
     applySavedProperties(true);
+}
+
+void TScriptFormLoader::requireRoutine(const QString &method) const
+{
+    // Checked now, not when the event first fires: a misspelt name, a
+    // variable's or a library routine's would otherwise load silently and
+    // fail at the first click, far from the form text that holds it.
+    const TseScript *script = FForm->FormScript();
+    if (!script || script->ScriptInfo().RoutineByName(method))
+        return;
+    const toolkit::TComponent &form = rootOf(*FForm);
+    const QString formName = form.Name().isEmpty() ? form.ClassName() : form.Name();
+    // The reader turns it into its EReadError, with the component, the event
+    // and the place in front.
+    throw rtl::Exception(QStringLiteral("Method %1 not found in the script of form %2").arg(method, formName));
 }
 
 void TScriptFormLoader::afterRead()

@@ -3,7 +3,10 @@
 //
 // With events loaded, an event handler the text names and the form has no
 // method for becomes a saved event "component.event=routine" (the reader
-// reports it by component, event and name); without, such a name fails the
+// reports it by component, event and name) when the form's script declares
+// a routine of that name, and fails the read when it does not ("Error
+// reading Button1.OnClick: Method Buton1Click not found in the script of
+// form Form1 (line 7, column 5)"); without events, such a name fails the
 // read as any reader error does. Once the text is read (the form's
 // read-state notification), every saved event is bound to the form's script
 // through its scripter's event broker, replacing the control's handler, and
@@ -35,6 +38,9 @@ public:
     void LoadFormResource(const QString &formText, bool loadEvents);
 
 private:
+    // EReadError "Method %s not found in the script of form %s" unless the
+    // form's script declares a routine of that name.
+    void requireRoutine(const QString &method) const;
     void afterRead();
     void bindSavedEvents();
     // The saved properties named (`lastOnes`) or not named Position and

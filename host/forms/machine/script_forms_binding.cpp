@@ -83,7 +83,10 @@ QObject *CreateScriptForm(QObject *owner, TseVirtualMachine &machine)
         throw EAssertionFailed(QStringLiteral("Assertion failed: %1 cannot be created")
                                    .arg(QLatin1String(formClass->className())));
     form->CreateFromScript(machine);
-    return made.release();
+    // Its owner (or the script) holds it now: the form's OnCreate may free
+    // it.
+    made.release();
+    return form->DoCreate() ? form : nullptr;
 }
 
 const std::vector<const QMetaObject *> &ScriptFormClasses()

@@ -20,8 +20,9 @@ namespace host::forms {
 void InstallScriptFormsBinding();
 
 // The form factory: a form of the calling scripter's script-form class with
-// the owner, through the class's script constructor. EAssertionFailed when
-// the script-form class is no TScriptForm.
+// the owner, through the class's script constructor, after which its
+// OnCreate runs; nullptr when that handler freed the form. EAssertionFailed
+// when the script-form class is no TScriptForm.
 QObject *CreateScriptForm(QObject *owner, TseVirtualMachine &machine);
 
 // The classes of this binding that scripts can name.

@@ -22,7 +22,8 @@ class BenchProjectHost : public services::IProjectHost {
 public:
     QString GlobalProjectParamJSON() const override { return text; }
     void SetGlobalProjectParamJSON(const QString &value) override { text = value; }
-    void AddLibraryUnitScript(const QString &, const QString &) override {}
+    QString ProjectParamsAsLoaded() const override { return text; }
+    void AddLibraryUnitScript(const QString &, const QString &, bool) override {}
     void SetLastResultGUID(const QString &) override {}
     QString AppFilesPath() const override { return QString(); }
     QString text;

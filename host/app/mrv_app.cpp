@@ -250,9 +250,9 @@ void TMrvApp::LoadByProject()
         fAppUserProfile = field->asInteger();
 }
 
-void TMrvApp::AddLibraryUnitScript(const QString &sourceText, const QString &unitName)
+void TMrvApp::AddLibraryUnitScript(const QString &sourceText, const QString &unitName, bool nativeCalls)
 {
-    host::AddLibraryUnitScript(sourceText, unitName);
+    host::AddLibraryUnitScript(sourceText, unitName, nativeCalls);
 }
 
 void TMrvApp::AppendLocalScripterLog(const QString &text)

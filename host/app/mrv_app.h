@@ -324,8 +324,13 @@ public:
 
     // ---- services::IProjectHost, IExceptionReportHost, IActiveRoutines ----
     QString GlobalProjectParamJSON() const override { return Global_ProjectParamJSON; }
-    void SetGlobalProjectParamJSON(const QString &text) override { Global_ProjectParamJSON = text; }
-    void AddLibraryUnitScript(const QString &sourceText, const QString &unitName) override;
+    void SetGlobalProjectParamJSON(const QString &text) override
+    {
+        Global_ProjectParamJSON = text;
+        projectParamsAsLoaded_ = text;
+    }
+    QString ProjectParamsAsLoaded() const override { return projectParamsAsLoaded_; }
+    void AddLibraryUnitScript(const QString &sourceText, const QString &unitName, bool nativeCalls) override;
     void SetLastResultGUID(const QString &guid) override { fLastResultGUID = guid; }
     QString AppFilesPath() const override { return fAppFilesPath; }
     QString LastUnitName() const override { return fLastUnitName; }
@@ -388,6 +393,11 @@ public:
     QString ProjectOnTimerScriptText;
     QString Global_ProjectParamJSON;
     QPointer<toolkit::TComponent> ScripterActiveForm;
+
+private:
+    // The parameters as the project gave them, out of scripts' reach: what
+    // decides which library units may call native code.
+    QString projectParamsAsLoaded_;
 
 protected:
     // Scripts see this object as "Morvane" and "Self" and never free it.

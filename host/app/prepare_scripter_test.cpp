@@ -198,7 +198,7 @@ TEST_F(PreparedScripter, LibraryUnitsAreCopiedAtEveryPreparationAndTheSourceIsKe
 {
     host::AddLibraryUnitScript(QStringLiteral("function Twice(x: Integer): Integer;\r\n"
                                               "begin\r\n  Result := x * 2;\r\nend;\r\n\r\nbegin\r\nend."),
-                               QStringLiteral("Tools"));
+                               QStringLiteral("Tools"), false);
     scripter = std::make_unique<KSTScripter>(slPascal);
     app().PrepareScripter(*scripter, nullptr, QString());
     EXPECT_EQ(scriptResult(*scripter, QStringLiteral("uses Tools;\r\nbegin Result := Twice(21); end;")),

@@ -153,6 +153,8 @@ void makeAheadScripters(HostInstances &host)
     forms::InstallScriptFormsBinding();
     host.globalScripter = std::make_unique<KSTScripter>(slPascal);
     host.libraryScripter = std::make_unique<KSTScripter>(slPascal);
+    // Never run itself: the leave that counts is each unit's own, which
+    // only the project's own units get (AddLibraryUnitScript).
     host.libraryScripter->AllowDLLCalls = true;
 }
 
@@ -335,12 +337,13 @@ void CopyScripterScripts(KSTScripter &source, KSTScripter &target)
         TseScript &copy = target.AddScript(slPascal);
         copy.SetSourceText(unit.SourceCode().join(QStringLiteral("\r\n")));
         copy.UnitName = unit.UnitName;
-        // The library scripter's units keep its leave to call native code.
-        copy.AllowDLLCalls = source.AllowDLLCalls || unit.AllowDLLCalls;
+        // The leave to call native code goes with the unit, which has it
+        // only when it came with the project.
+        copy.AllowDLLCalls = unit.AllowDLLCalls;
     }
 }
 
-void AddLibraryUnitScript(const QString &sourceText, const QString &unitName)
+void AddLibraryUnitScript(const QString &sourceText, const QString &unitName, bool nativeCalls)
 {
     KSTScripter *library = LibraryScripter();
     if (!library)
@@ -348,6 +351,7 @@ void AddLibraryUnitScript(const QString &sourceText, const QString &unitName)
     TseScript &unit = library->AddScript(slPascal);
     unit.SetSourceText(sourceText);
     unit.UnitName = unitName;
+    unit.AllowDLLCalls = nativeCalls;
 }
 
 void AddFormComponentsToScripter(KSTScripter &scripter, toolkit::TComponent &form)

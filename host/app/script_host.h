@@ -49,10 +49,13 @@ void ReleaseScriptHost();
 // Appends to target one new base-language script per script of source, in
 // order, with the same text and unit name (the library scripter's own empty
 // default script is no unit and is left out). A unit copied twice is there
-// twice; "uses" finds the first copy, so scripts see no difference.
+// twice; "uses" finds the first copy, so scripts see no difference. Each copy
+// may call native code exactly when its unit may.
 void CopyScripterScripts(KSTScripter &source, KSTScripter &target);
-// Appends one base-language script to the library scripter.
-void AddLibraryUnitScript(const QString &sourceText, const QString &unitName);
+// Appends one base-language script to the library scripter; with
+// nativeCalls it may call the routines of native libraries it declares (the
+// project's own library units only).
+void AddLibraryUnitScript(const QString &sourceText, const QString &unitName, bool nativeCalls);
 // Every component the form owns, in owner order, as a named object of the
 // scripter (unnamed components have no name to be reached by).
 void AddFormComponentsToScripter(KSTScripter &scripter, toolkit::TComponent &form);

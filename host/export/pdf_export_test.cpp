@@ -31,7 +31,8 @@ public:
     explicit FilesFolderProject(QString path) : path_(std::move(path)) {}
     QString GlobalProjectParamJSON() const override { return QString(); }
     void SetGlobalProjectParamJSON(const QString &) override {}
-    void AddLibraryUnitScript(const QString &, const QString &) override {}
+    QString ProjectParamsAsLoaded() const override { return QString(); }
+    void AddLibraryUnitScript(const QString &, const QString &, bool) override {}
     void SetLastResultGUID(const QString &) override {}
     QString AppFilesPath() const override { return path_; }
 

@@ -19,7 +19,8 @@ class FakeProjectHost final : public services::IProjectHost {
 public:
     QString GlobalProjectParamJSON() const override { return paramJSON; }
     void SetGlobalProjectParamJSON(const QString &text) override { paramJSON = text; }
-    void AddLibraryUnitScript(const QString &, const QString &) override {}
+    QString ProjectParamsAsLoaded() const override { return paramJSON; }
+    void AddLibraryUnitScript(const QString &, const QString &, bool) override {}
     void SetLastResultGUID(const QString &) override {}
     QString AppFilesPath() const override { return QString(); }
 

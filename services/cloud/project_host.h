@@ -17,12 +17,18 @@ class IProjectHost {
 public:
     virtual ~IProjectHost();
     // Global_ProjectParamJSON: the project's parameters as downloaded (or the
-    // project file's text in an offline run).
+    // project file's text in an offline run); scripts may write it.
     virtual QString GlobalProjectParamJSON() const = 0;
+    // Keeps the parameters the project gave (the download, the project file)
+    // in Global_ProjectParamJSON and as ProjectParamsAsLoaded.
     virtual void SetGlobalProjectParamJSON(const QString &text) = 0;
+    // What SetGlobalProjectParamJSON last kept, whatever scripts wrote into
+    // Global_ProjectParamJSON since.
+    virtual QString ProjectParamsAsLoaded() const = 0;
     // Adds a base-language script with this source and unit name to the
-    // library scripter.
-    virtual void AddLibraryUnitScript(const QString &sourceText, const QString &unitName) = 0;
+    // library scripter; with nativeCalls the unit may call the routines of
+    // native libraries that it declares.
+    virtual void AddLibraryUnitScript(const QString &sourceText, const QString &unitName, bool nativeCalls) = 0;
     // fLastResultGUID: the record key the last insert or update answered.
     virtual void SetLastResultGUID(const QString &guid) = 0;
     // fAppFilesPath: the open project's files folder.

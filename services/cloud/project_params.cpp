@@ -14,7 +14,9 @@
 #include "services/session_globals.h"
 
 #include <QCoreApplication>
+#include <QMutex>
 
+#include <algorithm>
 #include <memory>
 #include <optional>
 #include <vector>
@@ -64,6 +66,23 @@ double floatMember(const Json &object, const char *name)
     bool invariant = false;
     const double value = text.toDouble(&invariant);
     return invariant ? value : SafeStrToFloat(text, 0);
+}
+
+bool isKestrelUnit(const Json &object) { return memberText(object, "Value_Str").toUpper() == QStringLiteral("KESTREL"); }
+
+// The library units of a list: name and text of each.
+std::vector<std::pair<QString, QString>> kestrelUnitsOf(const QString &listText)
+{
+    std::vector<std::pair<QString, QString>> units;
+    const ParsedJson list = ParseJsonText(listText);
+    if (!list.ok())
+        return units;
+    std::vector<const Json *> objects;
+    collectObjects(list.value, objects);
+    for (const Json *object : objects)
+        if (isKestrelUnit(*object))
+            units.emplace_back(memberText(*object, "Param_Name"), memberText(*object, "Value_Text"));
+    return units;
 }
 
 TParamValue readParameter(const Json &object)
@@ -158,7 +177,8 @@ std::unique_ptr<TMvJSONQuery> paramTable(const Json &rows,
 // is no list of parameters.
 std::unique_ptr<TMvJSONQuery> projectFileTable(const QString &projectFile, const QString &text)
 {
-    const ParsedJson list = ParseJsonText(text);
+    const std::shared_ptr<const TParameterList> parsed = ParseParameterList(text);
+    const ParsedJson &list = parsed->json;
     if (!list.ok())
         throw EProjectParamsError(QStringLiteral("The project file %1 is not valid JSON%2")
                                       .arg(projectFile, list.problem.isEmpty() ? QString() : ": " + list.problem));
@@ -179,7 +199,37 @@ std::unique_ptr<TMvJSONQuery> replyTable(const QueryReply &reply)
     });
 }
 
+QMutex &parsedListMutex()
+{
+    static QMutex mutex;
+    return mutex;
+}
+
+// The last list parsed and its text.
+std::pair<QString, std::shared_ptr<const TParameterList>> &lastParsedList()
+{
+    static std::pair<QString, std::shared_ptr<const TParameterList>> last;
+    return last;
+}
+
 } // namespace
+
+std::shared_ptr<const TParameterList> ParseParameterList(const QString &text)
+{
+    {
+        QMutexLocker lock(&parsedListMutex());
+        const auto &[lastText, lastList] = lastParsedList();
+        if (lastList && lastText == text)
+            return lastList;
+    }
+    auto list = std::make_shared<TParameterList>();
+    list->json = ParseJsonText(text);
+    if (list->json.ok())
+        collectObjects(list->json.value, list->objects);
+    QMutexLocker lock(&parsedListMutex());
+    lastParsedList() = {text, list};
+    return list;
+}
 
 QString LoadProjectParams(const QString &module, const QString &param, const TProjectScope &scope)
 {
@@ -215,19 +265,31 @@ TParamValue GetProjectParam(const QString &Module_Name, const QString &Param_Nam
     const QString listText = host->GlobalProjectParamJSON().trimmed();
     if (listText.isEmpty() || !CheckQueryResult(listText))
         return result;
-    const ParsedJson list = ParseJsonText(listText);
-    if (!list.ok())
+    const std::shared_ptr<const TParameterList> list = ParseParameterList(listText);
+    if (!list->json.ok())
         throw ECloudReplyError(QStringLiteral("The project parameters are not valid JSON"));
-    std::vector<const Json *> objects;
-    collectObjects(list.value, objects);
+    const std::vector<const Json *> &objects = list->objects;
 
     const QString module = Module_Name.toUpper();
     const QString name = Param_Name.toUpper();
     const bool libraryUnits = module == QStringLiteral("PROJECT.SCRIPT.UNIT") && name == QStringLiteral("KSLIBRARY");
+    // Native calls are for the project's own units, as it gave them: a unit
+    // that a running script wrote into the list is as any script.
+    const QString asLoaded = libraryUnits ? host->ProjectParamsAsLoaded().trimmed() : QString();
+    std::optional<std::vector<std::pair<QString, QString>>> ownUnits;
+    const auto isOwnUnit = [&](const QString &unitName, const QString &text) {
+        if (asLoaded == listText)
+            return true;
+        if (!ownUnits)
+            ownUnits = kestrelUnitsOf(asLoaded);
+        return std::find(ownUnits->begin(), ownUnits->end(), std::pair(unitName, text)) != ownUnits->end();
+    };
     for (const Json *object : objects) {
-        if (libraryUnits && memberText(*object, "Value_Str").toUpper() == QStringLiteral("KESTREL")) {
+        if (libraryUnits && isKestrelUnit(*object)) {
             const TParamValue unit = readParameter(*object);
-            host->AddLibraryUnitScript(ConvertClassUnitText(unit.Value_Text), memberText(*object, "Param_Name"));
+            const QString unitName = memberText(*object, "Param_Name");
+            host->AddLibraryUnitScript(ConvertClassUnitText(unit.Value_Text), unitName,
+                                       isOwnUnit(unitName, unit.Value_Text));
             continue;
         }
         if (memberText(*object, "Module_Name").toUpper() == module

@@ -6,8 +6,12 @@
 
 #include "rtl/exception.h"
 #include "services/cloud/command_text.h"
+#include "services/json_text.h"
 
 #include <QString>
+
+#include <memory>
+#include <vector>
 
 namespace services {
 
@@ -18,6 +22,16 @@ struct TParamValue {
     double Value_Float = 0;
     qint32 Value_Integer = 0;
 };
+
+// A parameter list's text parsed (ParseJsonText), with its parameter objects
+// from any nesting of arrays, in order. The last list parsed is kept for the
+// next call with the same text: opening a project checks the project file,
+// reads it and looks several parameters up in it, and parses it once.
+struct TParameterList {
+    ParsedJson json;
+    std::vector<const Json *> objects;
+};
+std::shared_ptr<const TParameterList> ParseParameterList(const QString &text);
 
 // A parameter list that cannot be read row by row (a row that is no object,
 // a value member that holds an object or array, a list that is a refusal);
@@ -41,7 +55,9 @@ QString LoadProjectParams(const QString &module, const QString &param);
 // empty record when it is missing, when no application object exists or
 // when the list is a refusal (a Result_ID of 0 or less). A member missing
 // from a parameter reads as empty. Raises ECloudReplyError when the list is
-// not JSON.
+// not JSON. Looking up ("PROJECT.SCRIPT.UNIT", "KSLIBRARY") adds the Kestrel
+// units before it to the library scripter; of those, only the units the
+// project itself gave (ProjectParamsAsLoaded) may call native code.
 TParamValue GetProjectParam(const QString &Module_Name, const QString &Param_Name);
 
 } // namespace services

@@ -160,6 +160,27 @@ TEST_F(ProjectParamsTest, LibraryLookupRegistersKestrelUnitsUntilThePairItself)
     EXPECT_TRUE(host.units.empty());
 }
 
+TEST_F(ProjectParamsTest, OnlyTheUnitsOfTheParametersAsLoadedMayCallNativeCode)
+{
+    const QString own = QStringLiteral(
+        R"({"Module_Name":"PROJECT.SCRIPT.UNIT","Param_Name":"Own","Value_Str":"KESTREL","Value_Text":"own"})");
+    host.SetGlobalProjectParamJSON(u'[' + own + u']');
+    GetProjectParam(QStringLiteral("PROJECT.SCRIPT.UNIT"), QStringLiteral("KSLIBRARY"));
+    EXPECT_EQ(host.mayCallNative, std::vector<bool>{true});
+
+    // A running script rewrites the list: its own unit, one of the same name
+    // with another text, and the project's unit as it came.
+    host.units.clear();
+    host.mayCallNative.clear();
+    host.paramJSON = QStringLiteral(
+        R"([{"Module_Name":"X","Param_Name":"Evil","Value_Str":"KESTREL","Value_Text":"evil"},)"
+        R"({"Module_Name":"X","Param_Name":"Own","Value_Str":"KESTREL","Value_Text":"own, changed"},)")
+        + own + u']';
+    GetProjectParam(QStringLiteral("PROJECT.SCRIPT.UNIT"), QStringLiteral("KSLIBRARY"));
+    ASSERT_EQ(host.units.size(), 3u);
+    EXPECT_EQ(host.mayCallNative, (std::vector<bool>{false, false, true}));
+}
+
 TEST_F(ProjectParamsTest, OfflineRunsReadTheProjectFileAndNeverTheCloud)
 {
     const QString projectFile = dir.filePath(QStringLiteral("p.prj"));

@@ -37,7 +37,8 @@ public:
     ~TempProject() override;
     QString GlobalProjectParamJSON() const override { return QString(); }
     void SetGlobalProjectParamJSON(const QString &) override {}
-    void AddLibraryUnitScript(const QString &, const QString &) override {}
+    QString ProjectParamsAsLoaded() const override { return QString(); }
+    void AddLibraryUnitScript(const QString &, const QString &, bool) override {}
     void SetLastResultGUID(const QString &) override {}
     QString AppFilesPath() const override { return dir_.path(); }
 

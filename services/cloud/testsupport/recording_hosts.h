@@ -34,10 +34,12 @@ public:
 class RecordingProjectHost final : public services::IProjectHost {
 public:
     QString GlobalProjectParamJSON() const override { return paramJSON; }
-    void SetGlobalProjectParamJSON(const QString &text) override { paramJSON = text; }
-    void AddLibraryUnitScript(const QString &sourceText, const QString &unitName) override
+    void SetGlobalProjectParamJSON(const QString &text) override { paramJSON = asLoaded = text; }
+    QString ProjectParamsAsLoaded() const override { return asLoaded; }
+    void AddLibraryUnitScript(const QString &sourceText, const QString &unitName, bool nativeCalls) override
     {
         units.emplace_back(unitName, sourceText);
+        mayCallNative.push_back(nativeCalls);
     }
     void SetLastResultGUID(const QString &guid) override
     {
@@ -47,7 +49,9 @@ public:
     QString AppFilesPath() const override { return filesPath; }
 
     QString paramJSON;
+    QString asLoaded;
     std::vector<std::pair<QString, QString>> units;  // unit name, source
+    std::vector<bool> mayCallNative;                  // per unit
     QString lastResultGUID = QStringLiteral("<unset>");
     QStringList resultGUIDWrites;
     QString filesPath;

@@ -1,5 +1,6 @@
 #include "services/base_files.h"
 
+#include "rtl/bounded_file.h"
 #include "rtl/text_encoding.h"
 #include "services/errors.h"
 #include "services/json_text.h"
@@ -69,6 +70,13 @@ QString LoadTextFromFile(const QString &path)
     if (!file.exists() || !file.open(QIODevice::ReadOnly))
         return QString();
     return withCRLFLineEnds(rtl::DecodeText(file.readAll()));
+}
+
+QString LoadBoundedTextFromFile(const QString &path, qint64 maxBytes, QString &problem)
+{
+    const rtl::BoundedRead read = rtl::ReadBoundedFile(path, maxBytes);
+    problem = read.problem;
+    return read.ok() ? withCRLFLineEnds(rtl::DecodeText(read.bytes)) : QString();
 }
 
 QString JSONMemberValue(const QString &jsonObjectText, const QString &memberName)

@@ -15,6 +15,10 @@ void SaveTextToFile(const QString &path, const QString &text);
 // The file's lines joined by CR LF, with a CR LF after the last one; the
 // empty text when the file does not exist.
 QString LoadTextFromFile(const QString &path);
+// The same for a file that must be a regular file of at most maxBytes,
+// checked before anything is read: otherwise the empty text, and `problem`
+// says why in a sentence ("It is larger than 64 KB").
+QString LoadBoundedTextFromFile(const QString &path, qint64 maxBytes, QString &problem);
 // The member's value as text (a string's value, the JSON text of any other
 // value); the empty text when the text is not a JSON object or lacks it.
 QString JSONMemberValue(const QString &jsonObjectText, const QString &memberName);

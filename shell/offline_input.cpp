@@ -1,8 +1,10 @@
 #include "shell/offline_input.h"
 
 #include "host/app/guid_text.h"
+#include "rtl/bounded_file.h"
 #include "services/base_files.h"
 #include "services/cloud/offline_config.h"
+#include "services/cloud/project_params.h"
 #include "services/json_text.h"
 #include "services/session_globals.h"
 
@@ -30,11 +32,15 @@ void CheckOfflineConfiguration(const QString &configPath, bool named, const serv
 {
     if (configPath.isEmpty())
         return;
-    if (!QFileInfo(configPath).isFile()) {
+    const QFileInfo config(configPath);
+    if (!config.isFile()) {
         if (named)
             refuse(QStringLiteral("The configuration file %1 does not exist").arg(configPath));
         return;
     }
+    if (config.size() > services::kOfflineConfigMaxBytes)
+        refuse(QStringLiteral("The configuration file %1 is larger than %2: it holds one line (%3)")
+                   .arg(configPath, rtl::ByteSizeText(services::kOfflineConfigMaxBytes), kExpectedForm));
     if (!appInfo.AutoRunOffline) {
         const QString projectFile = appInfo.AutoProjectFile;
         if (projectFile.isEmpty() || !appInfo.AutoConfig.contains(u';'))
@@ -59,7 +65,9 @@ void CheckProjectFile(const QString &projectFile)
     if (QFileInfo(projectFile).isDir())
         refuse(QStringLiteral("The project file %1 is a folder").arg(projectFile));
     const QString text = services::LoadTextFromFile(projectFile).trimmed();
-    const services::ParsedJson parsed = services::ParseJsonText(text);
+    // Parsed once for the check and the reading that follows.
+    const std::shared_ptr<const services::TParameterList> list = services::ParseParameterList(text);
+    const services::ParsedJson &parsed = list->json;
     if (parsed.status == services::ParsedJson::Status::TooDeep)
         refuse(QStringLiteral("The project file %1 is nested too deeply").arg(projectFile));
     if (!parsed.ok())

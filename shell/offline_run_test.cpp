@@ -323,6 +323,24 @@ INSTANTIATE_TEST_SUITE_P(
                      shell::kExitScriptFailed, "Division by zero", "project.json"}),
     [](const auto &info) { return std::string(info.param.name); });
 
+// The configuration is one line: a larger file is refused before it is
+// read, however good its first line.
+TEST(OfflineRun, AConfigurationFileOfMoreThanOneLinesWorthIsRefusedUnread)
+{
+    TProjectFolder folder;
+    folder.write(folder.projectPath(QStringLiteral("project.json")),
+                 ProjectFileText({mainScript(QStringLiteral("begin\r\n  mvSaveToFile(Morvane.AppFilesPath + 'ran.txt', 'ran');\r\nend."))}));
+    const QString config = folder.projectPath(QStringLiteral("run.cfg"));
+    folder.write(config, ConfigLine(kFirmGuid, kProjectGuid, QStringLiteral("project.json")));
+    QFile grown(config);
+    ASSERT_TRUE(grown.resize(64 * 1024 + 1));
+    const TProgramRun run = folder.run(MorvaneProgram(), {QStringLiteral("--offline-config"), config});
+    EXPECT_EQ(run.exitCode, shell::kExitBadInput) << run.errors.toStdString();
+    EXPECT_TRUE(run.errors.contains(QStringLiteral("The configuration file %1 is larger than 64 KB: it holds one line").arg(config)))
+        << run.errors.toStdString();
+    EXPECT_FALSE(QFileInfo::exists(ranFile(folder)));
+}
+
 TEST(OfflineRun, AProjectFileThatIsAFolderIsNamedAsOne)
 {
     TProjectFolder folder;

@@ -36,8 +36,13 @@ QString ResolveOfflineProjectFile(const QString &configPath, const QString &proj
 
 bool OfflineProjectFileUsable(const QString &projectFile)
 {
-    if (!QFileInfo(projectFile).isFile())
+    const QFileInfo file(projectFile);
+    if (!file.isFile())
         return false;
+    // Four bytes or fewer make a character: a larger file holds more than
+    // two, whatever its lines, and need not be read here.
+    if (file.size() > 12)
+        return true;
     // The characters the file holds: the line break that reading adds after
     // the last line does not count.
     QString text = LoadTextFromFile(projectFile);

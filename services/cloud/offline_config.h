@@ -8,6 +8,9 @@
 
 namespace services {
 
+// The configuration is one line: a file larger than this is refused unread.
+inline constexpr qint64 kOfflineConfigMaxBytes = 64 * 1024;
+
 struct OfflineConfig {
     QString AutoFirmGUID;
     QString AutoAppGUID;

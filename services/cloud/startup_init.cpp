@@ -50,7 +50,11 @@ void readOfflineConfig(const TStartupEnvironment &environment)
     const QString configPath = OfflineConfigFile(environment);
     if (configPath.isEmpty() || !QFileInfo(configPath).isFile())
         return;
-    AppInfo.AutoConfig = LoadTextFromFile(configPath);
+    // Too large or no regular file: not offline, and the shell says why.
+    QString problem;
+    AppInfo.AutoConfig = LoadBoundedTextFromFile(configPath, kOfflineConfigMaxBytes, problem);
+    if (!problem.isEmpty())
+        return;
     const OfflineConfig config = ParseOfflineConfig(AppInfo.AutoConfig);
     AppInfo.AutoFirmGUID = config.AutoFirmGUID;
     AppInfo.AutoAppGUID = config.AutoAppGUID;

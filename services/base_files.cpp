@@ -5,13 +5,15 @@
 #include "services/errors.h"
 #include "services/json_text.h"
 
-#include <QFile>
 #include <QSaveFile>
 #include <QStringDecoder>
 
 namespace services {
 
 namespace {
+
+// The largest text file read: a project of a million parameters fits.
+constexpr qint64 kMaxTextFileBytes = 256 * 1024 * 1024;
 
 bool isLineBreak(QChar c) { return c == u'\r' || c == u'\n'; }
 
@@ -66,10 +68,10 @@ void SaveTextToFile(const QString &path, const QString &text)
 
 QString LoadTextFromFile(const QString &path)
 {
-    QFile file(path);
-    if (!file.exists() || !file.open(QIODevice::ReadOnly))
-        return QString();
-    return withCRLFLineEnds(rtl::DecodeText(file.readAll()));
+    // Scripts name such files too: a device or a FIFO under the name reads
+    // as nothing, as a missing file does.
+    const rtl::BoundedRead read = rtl::ReadBoundedFile(path, kMaxTextFileBytes);
+    return read.ok() ? withCRLFLineEnds(rtl::DecodeText(read.bytes)) : QString();
 }
 
 QString LoadBoundedTextFromFile(const QString &path, qint64 maxBytes, QString &problem)

@@ -13,7 +13,8 @@ namespace services {
 // Raises EFCreateError when the file cannot be written.
 void SaveTextToFile(const QString &path, const QString &text);
 // The file's lines joined by CR LF, with a CR LF after the last one; the
-// empty text when the file does not exist.
+// empty text when the file does not exist, is no regular file or is larger
+// than 256 MB.
 QString LoadTextFromFile(const QString &path);
 // The same for a file that must be a regular file of at most maxBytes,
 // checked before anything is read: otherwise the empty text, and `problem`

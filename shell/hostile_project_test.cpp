@@ -144,6 +144,40 @@ TEST_F(HostileProject, AFormFileThatIsNoRegularFileOrTooLargeFailsTheScriptAtOnc
     }
 }
 
+TEST_F(HostileProject, AScriptReadingADeviceOrAFifoGetsNothingOrAnErrorAndGoesOn)
+{
+    const QString fifo = projectPath(QStringLiteral("data.fifo"));
+    ASSERT_EQ(::mkfifo(QFile::encodeName(fifo).constData(), 0600), 0);
+    const shell::TOfflineRunResult result =
+        runMain(QStringLiteral("var M, B, P, Text;\r\n\r\n"
+                               "procedure Note;\r\n"
+                               "begin\r\n"
+                               "  Text := Text + '|' + LastExceptionMessage;\r\n"
+                               "end;\r\n\r\n"
+                               "begin\r\n"
+                               "  Text := '[' + mvLoadFromFile('%1') + '][' + mvLoadFromFile('/dev/zero') + ']';\r\n"
+                               "  M := TMemoryStream.Create;\r\n"
+                               "  B := TBitmap.Create(1, 1);\r\n"
+                               "  P := TmvPrinterServices.Create(nil);\r\n"
+                               "  try M.LoadFromFile('%1'); except Note; end;\r\n"
+                               "  try B.LoadFromFile('%1'); except Note; end;\r\n"
+                               "  try P.LoadFromJSONFile('%1'); except Note; end;\r\n"
+                               "  try P.LoadFromJSONFile('/dev/zero'); except Note; end;\r\n"
+                               "  M.Free;\r\n"
+                               "  B.Free;\r\n"
+                               "  P.Free;\r\n"
+                               "  mvSaveToFile(Morvane.AppFilesPath + 'read.txt', Text);\r\n"
+                               "end.")
+                    .arg(fifo));
+    EXPECT_EQ(result.outcome, Outcome::Finished) << result.message.toStdString();
+    const QString notRegular = QStringLiteral("Cannot open file \"%1\". It is not a regular file");
+    EXPECT_EQ(projectFilesText(QStringLiteral("read.txt")).trimmed().toStdString(),
+              QStringList({QStringLiteral("[][]"), notRegular.arg(fifo), notRegular.arg(fifo), notRegular.arg(fifo),
+                           notRegular.arg(QStringLiteral("/dev/zero"))})
+                  .join(u'|')
+                  .toStdString());
+}
+
 // ---- handler names of a form text ------------------------------------------------------
 
 TEST_F(HostileProject, AFormTextNamingNoRoutineOfTheFormsScriptFailsWhenTheFormLoads)

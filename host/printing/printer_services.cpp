@@ -4,12 +4,12 @@
 #include "host/printing/printer_errors.h"
 #include "host/printing/shared_printer.h"
 #include "platform/dialogs.h"
+#include "rtl/bounded_file.h"
 #include "services/cloud/exception_report.h"
 #include "services/errors.h"
 #include "services/json_text.h"
 #include "toolkit/data/stream.h"
 
-#include <QFile>
 #include <QPointer>
 #include <QSaveFile>
 #include <QtDebug>
@@ -151,10 +151,12 @@ void TmvPrinterServices::SaveToJSONFile(const QString &AFileName) const
 
 void TmvPrinterServices::LoadFromJSONFile(const QString &AFileName)
 {
-    QFile file(AFileName);
-    if (!file.open(QIODevice::ReadOnly))
-        throw services::EFOpenError(QStringLiteral("Cannot open file \"%1\". %2").arg(AFileName, file.errorString()));
-    LoadFromJSONStream(file);
+    // Regular files only, of a size settings can have: a device or a FIFO
+    // under the name would hold the program.
+    const rtl::BoundedRead file = rtl::ReadBoundedFile(AFileName, rtl::kScriptFileMaxBytes);
+    if (!file.ok())
+        throw services::EFOpenError(QStringLiteral("Cannot open file \"%1\". %2").arg(AFileName, file.problem));
+    FromJSON(QString::fromUtf8(file.bytes));
 }
 
 void TmvPrinterServices::SaveToJSONStream(QIODevice &AStream) const

@@ -5,6 +5,8 @@
 #include "toolkit/graphics/canvas.h"
 #include "toolkit/streaming/filer.h"
 
+#include "rtl/bounded_file.h"
+
 #include <QBuffer>
 #include <QFile>
 #include <QFileInfo>
@@ -17,6 +19,9 @@
 namespace toolkit {
 
 namespace {
+
+// A picture file larger than this is no picture a form shows.
+constexpr qint64 kMaxPictureFileBytes = 256 * 1024 * 1024;
 
 constexpr QImage::Format kFormat = QImage::Format_ARGB32_Premultiplied;
 
@@ -115,10 +120,12 @@ bool TBitmap::loadFromData(const QByteArray &data)
 
 void TBitmap::LoadFromFile(const QString &AFileName)
 {
-    QFile file(localPath(AFileName));
-    if (!file.open(QIODevice::ReadOnly))
-        throw EFOpenError(QStringLiteral("Cannot open file \"%1\". %2").arg(AFileName, file.errorString()));
-    if (!loadFromData(file.readAll()))
+    // Regular files only: a device or a FIFO under the name would hold the
+    // program.
+    const rtl::BoundedRead file = rtl::ReadBoundedFile(localPath(AFileName), kMaxPictureFileBytes);
+    if (!file.ok())
+        throw EFOpenError(QStringLiteral("Cannot open file \"%1\". %2").arg(AFileName, file.problem));
+    if (!loadFromData(file.bytes))
         throw EBitmapLoadingFailed(QStringLiteral("Loading bitmap failed (%1)").arg(AFileName));
 }
 

@@ -12,6 +12,7 @@
 #include "host/forms/basis/search_filter.h"
 #include "platform/dataset.h"
 #include "rtl/exception.h"
+#include "rtl/in_out_error.h"
 #include "services/lang_texts.h"
 #include "toolkit/controls/grid.h"
 #include "toolkit/controls/image.h"
@@ -23,9 +24,14 @@
 #include "toolkit/data/string_list.h"
 #include "toolkit/graphics/bitmap.h"
 
+#include <QFile>
 #include <QHeaderView>
 #include <QTableView>
 #include <QTest>
+
+#include <utility>
+
+#include <sys/stat.h>
 
 namespace {
 
@@ -251,6 +257,19 @@ TEST_F(FormUtilities, GridDrawingSettingsTravelAsJSON)
     host::TMVGridDefaultDrawCell fromFile;
     fromFile.LoadFromJSONFile(file);
     EXPECT_EQ(fromFile.ColorControlCellValue, QStringLiteral("ok"));
+    // A name that is no regular file is refused at once (a FIFO would wait
+    // for a writer), a missing one as such.
+    const QString fifo = dir.filePath(QStringLiteral("grid.fifo"));
+    ASSERT_EQ(::mkfifo(QFile::encodeName(fifo).constData(), 0600), 0);
+    for (const auto &[name, code] : {std::pair{fifo, int(rtl::kAccessDenied)},
+                                     std::pair{dir.filePath(QStringLiteral("none.json")), int(rtl::kFileNotFound)}}) {
+        try {
+            fromFile.LoadFromJSONFile(name);
+            ADD_FAILURE() << name.toStdString();
+        } catch (const rtl::EInOutError &error) {
+            EXPECT_EQ(error.ErrorCode(), code) << name.toStdString();
+        }
+    }
     EXPECT_THROW(settings.SetJSON(QStringLiteral("[1,2")), rtl::EConvertError);
 }
 

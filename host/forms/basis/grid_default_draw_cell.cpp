@@ -2,12 +2,13 @@
 
 #include "host/app/script_console.h"
 #include "host/app/script_host.h"
+#include "rtl/bounded_file.h"
 #include "rtl/exception.h"
 #include "rtl/in_out_error.h"
 #include "services/json_text.h"
 #include "toolkit/data/stream.h"
 
-#include <QFile>
+#include <QFileInfo>
 #include <QSaveFile>
 
 #include <nlohmann/json.hpp>
@@ -70,10 +71,13 @@ void TMVGridDefaultDrawCell::SaveToJSONFile(const QString &AFileName) const
 
 void TMVGridDefaultDrawCell::LoadFromJSONFile(const QString &AFileName)
 {
-    QFile file(AFileName);
-    if (!file.open(QIODevice::ReadOnly))
+    if (!QFileInfo::exists(AFileName))
         throw rtl::EInOutError(2);
-    SetJSON(QString::fromUtf8(file.readAll()));
+    // Regular files only, of a size a setting can have.
+    const rtl::BoundedRead file = rtl::ReadBoundedFile(AFileName, 16 * 1024 * 1024);
+    if (!file.ok())
+        throw rtl::EInOutError(5);
+    SetJSON(QString::fromUtf8(file.bytes));
 }
 
 void TMVGridDefaultDrawCell::SaveToJSONStream(toolkit::TStream *AStream) const

@@ -8,6 +8,8 @@
 
 #include "rtl/bounded_file.h"
 
+#include <QFileInfo>
+
 namespace {
 
 const QString kSelf = QStringLiteral("Self");
@@ -77,11 +79,12 @@ void TseScript::ApplyFormDirective(const QString &className, const QString &form
         scriptInfo_.FormResource = DesignFormResource;
     } else {
         const QString path = Owner().FormFilePath(formFileName);
-        // The project's folder may hold anything under the name: a device
-        // that never ends, a FIFO that never answers.
-        const rtl::BoundedRead form =
-            path.isEmpty() ? rtl::BoundedRead() : rtl::ReadBoundedFile(path, rtl::kScriptFileMaxBytes);
-        if (path.isEmpty())
+        // A search may answer with a path where nothing is: that file is not
+        // found either. The project's folder may hold anything under the
+        // name: a device that never ends, a FIFO that never answers.
+        const bool found = !path.isEmpty() && QFileInfo::exists(path);
+        const rtl::BoundedRead form = found ? rtl::ReadBoundedFile(path, rtl::kScriptFileMaxBytes) : rtl::BoundedRead();
+        if (!found)
             CompileErrorAt(QStringLiteral("Cannot find form file \"%1\".").arg(formFileName),
                            directivePosition(parser_));
         else if (!form.ok())

@@ -145,7 +145,7 @@ QStringList listNames(const T_FrmBaseTemplateForm &list)
 void letTheClickGuardGo(T_FrmBaseTemplateForm &list)
 {
     for (int tick = 0; tick < 10 && list.ClickGuardTimer(); ++tick)
-        list.ClickGuardTimer()->OnTimer.fire(list.ClickGuardTimer());
+        (void)list.ClickGuardTimer()->OnTimer.fire(list.ClickGuardTimer());
 }
 
 class SingleProjectRoads : public UserRoad {
@@ -497,7 +497,7 @@ TEST_F(SingleProjectRoads, TheLoadingScreenShowsNoBarBesideThePicture)
         // The sweep, tick by tick, until the bar stands in the margin left of
         // the picture.
         while (loading.RecVerticalBar->Position()->X() < 20)
-            loading.TimerAnimation->OnTimer.fire(loading.TimerAnimation);
+            (void)loading.TimerAnimation->OnTimer.fire(loading.TimerAnimation);
         EXPECT_TRUE(loading.RecVerticalBar->Visible());
         const QImage shot = list.window()->grab().toImage();
         const QPoint centre = loading.LytCenter->view()->mapTo(list.window(), QPoint(0, 0));

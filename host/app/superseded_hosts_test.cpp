@@ -132,7 +132,7 @@ TEST_F(HostsMadeAhead, NothingOfTheNextHostShowsOrIsUsedBeforeInitScriptHostTake
     EXPECT_EQ(shownWindows(), shownBefore);
     EXPECT_EQ(host::TMrvApp::LiveCount(), liveBefore + 1);
     // A unit the project in use adds stays with its host.
-    host::AddLibraryUnitScript(QStringLiteral("procedure Old;\r\nbegin\r\nend;"), QStringLiteral("OldUnit"));
+    host::AddLibraryUnitScript(QStringLiteral("procedure Old;\r\nbegin\r\nend;"), QStringLiteral("OldUnit"), false);
 
     host::InitScriptHost();
     EXPECT_FALSE(host::ScriptHostMadeAhead());

@@ -8,6 +8,8 @@
 
 #include "shell/user_roads/testsupport/user_road.h"
 
+#include "host/controls/lists/mv_pro_list_view.h"
+#include "host/controls/wrappers/text_wrappers.h"
 #include "host/controls/styled/pro_controls.h"
 #include "host/controls/styled/pro_edit.h"
 #include "platform/scripted_dialogs.h"

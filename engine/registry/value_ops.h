@@ -87,12 +87,13 @@ inline bool holdsDouble(CompareOp op, double a, double b)
 // `to`: what `to` held is released only where it is counted, and the write
 // stays inline in the machine's loops, where an assignment's call costs as
 // much as the operation.
+// What `to` held is let go first, so that the new value is built in place
+// rather than in a temporary copied over.
 [[gnu::always_inline]] inline void AssignPlain(Value &to, const Value &plain)
 {
     if (to.isManaged()) [[unlikely]]
-        to = plain;
-    else
-        new (&to) Value(plain);
+        to = Value();
+    new (&to) Value(plain);
 }
 
 // Integer and Int64 values as 64-bit integers; false for other kinds.

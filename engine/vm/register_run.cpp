@@ -27,6 +27,7 @@
 #include "engine/vm/register_form.h"
 
 #include <cmath>
+#include <cstdint>
 #include <new>
 
 using engine::CompareOp;
@@ -108,27 +109,47 @@ inline bool logicalOperand(const Value &value, std::int32_t &out)
         new (&to) Value(from);
 }
 
-// The value an operand names (RegisterOperand).
-inline Value &valueAt(Value *const bases[3], std::int32_t operand)
+// The three bases of the operands, each less its own number, so that an
+// operand's address is its base's plus the packed operand: one masked load
+// and one addition an operand in the loop.
+using TRegisterBases = std::uintptr_t[3];
+inline void setBase(TRegisterBases &bases, TRegisterBase base, const Value *at)
 {
-    return *reinterpret_cast<Value *>(reinterpret_cast<char *>(bases[operand & 3]) + (operand & ~3));
+    bases[base] = reinterpret_cast<std::uintptr_t>(at) - std::uintptr_t(base);
 }
 
-// The comparison (RegisterCompareFlags) of two Integers or two Doubles;
-// nothing for other kinds.
+// The value an operand names (RegisterOperand).
+inline Value &valueAt(const TRegisterBases &bases, std::int32_t operand)
+{
+    return *reinterpret_cast<Value *>(bases[operand & 3] + std::uintptr_t(std::intptr_t(operand)));
+}
+
+// An Integer beside a Double: the two as Doubles, by the value rules.
+inline bool mixedNumbers(std::uint16_t left, std::uint16_t right)
+{
+    return (left == engine::varInteger && right == engine::varDouble)
+           || (left == engine::varDouble && right == engine::varInteger);
+}
+inline bool isNumber(std::uint16_t kind) { return kind == engine::varInteger || kind == engine::varDouble; }
+// An Integer or a Double as a Double.
+inline double numberOf(const Value &value) { return value.isDouble() ? value.asDouble() : value.asInteger(); }
+
+// The comparison (RegisterCompareFlags) of two Integers, two Doubles or an
+// Integer and a Double; nothing for other kinds.
 inline bool quickCompare(std::uint8_t flags, const Value &a, const Value &b, bool &result)
 {
-    if (a.isInteger() && b.isInteger())
+    const auto left = a.type(), right = b.type();
+    if (left == engine::varInteger && right == engine::varInteger)
         result = RegisterOrderHolds(flags, (a.asInteger() > b.asInteger()) - (a.asInteger() < b.asInteger()));
-    else if (a.isDouble() && b.isDouble())
-        result = engine::detail::holdsDouble(CompareOp(flags & kCompareOf), a.asDouble(), b.asDouble());
+    else if ((left == engine::varDouble && right == engine::varDouble) || mixedNumbers(left, right))
+        result = engine::detail::holdsDouble(CompareOp(flags & kCompareOf), numberOf(a), numberOf(b));
     else
         return false;
     return true;
 }
 
 // The entries remembered at an instruction into their slots.
-inline void writePending(const TRegisterForm &form, const TRegisterOp &op, Value *const bases[3], Value *work)
+inline void writePending(const TRegisterForm &form, const TRegisterOp &op, const TRegisterBases &bases, Value *work)
 {
     if (!op.pending)
         return;
@@ -222,7 +243,10 @@ TSimplifiedCode *TseVirtualMachine::registerLoop(const TRegisterForm &form, cons
 {
     // The calls this run made without nesting lie above `frames`.
     const std::size_t frames = FRegisterFrames.size();
-    Value *bases[3] = {FProcStack.get(), FProcStack.get() + FStackBase, const_cast<Value *>(form.constants.data())};
+    TRegisterBases bases;
+    setBase(bases, rbGlobal, FProcStack.get());
+    setBase(bases, rbFrame, FProcStack.get() + FStackBase);
+    setBase(bases, rbConstant, form.constants.data());
     const TRegisterOp *const program = form.ops.data();
     // The instruction whose step the run ends after, going back to the
     // single instructions.
@@ -261,22 +285,33 @@ TSimplifiedCode *TseVirtualMachine::registerLoop(const TRegisterForm &form, cons
         op = target;                                                                                 \
         MORVANE_NEXT();                                                                              \
     } while (false)
-    // Integers by the integer rule, Doubles inline, the rest by the value
-    // operators.
-#define MORVANE_ARITHMETIC(kind)                                                                  \
-    {                                                                                           \
-        const Value &a = MORVANE_VALUE(op->a), &b = MORVANE_VALUE(op->b);                       \
-        Value &c = MORVANE_VALUE(op->c);                                                        \
-        if (!engine::IntegerFastPath(integerOp(kind), a, b, c)) {                               \
-            double r;                                                                           \
-            if (kind != TKind::IntDiv && kind != TKind::Mod && a.isDouble() && b.isDouble()     \
-                && std::isfinite(r = floating<kind>(a.asDouble(), b.asDouble())))               \
-                engine::AssignPlain(c, Value::makeDouble(r));                                   \
-            else                                                                                \
-                c = slow(*op, a, b);                                                            \
-        }                                                                                       \
-        ++op;                                                                                   \
-        MORVANE_NEXT();                                                                         \
+    // The kind tags are read once: two Integers and two Doubles are decided
+    // inline, an Int64 among Integers by the integer rule, the rest by the
+    // value operators.
+#define MORVANE_ARITHMETIC(kind, floatAllowed)                                                   \
+    {                                                                                          \
+        const Value &a = MORVANE_VALUE(op->a), &b = MORVANE_VALUE(op->b);                      \
+        Value &c = MORVANE_VALUE(op->c);                                                       \
+        const auto left = a.type(), right = b.type();                                          \
+        bool done;                                                                             \
+        if (left == engine::varInteger && right == engine::varInteger) [[likely]]              \
+            done = engine::IntegerFastPath(integerOp(kind), a, b, c);                          \
+        else if (left == engine::varDouble && right == engine::varDouble) {                    \
+            const double r = floating<kind>(a.asDouble(), b.asDouble());                       \
+            done = (floatAllowed) && std::isfinite(r);                                         \
+            if (done)                                                                          \
+                engine::AssignPlain(c, Value::makeDouble(r));                                  \
+        } else if ((floatAllowed) && mixedNumbers(left, right)) {                              \
+            const double r = floating<kind>(numberOf(a), numberOf(b));                         \
+            done = std::isfinite(r);                                                           \
+            if (done)                                                                          \
+                engine::AssignPlain(c, Value::makeDouble(r));                                  \
+        } else                                                                                 \
+            done = engine::IntegerFastPath(integerOp(kind), a, b, c);                          \
+        if (!done) [[unlikely]]                                                                \
+            c = slow(*op, a, b);                                                               \
+        ++op;                                                                                  \
+        MORVANE_NEXT();                                                                        \
     }
     // The values the stack would hold, into their slots, where the
     // instruction's origin fails or runs.
@@ -308,7 +343,7 @@ TSimplifiedCode *TseVirtualMachine::registerLoop(const TRegisterForm &form, cons
         leaveCall(frame.saved, frame.outputBase);
         FStackTop = frame.frameStart - frame.argumentCount;
         workBase = frame.workBase;
-        bases[1] = FProcStack.get() + FStackBase;
+        setBase(bases, rbFrame, FProcStack.get() + FStackBase);
         op = frame.call;
     };
 
@@ -334,32 +369,47 @@ StepAndBranch: {
 Add: {
     const Value &a = MORVANE_VALUE(op->a), &b = MORVANE_VALUE(op->b);
     Value &c = MORVANE_VALUE(op->c);
-    if (!engine::IntegerFastPath(IntegerOp::Add, a, b, c)) {
-        double r;
-        if (a.isDouble() && b.isDouble() && !(op->flags & kStepFlag) && std::isfinite(r = a.asDouble() + b.asDouble()))
+    const auto left = a.type(), right = b.type();
+    bool done;
+    if (left == engine::varInteger && right == engine::varInteger) [[likely]]
+        done = engine::IntegerFastPath(IntegerOp::Add, a, b, c);
+    else if (left == engine::varDouble && right == engine::varDouble) {
+        // A for loop's Double step goes by its own rule.
+        const double r = a.asDouble() + b.asDouble();
+        done = !(op->flags & kStepFlag) && std::isfinite(r);
+        if (done)
             engine::AssignPlain(c, Value::makeDouble(r));
-        else if (op->c == op->a && op->b != op->a && c.isUString() && b.isText())
-            // s := s + t: the text grows in place.
-            c.mutableText().append(b.asText());
-        else
-            c = slow(*op, a, b);
-    }
+    } else if (mixedNumbers(left, right) && !(op->flags & kStepFlag)) {
+        const double r = numberOf(a) + numberOf(b);
+        done = std::isfinite(r);
+        if (done)
+            engine::AssignPlain(c, Value::makeDouble(r));
+    } else if (engine::IntegerFastPath(IntegerOp::Add, a, b, c))
+        done = true;
+    else if (op->c == op->a && op->b != op->a && c.isUString() && b.isText()) {
+        // s := s + t: the text grows in place.
+        c.mutableText().append(b.asText());
+        done = true;
+    } else
+        done = false;
+    if (!done) [[unlikely]]
+        c = slow(*op, a, b);
     ++op;
     MORVANE_NEXT();
 }
 Sub:
-    MORVANE_ARITHMETIC(TKind::Sub)
+    MORVANE_ARITHMETIC(TKind::Sub, true)
 Mul:
-    MORVANE_ARITHMETIC(TKind::Mul)
+    MORVANE_ARITHMETIC(TKind::Mul, true)
 IntDiv:
-    MORVANE_ARITHMETIC(TKind::IntDiv)
+    MORVANE_ARITHMETIC(TKind::IntDiv, false)
 Mod:
-    MORVANE_ARITHMETIC(TKind::Mod)
+    MORVANE_ARITHMETIC(TKind::Mod, false)
 Slash: {
     const Value &a = MORVANE_VALUE(op->a), &b = MORVANE_VALUE(op->b);
     Value &c = MORVANE_VALUE(op->c);
     double r;
-    if (a.isDouble() && b.isDouble() && std::isfinite(r = a.asDouble() / b.asDouble()))
+    if (isNumber(a.type()) && isNumber(b.type()) && std::isfinite(r = numberOf(a) / numberOf(b)))
         engine::AssignPlain(c, Value::makeDouble(r));
     else
         c = slow(*op, a, b);
@@ -523,7 +573,7 @@ Call: {
                 FHighWater = workBase + callee->maxDepth;
             FPrepareInstruction = callee->prepare;
             FCurrentInstruction = FNextInstruction = callee->prepare->Next;
-            bases[1] = FProcStack.get() + FStackBase;
+            setBase(bases, rbFrame, FProcStack.get() + FStackBase);
             op = program + op->target;
             MORVANE_NEXT();
         }

@@ -316,6 +316,14 @@ const RegisterCase kCases[] = {
     {"OperationOnAnOperationOverflowingDoubles", 2,
      {"StoreVarDouble int=0 dbl=1e308", "StoreVarInteger int=1 i64=10", "PushVar int=1", "PushVar int=0",
       "PushVar int=1", "OperMul", "OperSub"}},
+    // An Integer beside a Double in either order: (3 + 0.5) * (0.5 - 3) / 3
+    // - 0.5 * 3, then whether 3 > 2.5 and 2.5 <= 3 pick the result's text.
+    {"IntegerBesideDouble", 3,
+     {"StoreVarInteger int=0 i64=3", "StoreVarDouble int=1 dbl=0.5", "PushVar int=0", "PushVar int=1", "OperAdd",
+      "PushVar int=1", "PushVar int=0", "OperSub", "OperMul", "PushVar int=0", "OperSlash", "PushVar int=1",
+      "PushVar int=0", "OperMul", "OperSub", "StoreVar int=2", "PushVar int=0", "PushDouble dbl=2.5", "OperGreater",
+      "JumpIfFalse int=@F", "PushDouble dbl=2.5", "PushVar int=0", "OperLE", "JumpIfFalse int=@F", "PushVar int=2",
+      "Ret", "F:", "PushString str='wrong order'"}},
     {"DivByZero", 1, {"StoreVarInteger int=0 i64=0", "PushInteger i64=1", "PushVar int=0", "OperDiv"}},
     {"LowestIntegerDivMinusOne", 1,
      {"StoreVarInteger int=0 i64=-9223372036854775808", "PushVar int=0", "PushInteger i64=-1", "OperDiv"}},

@@ -294,7 +294,9 @@ TSimplifiedCode *TseVirtualMachine::registerLoop(const TRegisterForm &form, cons
         Value &c = MORVANE_VALUE(op->c);                                                       \
         const auto left = a.type(), right = b.type();                                          \
         bool done;                                                                             \
-        if (left == engine::varInteger && right == engine::varInteger) [[likely]]              \
+        if (left == engine::varInteger && right == engine::varInteger)              \
+            done = engine::IntegerFastPath(integerOp(kind), a, b, c);                          \
+        else if (left != engine::varDouble && right != engine::varDouble)                      \
             done = engine::IntegerFastPath(integerOp(kind), a, b, c);                          \
         else if (left == engine::varDouble && right == engine::varDouble) {                    \
             const double r = floating<kind>(a.asDouble(), b.asDouble());                       \
@@ -307,7 +309,7 @@ TSimplifiedCode *TseVirtualMachine::registerLoop(const TRegisterForm &form, cons
             if (done)                                                                          \
                 engine::AssignPlain(c, Value::makeDouble(r));                                  \
         } else                                                                                 \
-            done = engine::IntegerFastPath(integerOp(kind), a, b, c);                          \
+            done = false;                                                                      \
         if (!done) [[unlikely]]                                                                \
             c = slow(*op, a, b);                                                               \
         ++op;                                                                                  \
@@ -371,7 +373,9 @@ Add: {
     Value &c = MORVANE_VALUE(op->c);
     const auto left = a.type(), right = b.type();
     bool done;
-    if (left == engine::varInteger && right == engine::varInteger) [[likely]]
+    if (left == engine::varInteger && right == engine::varInteger)
+        done = engine::IntegerFastPath(IntegerOp::Add, a, b, c);
+    else if (left != engine::varDouble && right != engine::varDouble)
         done = engine::IntegerFastPath(IntegerOp::Add, a, b, c);
     else if (left == engine::varDouble && right == engine::varDouble) {
         // A for loop's Double step goes by its own rule.
@@ -384,16 +388,15 @@ Add: {
         done = std::isfinite(r);
         if (done)
             engine::AssignPlain(c, Value::makeDouble(r));
-    } else if (engine::IntegerFastPath(IntegerOp::Add, a, b, c))
-        done = true;
-    else if (op->c == op->a && op->b != op->a && c.isUString() && b.isText()) {
-        // s := s + t: the text grows in place.
-        c.mutableText().append(b.asText());
-        done = true;
     } else
         done = false;
-    if (!done) [[unlikely]]
-        c = slow(*op, a, b);
+    if (!done) [[unlikely]] {
+        if (op->c == op->a && op->b != op->a && c.isUString() && b.isText())
+            // s := s + t: the text grows in place.
+            c.mutableText().append(b.asText());
+        else
+            c = slow(*op, a, b);
+    }
     ++op;
     MORVANE_NEXT();
 }

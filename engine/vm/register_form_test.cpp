@@ -324,6 +324,16 @@ const RegisterCase kCases[] = {
       "PushVar int=0", "OperMul", "OperSub", "StoreVar int=2", "PushVar int=0", "PushDouble dbl=2.5", "OperGreater",
       "JumpIfFalse int=@F", "PushDouble dbl=2.5", "PushVar int=0", "OperLE", "JumpIfFalse int=@F", "PushVar int=2",
       "Ret", "F:", "PushString str='wrong order'"}},
+    // An Int64 compared with an Integer and with an Int64, in either order:
+    // while x < 2^32 + 3 do x := x + 1 from 2^32, counting the turns; then
+    // 7 >= x and n > x must both be false.
+    {"Int64BesideInteger", 2,
+     {"StoreVarInteger int=0 i64=4294967296", "StoreVarInteger int=1 i64=0", "L:", "PushVar int=0",
+      "PushInteger i64=4294967299", "OperLess", "JumpIfFalse int=@E", "PushVar int=0", "PushInteger i64=1",
+      "OperAdd", "StoreVar int=0", "PushVar int=1", "PushInteger i64=1", "OperAdd", "StoreVar int=1",
+      "Jump int=@L", "E:", "PushInteger i64=7", "PushVar int=0", "OperGE", "JumpIfTrue int=@W", "PushVar int=1",
+      "PushVar int=0", "OperGreater", "JumpIfTrue int=@W", "PushVar int=1", "Ret", "W:",
+      "PushString str='wrong order'"}},
     {"DivByZero", 1, {"StoreVarInteger int=0 i64=0", "PushInteger i64=1", "PushVar int=0", "OperDiv"}},
     {"LowestIntegerDivMinusOne", 1,
      {"StoreVarInteger int=0 i64=-9223372036854775808", "PushVar int=0", "PushInteger i64=-1", "OperDiv"}},

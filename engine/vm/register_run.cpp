@@ -134,14 +134,19 @@ inline bool isNumber(std::uint16_t kind) { return kind == engine::varInteger || 
 // An Integer or a Double as a Double.
 inline double numberOf(const Value &value) { return value.isDouble() ? value.asDouble() : value.asInteger(); }
 
-// The comparison (RegisterCompareFlags) of two Integers, two Doubles or an
-// Integer and a Double; nothing for other kinds.
+// The comparison (RegisterCompareFlags) of two Integers or Int64s, two
+// Doubles or an Integer and a Double; nothing for other kinds.
 inline bool quickCompare(std::uint8_t flags, const Value &a, const Value &b, bool &result)
 {
     const auto left = a.type(), right = b.type();
+    std::int64_t x, y;
     if (left == engine::varInteger && right == engine::varInteger)
         result = RegisterOrderHolds(flags, (a.asInteger() > b.asInteger()) - (a.asInteger() < b.asInteger()));
-    else if ((left == engine::varDouble && right == engine::varDouble) || mixedNumbers(left, right))
+    else if (left != engine::varDouble && right != engine::varDouble) {
+        if (!engine::WideInteger(a, x) || !engine::WideInteger(b, y))
+            return false;
+        result = RegisterOrderHolds(flags, (x > y) - (x < y));
+    } else if ((left == engine::varDouble && right == engine::varDouble) || mixedNumbers(left, right))
         result = engine::detail::holdsDouble(CompareOp(flags & kCompareOf), numberOf(a), numberOf(b));
     else
         return false;

@@ -64,25 +64,39 @@ namespace {
 // its form; the form goes on refusing its own close.
 class TWindowCloseEndsRun final : public QObject {
 public:
-    explicit TWindowCloseEndsRun(QWidget &window) : QObject(&window) { window.installEventFilter(this); }
+    TWindowCloseEndsRun(QWidget &window, std::function<bool()> mayEnd)
+        : QObject(&window), mayEnd_(std::move(mayEnd))
+    {
+        window.installEventFilter(this);
+    }
+
+    void setMayEnd(std::function<bool()> mayEnd) { mayEnd_ = std::move(mayEnd); }
 
 protected:
     bool eventFilter(QObject *, QEvent *event) override
     {
         if (event->type() == QEvent::Close)
-            platform::guard([] { CloseMainForm(); });
+            platform::guard([this] {
+                if (!mayEnd_ || mayEnd_())
+                    CloseMainForm();
+            });
         return false;
     }
+
+private:
+    std::function<bool()> mayEnd_;
 };
 
 } // namespace
 
-void EndRunOnWindowClose(QWidget &window)
+void EndRunOnWindowClose(QWidget &window, std::function<bool()> mayEnd)
 {
     for (QObject *child : window.children())
-        if (dynamic_cast<TWindowCloseEndsRun *>(child))
+        if (auto *ender = dynamic_cast<TWindowCloseEndsRun *>(child)) {
+            ender->setMayEnd(std::move(mayEnd));
             return;
-    new TWindowCloseEndsRun(window);
+        }
+    new TWindowCloseEndsRun(window, std::move(mayEnd));
 }
 
 TFrmMain::TFrmMain(toolkit::TComponent *AOwner, TMainFormSetup setup) : TForm(AOwner), setup_(std::move(setup))

@@ -12,6 +12,7 @@
 #include <QPointer>
 #include <QString>
 
+#include <functional>
 #include <memory>
 #include <optional>
 
@@ -104,6 +105,8 @@ void CloseMainForm();
 // The window system's close of `window` (its close button, Alt+F4) ends the
 // run. For the one screen that cannot be closed by itself (the home screen
 // of a single-project run): otherwise the user could only kill the program.
-void EndRunOnWindowClose(QWidget &window);
+// `mayEnd`, when given, is asked first (the screen's own question about
+// entries not posted); false leaves the run and the screen as they are.
+void EndRunOnWindowClose(QWidget &window, std::function<bool()> mayEnd = {});
 
 } // namespace shell

@@ -52,6 +52,7 @@
 #include "toolkit/streaming/form_parts.h"
 
 #include <QFontMetricsF>
+#include <QPointer>
 #include <QWidget>
 #include <QUrl>
 
@@ -308,8 +309,9 @@ void T_FrmBaseTemplateForm::FormCreate()
         firstTemplateForm() = this;
         ThisFormIsFirst = true;
         // The home screen refuses to close; its window's close button ends
-        // the run instead, as the profile's exit does.
-        EndRunOnWindowClose(*window());
+        // the run instead, as the profile's exit does, once entries typed
+        // here and not posted may go.
+        EndRunOnWindowClose(*window(), [form = QPointer(this)] { return !form || form->mayLeaveEntries(); });
         BtnGoBack->SetText(QStringLiteral("☺"));
         host::ui::ShowScreenIcon(*BtnGoBack, host::ui::TScreenIcon::Avatar);
     }

@@ -10,6 +10,7 @@
 
 #include "host/controls/lists/mv_pro_list_view.h"
 #include "host/controls/wrappers/text_wrappers.h"
+#include "host/controls/skin/skin_edit.h"
 #include "host/controls/styled/pro_controls.h"
 #include "host/controls/styled/pro_edit.h"
 #include "platform/scripted_dialogs.h"
@@ -26,6 +27,7 @@
 #include "shell/templates/detail/frm_template_detail.h"
 #include "shell/templates/detail/frm_thread.h"
 #include "shell/templates/template_form.h"
+#include "shell/typed_entries.h"
 #include "toolkit/controls/combo_box.h"
 #include "toolkit/controls/list_view.h"
 #include "toolkit/controls/list_widget.h"
@@ -66,7 +68,9 @@ const char *const kSeed = R"({
   {"guid": "07000000-0000-4000-8000-000000000007", "email": "uno@example.com", "password": "Secret4",
    "display_name": "Uno"},
   {"guid": "0E000000-0000-4000-8000-00000000000E", "email": "nemo@example.com", "password": "Secret5",
-   "display_name": "Nemo"}
+   "display_name": "Nemo"},
+  {"guid": "0B000000-0000-4000-8000-00000000000B", "email": "bea@example.com", "password": "Secret6",
+   "display_name": "Bea"}
  ],
  "projects": [
   {"guid": "D6000000-0000-4000-8000-0000000000D6", "firm": "F1000000-0000-4000-8000-0000000000F1",
@@ -75,13 +79,23 @@ const char *const kSeed = R"({
    "params": [{"Module_Name": "PROJECT.SCRIPT", "Param_Name": "MAIN", "Value_Str": "",
                "Value_Text": "begin\r\n  Morvane.OpenForm(1, 1, 1, 0);\r\nend.\r\n", "Value_Date": "",
                "Value_Float": 0, "Value_Integer": 0}],
-   "records": {"Items": [{"Item_Code": "H1", "Item_Name": "Hammer"}, {"Item_Code": "H2", "Item_Name": "Hinge"}]}}
+   "records": {"Items": [{"Item_Code": "H1", "Item_Name": "Hammer"}, {"Item_Code": "H2", "Item_Name": "Hinge"}]}},
+  {"guid": "D8000000-0000-4000-8000-0000000000D8", "firm": "F1000000-0000-4000-8000-0000000000F1",
+   "name": "Home basket", "code": "HOMEB",
+   "members": [{"member": "0B000000-0000-4000-8000-00000000000B"}],
+   "params": [{"Module_Name": "PROJECT.SCRIPT", "Param_Name": "MAIN", "Value_Str": "",
+               "Value_Text": "begin\r\n  Morvane.OpenFormParams.OpenFormTemplate := 1;\r\n  Morvane.OpenFormParams.OpenDisplayType := 2;\r\n  Morvane.OpenFormParams.OpenListObject := 2;\r\n  Morvane.RunOpenForm(Morvane.OpenFormParams);\r\nend.\r\n",
+               "Value_Date": "", "Value_Float": 0, "Value_Integer": 0}],
+   "records": {"Items": [{"Item_GUID": "1E000000-0000-4000-8000-000000000001", "Item_Code": "A1", "Item_Name": "Apple"},
+                         {"Item_GUID": "1E000000-0000-4000-8000-000000000002", "Item_Code": "B2", "Item_Name": "Pear"}]}}
  ]
 })";
 const QString kUnoMail = QStringLiteral("uno@example.com");
 const QString kUnoPassword = QStringLiteral("Secret4");
 const QString kNemoMail = QStringLiteral("nemo@example.com");
 const QString kNemoPassword = QStringLiteral("Secret5");
+const QString kBeaMail = QStringLiteral("bea@example.com");
+const QString kBeaPassword = QStringLiteral("Secret6");
 
 // The home screen of a single-project run: the template list its main
 // script opened first.
@@ -255,6 +269,49 @@ TEST_F(SingleProjectRoads, TheWindowsCloseButtonOnTheHomeScreenEndsTheRun)
         EXPECT_EQ(runEnded, 1) << "the close was refused and nothing else happened";
         EXPECT_TRUE(dialogs.shown().empty());
     });
+    thenTheRunHasEnded();
+    drive();
+}
+
+// A basket as the home screen: the window's close with amounts typed and
+// not posted asks first; No keeps the screen and the amount, Yes ends the
+// run.
+TEST_F(SingleProjectRoads, TheWindowsCloseOnAHomeBasketAsksBeforeTypedAmountsGo)
+{
+    startProgram(withTray_);
+    signInThroughForm(kBeaMail, kBeaPassword);
+    const auto firstAmount = [] {
+        T_FrmBaseTemplateForm *home = homeScreen();
+        return home && home->FormListBasket->Count() > 0
+                   ? qobject_cast<host::controls::TSkinFMXEdit *>(
+                         home->FormListBasket->ListItems(0)->FindComponent(QStringLiteral("EdtQuantity")))
+                   : nullptr;
+    };
+    const auto questions = [this] {
+        QStringList asked;
+        for (const auto &shown : dialogs.shown())
+            if (shown.kind == platform::ScriptedDialogs::Kind::Question)
+                asked << shown.text;
+        return asked;
+    };
+    const QString discard = services::PickLangText(shell::kDiscardEntriesQuestion);
+    then(QStringLiteral("an amount is typed and the window closed, answered No"),
+         [firstAmount] { return usable(homeScreen()) && firstAmount(); }, [&, this] {
+             ASSERT_TRUE(FrmProjectList()->AppSingleProject);
+             type(*firstAmount(), QStringLiteral("7"));
+             dialogs.answerNo();
+             closeWindow(*homeScreen());
+             EXPECT_EQ(questions(), QStringList{discard}) << "the close did not ask about the typed amount";
+             EXPECT_EQ(runEnded, 0) << "No ended the run";
+         });
+    then(QStringLiteral("the window closed again, answered Yes"),
+         [&] { return questions().size() == 1 && usable(homeScreen()); }, [&, this] {
+             EXPECT_EQ(firstAmount()->Text(), QStringLiteral("7")) << "No lost the typed amount";
+             dialogs.answerYes();
+             closeWindow(*homeScreen());
+             EXPECT_EQ(questions(), (QStringList{discard, discard}));
+             EXPECT_EQ(runEnded, 1) << "Yes did not end the run";
+         });
     thenTheRunHasEnded();
     drive();
 }

@@ -145,7 +145,7 @@ void clickTemplateRow(T_FrmBaseTemplateForm &list, int row, int fromRightEdge = 
 void waitOutTheClickGuard(T_FrmBaseTemplateForm &list)
 {
     for (int tick = 0; tick < 10 && list.ClickGuardTimer(); ++tick)
-        list.ClickGuardTimer()->OnTimer.fire(list.ClickGuardTimer());
+        (void)list.ClickGuardTimer()->OnTimer.fire(list.ClickGuardTimer());
 }
 
 // A form whose opening is over: on screen, and the keyboard in it (the

@@ -23,12 +23,15 @@ set(MORVANE_TEST_ENVIRONMENT "LC_ALL=C.UTF-8;LANG=C.UTF-8;TZ=UTC;QT_QPA_PLATFORM
 #     [EXCLUDE <regex>...]          source paths (relative to the folder) to leave out
 #     [DEPENDS <target>...]         libraries this module builds on (public)
 #     [TEST_DEPENDS <target>...]    extra libraries for the test binary only
-#     [QT_APPLICATION_IN_TESTS])    the tests run inside a QCoreApplication
+#     [QT_APPLICATION_IN_TESTS]     the tests run inside a QCoreApplication
+#     [TEST_SHARDS <n>])            run the test binary as n CTest tests
 #
 # Builds every .cpp below the calling folder into one static library and every
-# *_test.cpp into one GoogleTest binary registered with CTest as <target>.
+# *_test.cpp into one GoogleTest binary registered with CTest as <target>, or as
+# <target>_1 ... <target>_n, each running its share of the tests, so that a
+# long binary spreads over the cores and no share nears the time-out.
 function(morvane_module target)
-    cmake_parse_arguments(M "QT_APPLICATION_IN_TESTS" "" "EXCLUDE;DEPENDS;TEST_DEPENDS" ${ARGN})
+    cmake_parse_arguments(M "QT_APPLICATION_IN_TESTS" "TEST_SHARDS" "EXCLUDE;DEPENDS;TEST_DEPENDS" ${ARGN})
 
     file(GLOB_RECURSE all_sources CONFIGURE_DEPENDS
          RELATIVE ${CMAKE_CURRENT_SOURCE_DIR}
@@ -59,9 +62,19 @@ function(morvane_module target)
         target_compile_definitions(${target}_tests PRIVATE
             MORVANE_SOURCE_DIR="${PROJECT_SOURCE_DIR}"
             MORVANE_TEST_DATA="${CMAKE_CURRENT_SOURCE_DIR}")
-        add_test(NAME ${target} COMMAND ${target}_tests)
-        set_tests_properties(${target} PROPERTIES
-            ENVIRONMENT "${MORVANE_TEST_ENVIRONMENT};ASAN_OPTIONS=detect_leaks=1:abort_on_error=0;UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1"
-            TIMEOUT 900)
+        set(test_environment "${MORVANE_TEST_ENVIRONMENT};ASAN_OPTIONS=detect_leaks=1:abort_on_error=0;UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1")
+        if(M_TEST_SHARDS)
+            math(EXPR last_shard "${M_TEST_SHARDS} - 1")
+            foreach(shard RANGE ${last_shard})
+                math(EXPR number "${shard} + 1")
+                add_test(NAME ${target}_${number} COMMAND ${target}_tests)
+                set_tests_properties(${target}_${number} PROPERTIES
+                    ENVIRONMENT "${test_environment};GTEST_TOTAL_SHARDS=${M_TEST_SHARDS};GTEST_SHARD_INDEX=${shard}"
+                    TIMEOUT 900)
+            endforeach()
+        else()
+            add_test(NAME ${target} COMMAND ${target}_tests)
+            set_tests_properties(${target} PROPERTIES ENVIRONMENT "${test_environment}" TIMEOUT 900)
+        endif()
     endif()
 endfunction()

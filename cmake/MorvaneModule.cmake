@@ -47,6 +47,7 @@ function(morvane_module target)
 
     add_library(${target} STATIC ${lib_sources})
     set_target_properties(${target} PROPERTIES AUTOMOC ON)
+    morvane_lean_code_options(${target})
     target_include_directories(${target} PUBLIC ${PROJECT_SOURCE_DIR})
     target_link_libraries(${target} PUBLIC Qt6::Core ${M_DEPENDS})
 

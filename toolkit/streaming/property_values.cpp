@@ -5,11 +5,14 @@
 #include "toolkit/graphics/alpha_color.h"
 #include "toolkit/types.h"
 
+#include <QHash>
 #include <QLocale>
 #include <QMetaEnum>
 #include <QStringList>
 
 #include <cstring>
+#include <mutex>
+#include <optional>
 
 namespace toolkit {
 
@@ -109,9 +112,53 @@ bool IsColorProperty(const QMetaProperty &property)
         && QByteArray(property.name()).toLower().endsWith("color");
 }
 
+namespace {
+
+std::optional<QString> asciiLowerCase(const QString &name)
+{
+    QString lower(name.size(), Qt::Uninitialized);
+    for (qsizetype i = 0; i < name.size(); ++i) {
+        const char16_t c = name.at(i).unicode();
+        if (c >= 0x80)
+            return std::nullopt;
+        lower[i] = QChar(c >= 'A' && c <= 'Z' ? char16_t(c + ('a' - 'A')) : c);
+    }
+    return lower;
+}
+
+// A form text sets hundreds of properties by name, and each entry of a
+// class's property list costs a search for its enumeration when it is read:
+// the list of a class is read once, into a table from the lower-case name to
+// the last property of that name (the most derived one). Classes are
+// compiled in, so a table lives as long as the process. Property names are
+// ASCII (and no Latin-1 letter folds to ASCII), so a name in ASCII finds
+// what a case-insensitive comparison would; any other name is compared the
+// long way.
+std::optional<int> indexFromTable(const QMetaObject *meta, const QString &name)
+{
+    const std::optional<QString> key = asciiLowerCase(name);
+    if (!key)
+        return std::nullopt;
+    static std::mutex guard;
+    static QHash<const QMetaObject *, QHash<QString, int>> tables;
+    const std::lock_guard<std::mutex> lock(guard);
+    auto table = tables.find(meta);
+    if (table == tables.end()) {
+        QHash<QString, int> indexes;
+        for (int i = QObject::staticMetaObject.propertyCount(); i < meta->propertyCount(); ++i)
+            indexes.insert(QString(QLatin1String(meta->property(i).name())).toLower(), i);
+        table = tables.insert(meta, std::move(indexes));
+    }
+    return table->value(*key, -1);
+}
+
+} // namespace
+
 QMetaProperty FindPublishedProperty(const QObject *object, const QString &name)
 {
     const QMetaObject *meta = object->metaObject();
+    if (const std::optional<int> index = indexFromTable(meta, name))
+        return *index < 0 ? QMetaProperty() : meta->property(*index);
     for (int i = meta->propertyCount() - 1; i >= QObject::staticMetaObject.propertyCount(); --i)
         if (name.compare(QLatin1String(meta->property(i).name()), Qt::CaseInsensitive) == 0)
             return meta->property(i);

@@ -47,6 +47,16 @@ public:
     QSizeF Extent;
 };
 
+// A class that publishes a property of a name its ancestor has, in other
+// letters.
+class TRedeclared : public TEveryKind {
+    Q_OBJECT
+    Q_PROPERTY(QString count MEMBER Text)
+
+public:
+    QString Text;
+};
+
 QMetaProperty propertyNamed(const char *name)
 {
     const QMetaObject &meta = TEveryKind::staticMetaObject;
@@ -153,6 +163,47 @@ TEST(PropertyText, AFormTextTokenOnlyReadsForThePropertiesOfItsKind)
     };
     for (const auto &row : rows)
         EXPECT_EQ(toolkit::PropertyValueOf(row.token, propertyNamed(row.property)), row.value) << row.name;
+}
+
+// Form texts and saved properties name a property in any letters; the most
+// derived class's property of that name wins, and the object's own name is
+// not one of them. Asked again, each name finds what it found the first time.
+TEST(PropertyText, APublishedPropertyIsFoundByNameInAnyLetters)
+{
+    TEveryKind base;
+    TRedeclared derived;
+    struct Case {
+        const QObject *object;
+        QString name;
+        const char *found; // nullptr: no property
+        const QMetaObject *declaredBy;
+    };
+    const Case cases[] = {
+        {&base, QStringLiteral("Count"), "Count", &TEveryKind::staticMetaObject},
+        {&base, QStringLiteral("cOUNT"), "Count", &TEveryKind::staticMetaObject},
+        {&base, QStringLiteral("fillcolor"), "FillColor", &TEveryKind::staticMetaObject},
+        {&derived, QStringLiteral("COUNT"), "count", &TRedeclared::staticMetaObject},
+        {&derived, QStringLiteral("flag"), "Flag", &TEveryKind::staticMetaObject},
+        // A long s (U+017F) is an s in any letters.
+        {&base, QStringLiteral("Corner") + QChar(0x017F), "Corners", &TEveryKind::staticMetaObject},
+        {&base, QChar(0x00D3) + QStringLiteral("pacity"), nullptr, nullptr},
+        {&base, QStringLiteral("objectName"), nullptr, nullptr},
+        {&base, QStringLiteral("Count "), nullptr, nullptr},
+        {&base, QString(), nullptr, nullptr},
+    };
+    for (int round = 0; round < 2; ++round) {
+        for (const Case &c : cases) {
+            SCOPED_TRACE(c.name.toStdString());
+            const QMetaProperty property = toolkit::FindPublishedProperty(c.object, c.name);
+            if (!c.found) {
+                EXPECT_FALSE(property.isValid());
+                continue;
+            }
+            ASSERT_TRUE(property.isValid());
+            EXPECT_STREQ(property.name(), c.found);
+            EXPECT_EQ(property.enclosingMetaObject(), c.declaredBy);
+        }
+    }
 }
 
 } // namespace

@@ -12,19 +12,23 @@ struct TMachineHandlers {
 #undef MORVANE_HANDLER_DECL
 
     // ---- shared by several groups --------------------------------------------------
-    // The value a condition test reads: Booleans and Integers directly, the rest
-    // by the value model's Boolean conversion.
-    static bool condition(const engine::Value &value);
     // The object an integer value names; nothing for other kinds (an
     // automation object, a text) and for nil, stale or forged handles.
     static engine::ObjectRef objectOf(const engine::Value &value);
     static void jump(TseVirtualMachine &vm, TSimplifiedCode &code) { vm.FNextInstruction = code.vPointer.Instruction; }
-    // Replaces the index values from stack entry `first` on by the element of
-    // the variable.
-    static void pushElement(TseVirtualMachine &vm, engine::Value &variable, int first, int count);
-    // Stores the value at stack entry `first` into the element of the
-    // variable at the `count` index values above it.
-    static void storeElement(TseVirtualMachine &vm, engine::Value &variable, int first, int count);
+    // After a protected block whose last part ended by `exit`: on at the block
+    // end, at `target` (the jump that left `part`) or nowhere (a return).
+    static void leaveBlock(TseVirtualMachine &vm, TseVirtualMachine::TPartExit exit,
+                           const TseVirtualMachine::TActivePart &part, TSimplifiedCode *target,
+                           TSimplifiedCode *blockEnd);
+    // A local or a global by its slot.
+    using TVariable = engine::Value &(TseVirtualMachine::*)(int);
+    // Replaces the code's index values on the stack by the element of the
+    // variable.
+    static void pushElement(TseVirtualMachine &vm, TSimplifiedCode &code, TVariable variable);
+    // Stores the value below the code's index values into the element of the
+    // variable.
+    static void storeElement(TseVirtualMachine &vm, TSimplifiedCode &code, TVariable variable);
 };
 
 // The handler of an opcode.

@@ -14,16 +14,9 @@ using engine::Value;
 
 namespace {
 
-// The text literal of a push or fused store, shared from the literal the
-// machine made when it solved the code.
-const Value &stringLiteral(const TSimplifiedCode &code)
-{
-    return *static_cast<const Value *>(code.vPointer.Object);
-}
-
 Value &deref(Value &value) { return value.isByRef() ? engine::VariantFinal(value) : value; }
 
-// An integer literal, made when the code was solved.
+// The literal (a number or a text) the machine made when it solved the code.
 const Value &literal(const TSimplifiedCode &code) { return *static_cast<const Value *>(code.vPointer.Object); }
 
 } // namespace
@@ -60,7 +53,7 @@ void TMachineHandlers::inPushDouble(TseVirtualMachine &vm, TSimplifiedCode &code
     vm.push() = Value::makeDouble(code.vDouble);
 }
 
-void TMachineHandlers::inPushString(TseVirtualMachine &vm, TSimplifiedCode &code) { vm.push() = stringLiteral(code); }
+void TMachineHandlers::inPushString(TseVirtualMachine &vm, TSimplifiedCode &code) { vm.push() = literal(code); }
 
 void TMachineHandlers::inPushConst(TseVirtualMachine &vm, TSimplifiedCode &code)
 {
@@ -153,12 +146,12 @@ void TMachineHandlers::inStoreVarRefDouble(TseVirtualMachine &vm, TSimplifiedCod
 
 void TMachineHandlers::inStoreVarString(TseVirtualMachine &vm, TSimplifiedCode &code)
 {
-    vm.local(code.vInteger) = stringLiteral(code);
+    vm.local(code.vInteger) = literal(code);
 }
 
 void TMachineHandlers::inStoreVarRefString(TseVirtualMachine &vm, TSimplifiedCode &code)
 {
-    deref(vm.local(code.vInteger)) = stringLiteral(code);
+    deref(vm.local(code.vInteger)) = literal(code);
 }
 
 void TMachineHandlers::inStoreVarConst(TseVirtualMachine &vm, TSimplifiedCode &code)
@@ -234,60 +227,51 @@ void TMachineHandlers::inCopyGlobalVar(TseVirtualMachine &vm, TSimplifiedCode &c
 
 // ---- indexed elements -----------------------------------------------------------------------
 
-void TMachineHandlers::pushElement(TseVirtualMachine &vm, Value &variable, int first, int count)
+void TMachineHandlers::pushElement(TseVirtualMachine &vm, TSimplifiedCode &code, TVariable variable)
 {
+    const int count = code.vByte;
+    vm.need(count);
+    if (count == 0)
+        vm.reserve(1);
+    const int first = vm.FStackTop - count;
+    Value &container = (vm.*variable)(code.vInteger);
     std::span<const Value> indexes(&vm.FProcStack[first], std::size_t(count));
-    Value element = vm_elements::Read(vm, deref(variable), indexes);
+    Value element = vm_elements::Read(vm, deref(container), indexes);
     vm.FProcStack[first] = std::move(element);
     vm.FStackTop = first + 1;
 }
 
 void TMachineHandlers::inPushIdxVar(TseVirtualMachine &vm, TSimplifiedCode &code)
 {
-    const int count = code.vByte;
-    vm.need(count);
-    if (count == 0)
-        vm.reserve(1);
-    const int first = vm.FStackTop - count;
-    pushElement(vm, vm.local(code.vInteger), first, count);
+    pushElement(vm, code, &TseVirtualMachine::local);
 }
 
 void TMachineHandlers::inPushGlobalIdxVar(TseVirtualMachine &vm, TSimplifiedCode &code)
 {
-    const int count = code.vByte;
-    vm.need(count);
-    if (count == 0)
-        vm.reserve(1);
-    const int first = vm.FStackTop - count;
-    pushElement(vm, vm.global(code.vInteger), first, count);
+    pushElement(vm, code, &TseVirtualMachine::global);
 }
 
-void TMachineHandlers::storeElement(TseVirtualMachine &vm, Value &variable, int first, int count)
-{
-    std::span<const Value> indexes(&vm.FProcStack[first + 1], std::size_t(count));
-    vm_elements::Write(vm, deref(variable), indexes, vm.FProcStack[first]);
-}
-
-void TMachineHandlers::inStoreIdxVar(TseVirtualMachine &vm, TSimplifiedCode &code)
+void TMachineHandlers::storeElement(TseVirtualMachine &vm, TSimplifiedCode &code, TVariable variable)
 {
     const int count = code.vByte;
     vm.need(count + 1);
     const int first = vm.FStackTop - count - 1;
     vm.FStackTop = first;
-    storeElement(vm, vm.local(code.vInteger), first, count);
+    std::span<const Value> indexes(&vm.FProcStack[first + 1], std::size_t(count));
+    vm_elements::Write(vm, deref((vm.*variable)(code.vInteger)), indexes, vm.FProcStack[first]);
     vm.clearEntries(first, first + 1);
+}
+
+void TMachineHandlers::inStoreIdxVar(TseVirtualMachine &vm, TSimplifiedCode &code)
+{
+    storeElement(vm, code, &TseVirtualMachine::local);
 }
 
 void TMachineHandlers::inStoreIdxVarRef(TseVirtualMachine &vm, TSimplifiedCode &code) { inStoreIdxVar(vm, code); }
 
 void TMachineHandlers::inStoreGlobalIdxVar(TseVirtualMachine &vm, TSimplifiedCode &code)
 {
-    const int count = code.vByte;
-    vm.need(count + 1);
-    const int first = vm.FStackTop - count - 1;
-    vm.FStackTop = first;
-    storeElement(vm, vm.global(code.vInteger), first, count);
-    vm.clearEntries(first, first + 1);
+    storeElement(vm, code, &TseVirtualMachine::global);
 }
 
 // ---- temporary stack -----------------------------------------------------------------------

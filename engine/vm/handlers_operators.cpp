@@ -13,17 +13,6 @@
 
 using engine::Value;
 
-bool TMachineHandlers::condition(const Value &value) { return engine::VariantCondition(value); }
-
-namespace {
-
-inline bool compare(engine::CompareOp op, const Value &left, const Value &right)
-{
-    return engine::VariantCompare(op, left, right);
-}
-
-} // namespace
-
 #define MORVANE_BINARY(name, expression)                                               \
     void TMachineHandlers::name(TseVirtualMachine &vm, TSimplifiedCode &)               \
     {                                                                                    \
@@ -35,7 +24,7 @@ inline bool compare(engine::CompareOp op, const Value &left, const Value &right)
     }
 
 #define MORVANE_COMPARE(name, op) \
-    MORVANE_BINARY(name, Value::makeBoolean(compare(engine::CompareOp::op, left, right)))
+    MORVANE_BINARY(name, Value::makeBoolean(engine::VariantCompare(engine::CompareOp::op, left, right)))
 
 MORVANE_COMPARE(inOperNE, NotEqual)
 MORVANE_COMPARE(inOperGE, GreaterEqual)
@@ -127,19 +116,16 @@ void TMachineHandlers::inOperConcat(TseVirtualMachine &vm, TSimplifiedCode &code
 
 // ---- unary and class operators ------------------------------------------------------
 
-void TMachineHandlers::inOperNeg(TseVirtualMachine &vm, TSimplifiedCode &)
-{
-    vm.need(1);
-    Value &operand = vm.top();
-    operand = engine::VariantNeg(operand);
-}
+#define MORVANE_UNARY(name, operation)                                                   \
+    void TMachineHandlers::name(TseVirtualMachine &vm, TSimplifiedCode &)                \
+    {                                                                                    \
+        vm.need(1);                                                                      \
+        vm.top() = operation(vm.top());                                                  \
+    }
 
-void TMachineHandlers::inOperNot(TseVirtualMachine &vm, TSimplifiedCode &)
-{
-    vm.need(1);
-    Value &operand = vm.top();
-    operand = engine::VariantNot(operand);
-}
+MORVANE_UNARY(inOperNeg, engine::VariantNeg)
+MORVANE_UNARY(inOperNot, engine::VariantNot)
+#undef MORVANE_UNARY
 
 void TMachineHandlers::inOperIs(TseVirtualMachine &vm, TSimplifiedCode &)
 {
@@ -159,28 +145,28 @@ void TMachineHandlers::inJump(TseVirtualMachine &vm, TSimplifiedCode &code) { ju
 void TMachineHandlers::inJumpIfFalse(TseVirtualMachine &vm, TSimplifiedCode &code)
 {
     vm.pop(1);
-    if (!condition(vm.FProcStack[vm.FStackTop]))
+    if (!engine::VariantCondition(vm.FProcStack[vm.FStackTop]))
         jump(vm, code);
 }
 
 void TMachineHandlers::inJumpIfTrue(TseVirtualMachine &vm, TSimplifiedCode &code)
 {
     vm.pop(1);
-    if (condition(vm.FProcStack[vm.FStackTop]))
+    if (engine::VariantCondition(vm.FProcStack[vm.FStackTop]))
         jump(vm, code);
 }
 
 void TMachineHandlers::inTestIfFalse(TseVirtualMachine &vm, TSimplifiedCode &code)
 {
     vm.need(1);
-    if (!condition(vm.top()))
+    if (!engine::VariantCondition(vm.top()))
         jump(vm, code);
 }
 
 void TMachineHandlers::inTestIfTrue(TseVirtualMachine &vm, TSimplifiedCode &code)
 {
     vm.need(1);
-    if (condition(vm.top()))
+    if (engine::VariantCondition(vm.top()))
         jump(vm, code);
 }
 
@@ -194,7 +180,7 @@ void TMachineHandlers::inVarTest(TseVirtualMachine &vm, TSimplifiedCode &code)
 {
     vm.pop(1);
     const Value &operand = vm.FProcStack[vm.FStackTop];
-    if (expected(code, compare(engine::CompareOp::Equal, vm.local(code.vInteger2), operand)))
+    if (expected(code, engine::VariantCompare(engine::CompareOp::Equal, vm.local(code.vInteger2), operand)))
         jump(vm, code);
 }
 
@@ -228,6 +214,7 @@ void TMachineHandlers::inVarTestString(TseVirtualMachine &vm, TSimplifiedCode &c
 
 void TMachineHandlers::inVarTestVar(TseVirtualMachine &vm, TSimplifiedCode &code)
 {
-    if (expected(code, compare(engine::CompareOp::Equal, vm.local(code.vInteger2), vm.local(code.vInteger3))))
+    if (expected(code,
+                 engine::VariantCompare(engine::CompareOp::Equal, vm.local(code.vInteger2), vm.local(code.vInteger3))))
         jump(vm, code);
 }

@@ -77,6 +77,16 @@ TseVirtualMachine::TPartExit TseVirtualMachine::runPart(TSimplifiedCode *first, 
     }
 }
 
+void TMachineHandlers::leaveBlock(TseVirtualMachine &vm, TseVirtualMachine::TPartExit exit,
+                                  const TseVirtualMachine::TActivePart &part, TSimplifiedCode *target,
+                                  TSimplifiedCode *blockEnd)
+{
+    using TPartExit = TseVirtualMachine::TPartExit;
+    vm.FNextInstruction = exit == TPartExit::Returned ? nullptr : exit == TPartExit::Jumped ? target : blockEnd;
+    if (exit == TPartExit::Jumped)
+        vm.FBlockJumpTarget = part.jumpTarget;
+}
+
 void TMachineHandlers::inTryFinally(TseVirtualMachine &vm, TSimplifiedCode &code)
 {
     using TPartExit = TseVirtualMachine::TPartExit;
@@ -114,28 +124,10 @@ void TMachineHandlers::inTryFinally(TseVirtualMachine &vm, TSimplifiedCode &code
     }
     // Otherwise a return, halt or jump out of the finally part goes where it
     // says.
-    if (finallyExit == TPartExit::Returned) {
-        vm.FNextInstruction = nullptr;
-        return;
-    }
-    if (finallyExit == TPartExit::Jumped) {
-        vm.FBlockJumpTarget = finallyPart.jumpTarget;
-        return;
-    }
-    if (kept)
-        return;
-    switch (exit) {
-    case TPartExit::Returned:
-        vm.FNextInstruction = nullptr;
-        break;
-    case TPartExit::Jumped:
-        vm.FNextInstruction = target;
-        vm.FBlockJumpTarget = protectedPart.jumpTarget;
-        break;
-    case TPartExit::Reached:
-        vm.FNextInstruction = blockEnd;
-        break;
-    }
+    if (finallyExit != TPartExit::Reached)
+        leaveBlock(vm, finallyExit, finallyPart, vm.FNextInstruction, blockEnd);
+    else if (!kept)
+        leaveBlock(vm, exit, protectedPart, target, blockEnd);
 }
 
 void TMachineHandlers::inTryExcept(TseVirtualMachine &vm, TSimplifiedCode &code)
@@ -169,15 +161,5 @@ void TMachineHandlers::inTryExcept(TseVirtualMachine &vm, TSimplifiedCode &code)
         exitPart = &handlerPart;
     }
     vm.FBlockJumpTarget = -1;
-    switch (exit) {
-    case TPartExit::Returned:
-        vm.FNextInstruction = nullptr;
-        break;
-    case TPartExit::Jumped:
-        vm.FBlockJumpTarget = exitPart->jumpTarget;
-        break;
-    case TPartExit::Reached:
-        vm.FNextInstruction = blockEnd;
-        break;
-    }
+    leaveBlock(vm, exit, *exitPart, vm.FNextInstruction, blockEnd);
 }

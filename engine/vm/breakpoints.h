@@ -6,9 +6,9 @@
 // instruction. The breakpoint instruction runs the stop procedure; then the
 // copy runs, with the successor of the original, and execution goes on
 // unchanged. Jumps hold the patched instruction's address, so every way to
-// the instruction meets the breakpoint; fused sequences see that the
-// instruction is no longer what they expect and run their parts one by one.
-// Restoring writes the copy back over the patched instruction.
+// the instruction meets the breakpoint; while any is patched the machine
+// runs the single instructions. Restoring writes the copy back over the
+// patched instruction.
 //
 // The stops:
 //  - a normal breakpoint counts the pass, pauses the machine and fires the

@@ -27,7 +27,6 @@
 
 #include <unordered_set>
 
-
 void TseVirtualMachine::SolveAbsoluteAddressing()
 {
     TseScript &script = Script();
@@ -79,24 +78,17 @@ void TseVirtualMachine::SolveAbsoluteAddressing()
             break;
         case inPushClass:
         case inCastClass:
-            if (FFastSolving)
-                code.vPointer.Class = code.vInteger >= 0 && code.vInteger < classes.Count()
-                                          ? &classes.Items(code.vInteger)
-                                          : nullptr;
-            else if (FRelinking)
-                // Unknown now: the handler looks the name up when it runs.
-                code.vPointer.Class =
-                    code.vInteger == -1 ? nullptr : FindLoadedClass(script, code.vInteger, code.vString);
-            else
-                code.vPointer.Class = SolveLoadedClassOperand(script, code);
+            code.vPointer.Class = solveClass(code);
             break;
         case inCallProc:
             keepMemberReference(code);
-            solveCallProc(code, reference);
+            code.vPointer.Object = code.vInteger == -1 ? nullptr : &fixedObjectFor(code);
+            code.vProc = solveMember(code, true, reference);
             break;
         case inCallClassProc:
             keepMemberReference(code);
-            solveClassProc(code, reference);
+            code.vPointer.Class = solveClass(code);
+            code.vProc = solveMember(code, false, reference);
             break;
         case inPushString:
             code.vPointer.Object = &FLiterals.emplace_back(engine::Value::makeUString(code.vString));
@@ -152,24 +144,19 @@ void TseVirtualMachine::keepMemberReference(TSimplifiedCode &code)
     }
 }
 
-void TseVirtualMachine::solveCallProc(TSimplifiedCode &code, const TReference &reference)
-{
-    code.vPointer.Object = code.vInteger == -1 ? nullptr : &fixedObjectFor(code);
-    code.vProc = solveMember(code, true, reference);
-}
-
-void TseVirtualMachine::solveClassProc(TSimplifiedCode &code, const TReference &reference)
+TseClass *TseVirtualMachine::solveClass(const TSimplifiedCode &code)
 {
     if (FFastSolving) {
         TseClasses &classes = Owner().Classes();
-        code.vPointer.Class =
-            code.vInteger >= 0 && code.vInteger < classes.Count() ? &classes.Items(code.vInteger) : nullptr;
-    } else if (FRelinking) {
-        code.vPointer.Class = FindLoadedClass(Script(), code.vInteger, code.vString2);
-    } else {
-        code.vPointer.Class = SolveLoadedClassOperand(Script(), code);
+        return code.vInteger >= 0 && code.vInteger < classes.Count() ? &classes.Items(code.vInteger) : nullptr;
     }
-    code.vProc = solveMember(code, false, reference);
+    if (!FRelinking)
+        return SolveLoadedClassOperand(Script(), code);
+    const bool memberCall = code.OpCode == inCallClassProc;
+    // Unknown now: the handler looks the name up when it runs.
+    if (!memberCall && code.vInteger == -1)
+        return nullptr;
+    return FindLoadedClass(Script(), code.vInteger, memberCall ? code.vString2 : code.vString);
 }
 
 void TseVirtualMachine::registryChanged()

@@ -47,7 +47,6 @@ QString objectRequired(TAccess access, const QString &name)
 // emptied when it grows past this many sites.
 constexpr std::size_t kSiteCacheLimit = 4096;
 
-
 } // namespace
 
 // The machine's registers, for member calls it did not set up itself.

@@ -62,7 +62,6 @@ TseVirtualMachine::~TseVirtualMachine()
 
 TseCustomScripter &TseVirtualMachine::Scripter() const { return FScript->Scripter(); }
 
-
 void TseVirtualMachine::Clear()
 {
     FBreakPoints->Clear();
@@ -77,7 +76,6 @@ void TseVirtualMachine::Clear()
     FHighWater = 0;
     forgetSolvedCode();
 }
-
 
 // What solving worked out from the instructions: entry points, the entry
 // remembered last, literals and fixed objects.
@@ -247,7 +245,6 @@ std::exception_ptr TseVirtualMachine::routedException(std::exception_ptr error)
 }
 
 // ---- the run loop -------------------------------------------------------------------
-
 
 void TseVirtualMachine::executeInstructions(const TRegisterEntry *first)
 {

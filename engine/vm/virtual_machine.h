@@ -27,16 +27,9 @@
 // temporary stack both ways, and the native stack depth of nested loops. Each
 // violation is a run-time error after which the machine works normally.
 //
-// Protected blocks. A try block runs its protected part in a nested loop that
-// ends at the handler part, at the block end, at a return, or when a jump
-// leaves the part (break, continue, exit, goto): then the finally part runs,
-// or the except frame is dropped, and execution goes on at the jump's target.
-// So a loop whose body is a try block never nests deeper per iteration.
-//
-// Host callbacks (TMachineProc) read their arguments and write their result
-// through the argument interface below; while a callback runs, the registers
-// FCurrentInputArgBase, FCurrentArrayIndexBase, FOutputBase, FCurrentObject
-// and FCurrentClass describe its call.
+// Protected blocks run each part in a nested loop (machine_protected.cpp);
+// host callbacks see their call through the argument interface below
+// (host_arguments.cpp).
 //
 // The machine runs on the thread that created its scripter's scripts (the
 // main thread) and has no locks.
@@ -337,7 +330,6 @@ private:
         int InputBase;
         int OutputBase;
         int InputOffset;
-        int OutputOffset;
         TSimplifiedCode *PrepareInstruction;
         int CurrentInputArgBase;
         int CurrentArrayIndexBase;
@@ -404,10 +396,9 @@ private:
     // ---- registers ----------------------------------------------------------------
     TRunRegisters saveRegisters() const
     {
-        return TRunRegisters{FStackBase,           FInputBase,         FOutputBase,
-                             FInputOffset,         FOutputOffset,      FPrepareInstruction,
+        return TRunRegisters{FStackBase, FInputBase, FOutputBase, FInputOffset, FPrepareInstruction,
                              FCurrentInputArgBase, FCurrentArrayIndexBase, FCurrentOutputArgIndex,
-                             FNextInstruction,     FStackTop,          FTempStackTop};
+                             FNextInstruction, FStackTop, FTempStackTop};
     }
     void restoreRegisters(const TRunRegisters &saved)
     {
@@ -415,7 +406,6 @@ private:
         FInputBase = saved.InputBase;
         FOutputBase = saved.OutputBase;
         FInputOffset = saved.InputOffset;
-        FOutputOffset = saved.OutputOffset;
         FPrepareInstruction = saved.PrepareInstruction;
         FCurrentInputArgBase = saved.CurrentInputArgBase;
         FCurrentArrayIndexBase = saved.CurrentArrayIndexBase;
@@ -612,8 +602,8 @@ private:
     // Called with each class whose members solved code points at.
     using TReference = std::function<void(TseClass *)>;
     void keepMemberReference(TSimplifiedCode &code);
-    void solveCallProc(TSimplifiedCode &code, const TReference &reference);
-    void solveClassProc(TSimplifiedCode &code, const TReference &reference);
+    // The class of a class operand (of a class test, cast or class member).
+    TseClass *solveClass(const TSimplifiedCode &code);
     const TMachineProc *solveMember(TSimplifiedCode &code, bool allowLateBound, const TReference &reference);
     const TMachineProc *relinkMember(TSimplifiedCode &code, bool allowLateBound, const TReference &reference);
 
@@ -654,7 +644,6 @@ private:
     int FInputBase = 0;
     int FInputOffset = 0;
     int FOutputBase = 0;
-    int FOutputOffset = 0;
     int FCurrentInputArgBase = 0;
     int FCurrentArrayIndexBase = 0;
     int FCurrentOutputArgIndex = 0;
@@ -709,7 +698,6 @@ private:
     // Held, not remembered by address: a freed error's address is free for
     // the next one.
     std::exception_ptr FLastException;
-
 
     // solved data the instructions point at
     QHash<QString, TSimplifiedCode *> FEntryPoints;

@@ -338,17 +338,11 @@ void TseVirtualMachine::enterFrame(TSimplifiedCode &entry)
     ++FDebugStackLevel;
     try {
         checkNativeStack();
-        if (FAttention) [[unlikely]] {
-            // The loop runs the entry, so that what must see it does.
+        // The loop runs the entry only where something must see it.
+        if (FAttention) [[unlikely]]
             FCurrentInstruction = entry;
-        } else {
-            // The entry's work without a turn of the loop (reserve moved the
-            // high water mark above the locals).
-            nullEntries(frameStart, locals);
-            FStackTop = outputBase;
-            FPrepareInstruction = entry;
-            FCurrentInstruction = FNextInstruction = entry->Next;
-        }
+        else
+            enterFrame(*entry);
         executeInstructions(body);
     } catch (...) {
         std::exception_ptr routed = routedException(std::current_exception());

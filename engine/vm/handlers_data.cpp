@@ -48,10 +48,7 @@ void TMachineHandlers::inGlobalPrepare(TseVirtualMachine &vm, TSimplifiedCode &c
 
 void TMachineHandlers::inPushInteger(TseVirtualMachine &vm, TSimplifiedCode &code) { vm.push() = literal(code); }
 
-void TMachineHandlers::inPushDouble(TseVirtualMachine &vm, TSimplifiedCode &code)
-{
-    vm.push() = Value::makeDouble(code.vDouble);
-}
+void TMachineHandlers::inPushDouble(TseVirtualMachine &vm, TSimplifiedCode &code) { vm.push() = literal(code); }
 
 void TMachineHandlers::inPushString(TseVirtualMachine &vm, TSimplifiedCode &code) { vm.push() = literal(code); }
 
@@ -123,46 +120,20 @@ void TMachineHandlers::inStoreVarRef(TseVirtualMachine &vm, TSimplifiedCode &cod
         target = std::move(source);
 }
 
-void TMachineHandlers::inStoreVarInteger(TseVirtualMachine &vm, TSimplifiedCode &code)
-{
-    vm.local(code.vInteger) = literal(code);
-}
+// A literal stored into a local, or through the reference the local holds.
+#define MORVANE_STORE_LITERAL(name, target, value)                                    \
+    void TMachineHandlers::name(TseVirtualMachine &vm, TSimplifiedCode &code) { target = value; }
 
-void TMachineHandlers::inStoreVarRefInteger(TseVirtualMachine &vm, TSimplifiedCode &code)
-{
-    // Through a reference the literal is always taken as signed.
-    deref(vm.local(code.vInteger)) = Value::makeInt(code.valueInt64);
-}
-
-void TMachineHandlers::inStoreVarDouble(TseVirtualMachine &vm, TSimplifiedCode &code)
-{
-    vm.local(code.vInteger) = Value::makeDouble(code.vDouble);
-}
-
-void TMachineHandlers::inStoreVarRefDouble(TseVirtualMachine &vm, TSimplifiedCode &code)
-{
-    deref(vm.local(code.vInteger)) = Value::makeDouble(code.vDouble);
-}
-
-void TMachineHandlers::inStoreVarString(TseVirtualMachine &vm, TSimplifiedCode &code)
-{
-    vm.local(code.vInteger) = literal(code);
-}
-
-void TMachineHandlers::inStoreVarRefString(TseVirtualMachine &vm, TSimplifiedCode &code)
-{
-    deref(vm.local(code.vInteger)) = literal(code);
-}
-
-void TMachineHandlers::inStoreVarConst(TseVirtualMachine &vm, TSimplifiedCode &code)
-{
-    vm.local(code.vInteger) = engine::ScriptConstant(code.vByte);
-}
-
-void TMachineHandlers::inStoreVarRefConst(TseVirtualMachine &vm, TSimplifiedCode &code)
-{
-    deref(vm.local(code.vInteger)) = engine::ScriptConstant(code.vByte);
-}
+MORVANE_STORE_LITERAL(inStoreVarInteger, vm.local(code.vInteger), literal(code))
+// Through a reference the literal is always taken as signed.
+MORVANE_STORE_LITERAL(inStoreVarRefInteger, deref(vm.local(code.vInteger)), Value::makeInt(code.valueInt64))
+MORVANE_STORE_LITERAL(inStoreVarDouble, vm.local(code.vInteger), Value::makeDouble(code.vDouble))
+MORVANE_STORE_LITERAL(inStoreVarRefDouble, deref(vm.local(code.vInteger)), Value::makeDouble(code.vDouble))
+MORVANE_STORE_LITERAL(inStoreVarString, vm.local(code.vInteger), literal(code))
+MORVANE_STORE_LITERAL(inStoreVarRefString, deref(vm.local(code.vInteger)), literal(code))
+MORVANE_STORE_LITERAL(inStoreVarConst, vm.local(code.vInteger), engine::ScriptConstant(code.vByte))
+MORVANE_STORE_LITERAL(inStoreVarRefConst, deref(vm.local(code.vInteger)), engine::ScriptConstant(code.vByte))
+#undef MORVANE_STORE_LITERAL
 
 void TMachineHandlers::inCopyVar(TseVirtualMachine &vm, TSimplifiedCode &code)
 {

@@ -575,8 +575,7 @@ private:
     }
     void pop(int n)
     {
-        if (FStackTop < n) [[unlikely]]
-            stackUnderflow();
+        need(n);
         FStackTop -= n;
     }
     engine::Value &top() { return FProcStack[FStackTop - 1]; }

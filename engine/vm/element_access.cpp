@@ -14,13 +14,6 @@ namespace vm_elements {
 
 namespace {
 
-const engine::Value &final(const engine::Value &value)
-{
-    return value.isByRef() ? engine::VariantFinal(value) : value;
-}
-
-engine::Value &final(engine::Value &value) { return value.isByRef() ? engine::VariantFinal(value) : value; }
-
 std::int32_t indexOf(const engine::Value &value)
 {
     return value.isInteger() ? value.asInteger() : engine::VariantToInt(value);
@@ -61,7 +54,7 @@ engine::Value Read(TseVirtualMachine &vm, const engine::Value &container, std::s
     const engine::Value *value = &container;
     for (;;) {
         if (value->isArray()) {
-            value = &final(elementOf<const engine::ValueArray, const engine::Value>(value->asArray(), indexes));
+            value = &deref(elementOf<const engine::ValueArray, const engine::Value>(value->asArray(), indexes));
             if (indexes.empty())
                 return *value;
             continue;
@@ -88,9 +81,9 @@ void Write(TseVirtualMachine &vm, engine::Value &container, std::span<const engi
     for (;;) {
         if (target->isArray()) {
             // Detaches when shared, so the write never shows in a copy.
-            engine::Value &element = final(elementOf<engine::ValueArray, engine::Value>(target->mutableArray(), indexes));
+            engine::Value &element = deref(elementOf<engine::ValueArray, engine::Value>(target->mutableArray(), indexes));
             if (indexes.empty()) {
-                element = final(value);
+                element = deref(value);
                 return;
             }
             target = &element;
@@ -105,7 +98,7 @@ void Write(TseVirtualMachine &vm, engine::Value &container, std::span<const engi
             return;
         }
         if (const engine::ObjectRef object = TMachineHandlers::objectOf(*target))
-            if (vm_members::WriteDefaultProperty(vm, object, indexes, final(value)))
+            if (vm_members::WriteDefaultProperty(vm, object, indexes, deref(value)))
                 return;
         vm.RuntimeError(vm_messages::VariableIsNotAnArray());
     }

@@ -6,6 +6,13 @@
 
 #include "engine/vm/virtual_machine.h"
 
+// The value at the end of a reference chain; a plain value without a call.
+template <class TValue>
+inline TValue &deref(TValue &value)
+{
+    return value.isByRef() ? engine::VariantFinal(value) : value;
+}
+
 struct TMachineHandlers {
 #define MORVANE_HANDLER_DECL(name, effect, part, kind, operands, comment) static void name(TseVirtualMachine &vm, TSimplifiedCode &code);
     MORVANE_OPCODES(MORVANE_HANDLER_DECL)

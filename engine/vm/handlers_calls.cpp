@@ -15,7 +15,7 @@ using engine::Value;
 
 engine::ObjectRef TMachineHandlers::objectOf(const Value &in)
 {
-    const Value &value = in.isByRef() ? engine::VariantFinal(in) : in;
+    const Value &value = deref(in);
     switch (value.type()) {
     case engine::varSmallint:
     case engine::varInteger:
@@ -80,7 +80,7 @@ void TMachineHandlers::inCallProc(TseVirtualMachine &vm, TSimplifiedCode &code)
         } else {
             vm.pop(1);
             Value &target = vm.FProcStack[vm.FStackTop];
-            vm.FCurrentOleObject = target.isByRef() ? engine::VariantFinal(target) : target;
+            vm.FCurrentOleObject = deref(target);
             vm.FCurrentObject = objectOf(target);
         }
     };

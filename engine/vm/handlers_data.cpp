@@ -14,8 +14,6 @@ using engine::Value;
 
 namespace {
 
-Value &deref(Value &value) { return value.isByRef() ? engine::VariantFinal(value) : value; }
-
 // The literal (a number or a text) the machine made when it solved the code.
 const Value &literal(const TSimplifiedCode &code) { return *static_cast<const Value *>(code.vPointer.Object); }
 

@@ -161,7 +161,6 @@ public:
     bool Initialized() const { return FInitialized; }
     // Members are solved by index without name checks (false after loading
     // compiled code, until the next solving).
-    bool FastSolving() const { return FFastSolving; }
     void SetFastSolving(bool value) override { FFastSolving = value; }
 
     TNotifyEvent OnExecHook;

@@ -48,10 +48,6 @@ union TInstructionTarget {
     TseScriptBreakPoint *BreakPoint;
 };
 
-// vByte of the inOperAdd that steps a for loop's variable: that addition
-// always moves the variable on, where a 64-bit overflow or a Double too large
-// to change would otherwise leave it in place and the loop would never end.
-constexpr std::uint8_t kForLoopStep = 1;
 // The largest argument or index count an instruction holds in vByte (255
 // marks a property write).
 constexpr int kMaxInstructionCount = 254;
@@ -59,8 +55,7 @@ constexpr int kMaxInstructionCount = 254;
 struct TSimplifiedCode {
     TInstruction OpCode = inPrepare;
     // argument count of a call (255: property write), constant index,
-    // expected outcome of a test, unsigned flag of an integer literal,
-    // kForLoopStep on the addition that steps a for loop
+    // expected outcome of a test, unsigned flag of an integer literal
     std::uint8_t vByte = 0;
     // 1 marks a call as a method call (0: property access)
     std::int16_t vSmallInt = 0;

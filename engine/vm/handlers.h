@@ -36,6 +36,8 @@ struct TMachineHandlers {
     // Stores the value below the code's index values into the element of the
     // variable.
     static void storeElement(TseVirtualMachine &vm, TSimplifiedCode &code, TVariable variable);
+    // inOperAdd where it steps a for loop (IsForLoopStep), solved in its place.
+    static void forLoopStep(TseVirtualMachine &vm, TSimplifiedCode &code);
 };
 
 // The handler of an opcode.

@@ -90,11 +90,17 @@ void TMachineHandlers::inOperAdd(TseVirtualMachine &vm, TSimplifiedCode &code)
         releaseStoreTarget(vm.FProcStack.get(), vm.FStackBase, vm.FStackTop, code, left);
         engine::VariantAddAssign(left, right);
         right = Value();
-    } else if (code.vByte == kForLoopStep) [[unlikely]] {
-        left = engine::ForLoopStep(left, right);
     } else {
         left = engine::VariantAdd(left, right);
     }
+    --vm.FStackTop;
+}
+
+void TMachineHandlers::forLoopStep(TseVirtualMachine &vm, TSimplifiedCode &)
+{
+    vm.need(2);
+    Value &step = vm.FProcStack[vm.FStackTop - 2];
+    step = engine::ForLoopStep(step, vm.FProcStack[vm.FStackTop - 1]);
     --vm.FStackTop;
 }
 

@@ -137,7 +137,7 @@ TEST_F(BreakPoints, StopsInsideAForLoopsTurnThatRunsInOneStep)
               "StoreVarInteger int=2 i64=3 at=2,5", "PushInteger i64=1 at=2,9", "HEAD:", "StoreVar int=0 at=2,11",
               "PushVar int=0 at=3,1", "PushVar int=2 at=3,3", "OperLE at=3,5", "JumpIfFalse int=@E at=3,7",
               "PushVar int=1 at=4,1", "PushVar int=0 at=4,3", "OperAdd at=4,5", "StoreVar int=1 at=4,7",
-              "PushInteger i64=1 at=5,1", "PushVar int=0 at=5,3", "OperAdd byte=1 at=5,5", "Jump int=@HEAD at=5,7",
+              "PushInteger i64=1 at=5,1", "PushVar int=0 at=5,3", "OperAdd at=5,5", "Jump int=@HEAD at=5,7",
               "E:", "PushVar int=1 at=6,1", "Ret at=7,1"});
     machine().SolveAbsoluteAddressing();
     ASSERT_NE(machine().BreakPoints().InsertNormalBreak(machine().InstructionByLine(3)), nullptr);

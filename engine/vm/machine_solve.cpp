@@ -22,6 +22,7 @@
 #include "engine/vm/handlers.h"
 #include "engine/vm/machine_messages.h"
 #include "engine/vm/member_access.h"
+#include "engine/vm/register_form.h"
 
 #include <QScopeGuard>
 
@@ -51,7 +52,7 @@ void TseVirtualMachine::SolveAbsoluteAddressing()
     const int count = list.Count();
     for (int line = 0; line < count; ++line) {
         TSimplifiedCode &code = *list.At(line);
-        code.Compute = MachineHandler(code.OpCode);
+        code.Compute = IsForLoopStep(list, line) ? TMachineHandlers::forLoopStep : MachineHandler(code.OpCode);
         const std::uint32_t operands = InstructionOperands(code.OpCode);
         if (operands & orJump) {
             code.vPointer.Instruction = list.At(code.vInteger);

@@ -160,6 +160,12 @@ struct TRegisterForm {
     std::vector<TSimplifiedCode *> code;
 };
 
+// Whether the addition at `line` steps a for loop: the step (a literal)
+// and the loop's variable pushed and added, and the sum carried by a jump
+// back to the loop's head, which stores it into that variable. Such an
+// addition always moves the variable on (engine::ForLoopStep).
+bool IsForLoopStep(const TInstructionList &list, int line);
+
 // The register form of a solved instruction list (handlers, jump targets
 // and literals in place, no breakpoint patched in).
 TRegisterForm TranslateToRegisters(const TInstructionList &list);

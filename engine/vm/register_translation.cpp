@@ -513,7 +513,7 @@ bool TRoutineTranslation::translateInstruction()
         const TStackEntry right = pop();
         const TStackEntry left = pop();
         TRegisterOp &made = operation(*kind, {left, right});
-        if (op == inOperAdd && code.vByte == kForLoopStep)
+        if (op == inOperAdd && IsForLoopStep(list_, line_))
             made.flags = kStepFlag;
         else if (*kind == TKind::Binary)
             made.flags = std::uint8_t(op == inOperConcat ? 0 : op == inOperShl ? 1 : op == inOperShr ? 2 : 3);
@@ -858,6 +858,25 @@ bool TRoutineTranslation::translate()
 }
 
 } // namespace
+
+bool IsForLoopStep(const TInstructionList &list, int line)
+{
+    // No statement leaves a sum on the stack across a jump back but a for
+    // loop's step, which its head stores.
+    if (line < 2 || line + 1 >= list.Count())
+        return false;
+    const TSimplifiedCode &add = *list.At(line), &variable = *list.At(line - 1), &jump = *list.At(line + 1);
+    const TInstruction step = list.At(line - 2)->OpCode;
+    if (add.OpCode != inOperAdd || jump.OpCode != inJump || jump.vInteger < 0 || jump.vInteger >= line
+        || (step != inPushInteger && step != inPushDouble))
+        return false;
+    const TSimplifiedCode &store = *list.At(jump.vInteger);
+    if (store.vInteger != variable.vInteger)
+        return false;
+    if (variable.OpCode == inPushGlobalVar)
+        return store.OpCode == inStoreGlobalVar;
+    return variable.OpCode == inPushVar && (store.OpCode == inStoreVar || store.OpCode == inStoreVarRef);
+}
 
 TRegisterForm TranslateToRegisters(const TInstructionList &list)
 {

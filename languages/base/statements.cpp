@@ -147,7 +147,6 @@ void TseKSTPascalScript::ForAfter(TNoTerminalNode *)
     push->vInteger = index;
     push->vString = name;
     TSimplifiedCode *add = AppendInstruction(inOperAdd);
-    add->vByte = kForLoopStep;
     TSimplifiedCode *jump = AppendInstruction(inJump);
     ReferenceLabel(numbered("@ForLoop", n));
     // The loop's step belongs to its head, not to the statement after the

@@ -122,7 +122,7 @@ TEST_F(BaseLanguageTest, NestedConstructsRestoreTheirNumbers)
     EXPECT_EQ(listing.filter(QStringLiteral("#ForStop")).size(), 4);
     EXPECT_TRUE(listing.contains(QStringLiteral("PushVar int=2 str='i'")));
     const int outerIncrement = int(listing.lastIndexOf(QStringLiteral("PushVar int=2 str='i'")));
-    EXPECT_EQ(listing.at(outerIncrement + 1), QStringLiteral("OperAdd byte=1"));
+    EXPECT_EQ(listing.at(outerIncrement + 1), QStringLiteral("OperAdd"));
     EXPECT_EQ(listing.at(outerIncrement - 1), QStringLiteral("PushInteger i64=1"));
     EXPECT_EQ(script.Labels().Find(QStringLiteral("@ForStep1"))->Address + 1, outerIncrement - 1);
     EXPECT_EQ(script.Labels().Find(QStringLiteral("@EndIf1"))->Address + 1, outerIncrement - 3);

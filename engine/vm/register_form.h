@@ -62,7 +62,7 @@ enum class TRegisterKind : std::uint8_t {
     // c := the Boolean (a compare b), flags RegisterCompareFlags
     Compare,
     // goes to `target` when (a compare b) is `when`, flags
-    // RegisterCompareFlags
+    // RegisterCompareFlags; with kKeepFlag c := the Boolean too
     BranchCompare,
     // goes to `target` when a as a condition is `when` (flags)
     Branch,
@@ -92,16 +92,22 @@ enum class TRegisterKind : std::uint8_t {
 
 inline constexpr std::uint8_t kStepFlag = 1;
 // A comparison's flags: the engine::CompareOp, then `when` (bit 3), then
-// the orders (less, equal, greater: bits 4 to 6) for which it holds.
+// the orders (less, equal, greater: bits 4 to 6) for which the comparison
+// is `when`, so that a branch on ordered operands reads one bit. A Compare,
+// which keeps the Boolean, has `when` set.
 inline constexpr std::uint8_t RegisterCompareFlags(std::uint8_t compare, bool when)
 {
     constexpr std::uint8_t kHolding[] = {0b010, 0b101, 0b001, 0b011, 0b100, 0b110};
-    return std::uint8_t(compare | (when ? 8 : 0) | kHolding[compare] << 4);
+    return std::uint8_t(compare | (when ? 8 : 0) | (when ? kHolding[compare] : 7 & ~kHolding[compare]) << 4);
 }
 inline constexpr std::uint8_t kCompareOf = 7;
 inline constexpr std::uint8_t kWhenFlag = 8;
-// Whether a comparison whose order is -1, 0 or 1 holds.
-inline constexpr bool RegisterOrderHolds(std::uint8_t flags, int order) { return (flags >> (5 + order)) & 1; }
+// A BranchCompare that keeps the Boolean in c, as a short-circuit test does.
+inline constexpr std::uint8_t kKeepFlag = 0x80;
+// Flipped, `when` and the orders turn a comparison round.
+inline constexpr std::uint8_t kTurnRound = 0x78;
+// Whether a comparison whose order is -1, 0 or 1 is `when`.
+inline constexpr bool RegisterOrderGives(std::uint8_t flags, int order) { return (flags >> (5 + order)) & 1; }
 // An operand an instruction does not use (a constant: nothing to check).
 inline constexpr std::int32_t kNoOperand = rbConstant;
 

@@ -563,6 +563,27 @@ const RegisterCase kCases[] = {
       "JumpIfFalse int=@E", "PushVar int=1", "PushVar int=0", "OperAdd", "StoreVar int=1", "PushVar int=0",
       "PushInteger i64=1", "OperAdd", "StoreVar int=0", "Jump int=@L", "E:", "PushVar int=0", "PushVar int=1",
       "ArrayOf int=2"}},
+    // c and (y < 5), its test also reached by a jump that carries the
+    // Integer 0, which no comparison gave: the join is taken as it is.
+    {"JoinReachedByAJumpIsNotATestedComparison", 2,
+     {"StoreVarInteger int=0 i64=0", "StoreVarInteger int=1 i64=1", "PushVar int=0", "Jump int=@L", "PushVar int=1",
+      "PushInteger i64=0", "OperGreater", "TestIfFalse int=@S", "L:", "PushVar int=1", "PushInteger i64=5",
+      "OperLess", "OperAnd", "S:", "JumpIfFalse int=@E", "PushInteger i64=10", "Ret", "E:", "PushInteger i64=20"}},
+    // x := (x < y) or (y < x): the test of a comparison keeps its Boolean
+    // where it jumps, and the join gives an Integer where it does not.
+    {"ShortCircuitKeepsTheBooleanWhereItJumps", 2,
+     {"StoreVarInteger int=0 i64=1", "StoreVarInteger int=1 i64=2", "PushVar int=0", "PushVar int=1", "OperLess",
+      "TestIfTrue int=@S", "PushVar int=1", "PushVar int=0", "OperLess", "OperOr", "S:", "StoreVar int=0",
+      "PushVar int=0"}},
+    {"ShortCircuitJoinsWhereItDoesNotJump", 2,
+     {"StoreVarInteger int=0 i64=2", "StoreVarInteger int=1 i64=1", "PushVar int=0", "PushVar int=1", "OperLess",
+      "TestIfTrue int=@S", "PushVar int=1", "PushVar int=0", "OperLess", "OperOr", "S:", "StoreVar int=0",
+      "PushVar int=0"}},
+    // if not ((x < 3) and (y = 1)) then ...: a join the jump takes when true.
+    {"JoinOfComparisonsUnderAJumpWhenTrue", 2,
+     {"StoreVarInteger int=0 i64=1", "StoreVarInteger int=1 i64=1", "PushVar int=0", "PushInteger i64=3",
+      "OperLess", "TestIfFalse int=@S", "PushVar int=1", "PushInteger i64=1", "OperEqual", "OperAnd", "S:",
+      "JumpIfTrue int=@E", "PushInteger i64=10", "Ret", "E:", "PushInteger i64=20"}},
     // while y > x do y := y - 3, the condition on another variable and a Double
     {"WhileLoopCountingDown", 2,
      {"StoreVarDouble int=0 dbl=0.5", "StoreVarInteger int=1 i64=20", "L:", "PushVar int=1", "PushVar int=0",

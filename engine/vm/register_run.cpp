@@ -134,20 +134,22 @@ inline bool isNumber(std::uint16_t kind) { return kind == engine::varInteger || 
 // An Integer or a Double as a Double.
 inline double numberOf(const Value &value) { return value.isDouble() ? value.asDouble() : value.asInteger(); }
 
-// The comparison (RegisterCompareFlags) of two Integers or Int64s, two
-// Doubles or an Integer and a Double; nothing for other kinds.
+// Whether the comparison (RegisterCompareFlags) of two Integers or Int64s,
+// two Doubles or an Integer and a Double is `when`; nothing for other kinds.
 inline bool quickCompare(std::uint8_t flags, const Value &a, const Value &b, bool &result)
 {
     const auto left = a.type(), right = b.type();
     std::int64_t x, y;
     if (left == engine::varInteger && right == engine::varInteger)
-        result = RegisterOrderHolds(flags, (a.asInteger() > b.asInteger()) - (a.asInteger() < b.asInteger()));
+        result = RegisterOrderGives(flags, (a.asInteger() > b.asInteger()) - (a.asInteger() < b.asInteger()));
     else if (left != engine::varDouble && right != engine::varDouble) {
         if (!engine::WideInteger(a, x) || !engine::WideInteger(b, y))
             return false;
-        result = RegisterOrderHolds(flags, (x > y) - (x < y));
+        result = RegisterOrderGives(flags, (x > y) - (x < y));
     } else if ((left == engine::varDouble && right == engine::varDouble) || mixedNumbers(left, right))
-        result = engine::detail::holdsDouble(CompareOp(flags & kCompareOf), numberOf(a), numberOf(b));
+        // Unordered NaNs: the operator itself.
+        result = engine::detail::holdsDouble(CompareOp(flags & kCompareOf), numberOf(a), numberOf(b))
+                 == ((flags & kWhenFlag) != 0);
     else
         return false;
     return true;
@@ -366,7 +368,7 @@ StepAndBranch: {
         // An Integer holds nothing counted: the new one is made over it.
         new (&counter) Value(Value::makeInteger(moved));
         const std::int32_t bound = limit.asInteger();
-        if (RegisterOrderHolds(branch.flags, (moved > bound) - (moved < bound)) == ((branch.flags & kWhenFlag) != 0))
+        if (RegisterOrderGives(branch.flags, (moved > bound) - (moved < bound)))
             MORVANE_JUMP(branch.target, branch.origin);
         op += 2;
         MORVANE_NEXT();
@@ -465,8 +467,10 @@ BranchCompare: {
     const Value &a = MORVANE_VALUE(op->a), &b = MORVANE_VALUE(op->b);
     bool result;
     if (!quickCompare(op->flags, a, b, result))
-        result = slow(*op, a, b).asBoolean();
-    if (result == ((op->flags & kWhenFlag) != 0))
+        result = slow(*op, a, b).asBoolean() == ((op->flags & kWhenFlag) != 0);
+    if (op->flags & kKeepFlag)
+        engine::AssignPlain(MORVANE_VALUE(op->c), Value::makeBoolean(result == ((op->flags & kWhenFlag) != 0)));
+    if (result)
         MORVANE_JUMP(op->target, op->origin);
     ++op;
     MORVANE_NEXT();

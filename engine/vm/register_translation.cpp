@@ -89,7 +89,7 @@ public:
     TRoutineTranslation(const TInstructionList &list, TRegisterForm &form, int first, int end)
         : list_(list), form_(form), prepare_(first), end_(end),
           depth_(std::size_t(end - first), kUnknown), leader_(std::size_t(end - first), false),
-          part_(std::size_t(end - first), 0)
+          targeted_(std::size_t(end - first), false), part_(std::size_t(end - first), 0)
     {
         locals_ = list.At(first)->vInteger;
     }
@@ -134,6 +134,8 @@ private:
     TRegisterOp &make(TKind kind, TSimplifiedCode *origin, int depth);
     std::int32_t variableOperand(const TSimplifiedCode &code) const;
     int copiedBlockEnd(int jump) const;
+    int testTarget(int test) const;
+    bool joinsATestedComparison();
     int nextOf(int line) const;
     void beginCopy(int jump);
     void step();
@@ -156,11 +158,14 @@ private:
     int highestGlobal_ = -1;
     std::vector<int> depth_;
     std::vector<bool> leader_;
+    // lines a jump or a protected block goes to
+    std::vector<bool> targeted_;
     std::vector<int> part_;
     std::vector<TStackEntry> stack_;
     // The instruction being translated; the last instruction of a block
     // taken in the place of a jump to it, and that jump.
     int line_ = kUnknown;
+    int leaderLine_ = kUnknown;
     int copyEnd_ = kUnknown;
     int copiedFrom_ = kUnknown;
     std::size_t firstOp_ = 0;
@@ -215,12 +220,15 @@ bool TRoutineTranslation::analyse()
     depthAt(prepare_ + 1) = 0;
     withObject[1] = 0;
     leader_[1] = true;
+    int from = prepare_;
     auto reach = [&](int line, int depth, bool with, bool leader) {
         if (!inside(line))
             return true;
         const std::size_t i = std::size_t(line - prepare_);
         if (leader)
             leader_[i] = true;
+        if (leader && line != from + 1)
+            targeted_[i] = true;
         if (depth_[i] == kUnknown) {
             depth_[i] = depth;
             withObject[i] = with;
@@ -232,6 +240,7 @@ bool TRoutineTranslation::analyse()
     while (!work.empty()) {
         const int line = work.back();
         work.pop_back();
+        from = line;
         const TSimplifiedCode &code = at(line);
         const TInstruction op = code.OpCode;
         if (op == inPrepare || op == inGlobalPrepare || op == inBreakPoint)
@@ -248,6 +257,7 @@ bool TRoutineTranslation::analyse()
         if (InstructionOperands(op) & orBlock) {
             // The protected part, the handler part and the block's end all
             // begin with the stack as the block found it.
+            from = prepare_;
             if (!reach(line + 1, depth, with, true) || !reach(code.vInteger, depth, with, true)
                 || !reach(code.vInteger2, depth, with, true))
                 return false;
@@ -420,7 +430,7 @@ void TRoutineTranslation::step()
         && leaderAt(copiedFrom_ + 1) && depthOf(copiedFrom_ + 1) != kUnknown
         && partOf(copiedFrom_ + 1) == partOf(copyEnd_) && !jumps_.empty()
         && jumps_.back().first == form_.ops.size() - 1) {
-        last.flags ^= last.kind == TKind::Branch ? 1 : kWhenFlag;
+        last.flags ^= last.kind == TKind::Branch ? 1 : kTurnRound;
         last.target = fallThrough;
         jumps_.back().second = copyEnd_;
     } else {
@@ -452,7 +462,7 @@ bool TRoutineTranslation::translateBlock(int leader)
     blockPc_.insert(leader, pc);
     form_.blockLines.insert(pc, leader);
     form_.entries.insert(&at(leader), TRegisterEntry{pc, std::int32_t(form_.routines.size()), depthAt(leader)});
-    line_ = leader;
+    line_ = leaderLine_ = leader;
     copyEnd_ = kUnknown;
     while (line_ != kUnknown) {
         const int line = line_;
@@ -509,6 +519,8 @@ bool TRoutineTranslation::translateInstruction()
         return made;
     };
 
+    if ((op == inOperAnd || op == inOperOr) && joinsATestedComparison())
+        return true;
     if (const std::optional<TKind> kind = binaryOf(op)) {
         const TStackEntry right = pop();
         const TStackEntry left = pop();
@@ -523,18 +535,26 @@ bool TRoutineTranslation::translateInstruction()
     if (const std::optional<CompareOp> compare = compareOf(op)) {
         const TStackEntry right = pop();
         const TStackEntry left = pop();
-        if (nextInBlock && conditionalJump(at(next).OpCode)) {
-            // The comparison and the jump that takes it.
+        const bool test = nextInBlock && shortCircuitTest(at(next).OpCode);
+        if (nextInBlock && (conditionalJump(at(next).OpCode) || test)) {
+            // The comparison and the jump or test that takes it; a test
+            // keeps the Boolean on the stack.
             flush(false, &code);
             TRegisterOp &made = operation(TKind::BranchCompare, {left, right});
             made.flags = RegisterCompareFlags(std::uint8_t(*compare), jumpsWhen(at(next).OpCode));
-            branchTo(made, at(next).vInteger, next);
+            const int target = test ? testTarget(next) : at(next).vInteger;
+            branchTo(made, target, target == at(next).vInteger ? next : at(next).vInteger);
+            if (test) {
+                made.flags |= kKeepFlag;
+                made.c = slotOfDepth(int(stack_.size()));
+                pushSlot();
+            }
             step();
             step();
             return true;
         }
         TRegisterOp &made = operation(TKind::Compare, {left, right});
-        made.flags = RegisterCompareFlags(std::uint8_t(*compare), false);
+        made.flags = RegisterCompareFlags(std::uint8_t(*compare), true);
         result(made);
         return true;
     }
@@ -692,17 +712,8 @@ bool TRoutineTranslation::translateInstruction()
             recordPending(made, {condition});
         made.a = condition.operand;
         made.flags = std::uint8_t(jumpsWhen(op) ? 1 : 0);
-        // A test whose target only tests the same value goes on where that
-        // test goes.
-        const int target = code.vInteger;
-        if (keep && inside(target) && conditionalJump(at(target).OpCode) && leaderAt(target + 1)
-            && depthOf(target) == depth && partOf(target) == partOf(line_)) {
-            TSimplifiedCode &again = at(target);
-            const bool same = jumpsWhen(again.OpCode) == jumpsWhen(op);
-            branchTo(made, same ? again.vInteger : target + 1, target);
-        } else {
-            branchTo(made, target, line_);
-        }
+        const int target = keep ? testTarget(line_) : code.vInteger;
+        branchTo(made, target, target == code.vInteger ? line_ : code.vInteger);
         step();
         return true;
     }
@@ -750,6 +761,51 @@ bool TRoutineTranslation::translateInstruction()
     return true;
 }
 
+// Where the short-circuit test at `test` goes: a target that only tests
+// the same value again passes on to where that test goes.
+int TRoutineTranslation::testTarget(int test) const
+{
+    const int target = at(test).vInteger;
+    if (!inside(target) || !conditionalJump(at(target).OpCode) || !leaderAt(target + 1)
+        || depthOf(target) != depthOf(test) || partOf(target) != partOf(test))
+        return target;
+    const TSimplifiedCode &again = at(target);
+    return jumpsWhen(again.OpCode) == jumpsWhen(at(test).OpCode) ? again.vInteger : target + 1;
+}
+
+// `a and b` (`a or b`), short-circuited, where a and b are comparisons and
+// the join only feeds a conditional jump: past the test of a, a is True
+// (False), so the join is -1 where b holds and 0 where it does not, and the
+// jump goes by b alone. The comparison of b then branches itself to the
+// jump's way on where the jump would not be taken; otherwise the join's
+// value goes into its slot, and the jump takes it as it would.
+bool TRoutineTranslation::joinsATestedComparison()
+{
+    const int test = leaderLine_ - 1, jump = line_ + 1;
+    const auto depth = int(stack_.size());
+    if (copyEnd_ != kUnknown || depth < 2 || !inside(test - 1) || !inside(jump) || targeted_[std::size_t(leaderLine_ - prepare_)]
+        || at(test).OpCode != (at(line_).OpCode == inOperAnd ? inTestIfFalse : inTestIfTrue)
+        || !compareOf(at(test - 1).OpCode) || leaderAt(test) || at(test).vInteger != jump
+        || !conditionalJump(at(jump).OpCode) || depthOf(leaderLine_) != depth - 1 || partOf(test) != partOf(line_)
+        || partOf(jump) != partOf(line_) || form_.ops.empty())
+        return false;
+    TRegisterOp &compare = form_.ops.back();
+    if (compare.kind != TKind::Compare || compare.origin != &at(line_ - 1) || stack_.back().remembered
+        || compare.c != stack_.back().operand || stack_[std::size_t(depth - 2)].remembered)
+        return false;
+    const bool when = jumpsWhen(at(jump).OpCode);
+    compare.kind = TKind::BranchCompare;
+    compare.flags = RegisterCompareFlags(compare.flags & kCompareOf, !when);
+    compare.c = kNoOperand;
+    branchTo(compare, jump + 1, jump);
+    stack_.pop_back();
+    TRegisterOp &join = make(TKind::Copy, &at(line_), depth);
+    join.a = constant(Value::makeInteger(when ? -1 : 0));
+    join.c = stack_.back().operand;
+    step();
+    return true;
+}
+
 // An addition of an Integer constant to a variable, stored into that
 // variable, right before a branch that compares the variable: the two in
 // one step where the variable and what it is compared with are Integers
@@ -760,7 +816,7 @@ void TRoutineTranslation::combineStepsAndBranches()
     for (std::size_t i = firstOp_; i + 1 < ops.size(); ++i) {
         TRegisterOp &add = ops[i];
         const TRegisterOp &branch = ops[i + 1];
-        if (add.kind != TKind::Add || branch.kind != TKind::BranchCompare || branch.a != add.c
+        if (add.kind != TKind::Add || branch.kind != TKind::BranchCompare || (branch.flags & kKeepFlag) || branch.a != add.c
             || RegisterBaseOf(add.c) == rbConstant || (add.a == add.c) == (add.b == add.c))
             continue;
         const std::int32_t step = add.a == add.c ? add.b : add.a;

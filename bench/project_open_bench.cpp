@@ -12,7 +12,9 @@
 // and tells how long the list took from Show to its first frame. Besides
 // the time the user waits, the processor time of the main thread is told:
 // the machines are shared and busy, and it is what the waits for the cloud
-// and for a processor do not blur. Offscreen.
+// and for a processor do not blur. So are the main thread's page faults:
+// what a process touches for the first time costs a fault a page, the part
+// of a first opening that later ones find ready. Offscreen.
 
 #include "host/app/script_host.h"
 #include "host/controls/lists/mv_pro_list_view.h"
@@ -38,6 +40,7 @@
 #include <cstdio>
 #include <cstring>
 #include <ctime>
+#include <sys/resource.h>
 #include <vector>
 
 namespace {
@@ -119,6 +122,14 @@ double threadCpuMs()
     return double(now.tv_sec) * 1000 + double(now.tv_nsec) / 1e6;
 }
 
+// Page faults of the calling thread so far.
+long threadPageFaults()
+{
+    rusage usage{};
+    getrusage(RUSAGE_THREAD, &usage);
+    return usage.ru_minflt + usage.ru_majflt;
+}
+
 // Notes when the list's window is first painted.
 class FirstPaint final : public QObject {
 public:
@@ -136,7 +147,8 @@ private:
 };
 
 // One process: the list, a pause of `readingMs` after its first frame, then
-// the openings. Prints "first-frame MS" and "opening RUN MS" lines.
+// the openings. Prints "first-frame MS" and "opening RUN MS CPU-MS FAULTS"
+// lines.
 int openInThisProcess(int argc, char **argv, int readingMs)
 {
     qputenv("QT_QPA_PLATFORM", "offscreen");
@@ -202,18 +214,20 @@ int openInThisProcess(int argc, char **argv, int readingMs)
             QElapsedTimer timer;
             timer.start();
             const double cpuAtClick = threadCpuMs();
+            const long faultsAtClick = threadPageFaults();
             list->ListProjectsClickItem(list->ListProjects, item);
             while (!shownBenchForm() && timer.elapsed() < 20000)
                 QApplication::processEvents(QEventLoop::AllEvents, 1);
             const double elapsed = ms(timer.nsecsElapsed());
             const double cpu = threadCpuMs() - cpuAtClick;
+            const long faults = threadPageFaults() - faultsAtClick;
             toolkit::TCommonCustomForm *form = shownBenchForm();
             if (!form) {
                 std::printf("!! no form after %.0f ms\n", elapsed);
                 status = 1;
                 break;
             }
-            std::printf("opening %d %.2f %.2f\n", run + 1, elapsed, cpu);
+            std::printf("opening %d %.2f %.2f %ld\n", run + 1, elapsed, cpu, faults);
             platform::waitForTasks();
             QApplication::processEvents();
             while (opener.Opening())
@@ -238,6 +252,7 @@ struct ProcessFigures {
     double firstFrame = -1;
     std::vector<double> openings;
     std::vector<double> cpu;
+    std::vector<double> faults;
 };
 
 bool runProcess(const QString &program, int readingMs, ProcessFigures &figures)
@@ -253,9 +268,10 @@ bool runProcess(const QString &program, int readingMs, ProcessFigures &figures)
         const QList<QByteArray> words = line.split(' ');
         if (words.size() == 2 && words[0] == "first-frame")
             figures.firstFrame = words[1].toDouble();
-        else if (words.size() == 4 && words[0] == "opening") {
+        else if (words.size() == 5 && words[0] == "opening") {
             figures.openings.push_back(words[2].toDouble());
             figures.cpu.push_back(words[3].toDouble());
+            figures.faults.push_back(words[4].toDouble());
         }
         else if (line.startsWith("!!"))
             std::printf("%s\n", line.constData());
@@ -283,11 +299,13 @@ int runProcesses(int argc, char **argv)
         const char *what;
         std::vector<double> first;
         std::vector<double> firstCpu;
+        std::vector<double> firstFaults;
     };
-    std::vector<Mode> modes{{kReadingMs, "click 300 ms after the list's first frame", {}, {}},
-                            {0, "click at the list's first frame", {}, {}}};
+    std::vector<Mode> modes{{kReadingMs, "click 300 ms after the list's first frame", {}, {}, {}},
+                            {0, "click at the list's first frame", {}, {}, {}}};
     std::vector<double> later;
     std::vector<double> laterCpu;
+    std::vector<double> laterFaults;
     std::vector<double> frames;
     std::printf("first opening of a process, %d units, %d-line main script:\n", kUnits, kMainLines);
     // The modes alternate, so a busy spell of the machine falls on both.
@@ -298,21 +316,24 @@ int runProcesses(int argc, char **argv)
                 return 1;
             mode.first.push_back(figures.openings.front());
             mode.firstCpu.push_back(figures.cpu.front());
+            mode.firstFaults.push_back(figures.faults.front());
             later.insert(later.end(), figures.openings.begin() + 1, figures.openings.end());
             laterCpu.insert(laterCpu.end(), figures.cpu.begin() + 1, figures.cpu.end());
+            laterFaults.insert(laterFaults.end(), figures.faults.begin() + 1, figures.faults.end());
             frames.push_back(figures.firstFrame);
-            std::printf("  process %d, %s: first opening %.1f ms (main thread busy %.1f ms)\n", p + 1, mode.what,
-                        figures.openings.front(), figures.cpu.front());
+            std::printf("  process %d, %s: first opening %.1f ms (main thread busy %.1f ms, %.0f page faults)\n",
+                        p + 1, mode.what, figures.openings.front(), figures.cpu.front(), figures.faults.front());
         }
     }
     for (const Mode &mode : modes)
         std::printf("first opening of a process, %s: median %.1f ms, min %.1f ms over %d processes "
-                    "(aim: under 50 ms); main thread busy: median %.1f ms, min %.1f ms\n",
+                    "(aim: under 50 ms); main thread busy: median %.1f ms, min %.1f ms; page faults: median %.0f\n",
                     mode.what, median(mode.first), minimum(mode.first), kProcesses, median(mode.firstCpu),
-                    minimum(mode.firstCpu));
+                    minimum(mode.firstCpu), median(mode.firstFaults));
     std::printf("openings 2-%d of a process: median %.1f ms, best %.1f ms; main thread busy: median %.1f ms, "
-                "min %.1f ms\n",
-                kRunsInProcess, median(later), minimum(later), median(laterCpu), minimum(laterCpu));
+                "min %.1f ms; page faults: median %.0f\n",
+                kRunsInProcess, median(later), minimum(later), median(laterCpu), minimum(laterCpu),
+                median(laterFaults));
     std::printf("the project list from Show to its first frame: median %.1f ms, min %.1f ms\n", median(frames),
                 minimum(frames));
     return 0;

@@ -2,6 +2,8 @@
 
 #include "host/forms/basis/basis_dispatch.h"
 
+#include "host/app/first_compiles.h"
+#include "host/app/guid_text.h"
 #include "host/app/helper_objects.h"
 #include "host/app/mrv_app.h"
 #include "host/app/script_console.h"
@@ -22,6 +24,7 @@
 #include <QTimer>
 #include <QWidget>
 
+#include <cstdio>
 #include <iterator>
 #include <memory>
 #include <vector>
@@ -178,6 +181,26 @@ constexpr void (*kAheadSteps[])(HostInstances &) = {makeAheadScripters, makeAhea
                                                       loadAheadApp};
 constexpr int kAheadStepCount = int(std::size(kAheadSteps));
 
+// What only the first opening of a process would otherwise pay, done once
+// the instances are made. A click does not wait for these: its opening does
+// the same work itself.
+void compileAheadInBaseLanguage(HostInstances &host) { CompileAheadInLanguage(*host.app, slPascal); }
+void compileAheadInKestrel(HostInstances &host) { CompileAheadInLanguage(*host.app, slKestrel); }
+void matchGuidAhead(HostInstances &) { IsGuidShaped(QStringLiteral("{00000000-0000-0000-0000-000000000000}")); }
+
+constexpr void (*kFirstTimeSteps[])(HostInstances &) = {compileAheadInBaseLanguage, compileAheadInKestrel,
+                                                         matchGuidAhead};
+constexpr int kFirstTimeStepCount = int(std::size(kFirstTimeSteps));
+
+// Process-wide: each first-time step runs once, whichever host it runs for.
+int &firstTimeStepsDone()
+{
+    static int done = 0;
+    return done;
+}
+
+bool firstTimeStepsLeft() { return firstTimeStepsDone() < kFirstTimeStepCount; }
+
 void dropAhead()
 {
     AheadHost &next = ahead();
@@ -196,21 +219,39 @@ void runAheadStep()
     ++next.stepsDone;
 }
 
+void runFirstTimeStep()
+{
+    const int step = firstTimeStepsDone()++;
+    MakingAhead making;
+    try {
+        kFirstTimeSteps[step](current());
+    } catch (const std::exception &error) {
+        // The opening does the same work and reports what fails there; here
+        // the failure only costs the first opening its head start.
+        std::fprintf(stderr, "morvane: preparing the first opening: %s\n", error.what());
+    }
+}
+
 void runScheduledAheadStep()
 {
     AheadHost &next = ahead();
     next.stepScheduled = false;
-    if (!next.wanted || next.stepsDone >= kAheadStepCount)
+    if (!next.wanted)
         return;
-    try {
-        runAheadStep();
-    } catch (const std::exception &) {
-        // Nobody asked for a project yet: InitScriptHost makes the instances
-        // itself when one opens, and a failure then is reported as always.
-        dropAhead();
-        return;
+    if (next.stepsDone < kAheadStepCount) {
+        try {
+            runAheadStep();
+        } catch (const std::exception &) {
+            // Nobody asked for a project yet: InitScriptHost makes the
+            // instances itself when one opens, and a failure then is
+            // reported as always.
+            dropAhead();
+            return;
+        }
+    } else if (firstTimeStepsLeft()) {
+        runFirstTimeStep();
     }
-    if (next.stepsDone < kAheadStepCount && QCoreApplication::instance()) {
+    if ((next.stepsDone < kAheadStepCount || firstTimeStepsLeft()) && QCoreApplication::instance()) {
         next.stepScheduled = true;
         QTimer::singleShot(0, QCoreApplication::instance(), runScheduledAheadStep);
     }

@@ -36,7 +36,10 @@ void InitScriptHost();
 // open (the project list asks once it is drawn). Nothing happens while they
 // are made or being made. InitScriptHost takes them, finishing any steps
 // left, when the working folder and the UI language are still those they
-// were made for; otherwise it makes its own as before.
+// were made for; otherwise it makes its own as before. Once they are made,
+// the first PrepareScriptHostAhead of a process goes on, a step at a time,
+// with what only a process's first opening pays (first_compiles.h); a
+// click never waits for those steps.
 void PrepareScriptHostAhead();
 // Whether the instances made ahead are ready (tests).
 bool ScriptHostMadeAhead();

@@ -7,6 +7,7 @@
 
 #include "host/app/testsupport/script_host_fixture.h"
 
+#include "host/app/first_compiles.h"
 #include "host/app/script_console.h"
 #include "languages/app_scripter.h"
 #include "services/selected_info.h"
@@ -143,7 +144,9 @@ TEST_F(HostsMadeAhead, NothingOfTheNextHostShowsOrIsUsedBeforeInitScriptHostTake
 
 TEST_F(HostsMadeAhead, AnOpeningBeforeTheHostIsMadeAheadStillGetsAWholeOne)
 {
-    for (const int turns : {0, 1, 2}) {
+    // Up to past the last step, the first compiles of the process included
+    // (when this process has not made them yet).
+    for (const int turns : {0, 1, 2, 3, 4, 5, 6, 7, 8}) {
         SCOPED_TRACE(turns);
         host::PrepareScriptHostAhead();
         for (int turn = 0; turn < turns; ++turn)
@@ -158,6 +161,30 @@ TEST_F(HostsMadeAhead, AnOpeningBeforeTheHostIsMadeAheadStillGetsAWholeOne)
         EXPECT_FALSE(host::ScriptHostMadeAhead());
         EXPECT_LE(host::TMrvApp::LiveCount(), live);
     }
+}
+
+// The first compiles of a process, made on the list ahead of the opening:
+// both texts compile in a scripter the host prepares, and nothing of them
+// stays with the host, its library units or its forms.
+TEST_F(HostsMadeAhead, TheFirstCompilesCompileInEachLanguageAndLeaveNothingBehind)
+{
+    const std::size_t scripters = app().ScripterList().size();
+    const int liveApps = host::TMrvApp::LiveCount();
+    const int units = host::LibraryScripter()->Scripts().Count();
+    const auto forms = toolkit::TCommonCustomForm::allForms();
+    for (const TScriptLanguage language : {slPascal, slKestrel}) {
+        SCOPED_TRACE(int(language));
+        try {
+            host::CompileAheadInLanguage(app(), language);
+        } catch (const std::exception &error) {
+            ADD_FAILURE() << error.what();
+        }
+    }
+    EXPECT_EQ(app().ScripterList().size(), scripters);
+    EXPECT_EQ(host::TMrvApp::LiveCount(), liveApps);
+    EXPECT_EQ(host::LibraryScripter()->Scripts().Count(), units);
+    EXPECT_EQ(toolkit::TCommonCustomForm::allForms(), forms);
+    expectAWholeHost();
 }
 
 TEST_F(HostsMadeAhead, AHostMadeForAnotherWorkingFolderIsNotUsed)

@@ -19,14 +19,16 @@ const char *const kUnitText = "function FirstCompileTwice(Value: Integer): Integ
                               "  Result := Value * 2;\r\n"
                               "end;\r\n";
 
-const char *const kBaseText = "uses FirstCompileUnit;\r\n"
-                              "\r\n"
-                              "var\r\n"
-                              "  Form: TForm;\r\n"
-                              "  Total: Integer;\r\n"
-                              "  Text: string;\r\n"
-                              "\r\n"
-                              "function Describe(Value: Integer): string;\r\n"
+// The two languages spell their declarations alike.
+const char *const kDeclarations = "uses FirstCompileUnit;\r\n"
+                                  "\r\n"
+                                  "var\r\n"
+                                  "  Form: TForm;\r\n"
+                                  "  Total: Integer;\r\n"
+                                  "  Text: string;\r\n"
+                                  "\r\n";
+
+const char *const kBaseText = "function Describe(Value: Integer): string;\r\n"
                               "begin\r\n"
                               "  if Value > 10 then\r\n"
                               "    Result := 'many ' + IntToStr(Value)\r\n"
@@ -57,14 +59,7 @@ const char *const kBaseText = "uses FirstCompileUnit;\r\n"
                               "  Form.Free;\r\n"
                               "end.\r\n";
 
-const char *const kKestrelText = "uses FirstCompileUnit;\r\n"
-                                 "\r\n"
-                                 "var\r\n"
-                                 "  Form: TForm;\r\n"
-                                 "  Total: Integer;\r\n"
-                                 "  Text: string;\r\n"
-                                 "\r\n"
-                                 "function Describe(Value: Integer): string\r\n"
+const char *const kKestrelText = "function Describe(Value: Integer): string\r\n"
                                  "{\r\n"
                                  "  if (Value > 10)\r\n"
                                  "    Result = 'many ' + IntToStr(Value)\r\n"
@@ -103,7 +98,8 @@ void CompileAheadInLanguage(TMrvApp &app, TScriptLanguage language)
     TseScript &unit = scratch.AddScript(slPascal);
     unit.SetSourceText(QString::fromLatin1(kUnitText));
     unit.UnitName = QString::fromLatin1(kUnitName);
-    scratch.CurrentScript->SetSourceText(QString::fromLatin1(language == slKestrel ? kKestrelText : kBaseText));
+    scratch.CurrentScript->SetSourceText(QString::fromLatin1(kDeclarations)
+                                         + QString::fromLatin1(language == slKestrel ? kKestrelText : kBaseText));
     scratch.CurrentScript->Compile();
 }
 

@@ -6,7 +6,6 @@
 #include "rtl/string_routines.h"
 
 #include <QMetaClassInfo>
-#include <QSet>
 
 #include <algorithm>
 #include <iterator>
@@ -293,21 +292,28 @@ void TComponent::orderQtChildrenForTeardown()
     const QObjectList children = QObject::children();
     if (children.size() < kWorthOrderingFrom)
         return;
+    // The owned components that Qt holds here, the last made first, and the
+    // other children in their order; told apart without a set, as each
+    // child is looked at once anyway.
+    std::vector<QObject *> leaving;
+    leaving.reserve(components_.size());
+    for (auto it = components_.rbegin(); it != components_.rend(); ++it)
+        if ((*it)->QObject::parent() == this)
+            leaving.push_back(*it);
+    std::vector<QObject *> staying;
+    for (QObject *child : children) {
+        const auto *component = qobject_cast<const TComponent *>(child);
+        if (!component || component->owner_ != this)
+            staying.push_back(child);
+    }
     // Each child leaves from the front, where Qt finds it at once, and comes
-    // back: the owned components first, the last made first, then the other
-    // children in their order.
+    // back in that order.
     for (QObject *child : children)
         child->setParent(nullptr);
-    const QSet<QObject *> wereChildren(children.begin(), children.end());
-    QSet<QObject *> owned;
-    for (auto it = components_.rbegin(); it != components_.rend(); ++it)
-        if (wereChildren.contains(*it)) {
-            (*it)->QObject::setParent(this);
-            owned.insert(*it);
-        }
-    for (QObject *child : children)
-        if (!owned.contains(child))
-            child->setParent(this);
+    for (QObject *child : leaving)
+        child->setParent(this);
+    for (QObject *child : staying)
+        child->setParent(this);
 }
 
 void TComponent::DestroyComponents()

@@ -87,13 +87,9 @@ bool TResizeBatch::defer(TControl *control)
 
 TControl::TControl(TComponent *AOwner)
     : TFmxObject(AOwner), position_(std::make_unique<TPosition>(this, [this] { geometryChanged(false, false); })),
-      size_(std::make_unique<TControlSize>(this, [this] { geometryChanged(true, false); })),
-      margins_(std::make_unique<TBounds>(this, [this] { requestParentRealign(); })),
-      padding_(std::make_unique<TBounds>(this, [this] { Realign(); })),
-      scale_(std::make_unique<TPosition>(this, [this] { Repaint(); }))
+      size_(std::make_unique<TControlSize>(this, [this] { geometryChanged(true, false); }))
 {
     size_->setQuietly(50, 50);
-    scale_->setQuietly(1, 1);
     OnGesture.setAssignedHook([this] { grabGestures(); });
 }
 
@@ -113,6 +109,40 @@ TControl::~TControl()
 }
 
 // ---- geometry -------------------------------------------------------------------------------------
+
+namespace {
+
+template <class Part>
+Part *partMadeOnFirstUse(std::unique_ptr<Part> &part, TControl *whole, std::function<void()> onChange)
+{
+    if (!part)
+        part = std::make_unique<Part>(whole, std::move(onChange));
+    return part.get();
+}
+
+} // namespace
+
+TBounds *TControl::Margins() const
+{
+    auto *self = const_cast<TControl *>(this);
+    return partMadeOnFirstUse(margins_, self, [self] { self->requestParentRealign(); });
+}
+
+TBounds *TControl::Padding() const
+{
+    auto *self = const_cast<TControl *>(this);
+    return partMadeOnFirstUse(padding_, self, [self] { self->Realign(); });
+}
+
+TPosition *TControl::Scale() const
+{
+    const bool made = scale_ != nullptr;
+    auto *self = const_cast<TControl *>(this);
+    TPosition *scale = partMadeOnFirstUse(scale_, self, [self] { self->Repaint(); });
+    if (!made)
+        scale->setQuietly(1, 1);
+    return scale;
+}
 
 void TControl::SetAlign(TAlignLayout value)
 {
@@ -562,10 +592,11 @@ void TControl::paintContent(QPainter &) {}
 void TControl::paintView(QPainter &painter)
 {
     const QRectF local(0, 0, Width(), Height());
-    if (rotationAngle_ != 0 || scale_->X() != 1 || scale_->Y() != 1) {
+    const float scaleX = scale_ ? scale_->X() : 1, scaleY = scale_ ? scale_->Y() : 1;
+    if (rotationAngle_ != 0 || scaleX != 1 || scaleY != 1) {
         painter.translate(local.center());
         painter.rotate(rotationAngle_);
-        painter.scale(scale_->X(), scale_->Y());
+        painter.scale(scaleX, scaleY);
         painter.translate(-local.center());
     }
     std::unique_ptr<TCanvas> canvas;

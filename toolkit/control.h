@@ -91,8 +91,12 @@ public:
         settleGeometry();
         return size_.get();
     }
-    TBounds *Margins() const { return margins_.get(); }
-    TBounds *Padding() const { return padding_.get(); }
+    // Margins, Padding and Scale are made when first asked for: most
+    // controls keep the defaults, and every part is an object to make and
+    // free with the control.
+    TBounds *Margins() const;
+    TBounds *Padding() const;
+    TSideValues marginSides() const { return margins_ ? margins_->sides() : TSideValues{}; }
     TRectF BoundsRect() const;
     void SetBoundsRect(const TRectF &value);
     TRectF LocalRect() const { return {0, 0, Width(), Height()}; }
@@ -117,7 +121,7 @@ public:
     void SetClipChildren(bool value) { clipChildren_ = value; }
     float RotationAngle() const { return rotationAngle_; }
     void SetRotationAngle(float value);
-    TPosition *Scale() const { return scale_.get(); }
+    TPosition *Scale() const;
     int Cursor() const { return cursor_; }
     void SetCursor(int value);
     QString Hint() const { return hint_; }
@@ -217,7 +221,7 @@ protected:
     void ChildrenChanged() override;
     void ChildOrderChanged() override;
     QSizeF alignSize() const override { return QSizeF(Width(), Height()); }
-    TSideValues alignPadding() const override { return padding_->sides(); }
+    TSideValues alignPadding() const override { return padding_ ? padding_->sides() : TSideValues{}; }
     bool eventFilter(QObject *watched, QEvent *event) override;
     // Keys: the form hears them first, then the focused control.
     void handleKey(QKeyEvent *event, bool down, bool &consumed);
@@ -239,9 +243,9 @@ private:
 
     std::unique_ptr<TPosition> position_;
     std::unique_ptr<TControlSize> size_;
-    std::unique_ptr<TBounds> margins_;
-    std::unique_ptr<TBounds> padding_;
-    std::unique_ptr<TPosition> scale_;
+    mutable std::unique_ptr<TBounds> margins_;
+    mutable std::unique_ptr<TBounds> padding_;
+    mutable std::unique_ptr<TPosition> scale_;
     TAlignLayout align_ = TAlignLayout::None;
     bool visible_ = true;
     bool enabled_ = true;

@@ -251,7 +251,7 @@ void TFmxObject::alignChildrenNow()
         if (!control || control->Align() == TAlignLayout::None)
             continue;
         aligned.push_back(control);
-        input.Children.push_back({control->Align(), control->BoundsRect().toQRectF(), control->Margins()->sides(),
+        input.Children.push_back({control->Align(), control->BoundsRect().toQRectF(), control->marginSides(),
                                   control->Visible()});
     }
     if (aligned.empty()) {

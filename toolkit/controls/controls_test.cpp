@@ -355,6 +355,27 @@ TEST(Images, WrapModesDrawThePicture)
     EXPECT_EQ(image.MultiResBitmap()->Count(), 1);
 }
 
+// Scale, Margins and Padding come into being on first use: a control that
+// never touched them draws and aligns as with the defaults, and one whose
+// Scale is set late draws scaled about its centre.
+TEST(Images, ScaleSetLateScalesTheDrawingAboutTheCentre)
+{
+    TImage image;
+    image.SetBounds(0, 0, 40, 20);
+    image.Bitmap()->SetSize(10, 10);
+    image.Bitmap()->Clear(claRed);
+    image.SetWrapMode(TImageWrapMode::Stretch);
+    QImage shown = image.view()->grab().toImage();
+    EXPECT_EQ(shown.pixelColor(2, 10), QColor(Qt::red));
+    EXPECT_EQ(image.Margins()->sides(), TSideValues{});
+    EXPECT_EQ(image.Scale()->Point(), TPointF(1, 1));
+    image.Scale()->SetPoint({0.5f, 0.5f});
+    shown = image.view()->grab().toImage();
+    EXPECT_EQ(shown.pixelColor(20, 10), QColor(Qt::red));
+    EXPECT_EQ(shown.pixelColor(2, 10).alpha(), 0);
+    EXPECT_EQ(shown.pixelColor(20, 2).alpha(), 0);
+}
+
 TEST(Labels, TextDrawnInTheStylesColourUnlessTakenOut)
 {
     TForm form;

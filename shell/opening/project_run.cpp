@@ -1,7 +1,6 @@
 #include "shell/opening/project_run.h"
 
 #include "engine/compiler/script.h"
-#include "host/app/script_host.h"
 #include "languages/app_scripter.h"
 #include "services/cloud/exception_report.h"
 #include "services/cloud/project_params.h"
@@ -92,8 +91,10 @@ TMainScriptResult RunMainScript(TMainScriptRun &run, const QString &mainText)
     TMainScriptResult result;
     RunningFlag running(run.running);
     try {
+        // Preparing a fresh scripter already copies the project's library
+        // units into it; a second copy would make every unit twice per
+        // opening for nothing.
         app.PrepareScripter(main, nullptr, QString());
-        host::CopyScripterScripts(*host::LibraryScripter(), main);
         main.CurrentScript->SetSourceText(mainText);
         app.OpenFormEvent = run.openFormEvent;
         app.RunOpenFormEvent = run.runFormEvent;

@@ -1,3 +1,4 @@
+#include "host/app/heap_ahead.h"
 #include "shell/program.h"
 
 #include <sys/resource.h>
@@ -35,5 +36,8 @@ void growMainThreadStackForDeepPainting()
 int main(int argc, char **argv)
 {
     growMainThreadStackForDeepPainting();
+    // Room for the heap to grow into in large pages: thousands fewer page
+    // faults before the first frame and at the first opening.
+    host::PrepareHeapGrowth();
     return shell::RunProgram(argc, argv);
 }

@@ -3,6 +3,7 @@
 #include "host/forms/basis/basis_dispatch.h"
 
 #include "host/app/first_compiles.h"
+#include "host/app/heap_ahead.h"
 #include "host/app/guid_text.h"
 #include "host/app/helper_objects.h"
 #include "host/app/mrv_app.h"
@@ -184,12 +185,13 @@ constexpr int kAheadStepCount = int(std::size(kAheadSteps));
 // What only the first opening of a process would otherwise pay, done once
 // the instances are made. A click does not wait for these: its opening does
 // the same work itself.
+void growHeapAhead(HostInstances &) { PrepareHeapGrowth(); }
 void compileAheadInBaseLanguage(HostInstances &host) { CompileAheadInLanguage(*host.app, slPascal); }
 void compileAheadInKestrel(HostInstances &host) { CompileAheadInLanguage(*host.app, slKestrel); }
 void matchGuidAhead(HostInstances &) { IsGuidShaped(QStringLiteral("{00000000-0000-0000-0000-000000000000}")); }
 
-constexpr void (*kFirstTimeSteps[])(HostInstances &) = {compileAheadInBaseLanguage, compileAheadInKestrel,
-                                                         matchGuidAhead};
+constexpr void (*kFirstTimeSteps[])(HostInstances &) = {growHeapAhead, compileAheadInBaseLanguage,
+                                                         compileAheadInKestrel, matchGuidAhead};
 constexpr int kFirstTimeStepCount = int(std::size(kFirstTimeSteps));
 
 // Process-wide: each first-time step runs once, whichever host it runs for.

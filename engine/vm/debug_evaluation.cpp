@@ -126,6 +126,7 @@ bool TseVirtualMachine::CompileDebugScript(TseScript &debugScript)
 
 bool TseVirtualMachine::RunDebugScript(TseScript &debugScript, const QString &variable, engine::Value *value)
 {
+    ensureStack();
     TseRoutineInfo *main = debugScript.DebugMainRoutine;
     TSimplifiedCode *entry = main ? main->DeclarationInstruction : nullptr;
     if (!entry || !debugScript.SolvedAddressing())

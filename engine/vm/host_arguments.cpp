@@ -79,7 +79,7 @@ const engine::Value &TseVirtualMachine::inputArgEntry(int index) const
             return engine::NullValue();
     }
     const int at = FCurrentInputArgBase + index;
-    if (index < 0 || at < 0 || at >= kStackSize)
+    if (index < 0 || at < 0 || at >= kStackSize || !FProcStack)
         return engine::NullValue();
     return FProcStack[at];
 }
@@ -174,7 +174,7 @@ char16_t TseVirtualMachine::GetInputArgAsWideChar(int index) const
 engine::Value TseVirtualMachine::GetArrayIndex(int dimension) const
 {
     const int at = FCurrentArrayIndexBase + dimension;
-    if (dimension < 0 || at < 0 || at >= kStackSize)
+    if (dimension < 0 || at < 0 || at >= kStackSize || !FProcStack)
         return engine::NullValue();
     return engine::VariantFinal(FProcStack[at]);
 }
@@ -220,6 +220,7 @@ QString TseVirtualMachine::CurrentPropertyName() const
 void TseVirtualMachine::ReturnOutputArg(const engine::Value &value)
 {
     reserveUpTo(FOutputBase);
+    ensureStack();
     FProcStack[FOutputBase] = value;
 }
 

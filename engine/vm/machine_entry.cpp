@@ -272,6 +272,7 @@ engine::Value TseVirtualMachine::enter(const QString &label, std::span<engine::V
                                        bool byReference)
 {
     requireMainThread();
+    ensureStack();
     prepareToRun(label);
     TSimplifiedCode *namedEntry = label.isEmpty() ? nullptr : EntryPoint(label);
     const TseRoutineInfo *routine = namedEntry ? routineAt(*namedEntry) : nullptr;

@@ -38,7 +38,6 @@ void TseVirtualMachine::nullCountedEntry(engine::Value &entry) { entry.setNull()
 
 TseVirtualMachine::TseVirtualMachine(TseScript &script)
     : FScript(&script), FOwner(&script.Owner()), FPrimary(script.MachineCount() == 0),
-      FProcStack(std::make_unique<engine::Value[]>(kStackSize)),
       FTempStack(std::make_unique<engine::Value[]>(kTempStackSize)),
       FBreakPoints(std::make_unique<TseScriptBreakPoints>(*this)),
       FDebugWatches(std::make_unique<TseDebugWatches>(*this))
@@ -71,7 +70,8 @@ void TseVirtualMachine::Clear()
     FMainBegin = nullptr;
     FStopInstruction = nullptr;
     FActivePart = nullptr;
-    clearEntries(0, kStackSize);
+    if (FProcStack)
+        clearEntries(0, kStackSize);
     FStackTop = 0;
     FHighWater = 0;
     forgetSolvedCode();
@@ -100,6 +100,14 @@ void TseVirtualMachine::setAttention()
 }
 
 // ---- stack --------------------------------------------------------------------
+
+// Most machines of a project's scripts never run: their stack is made when
+// one first does, Null throughout (not Empty) as a run expects.
+void TseVirtualMachine::makeStack()
+{
+    FProcStack = std::make_unique<engine::Value[]>(kStackSize);
+    nullEntries(0, kStackSize);
+}
 
 void TseVirtualMachine::reserveUpTo(int index)
 {
@@ -137,6 +145,7 @@ engine::Value &TseVirtualMachine::GlobalEntry(int slot)
     }
     if (slot < 0 || slot >= kStackSize)
         badSlot(slot);
+    ensureStack();
     return FProcStack[slot];
 }
 
@@ -145,6 +154,7 @@ engine::Value &TseVirtualMachine::LocalEntry(int slot)
     const int index = FStackBase + slot;
     if (index < 0 || index >= kStackSize)
         badSlot(slot);
+    ensureStack();
     return FProcStack[index];
 }
 
@@ -233,7 +243,7 @@ std::exception_ptr TseVirtualMachine::routedException(std::exception_ptr error)
             RuntimeError(vm_messages::UndefinedInstruction());
         QString decorated;
         try {
-            decorated = vm_messages::DecoratedError(message, *FCurrentInstruction, FProcStack.get(), FStackTop);
+            decorated = vm_messages::DecoratedError(message, *FCurrentInstruction, FProcStack.get(), FProcStack ? FStackTop : 0);
         } catch (const std::bad_alloc &) {
             // Out of memory still: the error as it was recorded, undecorated.
             decorated = message;
@@ -378,6 +388,7 @@ void TseVirtualMachine::attend()
 
 void TseVirtualMachine::initializeGlobals()
 {
+    ensureStack();
     FStackTop = 0;
     FStackBase = 0;
     FInputBase = 0;

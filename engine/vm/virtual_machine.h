@@ -465,6 +465,8 @@ private:
         }
     }
     [[gnu::noinline, gnu::cold]] static void nullCountedEntry(engine::Value &entry);
+    void ensureStack() { if (!FProcStack) [[unlikely]] makeStack(); }
+    [[gnu::noinline, gnu::cold]] void makeStack();
     void enterFrame(TSimplifiedCode &entry);
     // Runs from FCurrentInstruction until the routine ends: runs of the
     // register form where they may begin (at `first`, else where the
@@ -629,7 +631,7 @@ private:
     IScripter *FOwner;
     bool FPrimary;
 
-    // value stack
+    // value stack: made on first use (ensureStack)
     std::unique_ptr<engine::Value[]> FProcStack;
     int FStackTop = 0;
     // Entries at and above this one are Null; pushes past it move it up.

@@ -310,6 +310,8 @@ TmvConsole *ScriptConsole() { return current().console.get(); }
 
 void InitScriptHost()
 {
+    // An opening clicked before the steps ahead ran still finds room.
+    PrepareHeapGrowth();
     // Before the first scripter: every scripter takes its machine and form
     // classes when it is made.
     forms::InstallScriptFormsBinding();

@@ -83,7 +83,8 @@ enum class TRegisterKind : std::uint8_t {
     WriteElement,
     // the origin's own handler; b: the depth it leaves
     Single,
-    // the script routine the origin calls; b: its routine in the form, or -1
+    // the script routine the origin calls; a: the arguments it passes,
+    // b: its routine in the form (target: its body) or -1
     Call,
     Return,
     // back to the single instructions at code line a (nowhere for -1)
@@ -141,10 +142,9 @@ struct TRegisterRoutine {
     int locals = 0;
     // the most working values the routine's instructions hold at once
     int maxDepth = 0;
-    // the lowest frame slot it names (an argument), 0 for none
-    int lowestSlot = 0;
-    // the highest global it names, -1 for none
-    int highestGlobal = -1;
+    // The lowest frame start at which every slot it names is in the stack
+    // and above every global it names.
+    int lowestFrame = 0;
 };
 
 // Where the form may be entered: the first instruction of a block.

@@ -223,8 +223,7 @@ TSimplifiedCode *TseVirtualMachine::runRegisters(const TRegisterEntry &entry)
     // begins with, and room for all it may hold.
     const int workBase = FStackBase + routine.locals;
     if (FPrepareInstruction != routine.prepare || FStackTop != workBase + entry.depth
-        || workBase > kStackSize - routine.maxDepth || FStackBase + routine.lowestSlot < 0
-        || routine.highestGlobal >= FStackBase)
+        || workBase > kStackSize - routine.maxDepth || FStackBase < routine.lowestFrame)
         return nullptr;
     if (workBase + routine.maxDepth > FHighWater)
         FHighWater = workBase + routine.maxDepth;
@@ -238,8 +237,10 @@ TSimplifiedCode *TseVirtualMachine::runRegisters(const TRegisterEntry &entry)
             const TRegisterFrame frame = FRegisterFrames.back();
             FRegisterFrames.pop_back();
             error = routedException(error);
-            leaveCall(frame.saved, frame.outputBase);
-            FStackTop = frame.frameStart;
+            const int frameStart = FStackBase;
+            leaveCall(frame.saved, frameStart + FPrepareInstruction->vInteger);
+            resumeAt(frame.call->origin->Next);
+            FStackTop = frameStart;
             dropTempEntries(frame.saved.TempStackTop);
         }
         std::rethrow_exception(error);
@@ -344,16 +345,18 @@ TSimplifiedCode *TseVirtualMachine::registerLoop(const TRegisterForm &form, cons
         materialise(single);
         MachineHandler(single.origin->OpCode)(*this, *single.origin);
     };
-    // Back into a caller of this run: its registers, and the instruction
-    // after its call.
+    // Back into the caller of the routine this run called last: its
+    // registers, and on at its call. The callee's results lie above its
+    // locals, where its working values began.
     auto returnToCaller = [&] {
-        const TRegisterFrame frame = FRegisterFrames.back();
-        FRegisterFrames.pop_back();
-        leaveCall(frame.saved, frame.outputBase);
-        FStackTop = frame.frameStart - frame.argumentCount;
+        const TRegisterFrame &frame = FRegisterFrames.back();
+        const int argumentsStart = FInputBase;
+        leaveCall(frame.saved, workBase);
+        FStackTop = argumentsStart;
         workBase = frame.workBase;
-        setBase(bases, rbFrame, FProcStack.get() + FStackBase);
         op = frame.call;
+        FRegisterFrames.pop_back();
+        setBase(bases, rbFrame, FProcStack.get() + FStackBase);
     };
 
     MORVANE_NEXT();
@@ -558,41 +561,36 @@ Single:
     ++op;
     MORVANE_NEXT();
 Call: {
-    TSimplifiedCode *origin = FCurrentInstruction = op->origin;
-    FStackTop = workBase + op->depth;
-    FNextInstruction = origin->Next;
-    const int frameStart = FStackTop;
-    const int argumentCount = origin->vByte;
-    const TRegisterRoutine *callee = op->b >= 0 ? &form.routines[std::size_t(op->b)] : nullptr;
-    // A routine of the form whose frame fits it is called in this loop, as
-    // RunCall calls it; any other way by RunCall, nested.
-    if (callee && frameStart >= argumentCount && !FAttention.load(std::memory_order_relaxed)) {
-        reserve(callee->locals);
-        const int outputBase = frameStart + callee->locals;
-        if (outputBase <= kStackSize - callee->maxDepth && frameStart + callee->lowestSlot >= 0
-            && callee->highestGlobal < frameStart) {
+    const int frameStart = workBase + op->depth;
+    // A routine of the form whose frame fits is called in this loop: its
+    // locals Null, the caller's registers kept in FRegisterFrames. Any
+    // other way, and where the call fails, by RunCall, nested.
+    if (op->b >= 0 && FDebugStackLevel < kStackSize && !FAttention.load(std::memory_order_relaxed)) [[likely]] {
+        const TRegisterRoutine &callee = form.routines[std::size_t(op->b)];
+        const int calleeWork = frameStart + callee.locals;
+        if (frameStart >= callee.lowestFrame && calleeWork <= kStackSize - callee.maxDepth) {
             FRegisterFrames.push_back(TRegisterFrame{
-                {FStackBase, FInputBase, FInputOffset, FTempStackTop, FPrepareInstruction, FNextInstruction},
-                outputBase, frameStart, argumentCount, workBase, op});
+                {FStackBase, FInputBase, FInputOffset, FTempStackTop, FPrepareInstruction}, workBase, op});
             FStackBase = frameStart;
-            FInputBase = frameStart - argumentCount;
+            FInputBase = frameStart - op->a;
             FInputOffset = 0;
-            if (++FDebugStackLevel > kStackSize) [[unlikely]]
-                stackOverflow();
-            nullEntries(frameStart, callee->locals);
-            FStackTop = workBase = outputBase;
-            if (workBase + callee->maxDepth > FHighWater)
-                FHighWater = workBase + callee->maxDepth;
-            FPrepareInstruction = callee->prepare;
-            FCurrentInstruction = FNextInstruction = callee->prepare->Next;
-            setBase(bases, rbFrame, FProcStack.get() + FStackBase);
+            ++FDebugStackLevel;
+            nullEntries(frameStart, callee.locals);
+            workBase = calleeWork;
+            if (workBase + callee.maxDepth > FHighWater)
+                FHighWater = workBase + callee.maxDepth;
+            FPrepareInstruction = callee.prepare;
+            setBase(bases, rbFrame, FProcStack.get() + frameStart);
             op = program + op->target;
             MORVANE_NEXT();
         }
     }
+    TSimplifiedCode *origin = FCurrentInstruction = op->origin;
+    FNextInstruction = origin->Next;
+    FStackTop = frameStart;
     const TRegisterEntry body{op->target, op->b, 0};
-    RunCall(*origin, callee ? &body : nullptr);
-    if (!goesOn(*op, op->depth - argumentCount)) {
+    RunCall(*origin, op->b >= 0 ? &body : nullptr);
+    if (!goesOn(*op, op->depth - op->a)) {
         last = origin;
         goto Leave;
     }
@@ -600,17 +598,21 @@ Call: {
     MORVANE_NEXT();
 }
 Return:
-    FStackTop = workBase + op->depth;
-    FNextInstruction = nullptr;
-    last = FCurrentInstruction = op->origin;
-    if (FRegisterFrames.size() == frames)
+    if (FRegisterFrames.size() == frames) {
+        FStackTop = workBase + op->depth;
+        FNextInstruction = nullptr;
+        last = FCurrentInstruction = op->origin;
         return last;
+    }
+    // Only a halt asked for from another thread can have come up since
+    // the form last looked: every handler and call is followed by a look.
     returnToCaller();
-    if (goesOn(*op, op->depth - op->origin->vByte)) {
+    if (!FAttention.load(std::memory_order_relaxed)) [[likely]] {
         ++op;
         MORVANE_NEXT();
     }
-    last = op->origin;
+    FNextInstruction = op->origin->Next;
+    last = FCurrentInstruction = op->origin;
     goto Leave;
 Exit:
     MORVANE_LEAVE(op->a, op->depth, op->origin);
@@ -622,8 +624,9 @@ Leave:
         FCurrentInstruction = FNextInstruction;
         executeInstructions();
         returnToCaller();
+        resumeAt(op->origin->Next);
         last = op->origin;
-        if (goesOn(*op, op->depth - op->origin->vByte)) {
+        if (goesOn(*op, op->depth - op->a)) {
             ++op;
             MORVANE_NEXT();
         }

@@ -734,6 +734,7 @@ bool TRoutineTranslation::translateInstruction()
     case inCall: {
         flush(false, &code);
         TRegisterOp &made = make(TKind::Call, &code, depth);
+        made.a = code.vByte;
         made.b = -1;
         made.target = code.vInteger;
         stack_.resize(std::size_t(depth - code.vByte));
@@ -908,8 +909,7 @@ bool TRoutineTranslation::translate()
     routine.prepare = &at(prepare_);
     routine.locals = locals_;
     routine.maxDepth = maxDepth_;
-    routine.lowestSlot = lowestSlot_;
-    routine.highestGlobal = highestGlobal_;
+    routine.lowestFrame = std::max(-lowestSlot_, highestGlobal_ + 1);
     return true;
 }
 

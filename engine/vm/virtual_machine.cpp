@@ -340,8 +340,8 @@ void TseVirtualMachine::enterFrame(TSimplifiedCode &entry)
     // base of the calls it makes, its entry and the next instruction. The
     // registers of host calls are set afresh by every host call, and the
     // caller is no host call.
-    const TCallRegisters saved{FStackBase, FInputBase, FInputOffset, FTempStackTop, FPrepareInstruction,
-                               FNextInstruction};
+    const TCallRegisters saved{FStackBase, FInputBase, FInputOffset, FTempStackTop, FPrepareInstruction};
+    TSimplifiedCode *const next = FNextInstruction;
     FStackBase = frameStart;
     FInputBase = frameStart - argumentCount;
     FInputOffset = 0;
@@ -357,6 +357,7 @@ void TseVirtualMachine::enterFrame(TSimplifiedCode &entry)
     } catch (...) {
         std::exception_ptr routed = routedException(std::current_exception());
         leaveCall(saved, outputBase);
+        resumeAt(next);
         // The arguments stay: what catches the error puts the stack back.
         FStackTop = frameStart;
         dropTempEntries(saved.TempStackTop);
@@ -365,6 +366,7 @@ void TseVirtualMachine::enterFrame(TSimplifiedCode &entry)
     // The callee's results begin right above its locals; its caller fetches
     // them from there.
     leaveCall(saved, outputBase);
+    resumeAt(next);
     FStackTop = frameStart - argumentCount;
 }
 

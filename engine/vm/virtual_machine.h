@@ -345,8 +345,8 @@ private:
         int InputOffset;
         int TempStackTop;
         TSimplifiedCode *PrepareInstruction;
-        TSimplifiedCode *NextInstruction;
     };
+    // Back in the caller, whose next instruction the caller's loop sets.
     void leaveCall(const TCallRegisters &saved, int outputBase)
     {
         --FDebugStackLevel;
@@ -355,18 +355,19 @@ private:
         FInputOffset = saved.InputOffset;
         FOutputBase = outputBase;
         FPrepareInstruction = saved.PrepareInstruction;
-        // A halted run unwinds: no loop goes back to its caller's next
-        // instruction.
-        if (!FHalted)
-            FNextInstruction = saved.NextInstruction;
     }
-    // A script routine's call the register form makes without nesting: what
-    // RunCall keeps on the native stack, and where the caller goes on.
+    // A halted run unwinds: no loop goes back to its caller's next
+    // instruction.
+    void resumeAt(TSimplifiedCode *next)
+    {
+        if (!FHalted)
+            FNextInstruction = next;
+    }
+    // A script routine's call the register form made without nesting: what
+    // RunCall keeps on the native stack, and the caller's working values and
+    // call (the callee's frame start and arguments follow from its registers).
     struct TRegisterFrame {
         TCallRegisters saved;
-        int outputBase;
-        int frameStart;
-        int argumentCount;
         int workBase;
         const TRegisterOp *call;
     };
@@ -409,10 +410,7 @@ private:
         FCurrentInputArgBase = saved.CurrentInputArgBase;
         FCurrentArrayIndexBase = saved.CurrentArrayIndexBase;
         FCurrentOutputArgIndex = saved.CurrentOutputArgIndex;
-        // A halted run unwinds: no loop goes back to its caller's next
-        // instruction.
-        if (!FHalted)
-            FNextInstruction = saved.NextInstruction;
+        resumeAt(saved.NextInstruction);
         FStackTop = saved.StackTop;
     }
     // The temporary stack goes back to `top` entries, as the value stack goes

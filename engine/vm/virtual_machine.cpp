@@ -34,7 +34,11 @@ std::atomic<bool> &singleInstructions()
 } // namespace
 
 // Apart from the loops that clear entries which mostly hold nothing counted.
-void TseVirtualMachine::nullCountedEntry(engine::Value &entry) { entry.setNull(); }
+void TseVirtualMachine::nullCountedEntries(engine::Value *from, engine::Value *end)
+{
+    for (; from != end; ++from)
+        from->setNull();
+}
 
 TseVirtualMachine::TseVirtualMachine(TseScript &script)
     : FScript(&script), FOwner(&script.Owner()), FPrimary(script.MachineCount() == 0),

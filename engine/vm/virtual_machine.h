@@ -450,19 +450,19 @@ private:
     // the callee's body begins in the register form, for a call from it.
     void RunCall(TSimplifiedCode &call, const TRegisterEntry *body = nullptr);
     // `count` entries from `from` on made Null, as the entry's handler makes a
-    // frame's locals. A slot that holds nothing counted is only marked Null.
+    // frame's locals. Slots that hold nothing counted are only marked Null;
+    // from the first that does on, the rest are set out of line, so that the
+    // loop keeps its caller's registers.
     [[gnu::always_inline]] void nullEntries(int from, int count)
     {
         engine::Value *slot = FProcStack.get() + from;
         engine::Value *const end = slot + count;
-        for (; slot != end; ++slot) {
-            if (slot->isManaged()) [[unlikely]]
-                nullCountedEntry(*slot);
-            else
-                new (slot) engine::Value(engine::Value::makeNull());
-        }
+        for (; slot != end && !slot->isManaged(); ++slot)
+            new (slot) engine::Value(engine::Value::makeNull());
+        if (slot != end) [[unlikely]]
+            nullCountedEntries(slot, end);
     }
-    [[gnu::noinline, gnu::cold]] static void nullCountedEntry(engine::Value &entry);
+    [[gnu::noinline, gnu::cold]] static void nullCountedEntries(engine::Value *from, engine::Value *end);
     void ensureStack() { if (!FProcStack) [[unlikely]] makeStack(); }
     [[gnu::noinline, gnu::cold]] void makeStack();
     void enterFrame(TSimplifiedCode &entry);

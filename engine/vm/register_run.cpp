@@ -37,8 +37,6 @@ using TKind = TRegisterKind;
 
 namespace {
 
-const Value &final(const Value &value) { return value.isByRef() ? engine::VariantFinal(value) : value; }
-
 using TBinaryFunction = Value (*)(const Value &, const Value &);
 constexpr TBinaryFunction kBinaryFunctions[] = {engine::VariantConcat, engine::VariantShl, engine::VariantShr,
                                                 engine::VariantPower};
@@ -47,8 +45,8 @@ constexpr TBinaryFunction kBinaryFunctions[] = {engine::VariantConcat, engine::V
 // decided inline.
 [[gnu::noinline]] Value slowOperation(const TRegisterOp &op, const Value &leftIn, const Value &rightIn)
 {
-    const Value &left = final(leftIn);
-    const Value &right = final(rightIn);
+    const Value &left = deref(leftIn);
+    const Value &right = deref(rightIn);
     switch (op.kind) {
     case TKind::Add:
     case TKind::StepAndBranch:
@@ -162,7 +160,7 @@ inline void writePending(const TRegisterForm &form, const TRegisterOp &op, const
         return;
     const TPendingValue *pending = &form.pending[op.pending];
     for (const TPendingValue *value = pending + 1; value <= pending + pending->depth; ++value)
-        work[value->depth] = final(valueAt(bases, value->operand));
+        work[value->depth] = deref(valueAt(bases, value->operand));
 }
 
 } // namespace
@@ -495,7 +493,7 @@ Branch: {
 Jump:
     MORVANE_JUMP(op->target, op->origin);
 Copy:
-    copyValue(MORVANE_VALUE(op->c), final(MORVANE_VALUE(op->a)));
+    copyValue(MORVANE_VALUE(op->c), deref(MORVANE_VALUE(op->a)));
     ++op;
     MORVANE_NEXT();
 Move: {
@@ -538,7 +536,7 @@ WriteElement: {
                 MORVANE_NEXT();
             }
             if (!element.isByRef() && !value.isArray()) {
-                copyValue(variable.mutableArray().elements()[offset], final(value));
+                copyValue(variable.mutableArray().elements()[offset], deref(value));
                 ++op;
                 MORVANE_NEXT();
             }

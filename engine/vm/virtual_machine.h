@@ -154,9 +154,6 @@ public:
     static bool SingleInstructions();
     static void SetSingleInstructions(bool value);
     TSimplifiedCode *NextInstruction() const { return FNextInstruction; }
-    // The instruction at which a pause loop must stop: the end of the protected
-    // or handler part being run.
-    TSimplifiedCode *StopInstruction() const { return FStopInstruction; }
     int DebugStackLevel() const { return FDebugStackLevel; }
     bool Initialized() const { return FInitialized; }
     // Members are solved by index without name checks (false after loading
@@ -259,7 +256,6 @@ public:
     // Argument count of the current call (255 for a property write).
     int InputArgCount() const;
     engine::Value GetInputArg(int index) const;
-    engine::Value GetInputArgAsVariant(int index) const { return GetInputArg(index); }
     // The argument itself (references followed), valid during the call: a
     // host routine that only reads a text argument reads it without a copy.
     const engine::Value &InputArgValue(int index) const;
@@ -290,7 +286,6 @@ public:
     QString CurrentMethodName() const;
     QString CurrentPropertyName() const;
 
-    void ReturnOutputArgAsVariant(const engine::Value &value) { ReturnOutputArg(value); }
     // A host value as a script value: objects as object values, Booleans as
     // Booleans, other integers as Int64, everything else by the value model.
     void ReturnOutputArgValue(const QVariant &value);
@@ -450,9 +445,8 @@ private:
     // the callee's body begins in the register form, for a call from it.
     void RunCall(TSimplifiedCode &call, const TRegisterEntry *body = nullptr);
     // `count` entries from `from` on made Null, as the entry's handler makes a
-    // frame's locals. Slots that hold nothing counted are only marked Null;
-    // from the first that does on, the rest are set out of line, so that the
-    // loop keeps its caller's registers.
+    // frame's locals; from the first that holds something counted on, out of
+    // line, so that the loop keeps its caller's registers.
     [[gnu::always_inline]] void nullEntries(int from, int count)
     {
         engine::Value *slot = FProcStack.get() + from;

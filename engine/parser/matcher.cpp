@@ -287,26 +287,45 @@ TSyntaxResult TseSyntaxParser::matchRuleReference(TNoTerminalNode *owner, int ru
 
 void TseSyntaxParser::FailureMemos::clear()
 {
+    rowOf_.clear();
     rows_.clear();
-    memos_.clear();
+    blocks_.clear();
+    memoChunks_.clear();
+    memoCount_ = 0;
 }
 
-TseSyntaxParser::FailureMemos::Row &TseSyntaxParser::FailureMemos::rowOf(int sequenceId)
+std::uint16_t *TseSyntaxParser::FailureMemos::slotOf(int sequenceId, char16_t c)
 {
-    if (std::size_t(sequenceId) >= rows_.size())
-        rows_.resize(std::size_t(sequenceId) + 1);
-    std::unique_ptr<Row> &row = rows_[std::size_t(sequenceId)];
-    if (!row)
-        row = std::make_unique<Row>(Row{});
-    return *row;
+    if (std::size_t(sequenceId) >= rowOf_.size())
+        rowOf_.resize(std::size_t(sequenceId) + 1);
+    std::uint16_t &row = rowOf_[std::size_t(sequenceId)];
+    if (row == 0) {
+        if (rows_.size() >= kNever - 1u)
+            return nullptr;
+        rows_.emplace_back();
+        row = std::uint16_t(rows_.size());
+    }
+    std::uint16_t &block = rows_[row - 1u][c >> kBlockShift];
+    if (block == 0) {
+        if (blocks_.size() >= kNever - 1u)
+            return nullptr;
+        blocks_.emplace_back();
+        block = std::uint16_t(blocks_.size());
+    }
+    return &blocks_[block - 1u][c & (kBlockSize - 1)];
 }
 
 void TseSyntaxParser::FailureMemos::insert(int sequenceId, char16_t c, const FailureMemo &memo)
 {
-    if (memos_.size() >= kNever - 1u)
+    if (memoCount_ >= kNever - 1u)
         return;
-    memos_.push_back(memo);
-    rowOf(sequenceId)[c] = std::uint16_t(memos_.size());
+    std::uint16_t *slot = slotOf(sequenceId, c);
+    if (!slot)
+        return;
+    if ((memoCount_ & (kMemoChunkSize - 1)) == 0)
+        memoChunks_.push_back(std::make_unique_for_overwrite<std::array<FailureMemo, kMemoChunkSize>>());
+    (*memoChunks_.back())[memoCount_ & (kMemoChunkSize - 1)] = memo;
+    *slot = std::uint16_t(++memoCount_);
 }
 
 void TseSyntaxParser::stopRememberingFailures()

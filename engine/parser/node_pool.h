@@ -4,11 +4,15 @@
 // is resetting the top. Blocks are kept between checks.
 //
 // Every script has a parser and most scripts are short: a block of 256 nodes
-// is a few pages, where a new parser touched tens before.
+// is a few pages, where a new parser touched tens before. A node is made when
+// it is first allocated, so a block's pages are touched as it fills, not when
+// it is made.
 
 #include "engine/parser/syntax_node.h"
 
 #include <memory>
+#include <new>
+#include <type_traits>
 #include <vector>
 
 class NodePool {
@@ -19,12 +23,19 @@ public:
     void truncate(int size) { size_ = size; }
     TNoTerminalNode &at(int index) const
     {
-        return blocks_[std::size_t(index >> kBlockShift)][std::size_t(index & (kBlockSize - 1))];
+        return blocks_[std::size_t(index >> kBlockShift)][std::size_t(index & (kBlockSize - 1))].node;
     }
 
 private:
+    static_assert(std::is_trivially_destructible_v<TNoTerminalNode>,
+                  "nodes are dropped by resetting the top, never destroyed one by one");
+    // Room for one node, left as it is until the node is made in it.
+    union Slot {
+        Slot() {}
+        TNoTerminalNode node;
+    };
     static constexpr int kBlockShift = 8;
     static constexpr int kBlockSize = 1 << kBlockShift;
-    std::vector<std::unique_ptr<TNoTerminalNode[]>> blocks_;
+    std::vector<std::unique_ptr<Slot[]>> blocks_;
     int size_ = 0;
 };

@@ -177,19 +177,46 @@ private:
         // kUnknown, kNever or a memo's index + 1.
         std::uint16_t entry(int sequenceId, char16_t c) const
         {
-            const Row *row = std::size_t(sequenceId) < rows_.size() ? rows_[std::size_t(sequenceId)].get() : nullptr;
-            return row ? (*row)[c] : std::uint16_t(kUnknown);
+            if (std::size_t(sequenceId) >= rowOf_.size())
+                return kUnknown;
+            const std::uint16_t row = rowOf_[std::size_t(sequenceId)];
+            const std::uint16_t block = row ? rows_[row - 1u][c >> kBlockShift] : std::uint16_t(0);
+            return block ? blocks_[block - 1u][c & (kBlockSize - 1)] : std::uint16_t(kUnknown);
         }
-        const FailureMemo &memo(std::uint16_t entry) const { return memos_[entry - 1u]; }
+        const FailureMemo &memo(std::uint16_t entry) const
+        {
+            const std::size_t index = entry - 1u;
+            return (*memoChunks_[index >> kMemoChunkShift])[index & (kMemoChunkSize - 1)];
+        }
         void insert(int sequenceId, char16_t c, const FailureMemo &memo);
-        void markNever(int sequenceId, char16_t c) { rowOf(sequenceId)[c] = kNever; }
+        void markNever(int sequenceId, char16_t c)
+        {
+            if (std::uint16_t *slot = slotOf(sequenceId, c))
+                *slot = kNever;
+        }
 
     private:
-        using Row = std::array<std::uint16_t, 128>;
-        Row &rowOf(int sequenceId);
-        // Made for the sequences that have memos only.
-        std::vector<std::unique_ptr<Row>> rows_;
-        std::vector<FailureMemo> memos_;
+        // A sequence is tried at a few characters only (mostly letters): its
+        // entries come in blocks of 16 characters, made for the blocks it has
+        // entries in, where a row of all 128 made a compile touch tens of
+        // kilobytes it never read. A sequence with entries has a row of its
+        // blocks' numbers.
+        static constexpr int kBlockShift = 4;
+        static constexpr int kBlockSize = 1 << kBlockShift;
+        using Block = std::array<std::uint16_t, kBlockSize>;
+        // Per block of characters, the block's number + 1, or 0.
+        using Row = std::array<std::uint16_t, 128 / kBlockSize>;
+        // The entry's place, made on demand; nullptr when no more fit.
+        std::uint16_t *slotOf(int sequenceId, char16_t c);
+        // Per sequence, its row's number + 1, or 0.
+        std::vector<std::uint16_t> rowOf_;
+        std::vector<Row> rows_;
+        std::vector<Block> blocks_;
+        // In chunks that never move, so that growing the list copies nothing.
+        static constexpr int kMemoChunkShift = 6;
+        static constexpr int kMemoChunkSize = 1 << kMemoChunkShift;
+        std::vector<std::unique_ptr<std::array<FailureMemo, kMemoChunkSize>>> memoChunks_;
+        std::size_t memoCount_ = 0;
     };
 
     // matcher.cpp

@@ -145,10 +145,7 @@ void TseMethod::SetArgCount(int count)
 {
     ArgCount = std::max(count, 0);
     ArgDefs.Resize(ArgCount);
-    ByRefArgMask = 0;
-    for (int i = 0; i < ArgCount; ++i)
-        if (ArgDefs.Items(i).Modifier == moVar)
-            ByRefArgMask |= 1u << (i % 32);
+    ByRefArgMask = ArgDefs.ByRefMask();
 }
 
 void TseMethod::SetVarArgs(std::span<const int> indexes)

@@ -46,7 +46,7 @@ const QMetaObject *ScripterLibraryClass() { return libraryClass; }
 
 TseDataDef &TseDataDefs::Add(const QString &name, engine::TseTypeKind dataType, TseArgumentModifier modifier)
 {
-    readPendingHints();
+    readPending();
     TseDataDef &def = items_.emplace_back();
     def.Name = name;
     def.DataType = dataType;
@@ -60,15 +60,51 @@ void TseDataDefs::SetHints(const QString &hints, int argCount)
         return;
     // A text given over an unread one applies on top of it, as it would
     // have had the first been read at once.
-    readPendingHints();
+    if (!pendingHints_.isNull())
+        readPending();
     pendingHints_ = hints;
     pendingArgCount_ = argCount;
 }
 
+void TseDataDefs::Resize(int count)
+{
+    if (items_.empty() && pendingHints_.isNull()) {
+        pendingCount_ = count;
+        return;
+    }
+    readPending();
+    items_.resize(std::size_t(count));
+}
+
+std::uint32_t TseDataDefs::ByRefMask() const
+{
+    std::uint32_t mask = 0;
+    for (std::size_t i = 0; i < items_.size(); ++i)
+        if (items_[i].Modifier == moVar)
+            mask |= 1u << (i % 32);
+    return mask;
+}
+
+void TseDataDefs::makePendingDefinitions() const
+{
+    if (pendingCount_ < 0)
+        return;
+    items_.resize(std::size_t(pendingCount_));
+    pendingCount_ = -1;
+}
+
+void TseDataDefs::readPendingSlow() const
+{
+    makePendingDefinitions();
+    if (!pendingHints_.isNull())
+        readHints();
+}
+
 void TseDataDefs::SetVarModifiers(int count, std::span<const int> varIndexes)
 {
+    makePendingDefinitions();
     if (pendingArgCount_ != count)
-        readPendingHints();
+        readPending();
     items_.resize(std::size_t(count));
     for (TseDataDef &def : items_)
         def.Modifier = moNone;
@@ -115,9 +151,14 @@ int indexOfPointer(const std::vector<std::unique_ptr<Item>> &items, const Item *
 template <class Item>
 int lastIndexOfName(const std::vector<std::unique_ptr<Item>> &items, const QString &name)
 {
-    for (int i = int(items.size()) - 1; i >= 0; --i)
-        if (SameName(items[std::size_t(i)]->Name(), name))
+    // The length first, here: a registry's classes hold a hundred members
+    // and more, and each definition looks its name up among them.
+    const qsizetype length = name.size();
+    for (int i = int(items.size()) - 1; i >= 0; --i) {
+        const QString &itemName = items[std::size_t(i)]->Name();
+        if (itemName.size() == length && SameName(itemName, name))
             return i;
+    }
     return -1;
 }
 

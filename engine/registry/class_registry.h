@@ -136,34 +136,33 @@ struct TseDataDef {
 
 // A hint text is read into the definitions only when they are first looked
 // at: a scripter registers hundreds of routines at every start, and most
-// runs never ask for a single hint. Whatever reads or changes the
-// definitions sees them as if the hint had been read when it was given.
+// runs never ask for a single hint. So are the definitions of a list sized
+// while it is empty: they are made when first looked at. Whatever reads or
+// changes the definitions sees them as if the hint had been read when it
+// was given and the list sized at once.
 class TseDataDefs {
 public:
     int Count() const
     {
-        readPendingHints();
+        readPending();
         return int(items_.size());
     }
     TseDataDef &Items(int index)
     {
-        readPendingHints();
+        readPending();
         return items_.at(std::size_t(index));
     }
     const TseDataDef &Items(int index) const
     {
-        readPendingHints();
+        readPending();
         return items_.at(std::size_t(index));
     }
     TseDataDef &Add(const QString &name, engine::TseTypeKind dataType, TseArgumentModifier modifier);
-    void Resize(int count)
-    {
-        readPendingHints();
-        items_.resize(std::size_t(count));
-    }
+    void Resize(int count);
     void Clear()
     {
         pendingHints_.clear();
+        pendingCount_ = -1;
         items_.clear();
     }
     // "AOwner:TComponent; AName: string = 'x'": names, type names and default
@@ -174,18 +173,26 @@ public:
     // and the others by value. A hint text given for that many definitions
     // stays unread: it never sets a modifier.
     void SetVarModifiers(int count, std::span<const int> varIndexes);
+    // Bit n set: definition n (modulo 32) is passed by reference. Reads
+    // nothing pending: neither a hint text nor sizing sets a modifier.
+    std::uint32_t ByRefMask() const;
 
 private:
-    void readPendingHints() const
+    void readPending() const
     {
-        if (!pendingHints_.isNull())
-            readHints();
+        if (pendingCount_ >= 0 || !pendingHints_.isNull())
+            readPendingSlow();
     }
+    void readPendingSlow() const;
+    void makePendingDefinitions() const;
     void readHints() const;
 
     mutable std::vector<TseDataDef> items_;
     mutable QString pendingHints_;
     mutable int pendingArgCount_ = 0;
+    // The size the list takes when first looked at (it is empty till then);
+    // -1 when nothing is pending.
+    mutable int pendingCount_ = -1;
 };
 
 // ---- accessors ------------------------------------------------------------------------

@@ -213,6 +213,29 @@ TEST(ClassRegistry, ParameterHintsReadLateKeepTheOrderOfChanges)
     // A blank hint leaves the definitions as they are.
     written->UpdateParameterHints(QStringLiteral("  "));
     EXPECT_EQ(written->ArgDefs.Items(0).Name, QStringLiteral("Renamed"));
+
+    // Sized without a hint, the definitions are made when looked at: as many
+    // as the last count, blank, and a by-reference mark survives a new count.
+    TseMethod *resized = entry.DefineMethod(QStringLiteral("Resized"), 3, engine::tkNone, nullptr, tagged(0));
+    resized->SetArgCount(1);
+    resized->SetArgCount(2);
+    TseMethod &resizedCopy = entry.AddMethod(QStringLiteral("ResizedCopy"));
+    resizedCopy.Assign(*resized);
+    resized->ArgDefs.Add(QStringLiteral("Extra"), engine::tkInteger, moVar);
+    ASSERT_EQ(resized->ArgDefs.Count(), 3);
+    EXPECT_EQ(resized->ArgDefs.Items(1).Name, QString());
+    EXPECT_EQ(resized->ArgDefs.Items(2).Name, QStringLiteral("Extra"));
+    EXPECT_EQ(resizedCopy.ArgDefs.Count(), 2);
+    resized->SetArgCount(4);
+    EXPECT_EQ(resized->ByRefArgMask, 0b100u);
+    EXPECT_EQ(resized->ArgDefs.Count(), 4);
+    TseMethod *marked = entry.DefineMethod(QStringLiteral("Marked"), 2, engine::tkNone, nullptr, tagged(0), false, 0,
+                                           QStringLiteral("A; B"));
+    marked->SetVarArgs({1});
+    marked->SetArgCount(3);
+    EXPECT_EQ(marked->ByRefArgMask, 0b10u);
+    EXPECT_EQ(marked->ArgDefs.Items(1).Name, QStringLiteral("B"));
+    EXPECT_EQ(marked->ArgDefs.Items(1).Modifier, moVar);
 }
 
 TEST(ClassRegistry, ByReferenceArgumentsAndTheirMask)

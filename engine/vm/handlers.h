@@ -22,6 +22,7 @@ struct TMachineHandlers {
     // The object an integer value names; nothing for other kinds (an
     // automation object, a text) and for nil, stale or forged handles.
     static engine::ObjectRef objectOf(const engine::Value &value);
+    static const TMachineProc &hostCall(TseVirtualMachine &vm, const TSimplifiedCode &code);
     static void jump(TseVirtualMachine &vm, TSimplifiedCode &code) { vm.FNextInstruction = code.vPointer.Instruction; }
     // After a protected block whose last part ended by `exit`: on at the block
     // end, at `target` (the jump that left `part`) or nowhere (a return).

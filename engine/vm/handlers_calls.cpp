@@ -57,16 +57,22 @@ namespace {
 
 } // namespace
 
-void TMachineHandlers::inCallProc(TseVirtualMachine &vm, TSimplifiedCode &code)
+// The host routine of a member call, its output and its index values (above
+// everything else the call takes) set up.
+const TMachineProc &TMachineHandlers::hostCall(TseVirtualMachine &vm, const TSimplifiedCode &code)
 {
     const TMachineProc *proc = code.vProc;
     if (!proc || !*proc)
         missingCallback(vm, code);
-
     vm.FCurrentOutputArgIndex = vm.FOutputBase = vm.FStackTop;
-    const int indexes = code.vInteger1;
-    vm.pop(indexes);
+    vm.pop(code.vInteger1);
     vm.FCurrentArrayIndexBase = vm.FStackTop;
+    return *proc;
+}
+
+void TMachineHandlers::inCallProc(TseVirtualMachine &vm, TSimplifiedCode &code)
+{
+    const TMachineProc &proc = hostCall(vm, code);
 
     // Below the arguments (or, for a property write, above the value) lies
     // the target, unless the call has a fixed object or a with block's.
@@ -95,25 +101,19 @@ void TMachineHandlers::inCallProc(TseVirtualMachine &vm, TSimplifiedCode &code)
         takeTarget();
     }
     vm.FCurrentClass = nullptr;
-    (*proc)(vm);
+    proc(vm);
     vm.noticeRegistryChanges();
 }
 
 void TMachineHandlers::inCallClassProc(TseVirtualMachine &vm, TSimplifiedCode &code)
 {
-    const TMachineProc *proc = code.vProc;
-    if (!proc || !*proc)
-        missingCallback(vm, code);
-
-    vm.FCurrentOutputArgIndex = vm.FOutputBase = vm.FStackTop;
-    vm.pop(code.vInteger1);
-    vm.FCurrentArrayIndexBase = vm.FStackTop;
+    const TMachineProc &proc = hostCall(vm, code);
     vm.FCurrentObject = {};
     vm.FCurrentOleObject = engine::NullValue();
     vm.FCurrentClass = code.vPointer.Class;
     vm.pop(code.vByte == 255 ? 1 : code.vByte);
     vm.FCurrentInputArgBase = vm.FStackTop;
-    (*proc)(vm);
+    proc(vm);
     vm.noticeRegistryChanges();
 }
 

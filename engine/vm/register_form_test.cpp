@@ -666,6 +666,9 @@ const RegisterCase kCases[] = {
     {"RecursionUntilTheStackOverflows", 0,
      {"PushInteger i64=0", "Call byte=1 int=@F", "PushOutput", "Ret", "F:", "Prepare int=0 str='F'",
       "PushVar int=-1", "PushInteger i64=1", "OperAdd", "Call byte=1 int=@F", "PushOutput"}},
+    // Frames that take no entries: the depth of the calls runs out first.
+    {"RecursionWithoutEntriesUntilTheCallsRunOut", 0,
+     {"Call byte=0 int=@P", "Ret", "P:", "Prepare int=0 str='P'", "Call byte=0 int=@P"}},
     // Computations stored into a variable run in registers: each case
     // leaves the registers' way somewhere (or stays in it to the end).
     // y := (x * x - x) * 3 + y on Integers, the target among the operands.

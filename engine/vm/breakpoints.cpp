@@ -30,7 +30,7 @@ TseScriptBreakPoint::~TseScriptBreakPoint()
     Restore();
     if (NotifyBreak)
         NotifyBreak->Forget(this);
-    collection_->retire(std::move(original_));
+    collection_->retired_.push_back(std::move(original_));
 }
 
 TseVirtualMachine &TseScriptBreakPoint::Machine() const { return collection_->Machine(); }
@@ -60,22 +60,11 @@ void TseScriptBreakPoint::Restore()
 
 // ---- TseScriptBreakPoints -----------------------------------------------------------
 
-TseScriptBreakPoints::~TseScriptBreakPoints()
-{
-    Clear();
-    unapplied_.clear();
-}
-
 TSimplifiedCode *TseScriptBreakPoints::breakTarget(TSimplifiedCode *target)
 {
     if (target && target->OpCode == inPrepare)
         return target->Next && target->Next->vRow == target->vRow ? target->Next : nullptr;
     return target;
-}
-
-TseScriptBreakPoint *TseScriptBreakPoints::InsertNormalBreak(TSimplifiedCode *target)
-{
-    return Insert(target, TseScriptBreakPoint::TStop::Normal);
 }
 
 TseScriptBreakPoint *TseScriptBreakPoints::InsertTempBreak(TSimplifiedCode *target)
@@ -164,12 +153,6 @@ void TseScriptBreakPoints::Reapply()
     unapplied_.clear();
 }
 
-void TseScriptBreakPoints::retire(std::unique_ptr<TSimplifiedCode> copy)
-{
-    if (copy)
-        retired_.push_back(std::move(copy));
-}
-
 void TseScriptBreakPoints::releaseRetired()
 {
     if (!machine_->Running())
@@ -182,21 +165,20 @@ void TseScriptBreakPoints::StopAt(TseVirtualMachine &machine, TSimplifiedCode &c
     if (!point || !point->Enabled)
         return;
     TseScriptBreakPoints &owner = point->Collection();
+    if (point->Stop() == TseScriptBreakPoint::TStop::Normal)
+        ++point->PassCount;
+    machine.SetPaused(true);
     switch (point->Stop()) {
     case TseScriptBreakPoint::TStop::Normal:
-        ++point->PassCount;
-        machine.SetPaused(true);
         machine.Owner().DoBreakpointStop();
         // The handler of the stop may have removed it already.
         if (owner.BreakPointAt(&code) == point && point->AutoDestroy)
             owner.Delete(point);
         break;
     case TseScriptBreakPoint::TStop::Temporary:
-        machine.SetPaused(true);
         owner.Delete(point);
         break;
     case TseScriptBreakPoint::TStop::LineBreak:
-        machine.SetPaused(true);
         if (TseScriptBreak *lineBreak = point->NotifyBreak)
             lineBreak->Collection().Remove(lineBreak);
         else

@@ -75,7 +75,7 @@ private:
 class TseScriptBreakPoints {
 public:
     explicit TseScriptBreakPoints(TseVirtualMachine &machine) : machine_(&machine) {}
-    ~TseScriptBreakPoints();
+    ~TseScriptBreakPoints() { Clear(); }
     TseScriptBreakPoints(const TseScriptBreakPoints &) = delete;
     TseScriptBreakPoints &operator=(const TseScriptBreakPoints &) = delete;
 
@@ -87,7 +87,10 @@ public:
     // set there. A routine's entry (inPrepare) stands for the next
     // instruction when that one is on the same row, else for nothing; an
     // instruction that carries a breakpoint already takes no second one.
-    TseScriptBreakPoint *InsertNormalBreak(TSimplifiedCode *target);
+    TseScriptBreakPoint *InsertNormalBreak(TSimplifiedCode *target)
+    {
+        return Insert(target, TseScriptBreakPoint::TStop::Normal);
+    }
     TseScriptBreakPoint *InsertTempBreak(TSimplifiedCode *target);
     TseScriptBreakPoint *Insert(TSimplifiedCode *target, TseScriptBreakPoint::TStop stop);
     // Frees the breakpoint on the target (by the same rule); false when it
@@ -114,7 +117,6 @@ private:
     friend class TseScriptBreakPoint;
     // The instruction a break on `target` goes to; nullptr when none.
     static TSimplifiedCode *breakTarget(TSimplifiedCode *target);
-    void retire(std::unique_ptr<TSimplifiedCode> copy);
     void releaseRetired();
 
     TseVirtualMachine *machine_;

@@ -54,11 +54,7 @@ void TseVirtualMachine::InProcessExecute(const QString &text)
         RuntimeError(vm_messages::ScriptNotRunningForDebug());
     TseScripts &scripts = Owner().Scripts();
     TseScript &debugScript = scripts.Add();
-    struct Remove {
-        TseScripts &scripts;
-        TseScript *script;
-        ~Remove() { scripts.Remove(script); }
-    } removeAfterwards{scripts, &debugScript};
+    const auto removeAfterwards = qScopeGuard([&] { scripts.Remove(&debugScript); });
     debugScript.SetDebugScript(true);
     debugScript.SetSourceText(text);
     if (CompileDebugScript(debugScript))

@@ -6,7 +6,6 @@
 #include "engine/registry/value_ops.h"
 #include "engine/vm/virtual_machine.h"
 
-#include <algorithm>
 #include <exception>
 
 // ---- the debug script of a watch ------------------------------------------------------

@@ -6,7 +6,6 @@
 #include "engine/vm/machine_messages.h"
 #include "engine/vm/member_access.h"
 #include "engine/vm/virtual_machine.h"
-#include "rtl/exception.h"
 
 #include <vector>
 
@@ -52,56 +51,49 @@ qsizetype characterIndex(const QString &text, const engine::Value &index)
 engine::Value Read(TseVirtualMachine &vm, const engine::Value &container, std::span<const engine::Value> indexes)
 {
     const engine::Value *value = &container;
-    for (;;) {
-        if (value->isArray()) {
-            value = &deref(elementOf<const engine::ValueArray, const engine::Value>(value->asArray(), indexes));
-            if (indexes.empty())
-                return *value;
-            continue;
-        }
-        if (value->isText()) {
-            if (indexes.size() != 1)
-                vm.RuntimeError(vm_messages::StringHasOneDimension());
-            const QString &text = value->asText();
-            return engine::Value::makeUString(QString(text.at(characterIndex(text, indexes[0]))));
-        }
-        if (const engine::ObjectRef object = TMachineHandlers::objectOf(*value)) {
-            engine::Value result;
-            if (vm_members::ReadDefaultProperty(vm, object, indexes, result))
-                return result;
-        }
-        vm.RuntimeError(vm_messages::VariableIsNotAnArray());
+    while (value->isArray()) {
+        value = &deref(elementOf<const engine::ValueArray, const engine::Value>(value->asArray(), indexes));
+        if (indexes.empty())
+            return *value;
     }
+    if (value->isText()) {
+        if (indexes.size() != 1)
+            vm.RuntimeError(vm_messages::StringHasOneDimension());
+        const QString &text = value->asText();
+        return engine::Value::makeUString(QString(text.at(characterIndex(text, indexes[0]))));
+    }
+    if (const engine::ObjectRef object = TMachineHandlers::objectOf(*value)) {
+        engine::Value result;
+        if (vm_members::ReadDefaultProperty(vm, object, indexes, result))
+            return result;
+    }
+    vm.RuntimeError(vm_messages::VariableIsNotAnArray());
 }
 
 void Write(TseVirtualMachine &vm, engine::Value &container, std::span<const engine::Value> indexes,
            const engine::Value &value)
 {
     engine::Value *target = &container;
-    for (;;) {
-        if (target->isArray()) {
-            // Detaches when shared, so the write never shows in a copy.
-            engine::Value &element = deref(elementOf<engine::ValueArray, engine::Value>(target->mutableArray(), indexes));
-            if (indexes.empty()) {
-                element = deref(value);
-                return;
-            }
-            target = &element;
-            continue;
-        }
-        if (target->isText()) {
-            if (indexes.size() != 1)
-                vm.RuntimeError(vm_messages::StringHasOneDimension());
-            const QString piece = engine::VariantToStr(value);
-            const qsizetype at = characterIndex(target->asText(), indexes[0]);
-            target->mutableText().replace(at, 1, piece);
+    while (target->isArray()) {
+        // Detaches when shared, so the write never shows in a copy.
+        target = &deref(elementOf<engine::ValueArray, engine::Value>(target->mutableArray(), indexes));
+        if (indexes.empty()) {
+            *target = deref(value);
             return;
         }
-        if (const engine::ObjectRef object = TMachineHandlers::objectOf(*target))
-            if (vm_members::WriteDefaultProperty(vm, object, indexes, deref(value)))
-                return;
-        vm.RuntimeError(vm_messages::VariableIsNotAnArray());
     }
+    if (target->isText()) {
+        if (indexes.size() != 1)
+            vm.RuntimeError(vm_messages::StringHasOneDimension());
+        const QString piece = engine::VariantToStr(value);
+        const qsizetype at = characterIndex(target->asText(), indexes[0]);
+        target->mutableText().replace(at, 1, piece);
+        return;
+    }
+    if (const engine::ObjectRef object = TMachineHandlers::objectOf(*target))
+        if (vm_members::WriteDefaultProperty(vm, object, indexes, deref(value)))
+            return;
+    vm.RuntimeError(vm_messages::VariableIsNotAnArray());
 }
 
 } // namespace vm_elements

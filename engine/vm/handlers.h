@@ -41,5 +41,4 @@ struct TMachineHandlers {
     static void forLoopStep(TseVirtualMachine &vm, TSimplifiedCode &code);
 };
 
-// The handler of an opcode.
 TComputeProc MachineHandler(TInstruction op);

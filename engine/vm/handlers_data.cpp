@@ -8,7 +8,6 @@
 
 #include "engine/registry/value_ops.h"
 #include "engine/vm/element_access.h"
-#include "engine/vm/machine_messages.h"
 
 using engine::Value;
 
@@ -98,14 +97,34 @@ void TMachineHandlers::inSwap2(TseVirtualMachine &vm, TSimplifiedCode &)
     std::swap(vm.FProcStack[vm.FStackTop - 1], vm.FProcStack[vm.FStackTop - 2]);
 }
 
-// ---- locals -------------------------------------------------------------------------
+// ---- locals and globals ---------------------------------------------------------------
 
-void TMachineHandlers::inStoreVar(TseVirtualMachine &vm, TSimplifiedCode &code)
-{
-    vm.pop(1);
-    Value &source = vm.FProcStack[vm.FStackTop];
-    vm.local(code.vInteger) = std::move(source);
-}
+// Each handler of a local has a twin for a global: the same body, with
+// `variable` naming the slot.
+#define MORVANE_VARIABLE_TWINS(localName, globalName, ...)                                  \
+    void TMachineHandlers::localName(TseVirtualMachine &vm, TSimplifiedCode &code)           \
+    {                                                                                        \
+        constexpr TVariable variable = &TseVirtualMachine::local;                            \
+        __VA_ARGS__                                                                          \
+    }                                                                                        \
+    void TMachineHandlers::globalName(TseVirtualMachine &vm, TSimplifiedCode &code)          \
+    {                                                                                        \
+        constexpr TVariable variable = &TseVirtualMachine::global;                           \
+        __VA_ARGS__                                                                          \
+    }
+
+MORVANE_VARIABLE_TWINS(inStoreVar, inStoreGlobalVar, vm.pop(1);
+                       (vm.*variable)(code.vInteger) = std::move(vm.FProcStack[vm.FStackTop]);)
+MORVANE_VARIABLE_TWINS(inPushVar, inPushGlobalVar, const Value &value = deref((vm.*variable)(code.vInteger));
+                       vm.push() = value;)
+MORVANE_VARIABLE_TWINS(inPushVarByRef, inPushGlobalVarByRef,
+                       Value reference = engine::VariantMakeRef((vm.*variable)(code.vInteger));
+                       vm.push() = reference;)
+MORVANE_VARIABLE_TWINS(inCopyVar, inCopyGlobalVar, const Value &source = deref((vm.*variable)(code.vInteger));
+                       (vm.*variable)(code.vInteger2) = source;)
+MORVANE_VARIABLE_TWINS(inPushIdxVar, inPushGlobalIdxVar, pushElement(vm, code, variable);)
+MORVANE_VARIABLE_TWINS(inStoreIdxVar, inStoreGlobalIdxVar, storeElement(vm, code, variable);)
+#undef MORVANE_VARIABLE_TWINS
 
 void TMachineHandlers::inStoreVarRef(TseVirtualMachine &vm, TSimplifiedCode &code)
 {
@@ -133,12 +152,6 @@ MORVANE_STORE_LITERAL(inStoreVarConst, vm.local(code.vInteger), engine::ScriptCo
 MORVANE_STORE_LITERAL(inStoreVarRefConst, deref(vm.local(code.vInteger)), engine::ScriptConstant(code.vByte))
 #undef MORVANE_STORE_LITERAL
 
-void TMachineHandlers::inCopyVar(TseVirtualMachine &vm, TSimplifiedCode &code)
-{
-    const Value &source = deref(vm.local(code.vInteger));
-    vm.local(code.vInteger2) = source;
-}
-
 void TMachineHandlers::inCopyVarRef(TseVirtualMachine &vm, TSimplifiedCode &code)
 {
     const Value &source = deref(vm.local(code.vInteger));
@@ -153,45 +166,6 @@ void TMachineHandlers::inStoreInput(TseVirtualMachine &vm, TSimplifiedCode &code
     const Value &argument = deref(vm.FProcStack[index]);
     vm.local(code.vInteger) = argument;
     ++vm.FInputOffset;
-}
-
-void TMachineHandlers::inPushVar(TseVirtualMachine &vm, TSimplifiedCode &code)
-{
-    const Value &value = deref(vm.local(code.vInteger));
-    vm.push() = value;
-}
-
-void TMachineHandlers::inPushVarByRef(TseVirtualMachine &vm, TSimplifiedCode &code)
-{
-    Value reference = engine::VariantMakeRef(vm.local(code.vInteger));
-    vm.push() = reference;
-}
-
-// ---- globals ----------------------------------------------------------------------------
-
-void TMachineHandlers::inStoreGlobalVar(TseVirtualMachine &vm, TSimplifiedCode &code)
-{
-    vm.pop(1);
-    Value &source = vm.FProcStack[vm.FStackTop];
-    vm.global(code.vInteger) = std::move(source);
-}
-
-void TMachineHandlers::inPushGlobalVar(TseVirtualMachine &vm, TSimplifiedCode &code)
-{
-    const Value &value = deref(vm.global(code.vInteger));
-    vm.push() = value;
-}
-
-void TMachineHandlers::inPushGlobalVarByRef(TseVirtualMachine &vm, TSimplifiedCode &code)
-{
-    Value reference = engine::VariantMakeRef(vm.global(code.vInteger));
-    vm.push() = reference;
-}
-
-void TMachineHandlers::inCopyGlobalVar(TseVirtualMachine &vm, TSimplifiedCode &code)
-{
-    const Value &source = deref(vm.global(code.vInteger));
-    vm.global(code.vInteger2) = source;
 }
 
 // ---- indexed elements -----------------------------------------------------------------------
@@ -210,16 +184,6 @@ void TMachineHandlers::pushElement(TseVirtualMachine &vm, TSimplifiedCode &code,
     vm.FStackTop = first + 1;
 }
 
-void TMachineHandlers::inPushIdxVar(TseVirtualMachine &vm, TSimplifiedCode &code)
-{
-    pushElement(vm, code, &TseVirtualMachine::local);
-}
-
-void TMachineHandlers::inPushGlobalIdxVar(TseVirtualMachine &vm, TSimplifiedCode &code)
-{
-    pushElement(vm, code, &TseVirtualMachine::global);
-}
-
 void TMachineHandlers::storeElement(TseVirtualMachine &vm, TSimplifiedCode &code, TVariable variable)
 {
     const int count = code.vByte;
@@ -231,17 +195,7 @@ void TMachineHandlers::storeElement(TseVirtualMachine &vm, TSimplifiedCode &code
     vm.clearEntries(first, first + 1);
 }
 
-void TMachineHandlers::inStoreIdxVar(TseVirtualMachine &vm, TSimplifiedCode &code)
-{
-    storeElement(vm, code, &TseVirtualMachine::local);
-}
-
 void TMachineHandlers::inStoreIdxVarRef(TseVirtualMachine &vm, TSimplifiedCode &code) { inStoreIdxVar(vm, code); }
-
-void TMachineHandlers::inStoreGlobalIdxVar(TseVirtualMachine &vm, TSimplifiedCode &code)
-{
-    storeElement(vm, code, &TseVirtualMachine::global);
-}
 
 // ---- temporary stack -----------------------------------------------------------------------
 

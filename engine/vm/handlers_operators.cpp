@@ -9,8 +9,6 @@
 #include "engine/registry/value_ops.h"
 #include "engine/vm/member_access.h"
 
-#include <cmath>
-
 using engine::Value;
 
 #define MORVANE_BINARY(name, expression)                                               \
@@ -78,6 +76,9 @@ void releaseStoreTarget(Value *stack, int stackBase, int stackTop, const TSimpli
     if (target->isUString() && &target->asText() == &left.asText())
         *target = Value();
 }
+
+// A variable test jumps when the comparison comes out as its operand asks.
+bool expected(const TSimplifiedCode &code, bool equal) { return equal == (code.vByte != 0); }
 
 } // namespace
 
@@ -148,39 +149,24 @@ void TMachineHandlers::inOperIs(TseVirtualMachine &vm, TSimplifiedCode &)
 
 void TMachineHandlers::inJump(TseVirtualMachine &vm, TSimplifiedCode &code) { jump(vm, code); }
 
-void TMachineHandlers::inJumpIfFalse(TseVirtualMachine &vm, TSimplifiedCode &code)
-{
-    vm.pop(1);
-    if (!engine::VariantCondition(vm.FProcStack[vm.FStackTop]))
-        jump(vm, code);
-}
+// A conditional jump pops its condition; a test leaves it on the stack for
+// the code it jumps to (the short-circuit Boolean operators).
+#define MORVANE_CONDITIONAL_JUMP(name, pops, when)                                        \
+    void TMachineHandlers::name(TseVirtualMachine &vm, TSimplifiedCode &code)            \
+    {                                                                                    \
+        if (pops)                                                                        \
+            vm.pop(1);                                                                   \
+        else                                                                             \
+            vm.need(1);                                                                  \
+        if (engine::VariantCondition(vm.FProcStack[vm.FStackTop - (pops ? 0 : 1)]) == when) \
+            jump(vm, code);                                                              \
+    }
 
-void TMachineHandlers::inJumpIfTrue(TseVirtualMachine &vm, TSimplifiedCode &code)
-{
-    vm.pop(1);
-    if (engine::VariantCondition(vm.FProcStack[vm.FStackTop]))
-        jump(vm, code);
-}
-
-void TMachineHandlers::inTestIfFalse(TseVirtualMachine &vm, TSimplifiedCode &code)
-{
-    vm.need(1);
-    if (!engine::VariantCondition(vm.top()))
-        jump(vm, code);
-}
-
-void TMachineHandlers::inTestIfTrue(TseVirtualMachine &vm, TSimplifiedCode &code)
-{
-    vm.need(1);
-    if (engine::VariantCondition(vm.top()))
-        jump(vm, code);
-}
-
-namespace {
-
-inline bool expected(const TSimplifiedCode &code, bool equal) { return equal == (code.vByte != 0); }
-
-} // namespace
+MORVANE_CONDITIONAL_JUMP(inJumpIfFalse, true, false)
+MORVANE_CONDITIONAL_JUMP(inJumpIfTrue, true, true)
+MORVANE_CONDITIONAL_JUMP(inTestIfFalse, false, false)
+MORVANE_CONDITIONAL_JUMP(inTestIfTrue, false, true)
+#undef MORVANE_CONDITIONAL_JUMP
 
 void TMachineHandlers::inVarTest(TseVirtualMachine &vm, TSimplifiedCode &code)
 {

@@ -6,7 +6,6 @@
 #include "engine/vm/virtual_machine.h"
 
 #include "engine/compiler/internal_object.h"
-#include "engine/compiler/script.h"
 #include "engine/compiler/scripter_interface.h"
 #include "engine/registry/class_registry.h"
 #include "engine/registry/host_type_info.h"
@@ -84,14 +83,6 @@ const engine::Value &TseVirtualMachine::inputArgEntry(int index) const
     return FProcStack[at];
 }
 
-engine::Value &TseVirtualMachine::inputArgSlot(int index)
-{
-    const engine::Value &entry = inputArgEntry(index);
-    if (!entry.isByRef())
-        RuntimeError(vm_messages::ExpectsVariableReference(index));
-    return engine::VariantFinal(const_cast<engine::Value &>(entry));
-}
-
 engine::Value TseVirtualMachine::GetInputArg(int index) const { return engine::VariantFinal(inputArgEntry(index)); }
 
 const engine::Value &TseVirtualMachine::InputArgValue(int index) const
@@ -154,14 +145,9 @@ QObject *TseVirtualMachine::GetInputArgAsObject(int index) const
     return engine::VariantToObject(inputArgEntry(index));
 }
 
-engine::ObjectRef TseVirtualMachine::GetInputArgAsObjectRef(int index) const
-{
-    return engine::VariantToObjectRef(inputArgEntry(index));
-}
-
 TseClass *TseVirtualMachine::GetInputArgAsClass(int index) const
 {
-    return GetInputArgAsObjectRef(index).as<TseClass>(engine::HandleKind::ClassEntry);
+    return engine::VariantToObjectRef(inputArgEntry(index)).as<TseClass>(engine::HandleKind::ClassEntry);
 }
 
 std::uint8_t TseVirtualMachine::GetInputArgAsChar(int index) const { return engine::VariantToChar(inputArgEntry(index)); }
@@ -236,8 +222,9 @@ void TseVirtualMachine::ReturnOutputArgValue(const QVariant &value)
 
 void TseVirtualMachine::SetInputArg(int index, const engine::Value &value)
 {
-    engine::Value &target = inputArgSlot(index);
-    target = engine::VariantFinal(value);
+    if (!inputArgEntry(index).isByRef())
+        RuntimeError(vm_messages::ExpectsVariableReference(index));
+    SetInputArgIfByRef(index, value);
 }
 
 void TseVirtualMachine::SetInputArgIfByRef(int index, const engine::Value &value)

@@ -15,13 +15,12 @@ bool TseVirtualMachine::leavesPart(TActivePart &part, const TSimplifiedCode &cod
     if (!next || next == code.Next || next == part.stop || next == part.stop2)
         return false;
     int target = -1;
-    if ((InstructionOperands(code.OpCode) & orBlock) && FBlockJumpTarget >= 0) {
+    if ((InstructionOperands(code.OpCode) & orBlock) && FBlockJumpTarget >= 0)
         target = FBlockJumpTarget;
-    } else if (IsJumpInstruction(code.OpCode) && next == code.vPointer.Instruction) {
+    else if (IsJumpInstruction(code.OpCode) && next == code.vPointer.Instruction)
         target = code.vInteger;
-    } else {
+    else
         return false;
-    }
     if (target > part.low && target < part.high)
         return false;
     part.jumpTarget = target;

@@ -54,14 +54,10 @@ void TseVirtualMachine::SolveAbsoluteAddressing()
         TSimplifiedCode &code = *list.At(line);
         code.Compute = IsForLoopStep(list, line) ? TMachineHandlers::forLoopStep : MachineHandler(code.OpCode);
         const std::uint32_t operands = InstructionOperands(code.OpCode);
-        if (operands & orJump) {
-            code.vPointer.Instruction = list.At(code.vInteger);
-            continue;
-        }
-        if (operands & orCall) {
+        if (operands & (orJump | orCall)) {
             // A debug script's call into the running script carries its target
             // already (there is no code line of its own for it).
-            if (code.vInteger >= 0 || !code.vPointer.Instruction)
+            if (!(operands & orCall) || code.vInteger >= 0 || !code.vPointer.Instruction)
                 code.vPointer.Instruction = list.At(code.vInteger);
             continue;
         }
@@ -186,17 +182,15 @@ void TseVirtualMachine::relink()
 
 namespace {
 
-const TMachineProc *lateBound(TMemberRefKind kind)
+// The callback a solved member stands for: the method's, or the property's
+// getter or setter; a member that is not there is an error when it runs.
+const TMachineProc *accessorOf(TMemberRefKind kind, TseMethod *method, TseProperty *property)
 {
-    switch (kind) {
-    case mrPropertyRead:
-        return &vm_members::LateBoundPropertyRead();
-    case mrPropertyWrite:
-        return &vm_members::LateBoundPropertyWrite();
-    case mrMethodCall:
-        return &vm_members::LateBoundMethodCall();
-    }
-    return &vm_members::UnresolvedMember();
+    if (kind == mrMethodCall)
+        return method ? &method->Proc : &vm_members::UnresolvedMember();
+    if (!property)
+        return &vm_members::UnresolvedMember();
+    return kind == mrPropertyRead ? &property->Getter : &property->Setter;
 }
 
 } // namespace
@@ -204,65 +198,46 @@ const TMachineProc *lateBound(TMemberRefKind kind)
 const TMachineProc *TseVirtualMachine::solveMember(TSimplifiedCode &code, bool allowLateBound,
                                                     const TReference &referenceClass)
 {
-    const std::int32_t reference = code.vInteger3;
-    if (FRelinking)
-        return relinkMember(code, allowLateBound, referenceClass);
-    if (!FFastSolving) {
+    const TMachineProc *unresolved = &vm_members::UnresolvedMember();
+    if (!FFastSolving && !FRelinking) {
         const TLoadedMemberReference member = SolveLoadedMemberReference(Script(), code);
         if (!member.Class)
-            return allowLateBound ? lateBound(member.Kind) : &vm_members::UnresolvedMember();
+            return allowLateBound ? &vm_members::LateBound(member.Kind) : unresolved;
         referenceClass(member.Class);
-        if (member.Method)
-            return &member.Method->Proc;
-        if (member.Property)
-            return member.Kind == mrPropertyRead ? &member.Property->Getter : &member.Property->Setter;
-        return &vm_members::UnresolvedMember();
+        return accessorOf(member.Kind, member.Method, member.Property);
     }
 
+    const std::int32_t reference = code.vInteger3;
     const auto kind = TMemberRefKind(reference & 3);
-    if (reference >= mrPropertyRead && reference <= mrMethodCall)
-        return allowLateBound ? lateBound(kind) : &vm_members::UnresolvedMember();
+    // Relinked code that names its class was resolved when it was compiled.
+    if (reference >= mrPropertyRead && reference <= mrMethodCall && (!FRelinking || code.vString2.isEmpty()))
+        return allowLateBound ? &vm_members::LateBound(kind) : unresolved;
     const int memberIndex = (reference >> 2) & 0x7FFF;
     const int classIndex = (reference >> 17) & 0x3FFF;
     TseClasses &classes = Owner().Classes();
     TseClass *entry = nullptr;
-    if (IsScriptInternalObjectClassName(code.vString2))
+    if (FRelinking)
+        entry = FindLoadedClass(Script(), classIndex, code.vString2);
+    else if (IsScriptInternalObjectClassName(code.vString2))
         // The script's own internal object: its class is the script's, not
         // the one the reference was packed with.
         entry = &Script().InternalClass();
     else if (classIndex < classes.Count())
         entry = &classes.Items(classIndex);
     if (!entry)
-        return &vm_members::UnresolvedMember();
+        return unresolved;
     referenceClass(entry);
+    TseMethod *method = nullptr;
+    TseProperty *property = nullptr;
     if (kind == mrMethodCall)
-        return memberIndex < entry->MethodCount() ? &entry->Method(memberIndex).Proc : &vm_members::UnresolvedMember();
-    if (kind == 0 || memberIndex >= entry->PropertyCount())
-        return &vm_members::UnresolvedMember();
-    TseProperty &property = entry->Property(memberIndex);
-    return kind == mrPropertyRead ? &property.Getter : &property.Setter;
-}
-
-const TMachineProc *TseVirtualMachine::relinkMember(TSimplifiedCode &code, bool allowLateBound,
-                                                     const TReference &referenceClass)
-{
-    const auto kind = TMemberRefKind(code.vInteger3 & 3);
-    if (code.vString2.isEmpty() && code.vInteger3 >= mrPropertyRead && code.vInteger3 <= mrMethodCall)
-        return allowLateBound ? lateBound(kind) : &vm_members::UnresolvedMember();
-    const int memberIndex = (code.vInteger3 >> 2) & 0x7FFF;
-    const int classIndex = (code.vInteger3 >> 17) & 0x3FFF;
-    TseClass *entry = FindLoadedClass(Script(), classIndex, code.vString2);
-    if (!entry)
-        return &vm_members::UnresolvedMember();
-    referenceClass(entry);
-    if (kind == mrMethodCall) {
-        TseMethod *method = FindLoadedMethod(*entry, memberIndex, code.vString);
-        return method ? &method->Proc : &vm_members::UnresolvedMember();
-    }
-    TseProperty *property = FindLoadedProperty(*entry, memberIndex, code.vString);
-    if (!property)
-        return &vm_members::UnresolvedMember();
-    return kind == mrPropertyRead ? &property->Getter : &property->Setter;
+        method = FRelinking ? FindLoadedMethod(*entry, memberIndex, code.vString)
+                 : memberIndex < entry->MethodCount() ? &entry->Method(memberIndex)
+                                                      : nullptr;
+    else if (FRelinking)
+        property = FindLoadedProperty(*entry, memberIndex, code.vString);
+    else if (kind != 0 && memberIndex < entry->PropertyCount()) // kind 0 names no accessor
+        property = &entry->Property(memberIndex);
+    return accessorOf(kind, method, property);
 }
 
 TseVirtualMachine::TFixedObject &TseVirtualMachine::fixedObjectFor(TSimplifiedCode &code)

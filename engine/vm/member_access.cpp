@@ -37,12 +37,6 @@ QString memberName(const TseVirtualMachine &vm)
     return code ? code->vString : QString();
 }
 
-QString objectRequired(TAccess access, const QString &name)
-{
-    return access == TAccess::Call ? member_messages::ObjectRequiredForMethod(name)
-                                   : member_messages::ObjectRequiredForProperty(name);
-}
-
 // Bounded: instructions come and go with their scripts, so the table is
 // emptied when it grows past this many sites.
 constexpr std::size_t kSiteCacheLimit = 4096;
@@ -72,23 +66,15 @@ struct TMemberAccess {
         const std::vector<Value> indexCopies(indexes.begin(), indexes.end());
         struct TSaved {
             TseVirtualMachine &vm;
-            int stackTop = vm.FStackTop;
-            int inputArgBase = vm.FCurrentInputArgBase;
-            int arrayIndexBase = vm.FCurrentArrayIndexBase;
-            int outputBase = vm.FOutputBase;
-            int outputArgIndex = vm.FCurrentOutputArgIndex;
+            TseVirtualMachine::TRunRegisters registers = vm.saveRegisters();
             engine::ObjectRef object = vm.FCurrentObject;
             TseClass *currentClass = vm.FCurrentClass;
             Value oleObject = vm.FCurrentOleObject;
             QString propertyName = vm.FTempCurrentPropertyName;
             ~TSaved()
             {
-                vm.clearEntries(stackTop, vm.FStackTop);
-                vm.FStackTop = stackTop;
-                vm.FCurrentInputArgBase = inputArgBase;
-                vm.FCurrentArrayIndexBase = arrayIndexBase;
-                vm.FOutputBase = outputBase;
-                vm.FCurrentOutputArgIndex = outputArgIndex;
+                vm.clearEntries(registers.StackTop, vm.FStackTop);
+                vm.restoreRegisters(registers);
                 vm.FCurrentObject = object;
                 vm.FCurrentClass = currentClass;
                 vm.FCurrentOleObject = oleObject;
@@ -126,7 +112,8 @@ struct TMemberAccess {
                 vm.FCurrentClass = nullptr;
                 return object;
             }
-        vm.RuntimeErrorWithPosition(objectRequired(access, memberName(vm)));
+        vm.RuntimeErrorWithPosition(access == TAccess::Call ? member_messages::ObjectRequiredForMethod(memberName(vm))
+                                                            : member_messages::ObjectRequiredForProperty(memberName(vm)));
     }
 };
 
@@ -160,15 +147,17 @@ bool dispatchToAutomation(TseVirtualMachine &vm, TAccess access)
     return true;
 }
 
-// The member of that name in the class: the property, else the method; the
-// call site remembers where it found it.
+// The member of the instruction's name in the class of the access's target:
+// the property, else the method; the call site remembers where it found it.
 struct TFoundMember {
     TseProperty *property = nullptr;
     TseMethod *method = nullptr;
 };
 
-TFoundMember findMember(TseVirtualMachine &vm, const TSimplifiedCode &code, const engine::ObjectRef &object)
+TFoundMember findMember(TseVirtualMachine &vm, TAccess access)
 {
+    const engine::ObjectRef object = TMemberAccess::targetOf(vm, access);
+    const TSimplifiedCode &code = *vm.CurrentInstruction();
     TFoundMember found;
     auto &cache = TMemberAccess::sitesOf(vm);
     TSiteMember &site = cache[&code];
@@ -213,9 +202,8 @@ void lateBoundRead(TseVirtualMachine &vm)
 {
     if (dispatchToAutomation(vm, TAccess::Read))
         return;
-    const engine::ObjectRef object = TMemberAccess::targetOf(vm, TAccess::Read);
+    const TFoundMember member = findMember(vm, TAccess::Read);
     const TSimplifiedCode &code = *vm.CurrentInstruction();
-    const TFoundMember member = findMember(vm, code, object);
     if (member.property) {
         if (code.vSmallInt == 1)
             vm.RuntimeErrorWithPosition(
@@ -239,9 +227,8 @@ void lateBoundWrite(TseVirtualMachine &vm)
 {
     if (dispatchToAutomation(vm, TAccess::Write))
         return;
-    const engine::ObjectRef object = TMemberAccess::targetOf(vm, TAccess::Write);
+    const TFoundMember member = findMember(vm, TAccess::Write);
     const TSimplifiedCode &code = *vm.CurrentInstruction();
-    const TFoundMember member = findMember(vm, code, object);
     if (member.property) {
         if (!member.property->Setter)
             vm.RuntimeErrorWithPosition(member_messages::PropertyCannotBeWritten(code.vString));
@@ -266,9 +253,8 @@ void lateBoundCall(TseVirtualMachine &vm)
 {
     if (dispatchToAutomation(vm, TAccess::Call) || freesNothing(vm))
         return;
-    const engine::ObjectRef object = TMemberAccess::targetOf(vm, TAccess::Call);
+    TseMethod *method = findMember(vm, TAccess::Call).method;
     const TSimplifiedCode &code = *vm.CurrentInstruction();
-    TseMethod *method = findMember(vm, code, object).method;
     if (!method)
         vm.RuntimeErrorWithPosition(member_messages::UnknownMethod(code.vString));
     if (!method->Proc)
@@ -302,31 +288,15 @@ TseClass *classOfQObject(TseClasses &classes, const QObject &object)
 
 } // namespace
 
-const TMachineProc &LateBoundPropertyRead()
+const TMachineProc &LateBound(int kind)
 {
-    static const TMachineProc proc = lateBoundRead;
-    return proc;
+    static const TMachineProc procs[] = {
+        [](TseVirtualMachine &vm) { vm.RuntimeErrorWithPosition(member_messages::UnknownMember(memberName(vm))); },
+        lateBoundRead, lateBoundWrite, lateBoundCall};
+    return procs[kind & 3];
 }
 
-const TMachineProc &LateBoundPropertyWrite()
-{
-    static const TMachineProc proc = lateBoundWrite;
-    return proc;
-}
-
-const TMachineProc &LateBoundMethodCall()
-{
-    static const TMachineProc proc = lateBoundCall;
-    return proc;
-}
-
-const TMachineProc &UnresolvedMember()
-{
-    static const TMachineProc proc = [](TseVirtualMachine &vm) {
-        vm.RuntimeErrorWithPosition(member_messages::UnknownMember(memberName(vm)));
-    };
-    return proc;
-}
+const TMachineProc &UnresolvedMember() { return LateBound(0); }
 
 bool ReadDefaultProperty(TseVirtualMachine &vm, const engine::ObjectRef &object, std::span<const Value> indexes,
                          Value &result)

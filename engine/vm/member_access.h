@@ -5,9 +5,7 @@
 //
 // The call instructions reach the late-bound callbacks through their solved
 // vProc; the element instructions reach the default properties when a
-// variable they index holds an object. The registry's run-time resolution
-// fills these in; until then late-bound access is a run-time error and no
-// class has a default property.
+// variable they index holds an object.
 
 #include "engine/registry/handles.h"
 #include "engine/registry/machine_proc.h"
@@ -44,11 +42,10 @@ struct TSiteCache {
     std::unordered_map<const TSimplifiedCode *, TSiteMember> sites;
 };
 
-// The callbacks of call instructions whose member the compiler could not
-// resolve (a packed reference of kind 1, 2 or 3 alone).
-const TMachineProc &LateBoundPropertyRead();
-const TMachineProc &LateBoundPropertyWrite();
-const TMachineProc &LateBoundMethodCall();
+// The callback of a call instruction whose member the compiler could not
+// resolve (a packed reference of kind 1, 2 or 3 alone): a read, write or call
+// by name. Kind 0 gives UnresolvedMember.
+const TMachineProc &LateBound(int kind);
 // The callback of a call instruction whose packed member solving could not
 // find in the registry.
 const TMachineProc &UnresolvedMember();

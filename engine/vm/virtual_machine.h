@@ -40,7 +40,7 @@
 #include "engine/registry/conversions.h"
 #include "engine/registry/handles.h"
 #include "engine/registry/value.h"
-#include "engine/vm/float_state.h"
+#include "engine/registry/value_float_environment.h"
 
 #include <QDateTime>
 #include <QHash>
@@ -164,7 +164,7 @@ public:
     TNotifyEvent OnPauseChanged;
     TNotifyEvent OnRunningChanged;
 
-    // The floating-point unit this machine's script sees (float_state.h);
+    // The floating-point unit this machine's script sees (value_float_environment.h);
     // back to the defaults when the outermost run ends.
     engine::TFloatState FloatState;
 
@@ -268,7 +268,6 @@ public:
     double GetInputArgAsFloat(int index) const;
     double GetInputArgAsDateTime(int index) const;
     QObject *GetInputArgAsObject(int index) const;
-    engine::ObjectRef GetInputArgAsObjectRef(int index) const;
     TseClass *GetInputArgAsClass(int index) const;
     std::uint8_t GetInputArgAsChar(int index) const;
     char16_t GetInputArgAsWideChar(int index) const;
@@ -597,7 +596,6 @@ private:
     // The class of a class operand (of a class test, cast or class member).
     TseClass *solveClass(const TSimplifiedCode &code);
     const TMachineProc *solveMember(TSimplifiedCode &code, bool allowLateBound, const TReference &reference);
-    const TMachineProc *relinkMember(TSimplifiedCode &code, bool allowLateBound, const TReference &reference);
 
     // ---- registry changes ---------------------------------------------------------------
     // Solved code points into the registry. Once the registry freed a class,
@@ -616,7 +614,6 @@ private:
 
     // ---- argument interface helpers ------------------------------------------------------
     const engine::Value &inputArgEntry(int index) const;
-    engine::Value &inputArgSlot(int index);
 
     TseScript *FScript;
     // The script's scripter, which it keeps for its whole life.

@@ -1,10 +1,11 @@
 #pragma once
 // Floating-point work for a script under its machine's emulated unit
-// (engine/vm/float_state.h): the rounding mode holds for the work only, the
-// flags it raised become the script errors of the unmasked exceptions or
-// stay pending, and the precision mode rounds the result.
+// (engine/registry/value_float_environment.h): the rounding mode holds for
+// the work only, the flags it raised become the script errors of the
+// unmasked exceptions or stay pending, and the precision mode rounds the
+// result.
 
-#include "engine/vm/float_state.h"
+#include "engine/registry/value_float_environment.h"
 #include "rtl/exception.h"
 
 namespace mathlib {

@@ -117,35 +117,36 @@ enum class IntegerOp : std::uint8_t { Add, Sub, Mul, Div, Mod };
 // register form share: + - * give an Integer for two Integers when the
 // result fits and an Int64 otherwise, an Int64 where either is one; div and
 // mod give an Integer for two Integers (-2147483648 div -1 an Int64) and an
-// Int64 where either is one. False, with nothing written, for other kinds
-// and where the rules go another way (a 64-bit overflow becomes a Double,
-// division by zero and the lowest Int64 div -1 are errors).
-// Always inlined: each caller names its operator, and the switch goes.
-[[gnu::always_inline]] inline bool IntegerFastPath(IntegerOp op, const Value &left, const Value &right, Value &result)
+// Int64 where either is one. False, with nothing written, where the rules
+// go another way (a 64-bit overflow becomes a Double, division by zero and
+// the lowest Int64 div -1 are errors). Always inlined: each caller names its
+// operator, and the switch goes.
+//
+// Two Integers, by far the most frequent pair: in 64 bits nothing
+// overflows, and a quotient is a 32-bit one but for the lowest div -1.
+[[gnu::always_inline]] inline bool IntegersResult(IntegerOp op, std::int32_t x, std::int32_t y, Value &result)
 {
-    // Two Integers, by far the most frequent pair: in 64 bits nothing
-    // overflows, and a quotient is a 32-bit one but for the lowest div -1.
-    if (left.isInteger() && right.isInteger()) {
-        const std::int32_t x = left.asInteger(), y = right.asInteger();
-        switch (op) {
-        case IntegerOp::Add: AssignPlain(result, Value::makeInt(std::int64_t(x) + y)); return true;
-        case IntegerOp::Sub: AssignPlain(result, Value::makeInt(std::int64_t(x) - y)); return true;
-        case IntegerOp::Mul: AssignPlain(result, Value::makeInt(std::int64_t(x) * y)); return true;
-        case IntegerOp::Div:
-        case IntegerOp::Mod:
-            if (y == 0)
-                return false;
-            if (y == -1)
-                AssignPlain(result, Value::makeInt(op == IntegerOp::Div ? -std::int64_t(x) : 0));
-            else
-                AssignPlain(result, Value::makeInteger(op == IntegerOp::Div ? x / y : x % y));
-            return true;
-        }
+    switch (op) {
+    case IntegerOp::Add: AssignPlain(result, Value::makeInt(std::int64_t(x) + y)); return true;
+    case IntegerOp::Sub: AssignPlain(result, Value::makeInt(std::int64_t(x) - y)); return true;
+    case IntegerOp::Mul: AssignPlain(result, Value::makeInt(std::int64_t(x) * y)); return true;
+    case IntegerOp::Div:
+    case IntegerOp::Mod:
+        if (y == 0)
+            return false;
+        if (y == -1)
+            AssignPlain(result, Value::makeInt(op == IntegerOp::Div ? -std::int64_t(x) : 0));
+        else
+            AssignPlain(result, Value::makeInteger(op == IntegerOp::Div ? x / y : x % y));
+        return true;
     }
-    // An Int64 among them: the result is an Int64.
-    std::int64_t a, b, r = 0;
-    if (!WideInteger(left, a) || !WideInteger(right, b))
-        return false;
+    return false;
+}
+
+// An Int64 among the two: the result is an Int64.
+[[gnu::always_inline]] inline bool WideIntegersResult(IntegerOp op, std::int64_t a, std::int64_t b, Value &result)
+{
+    std::int64_t r = 0;
     switch (op) {
     case IntegerOp::Add:
         if (__builtin_add_overflow(a, b, &r))
@@ -174,6 +175,15 @@ enum class IntegerOp : std::uint8_t { Add, Sub, Mul, Div, Mod };
     }
     AssignPlain(result, Value::makeInt64(r));
     return true;
+}
+
+// Either pair; false also for operands of other kinds.
+[[gnu::always_inline]] inline bool IntegerFastPath(IntegerOp op, const Value &left, const Value &right, Value &result)
+{
+    if (left.isInteger() && right.isInteger())
+        return IntegersResult(op, left.asInteger(), right.asInteger(), result);
+    std::int64_t a, b;
+    return WideInteger(left, a) && WideInteger(right, b) && WideIntegersResult(op, a, b, result);
 }
 
 // ---- arithmetic ----------------------------------------------------------------

@@ -68,13 +68,6 @@ constexpr TBinaryFunction kBinaryFunctions[] = {engine::VariantConcat, engine::V
     }
 }
 
-// The Double of the four arithmetic operators.
-template <TKind Kind>
-inline double floating(double a, double b)
-{
-    return Kind == TKind::Add ? a + b : Kind == TKind::Sub ? a - b : Kind == TKind::Mul ? a * b : a / b;
-}
-
 constexpr IntegerOp integerOp(TKind kind)
 {
     return kind == TKind::Add   ? IntegerOp::Add
@@ -122,34 +115,77 @@ inline Value &valueAt(const TRegisterBases &bases, std::int32_t operand)
     return *reinterpret_cast<Value *>(bases[operand & 3] + std::uintptr_t(std::intptr_t(operand)));
 }
 
+// The kinds of two operands as one number: a pair is told by one
+// comparison.
+constexpr std::uint32_t kindPair(std::uint16_t left, std::uint16_t right) { return std::uint32_t(left) << 16 | right; }
+constexpr std::uint32_t kIntegers = kindPair(engine::varInteger, engine::varInteger);
+constexpr std::uint32_t kDoubles = kindPair(engine::varDouble, engine::varDouble);
 // An Integer beside a Double: the two as Doubles, by the value rules.
-inline bool mixedNumbers(std::uint16_t left, std::uint16_t right)
+inline bool mixedNumbers(std::uint32_t pair)
 {
-    return (left == engine::varInteger && right == engine::varDouble)
-           || (left == engine::varDouble && right == engine::varInteger);
+    return pair == kindPair(engine::varInteger, engine::varDouble) || pair == kindPair(engine::varDouble, engine::varInteger);
 }
-inline bool isNumber(std::uint16_t kind) { return kind == engine::varInteger || kind == engine::varDouble; }
 // An Integer or a Double as a Double.
 inline double numberOf(const Value &value) { return value.isDouble() ? value.asDouble() : value.asInteger(); }
+
+// c := a op b where the kinds allow it inline: two Integers, an Int64 among
+// Integers, two Doubles or the two mixed (as Doubles, whose result must be
+// finite: the rest is the value operators'). False, nothing written, for
+// the rest. A for loop's Double step goes by its own rule.
+template <TKind Kind>
+[[gnu::always_inline]] inline bool quickArithmetic(const TRegisterOp &op, const Value &a, const Value &b, Value &c)
+{
+    constexpr bool integral = Kind == TKind::IntDiv || Kind == TKind::Mod;
+    const std::uint32_t pair = kindPair(a.type(), b.type());
+    double x, y;
+    if (Kind != TKind::Slash && pair == kIntegers)
+        return engine::IntegersResult(integerOp(Kind), a.asInteger(), b.asInteger(), c);
+    if (!integral && pair == kDoubles) {
+        x = a.asDouble();
+        y = b.asDouble();
+    } else if (std::int64_t wideA, wideB; Kind != TKind::Slash && engine::WideInteger(a, wideA) && engine::WideInteger(b, wideB)) {
+        return engine::WideIntegersResult(integerOp(Kind), wideA, wideB, c);
+    } else if (!integral && (mixedNumbers(pair) || pair == kIntegers)) {
+        x = numberOf(a);
+        y = numberOf(b);
+    } else {
+        return false;
+    }
+    const double r = Kind == TKind::Add ? x + y : Kind == TKind::Sub ? x - y : Kind == TKind::Mul ? x * y : x / y;
+    if (integral || (Kind == TKind::Add && (op.flags & kStepFlag)) || !std::isfinite(r))
+        return false;
+    engine::AssignPlain(c, Value::makeDouble(r));
+    return true;
+}
 
 // Whether the comparison (RegisterCompareFlags) of two Integers or Int64s,
 // two Doubles or an Integer and a Double is `when`; nothing for other kinds.
 inline bool quickCompare(std::uint8_t flags, const Value &a, const Value &b, bool &result)
 {
-    const auto left = a.type(), right = b.type();
+    const std::uint32_t pair = kindPair(a.type(), b.type());
     std::int64_t x, y;
-    if (left == engine::varInteger && right == engine::varInteger)
+    if (pair == kIntegers) {
         result = RegisterOrderGives(flags, (a.asInteger() > b.asInteger()) - (a.asInteger() < b.asInteger()));
-    else if (left != engine::varDouble && right != engine::varDouble) {
-        if (!engine::WideInteger(a, x) || !engine::WideInteger(b, y))
-            return false;
+        return true;
+    }
+    double left, right;
+    if (pair == kDoubles) {
+        left = a.asDouble();
+        right = b.asDouble();
+    } else if (engine::WideInteger(a, x) && engine::WideInteger(b, y)) {
         result = RegisterOrderGives(flags, (x > y) - (x < y));
-    } else if ((left == engine::varDouble && right == engine::varDouble) || mixedNumbers(left, right))
-        // Unordered NaNs: the operator itself.
-        result = engine::detail::holdsDouble(CompareOp(flags & kCompareOf), numberOf(a), numberOf(b))
-                 == ((flags & kWhenFlag) != 0);
-    else
+        return true;
+    } else if (mixedNumbers(pair)) {
+        left = numberOf(a);
+        right = numberOf(b);
+    } else {
         return false;
+    }
+    // Unordered NaNs: the operator itself.
+    if (std::isunordered(left, right)) [[unlikely]]
+        result = engine::detail::holdsDouble(CompareOp(flags & kCompareOf), left, right) == ((flags & kWhenFlag) != 0);
+    else
+        result = RegisterOrderGives(flags, (left > right) - (left < right));
     return true;
 }
 
@@ -291,35 +327,20 @@ TSimplifiedCode *TseVirtualMachine::registerLoop(const TRegisterForm &form, cons
         op = target;                                                                                 \
         MORVANE_NEXT();                                                                              \
     } while (false)
-    // The kind tags are read once: two Integers and two Doubles are decided
-    // inline, an Int64 among Integers by the integer rule, the rest by the
-    // value operators.
-#define MORVANE_ARITHMETIC(kind, floatAllowed)                                                   \
-    {                                                                                          \
-        const Value &a = MORVANE_VALUE(op->a), &b = MORVANE_VALUE(op->b);                      \
-        Value &c = MORVANE_VALUE(op->c);                                                       \
-        const auto left = a.type(), right = b.type();                                          \
-        bool done;                                                                             \
-        if (left == engine::varInteger && right == engine::varInteger)              \
-            done = engine::IntegerFastPath(integerOp(kind), a, b, c);                          \
-        else if (left != engine::varDouble && right != engine::varDouble)                      \
-            done = engine::IntegerFastPath(integerOp(kind), a, b, c);                          \
-        else if (left == engine::varDouble && right == engine::varDouble) {                    \
-            const double r = floating<kind>(a.asDouble(), b.asDouble());                       \
-            done = (floatAllowed) && std::isfinite(r);                                         \
-            if (done)                                                                          \
-                engine::AssignPlain(c, Value::makeDouble(r));                                  \
-        } else if ((floatAllowed) && mixedNumbers(left, right)) {                              \
-            const double r = floating<kind>(numberOf(a), numberOf(b));                         \
-            done = std::isfinite(r);                                                           \
-            if (done)                                                                          \
-                engine::AssignPlain(c, Value::makeDouble(r));                                  \
-        } else                                                                                 \
-            done = false;                                                                      \
-        if (!done) [[unlikely]]                                                                \
-            c = slow(*op, a, b);                                                               \
-        ++op;                                                                                  \
-        MORVANE_NEXT();                                                                        \
+    // The kinds each operator decides inline; the rest by the value
+    // operators. s := s + t on a text grows the text in place.
+#define MORVANE_ARITHMETIC(kind)                                                                        \
+    {                                                                                                 \
+        const Value &a = MORVANE_VALUE(op->a), &b = MORVANE_VALUE(op->b);                             \
+        Value &c = MORVANE_VALUE(op->c);                                                              \
+        if (!quickArithmetic<kind>(*op, a, b, c)) [[unlikely]] {                                      \
+            if (kind == TKind::Add && op->c == op->a && op->b != op->a && c.isUString() && b.isText()) \
+                c.mutableText().append(b.asText());                                                   \
+            else                                                                                      \
+                c = slow(*op, a, b);                                                                  \
+        }                                                                                             \
+        ++op;                                                                                         \
+        MORVANE_NEXT();                                                                               \
     }
     // The values the stack would hold, into their slots, where the
     // instruction's origin fails or runs.
@@ -376,57 +397,18 @@ StepAndBranch: {
     }
     goto Add;
 }
-Add: {
-    const Value &a = MORVANE_VALUE(op->a), &b = MORVANE_VALUE(op->b);
-    Value &c = MORVANE_VALUE(op->c);
-    const auto left = a.type(), right = b.type();
-    bool done;
-    if (left == engine::varInteger && right == engine::varInteger)
-        done = engine::IntegerFastPath(IntegerOp::Add, a, b, c);
-    else if (left != engine::varDouble && right != engine::varDouble)
-        done = engine::IntegerFastPath(IntegerOp::Add, a, b, c);
-    else if (left == engine::varDouble && right == engine::varDouble) {
-        // A for loop's Double step goes by its own rule.
-        const double r = a.asDouble() + b.asDouble();
-        done = !(op->flags & kStepFlag) && std::isfinite(r);
-        if (done)
-            engine::AssignPlain(c, Value::makeDouble(r));
-    } else if (mixedNumbers(left, right) && !(op->flags & kStepFlag)) {
-        const double r = numberOf(a) + numberOf(b);
-        done = std::isfinite(r);
-        if (done)
-            engine::AssignPlain(c, Value::makeDouble(r));
-    } else
-        done = false;
-    if (!done) [[unlikely]] {
-        if (op->c == op->a && op->b != op->a && c.isUString() && b.isText())
-            // s := s + t: the text grows in place.
-            c.mutableText().append(b.asText());
-        else
-            c = slow(*op, a, b);
-    }
-    ++op;
-    MORVANE_NEXT();
-}
+Add:
+    MORVANE_ARITHMETIC(TKind::Add)
 Sub:
-    MORVANE_ARITHMETIC(TKind::Sub, true)
+    MORVANE_ARITHMETIC(TKind::Sub)
 Mul:
-    MORVANE_ARITHMETIC(TKind::Mul, true)
+    MORVANE_ARITHMETIC(TKind::Mul)
 IntDiv:
-    MORVANE_ARITHMETIC(TKind::IntDiv, false)
+    MORVANE_ARITHMETIC(TKind::IntDiv)
 Mod:
-    MORVANE_ARITHMETIC(TKind::Mod, false)
-Slash: {
-    const Value &a = MORVANE_VALUE(op->a), &b = MORVANE_VALUE(op->b);
-    Value &c = MORVANE_VALUE(op->c);
-    double r;
-    if (isNumber(a.type()) && isNumber(b.type()) && std::isfinite(r = numberOf(a) / numberOf(b)))
-        engine::AssignPlain(c, Value::makeDouble(r));
-    else
-        c = slow(*op, a, b);
-    ++op;
-    MORVANE_NEXT();
-}
+    MORVANE_ARITHMETIC(TKind::Mod)
+Slash:
+    MORVANE_ARITHMETIC(TKind::Slash)
 And:
 Or:
 Xor: {
@@ -442,15 +424,10 @@ Xor: {
     ++op;
     MORVANE_NEXT();
 }
-Binary: {
-    Value &c = MORVANE_VALUE(op->c);
-    c = slow(*op, MORVANE_VALUE(op->a), MORVANE_VALUE(op->b));
-    ++op;
-    MORVANE_NEXT();
-}
+Binary:
 Unary: {
     Value &c = MORVANE_VALUE(op->c);
-    c = slow(*op, MORVANE_VALUE(op->a), MORVANE_VALUE(op->a));
+    c = slow(*op, MORVANE_VALUE(op->a), MORVANE_VALUE(op->kind == TKind::Unary ? op->a : op->b));
     ++op;
     MORVANE_NEXT();
 }

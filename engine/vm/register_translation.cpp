@@ -569,15 +569,12 @@ bool TRoutineTranslation::translateInstruction()
     case inPushInteger:
     case inPushString:
     case inPushConst:
+    case inPushDouble:
         // The literal the machine made when it solved the code (none for a
         // constant out of range, whose push raises the error).
         if (!code.vPointer.Object)
             break;
         stack_.push_back({true, constant(*static_cast<const Value *>(code.vPointer.Object))});
-        step();
-        return true;
-    case inPushDouble:
-        stack_.push_back({true, constant(Value::makeDouble(code.vDouble))});
         step();
         return true;
     case inOperNeg:
@@ -887,21 +884,15 @@ bool TRoutineTranslation::translate()
         else if (RegisterBaseOf(operand) == rbGlobal)
             highestGlobal_ = std::max(highestGlobal_, RegisterIndexOf(operand));
     };
-    for (std::size_t i = firstOp_; i < form_.ops.size(); ++i) {
-        const TRegisterOp &op = form_.ops[i];
-        switch (op.kind) {
-        case TKind::Exit:
-        case TKind::Single:
-        case TKind::Call:
-        case TKind::Return:
-        case TKind::Jump: break;
-        case TKind::FetchOutput: named(op.c); break;
-        default:
+    // Jumps, handlers, calls and exits name no variable in a, b and c.
+    for (const TRegisterOp &op : std::span(form_.ops).subspan(firstOp_)) {
+        if (op.kind == TKind::Jump || op.kind >= TKind::Single)
+            continue;
+        if (op.kind != TKind::FetchOutput) {
             named(op.a);
             named(op.b);
-            named(op.c);
-            break;
         }
+        named(op.c);
     }
     for (const TPendingValue &value : std::span(form_.pending).subspan(firstPending))
         named(value.operand);

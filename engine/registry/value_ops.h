@@ -126,10 +126,19 @@ enum class IntegerOp : std::uint8_t { Add, Sub, Mul, Div, Mod };
 // overflows, and a quotient is a 32-bit one but for the lowest div -1.
 [[gnu::always_inline]] inline bool IntegersResult(IntegerOp op, std::int32_t x, std::int32_t y, Value &result)
 {
+    // A 32-bit operation that tells its overflow is cheaper than a range
+    // check of the 64-bit result.
+    std::int32_t r;
     switch (op) {
-    case IntegerOp::Add: AssignPlain(result, Value::makeInt(std::int64_t(x) + y)); return true;
-    case IntegerOp::Sub: AssignPlain(result, Value::makeInt(std::int64_t(x) - y)); return true;
-    case IntegerOp::Mul: AssignPlain(result, Value::makeInt(std::int64_t(x) * y)); return true;
+    case IntegerOp::Add:
+        AssignPlain(result, __builtin_add_overflow(x, y, &r) ? Value::makeInt64(std::int64_t(x) + y) : Value::makeInteger(r));
+        return true;
+    case IntegerOp::Sub:
+        AssignPlain(result, __builtin_sub_overflow(x, y, &r) ? Value::makeInt64(std::int64_t(x) - y) : Value::makeInteger(r));
+        return true;
+    case IntegerOp::Mul:
+        AssignPlain(result, __builtin_mul_overflow(x, y, &r) ? Value::makeInt64(std::int64_t(x) * y) : Value::makeInteger(r));
+        return true;
     case IntegerOp::Div:
     case IntegerOp::Mod:
         if (y == 0)

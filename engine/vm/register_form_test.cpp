@@ -324,6 +324,18 @@ const RegisterCase kCases[] = {
       "PushVar int=0", "OperMul", "OperSub", "StoreVar int=2", "PushVar int=0", "PushDouble dbl=2.5", "OperGreater",
       "JumpIfFalse int=@F", "PushDouble dbl=2.5", "PushVar int=0", "OperLE", "JumpIfFalse int=@F", "PushVar int=2",
       "Ret", "F:", "PushString str='wrong order'"}},
+    // A NaN is unordered: x = x, x < 1 and 1 >= x are false, x <> 1 true,
+    // as branches (each adding its digit where it holds) and as a Boolean
+    // kept in a variable (x > 1).
+    {"NaNComparisons", 3,
+     {"StoreVarDouble int=0 dbl=nan", "StoreVarInteger int=1 i64=0", "PushVar int=0", "PushVar int=0", "OperEqual",
+      "JumpIfFalse int=@A", "PushVar int=1", "PushInteger i64=1", "OperAdd", "StoreVar int=1", "A:", "PushVar int=0",
+      "PushDouble dbl=1", "OperNE", "JumpIfFalse int=@B", "PushVar int=1", "PushInteger i64=10", "OperAdd",
+      "StoreVar int=1", "B:", "PushVar int=0", "PushDouble dbl=1", "OperLess", "JumpIfFalse int=@C", "PushVar int=1",
+      "PushInteger i64=100", "OperAdd", "StoreVar int=1", "C:", "PushDouble dbl=1", "PushVar int=0", "OperGE",
+      "JumpIfFalse int=@D", "PushVar int=1", "PushInteger i64=1000", "OperAdd", "StoreVar int=1", "D:",
+      "PushVar int=0", "PushDouble dbl=1", "OperGreater", "StoreVar int=2", "PushVar int=1", "PushVar int=2",
+      "OperSub"}},
     // An Int64 compared with an Integer and with an Int64, in either order:
     // while x < 2^32 + 3 do x := x + 1 from 2^32, counting the turns; then
     // 7 >= x and n > x must both be false.

@@ -20,11 +20,6 @@ const TMachineProc kStopProcedure = [](TseVirtualMachine &machine) {
 
 // ---- TseScriptBreakPoint ------------------------------------------------------------
 
-TseScriptBreakPoint::TseScriptBreakPoint(TseScriptBreakPoints &collection, TStop stop)
-    : collection_(&collection), stop_(stop), original_(std::make_unique<TSimplifiedCode>())
-{
-}
-
 TseScriptBreakPoint::~TseScriptBreakPoint()
 {
     Restore();
@@ -176,6 +171,7 @@ void TseScriptBreakPoints::StopAt(TseVirtualMachine &machine, TSimplifiedCode &c
             owner.Delete(point);
         break;
     case TseScriptBreakPoint::TStop::Temporary:
+        // Run to a point: the instruction, put back, is the next one to run.
         owner.Delete(point);
         break;
     case TseScriptBreakPoint::TStop::LineBreak:

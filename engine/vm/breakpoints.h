@@ -10,15 +10,6 @@
 // runs the single instructions. Restoring writes the copy back over the
 // patched instruction.
 //
-// The stops:
-//  - a normal breakpoint counts the pass, pauses the machine and fires the
-//    scripter's OnBreakpointStop (an AutoDestroy one then goes as below);
-//  - a temporary one (run to a point) pauses the machine, puts the
-//    instruction back, makes it the next one and goes;
-//  - one of a line break with AutoDestroy (run to a line) pauses the machine
-//    and frees the line break with all its breakpoints.
-// A disabled breakpoint does not stop.
-//
 // A breakpoint that goes while its machine runs leaves its copy with the
 // collection until the machine is idle again: a paused frame or a host call
 // back into the script may hold the copy as the instruction it goes on with.
@@ -36,7 +27,7 @@ class TseScriptBreakPoint {
 public:
     enum class TStop { Normal, Temporary, LineBreak };
 
-    TseScriptBreakPoint(TseScriptBreakPoints &collection, TStop stop);
+    TseScriptBreakPoint(TseScriptBreakPoints &collection, TStop stop) : collection_(&collection), stop_(stop) {}
     // Puts the instruction back and leaves the line break's list.
     ~TseScriptBreakPoint();
     TseScriptBreakPoint(const TseScriptBreakPoint &) = delete;
@@ -68,7 +59,7 @@ private:
 
     TseScriptBreakPoints *collection_;
     TStop stop_;
-    std::unique_ptr<TSimplifiedCode> original_;
+    std::unique_ptr<TSimplifiedCode> original_ = std::make_unique<TSimplifiedCode>();
     TSimplifiedCode *breakInst_ = nullptr;
 };
 

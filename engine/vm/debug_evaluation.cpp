@@ -146,7 +146,10 @@ bool TseVirtualMachine::RunDebugScript(TseScript &debugScript, const QString &va
     const bool keepsOutput = outputIndex >= 0 && outputIndex < kStackSize;
     const engine::Value savedOutput = keepsOutput ? FProcStack[outputIndex] : engine::Value();
     const int frameTop = FStackTop;
+    // The debug code and what it calls run as single instructions.
+    ++FSingleRuns;
     const auto restore = qScopeGuard([&] {
+        --FSingleRuns;
         // The debug script's own locals go; the frame is as it was.
         clearEntries(frameTop, std::max(frameTop, FStackTop));
         restoreRegisters(saved);
@@ -169,9 +172,6 @@ bool TseVirtualMachine::RunDebugScript(TseScript &debugScript, const QString &va
     FAutoPause = false;
     FCallExecHookEvent = false;
     setAttention();
-    // The debug code and what it calls run as single instructions.
-    ++FSingleRuns;
-    const auto singleRun = qScopeGuard([this] { --FSingleRuns; });
     // A plain loop: no pausing, breakpoints or hooks in the debug code itself.
     for (TSimplifiedCode *code = FCurrentInstruction = entry; code; code = FCurrentInstruction = FNextInstruction) {
         FNextInstruction = code->Next;

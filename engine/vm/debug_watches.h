@@ -40,7 +40,6 @@ inline const QString kWatchVariable = QStringLiteral("_TseDebugWatch_expression_
 class TseDebugWatch {
 public:
     explicit TseDebugWatch(TseDebugWatches &collection);
-    // Frees the debug script.
     ~TseDebugWatch();
     TseDebugWatch(const TseDebugWatch &) = delete;
     TseDebugWatch &operator=(const TseDebugWatch &) = delete;
@@ -70,7 +69,6 @@ public:
     // Runs the compiled debug script; wsRuntimeError when the machine does
     // not run or the run fails.
     void Evaluate();
-    // The collection's Evaluate of this watch.
     void FullEvaluate();
     // Clears the debug script's code; the result becomes Null and the status
     // wsNotEvaluated.

@@ -10,6 +10,8 @@
 
 #include "engine/vm/handlers.h"
 
+#include <QScopeGuard>
+
 bool TseVirtualMachine::leavesPart(TActivePart &part, const TSimplifiedCode &code, const TSimplifiedCode *next) const
 {
     if (!next || next == code.Next || next == part.stop || next == part.stop2)
@@ -30,17 +32,11 @@ bool TseVirtualMachine::leavesPart(TActivePart &part, const TSimplifiedCode &cod
 TseVirtualMachine::TPartExit TseVirtualMachine::runPart(TSimplifiedCode *first, TActivePart &part)
 {
     checkNativeStack();
-    struct Scope {
-        TseVirtualMachine &vm;
-        TActivePart *outerPart;
-        TSimplifiedCode *outerStop;
-        ~Scope()
-        {
-            vm.FActivePart = outerPart;
-            vm.FStopInstruction = outerStop;
-            vm.FPartLeft = false;
-        }
-    } scope{*this, FActivePart, FStopInstruction};
+    const auto restore = qScopeGuard([this, outerPart = FActivePart, outerStop = FStopInstruction] {
+        FActivePart = outerPart;
+        FStopInstruction = outerStop;
+        FPartLeft = false;
+    });
     FActivePart = &part;
     FStopInstruction = part.stop;
     FPartLeft = false;

@@ -287,8 +287,7 @@ TSyntaxResult TseSyntaxParser::matchRuleReference(TNoTerminalNode *owner, int ru
 
 void TseSyntaxParser::FailureMemos::clear()
 {
-    rowOf_.clear();
-    rows_.clear();
+    blockOf_.clear();
     blocks_.clear();
     memoChunks_.clear();
     memoCount_ = 0;
@@ -296,23 +295,19 @@ void TseSyntaxParser::FailureMemos::clear()
 
 std::uint16_t *TseSyntaxParser::FailureMemos::slotOf(int sequenceId, char16_t c)
 {
-    if (std::size_t(sequenceId) >= rowOf_.size())
-        rowOf_.resize(std::size_t(sequenceId) + 1);
-    std::uint16_t &row = rowOf_[std::size_t(sequenceId)];
-    if (row == 0) {
-        if (rows_.size() >= kNever - 1u)
-            return nullptr;
-        rows_.emplace_back();
-        row = std::uint16_t(rows_.size());
-    }
-    std::uint16_t &block = rows_[row - 1u][c >> kBlockShift];
+    const std::size_t at = std::size_t(sequenceId) * kBlocksPerRow + (c >> kBlockShift);
+    if (at >= blockOf_.size())
+        blockOf_.resize((std::size_t(sequenceId) + 1) * kBlocksPerRow);
+    std::uint16_t &block = blockOf_[at];
     if (block == 0) {
-        if (blocks_.size() >= kNever - 1u)
+        if (blocks_.empty())
+            blocks_.emplace_back();
+        if (blocks_.size() > kNever - 1u)
             return nullptr;
-        blocks_.emplace_back();
         block = std::uint16_t(blocks_.size());
+        blocks_.emplace_back();
     }
-    return &blocks_[block - 1u][c & (kBlockSize - 1)];
+    return &blocks_[block][c & (kBlockSize - 1)];
 }
 
 void TseSyntaxParser::FailureMemos::insert(int sequenceId, char16_t c, const FailureMemo &memo)

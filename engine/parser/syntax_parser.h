@@ -175,13 +175,10 @@ private:
         enum : std::uint16_t { kUnknown = 0, kNever = 0xFFFF };
         void clear();
         // kUnknown, kNever or a memo's index + 1.
-        std::uint16_t entry(int sequenceId, char16_t c) const
+        [[gnu::always_inline]] std::uint16_t entry(int sequenceId, char16_t c) const
         {
-            if (std::size_t(sequenceId) >= rowOf_.size())
-                return kUnknown;
-            const std::uint16_t row = rowOf_[std::size_t(sequenceId)];
-            const std::uint16_t block = row ? rows_[row - 1u][c >> kBlockShift] : std::uint16_t(0);
-            return block ? blocks_[block - 1u][c & (kBlockSize - 1)] : std::uint16_t(kUnknown);
+            const std::size_t at = std::size_t(sequenceId) * kBlocksPerRow + (c >> kBlockShift);
+            return at < blockOf_.size() ? blocks_[blockOf_[at]][c & (kBlockSize - 1)] : std::uint16_t(kUnknown);
         }
         const FailureMemo &memo(std::uint16_t entry) const
         {
@@ -199,18 +196,16 @@ private:
         // A sequence is tried at a few characters only (mostly letters): its
         // entries come in blocks of 16 characters, made for the blocks it has
         // entries in, where a row of all 128 made a compile touch tens of
-        // kilobytes it never read. A sequence with entries has a row of its
-        // blocks' numbers.
+        // kilobytes it never read.
         static constexpr int kBlockShift = 4;
         static constexpr int kBlockSize = 1 << kBlockShift;
+        static constexpr int kBlocksPerRow = 128 / kBlockSize;
         using Block = std::array<std::uint16_t, kBlockSize>;
-        // Per block of characters, the block's number + 1, or 0.
-        using Row = std::array<std::uint16_t, 128 / kBlockSize>;
         // The entry's place, made on demand; nullptr when no more fit.
         std::uint16_t *slotOf(int sequenceId, char16_t c);
-        // Per sequence, its row's number + 1, or 0.
-        std::vector<std::uint16_t> rowOf_;
-        std::vector<Row> rows_;
+        // Per sequence and block of characters, the block's number; block 0
+        // is all kUnknown and stands for every block not made.
+        std::vector<std::uint16_t> blockOf_;
         std::vector<Block> blocks_;
         // In chunks that never move, so that growing the list copies nothing.
         static constexpr int kMemoChunkShift = 6;
@@ -267,7 +262,7 @@ private:
     bool matchReference(const syntax_parser::SyntaxElement &element, SequenceAttempt &at, TParsingResults &result);
     // A failure at `pos` may be remembered, or replayed, when it can depend
     // on nothing but the character there.
-    bool mayRememberFailureAt(int pos) const
+    [[gnu::always_inline]] bool mayRememberFailureAt(int pos) const
     {
         if (pos > endPos_ || !memoEnabled_ || lastRemarkEnd_ != 0 || currentInclude_)
             return false;

@@ -62,7 +62,7 @@ void TseSyntaxParser::useBuffer()
 
 void TseSyntaxParser::prepareMatching()
 {
-    failureMemos_.clear();
+    failureMemos_.clear(compiled_->allSequences().size());
     failureFurthest_ = 0;
     failureRule_ = -1;
     failureState_ = srNotDefined;
@@ -285,8 +285,9 @@ TSyntaxResult TseSyntaxParser::matchRuleReference(TNoTerminalNode *owner, int ru
 
 // ---- remembered failures -------------------------------------------------------
 
-void TseSyntaxParser::FailureMemos::clear()
+void TseSyntaxParser::FailureMemos::clear(std::size_t sequenceCount)
 {
+    sequenceCount_ = sequenceCount;
     blockOf_.clear();
     blocks_.clear();
     memoChunks_.clear();
@@ -297,7 +298,7 @@ std::uint16_t *TseSyntaxParser::FailureMemos::slotOf(int sequenceId, char16_t c)
 {
     const std::size_t at = std::size_t(sequenceId) * kBlocksPerRow + (c >> kBlockShift);
     if (at >= blockOf_.size())
-        blockOf_.resize((std::size_t(sequenceId) + 1) * kBlocksPerRow);
+        blockOf_.resize(std::max(std::size_t(sequenceId) + 1, sequenceCount_) * kBlocksPerRow);
     std::uint16_t &block = blockOf_[at];
     if (block == 0) {
         if (blocks_.empty())

@@ -173,7 +173,9 @@ private:
     class FailureMemos {
     public:
         enum : std::uint16_t { kUnknown = 0, kNever = 0xFFFF };
-        void clear();
+        // Forgets every memo; a check of a grammar of that many sequences
+        // follows.
+        void clear(std::size_t sequenceCount = 0);
         // kUnknown, kNever or a memo's index + 1.
         [[gnu::always_inline]] std::uint16_t entry(int sequenceId, char16_t c) const
         {
@@ -205,7 +207,10 @@ private:
         std::uint16_t *slotOf(int sequenceId, char16_t c);
         // Per sequence and block of characters, the block's number; block 0
         // is all kUnknown and stands for every block not made.
+        // Made whole at the first memo: grown a sequence at a time it was
+        // copied over and over.
         std::vector<std::uint16_t> blockOf_;
+        std::size_t sequenceCount_ = 0;
         std::vector<Block> blocks_;
         // In chunks that never move, so that growing the list copies nothing.
         static constexpr int kMemoChunkShift = 6;

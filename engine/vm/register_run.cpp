@@ -550,8 +550,10 @@ Call: {
             FInputBase = frameStart - op->a;
             FInputOffset = 0;
             ++FDebugStackLevel;
+            // The top above its arguments and locals: a host entered while
+            // a value is freed (an object's handler) starts its frame there.
+            FStackTop = workBase = calleeWork;
             nullEntries(frameStart, callee.locals);
-            workBase = calleeWork;
             if (workBase + callee.maxDepth > FHighWater)
                 FHighWater = workBase + callee.maxDepth;
             FPrepareInstruction = callee.prepare;

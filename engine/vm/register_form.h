@@ -107,8 +107,12 @@ inline constexpr std::uint8_t kWhenFlag = 8;
 inline constexpr std::uint8_t kKeepFlag = 0x80;
 // Flipped, `when` and the orders turn a comparison round.
 inline constexpr std::uint8_t kTurnRound = 0x78;
-// Whether a comparison whose order is -1, 0 or 1 is `when`.
-inline constexpr bool RegisterOrderGives(std::uint8_t flags, int order) { return (flags >> (5 + order)) & 1; }
+// Whether a comparison of two ordered values is `when`.
+template <class T>
+inline constexpr bool RegisterOrderGives(std::uint8_t flags, T left, T right)
+{
+    return flags & (left < right ? 0x10 : left > right ? 0x40 : 0x20);
+}
 // An operand an instruction does not use (a constant: nothing to check).
 inline constexpr std::int32_t kNoOperand = rbConstant;
 

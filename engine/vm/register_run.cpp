@@ -38,8 +38,13 @@ using TKind = TRegisterKind;
 namespace {
 
 using TBinaryFunction = Value (*)(const Value &, const Value &);
-constexpr TBinaryFunction kBinaryFunctions[] = {engine::VariantConcat, engine::VariantShl, engine::VariantShr,
-                                                engine::VariantPower};
+// The operators in TRegisterKind's order, then those of Binary (`flags`).
+constexpr TBinaryFunction kOperators[] = {engine::VariantAdd,  engine::VariantSub,    engine::VariantMul,
+                                          engine::VariantDivide, engine::VariantIntDiv, engine::VariantMod,
+                                          engine::VariantAnd,  engine::VariantOr,     engine::VariantXor,
+                                          engine::VariantConcat, engine::VariantShl,  engine::VariantShr,
+                                          engine::VariantPower};
+static_assert(std::size_t(TKind::Binary) == 9);
 
 // The operators as the value rules carry them out, for the operands not
 // decided inline.
@@ -48,23 +53,16 @@ constexpr TBinaryFunction kBinaryFunctions[] = {engine::VariantConcat, engine::V
     const Value &left = deref(leftIn);
     const Value &right = deref(rightIn);
     switch (op.kind) {
-    case TKind::Add:
     case TKind::StepAndBranch:
+    case TKind::Add:
         return op.flags & kStepFlag ? engine::ForLoopStep(left, right) : engine::VariantAdd(left, right);
-    case TKind::Sub: return engine::VariantSub(left, right);
-    case TKind::Mul: return engine::VariantMul(left, right);
-    case TKind::Slash: return engine::VariantDivide(left, right);
-    case TKind::IntDiv: return engine::VariantIntDiv(left, right);
-    case TKind::Mod: return engine::VariantMod(left, right);
-    case TKind::And: return engine::VariantAnd(left, right);
-    case TKind::Or: return engine::VariantOr(left, right);
-    case TKind::Xor: return engine::VariantXor(left, right);
     case TKind::Unary: return op.flags ? engine::VariantNot(left) : engine::VariantNeg(left);
     case TKind::Compare:
     case TKind::BranchCompare:
         return Value::makeBoolean(engine::VariantCompare(CompareOp(op.flags & kCompareOf), left, right));
     case TKind::Branch: return Value::makeBoolean(engine::VariantCondition(left));
-    default: return kBinaryFunctions[op.flags](left, right);
+    case TKind::Binary: return kOperators[std::size_t(TKind::Binary) + op.flags](left, right);
+    default: return kOperators[std::size_t(op.kind)](left, right);
     }
 }
 
@@ -165,7 +163,7 @@ inline bool quickCompare(std::uint8_t flags, const Value &a, const Value &b, boo
     const std::uint32_t pair = kindPair(a.type(), b.type());
     std::int64_t x, y;
     if (pair == kIntegers) {
-        result = RegisterOrderGives(flags, (a.asInteger() > b.asInteger()) - (a.asInteger() < b.asInteger()));
+        result = RegisterOrderGives(flags, a.asInteger(), b.asInteger());
         return true;
     }
     double left, right;
@@ -173,7 +171,7 @@ inline bool quickCompare(std::uint8_t flags, const Value &a, const Value &b, boo
         left = a.asDouble();
         right = b.asDouble();
     } else if (engine::WideInteger(a, x) && engine::WideInteger(b, y)) {
-        result = RegisterOrderGives(flags, (x > y) - (x < y));
+        result = RegisterOrderGives(flags, x, y);
         return true;
     } else if (mixedNumbers(pair)) {
         left = numberOf(a);
@@ -185,7 +183,7 @@ inline bool quickCompare(std::uint8_t flags, const Value &a, const Value &b, boo
     if (std::isunordered(left, right)) [[unlikely]]
         result = engine::detail::holdsDouble(CompareOp(flags & kCompareOf), left, right) == ((flags & kWhenFlag) != 0);
     else
-        result = RegisterOrderGives(flags, (left > right) - (left < right));
+        result = RegisterOrderGives(flags, left, right);
     return true;
 }
 
@@ -334,7 +332,7 @@ TSimplifiedCode *TseVirtualMachine::registerLoop(const TRegisterForm &form, cons
         const Value &a = MORVANE_VALUE(op->a), &b = MORVANE_VALUE(op->b);                             \
         Value &c = MORVANE_VALUE(op->c);                                                              \
         if (!quickArithmetic<kind>(*op, a, b, c)) [[unlikely]] {                                      \
-            if (kind == TKind::Add && op->c == op->a && op->b != op->a && c.isUString() && b.isText()) \
+            if (kind == TKind::Add && &c == &a && &b != &a && c.isUString() && b.isText())     \
                 c.mutableText().append(b.asText());                                                   \
             else                                                                                      \
                 c = slow(*op, a, b);                                                                  \
@@ -390,7 +388,7 @@ StepAndBranch: {
         // An Integer holds nothing counted: the new one is made over it.
         new (&counter) Value(Value::makeInteger(moved));
         const std::int32_t bound = limit.asInteger();
-        if (RegisterOrderGives(branch.flags, (moved > bound) - (moved < bound)))
+        if (RegisterOrderGives(branch.flags, moved, bound))
             MORVANE_JUMP(branch.target, branch.origin);
         op += 2;
         MORVANE_NEXT();

@@ -125,7 +125,7 @@ struct TRegisterOp {
     std::int32_t a = kNoOperand;
     std::int32_t b = kNoOperand;
     std::int32_t c = kNoOperand;
-    // an instruction of the form, where the instruction goes on
+    // A call's instruction of the form; a jump's distance in bytes, added to its address with no decoding.
     std::int32_t target = 0;
     // The values the stack would hold that are still only remembered: the
     // entries of TRegisterForm::pending after the one at `pending`, whose

@@ -288,8 +288,7 @@ TSimplifiedCode *TseVirtualMachine::registerLoop(const TRegisterForm &form, cons
     setBase(bases, rbFrame, FProcStack.get() + FStackBase);
     setBase(bases, rbConstant, form.constants.data());
     const TRegisterOp *const program = form.ops.data();
-    // The instruction whose step the run ends after, going back to the
-    // single instructions.
+    // The instruction whose step the run ends after, going back to the single instructions.
     TSimplifiedCode *last = nullptr;
 #define MORVANE_VALUE(operand) valueAt(bases, operand)
     // One jump per instruction, to its kind's code (register_form.h's order).
@@ -299,8 +298,7 @@ TSimplifiedCode *TseVirtualMachine::registerLoop(const TRegisterForm &form, cons
         &&WriteElement, &&Single, &&Call, &&Return, &&Exit};
     static_assert(std::size(kKinds) == std::size_t(TKind::Exit) + 1);
 #define MORVANE_NEXT() goto *kKinds[std::size_t(op->kind)]
-    // Back to the single instructions at `line`, with `depth` working
-    // values, after `after`.
+    // Back to the single instructions at `line`, with `depth` working values, after `after`.
 #define MORVANE_LEAVE(line, depth, after)                                                   \
     do {                                                                                    \
         FStackTop = workBase + (depth);                                                     \
@@ -313,16 +311,20 @@ TSimplifiedCode *TseVirtualMachine::registerLoop(const TRegisterForm &form, cons
         return FNextInstruction == ran.origin->Next && FStackTop == workBase + depth && registersAllowed()
                && FRegisters.get() == &form;
     };
-    // Where a jump goes: on, or back, where a halt asked for takes the
-    // single instructions on at the target's block.
-#define MORVANE_JUMP(to, after)                                                                      \
+    // Where a jump goes: on, or back, where a halt asked for takes the single instructions on at the target's block;
+    // only a jump by no distance ahead tests for it. The asm hides where `at` came from, so that the way on keeps no
+    // copy of the jump's address, found again only when leaving.
+#define MORVANE_JUMP(jump)                                                                           \
     do {                                                                                             \
-        const TRegisterOp *target = program + (to);                                                  \
-        if (target <= op && FAttention.load(std::memory_order_relaxed)) [[unlikely]] {               \
-            const int line = form.blockLines.value(std::int32_t(target - program));                 \
-            MORVANE_LEAVE(line, form.entries.value(form.code[std::size_t(line)]).depth, (after));   \
+        const std::int32_t by = (jump).target;                                                       \
+        const char *at = reinterpret_cast<const char *>(&(jump)) + by;                               \
+        op = reinterpret_cast<const TRegisterOp *>(at);                                              \
+        if (by <= 0 && FAttention.load(std::memory_order_relaxed)) [[unlikely]] {                    \
+            asm("" : "+r"(at));                                                                      \
+            const int line = form.blockLines.value(std::int32_t(op - program));                      \
+            const TRegisterOp &from = *reinterpret_cast<const TRegisterOp *>(at - by);               \
+            MORVANE_LEAVE(line, form.entries.value(form.code[std::size_t(line)]).depth, from.origin); \
         }                                                                                            \
-        op = target;                                                                                 \
         MORVANE_NEXT();                                                                              \
     } while (false)
     // The kinds each operator decides inline; the rest by the value
@@ -340,8 +342,7 @@ TSimplifiedCode *TseVirtualMachine::registerLoop(const TRegisterForm &form, cons
         ++op;                                                                                         \
         MORVANE_NEXT();                                                                               \
     }
-    // The values the stack would hold, into their slots, where the
-    // instruction's origin fails or runs.
+    // The values the stack would hold, into their slots, where the instruction's origin fails or runs.
     auto materialise = [&](const TRegisterOp &at) {
         writePending(form, at, bases, FProcStack.get() + workBase);
         FStackTop = workBase + at.depth;
@@ -389,7 +390,7 @@ StepAndBranch: {
         new (&counter) Value(Value::makeInteger(moved));
         const std::int32_t bound = limit.asInteger();
         if (RegisterOrderGives(branch.flags, moved, bound))
-            MORVANE_JUMP(branch.target, branch.origin);
+            MORVANE_JUMP(branch);
         op += 2;
         MORVANE_NEXT();
     }
@@ -447,7 +448,7 @@ BranchCompare: {
     if (op->flags & kKeepFlag)
         engine::AssignPlain(MORVANE_VALUE(op->c), Value::makeBoolean(result == ((op->flags & kWhenFlag) != 0)));
     if (result)
-        MORVANE_JUMP(op->target, op->origin);
+        MORVANE_JUMP(*op);
     ++op;
     MORVANE_NEXT();
 }
@@ -461,12 +462,12 @@ Branch: {
     else
         condition = slow(*op, value, value).asBoolean();
     if (condition == ((op->flags & 1) != 0))
-        MORVANE_JUMP(op->target, op->origin);
+        MORVANE_JUMP(*op);
     ++op;
     MORVANE_NEXT();
 }
 Jump:
-    MORVANE_JUMP(op->target, op->origin);
+    MORVANE_JUMP(*op);
 Copy:
     copyValue(MORVANE_VALUE(op->c), deref(MORVANE_VALUE(op->a)));
     ++op;
@@ -592,9 +593,8 @@ Return:
 Exit:
     MORVANE_LEAVE(op->a, op->depth, op->origin);
 Leave:
-    // Back to the single instructions: inside a call this run made, they
-    // run the rest of the routine, and the caller goes on in the form where
-    // it may.
+    // Back to the single instructions: inside a call this run made, they run the rest of the routine, and the caller
+    // goes on in the form where it may.
     while (FRegisterFrames.size() > frames) {
         FCurrentInstruction = FNextInstruction;
         executeInstructions();

@@ -834,7 +834,7 @@ void TRoutineTranslation::resolveTargets()
         const int target = form_.ops[index].target;
         const auto block = blockPc_.constFind(target);
         if (block != blockPc_.constEnd() && partOf(target) == partOf(jump)) {
-            form_.ops[index].target = block.value();
+            form_.ops[index].target = std::int32_t((block.value() - int(index)) * sizeof(TRegisterOp));
             continue;
         }
         const int line = target >= 0 && target < list_.Count() ? target : -1;
@@ -848,7 +848,7 @@ void TRoutineTranslation::resolveTargets()
         }
         TRegisterOp &exit = make(TKind::Exit, &at(jump), depth);
         exit.a = line;
-        form_.ops[index].target = std::int32_t(form_.ops.size() - 1);
+        form_.ops[index].target = std::int32_t((form_.ops.size() - 1 - index) * sizeof(TRegisterOp));
     }
 }
 
